@@ -1,0 +1,11 @@
+#pragma once
+// The main window.
+
+#include <QMainWindow>
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+};

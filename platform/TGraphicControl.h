@@ -1,0 +1,65 @@
+#pragma once
+// Base of the windowless controls: a widget that keeps a retained image of its own size.
+// Canvas draws into that image; paintEvent only copies it to the screen.
+//
+// Paint() draws the whole face; Repaint() runs it at once (the property setters' "repaint now"),
+// Invalidate() defers it to the next paint event. Drawing from outside Paint lands in the same
+// image and shows at the next screen update, until the next Paint wipes it. A resize, a palette
+// change and a show after being hidden mark the control dirty, so its face is drawn afresh.
+
+#include <QImage>
+#include <QWidget>
+
+#include "TCanvas.h"
+
+class TGraphicControl : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TGraphicControl(QWidget* parent = nullptr);
+
+  int Left() const { return x(); }
+  int Top() const { return y(); }
+  int Width() const { return width(); }
+  int Height() const { return height(); }
+  void setLeft(int left) { move(left, y()); }
+  void setTop(int top) { move(x(), top); }
+  void setWidth(int w) { resize(w, height()); }
+  void setHeight(int h) { resize(width(), h); }
+  void SetBounds(int left, int top, int w, int h) { setGeometry(left, top, w, h); }
+
+  TCanvas* Canvas() {
+    SyncImageSize();
+    return &canvas_;
+  }
+  // The retained image: what the control shows.
+  const QImage& Image() {
+    SyncImageSize();
+    return image_;
+  }
+  // False while the control has no area to draw on; Paint is skipped then.
+  bool HasSurface() const { return width() > 0 && height() > 0; }
+
+  void Invalidate();
+  // Paints now when there is a surface, then schedules the screen update.
+  void Repaint();
+
+ protected:
+  // Draws the whole face into Canvas().
+  virtual void Paint() = 0;
+
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void ScheduleUpdate();
+  // Keeps the retained image the size of the control; a new image is blank and dirty.
+  void SyncImageSize();
+
+  QImage image_;
+  TCanvas canvas_;
+  bool dirty_ = true;
+  bool updatePending_ = false;
+};

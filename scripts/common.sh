@@ -1,0 +1,43 @@
+# Shared by ./run, ./test and .ci/run: install what is missing, then configure and build.
+# Sourced, not run.
+
+# Debian 12 packages the project needs to build, test and run.
+MORLU812_PACKAGES=(
+  g++ cmake make pkg-config
+  qt6-base-dev libusb-1.0-0-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core fonts-liberation2
+  umockdev libumockdev-dev
+  libqcustomplot-dev
+)
+
+morlu812_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Installs the packages that are not there yet; silent when nothing is missing.
+ensure_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q '^install ok installed$'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}" >&2
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
+      echo "error: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# configure_and_build DIR [cmake options...]
+configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S "$morlu812_root" -B "$morlu812_root/$dir" "$@" >/dev/null &&
+    cmake --build "$morlu812_root/$dir" --parallel "$(nproc)" -- --no-print-directory -s
+}
