@@ -22,7 +22,9 @@ void RegisterFontSubstitutes() {
   });
 }
 
-inline QRgb Opaque(QRgb rgb) { return rgb | 0xFF000000u; }
+inline QRgb Opaque(QRgb rgb) {
+  return rgb | 0xFF000000u;
+}
 
 }  // namespace
 
@@ -92,8 +94,8 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 
 void TCanvas::FillRect(const TRect& rect) {
   if (!image_ || image_->isNull() || Brush.Style == bsClear) return;
-  const QRect area = QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1))
-                         .intersected(image_->rect());
+  const QRect area =
+      QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)).intersected(image_->rect());
   if (area.isEmpty()) return;
   const QRgb rgb = ColorToRgb(Brush.Color);
   for (int row = area.top(); row <= area.bottom(); ++row) {
@@ -121,7 +123,7 @@ QRect TCanvas::TextCell(int x, int y, const QString& text) const {
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
-  if (!image_ || image_->isNull()) return;
+  if (!image_ || image_->isNull() || text.isEmpty()) return;
   const QFont font = Font.ToQFont();
   const QFontMetrics metrics(font);
   const QRect cell = TextCell(0, 0, text);

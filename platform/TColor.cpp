@@ -48,4 +48,6 @@ QRgb ColorToRgb(TColor color) {
   return ColorToRgb(color, QGuiApplication::palette());
 }
 
-QColor ToQColor(TColor color) { return QColor::fromRgb(ColorToRgb(color)); }
+QColor ToQColor(TColor color) {
+  return QColor::fromRgb(ColorToRgb(color));
+}

@@ -53,7 +53,9 @@ constexpr TColor clBtnHighlight = clSystemColor | 20;
 constexpr TColor clInfoText = clSystemColor | 23;
 constexpr TColor clInfoBk = clSystemColor | 24;
 
-constexpr bool IsSystemColor(TColor color) { return (color & clSystemColor) != 0; }
+constexpr bool IsSystemColor(TColor color) {
+  return (color & clSystemColor) != 0;
+}
 
 // The RGB value of a colour: a fixed colour as it stands, a system colour through the palette.
 QRgb ColorToRgb(TColor color, const QPalette& palette);
@@ -62,4 +64,6 @@ QRgb ColorToRgb(TColor color);
 // The colour as a QColor for Qt's own drawing (text, widgets).
 QColor ToQColor(TColor color);
 // A fixed colour value for an RGB triple, as the 0x00BBGGRR layout stores it.
-constexpr TColor RgbColor(int r, int g, int b) { return (b << 16) | (g << 8) | r; }
+constexpr TColor RgbColor(int r, int g, int b) {
+  return (b << 16) | (g << 8) | r;
+}

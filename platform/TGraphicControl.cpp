@@ -57,7 +57,9 @@ void TGraphicControl::resizeEvent(QResizeEvent*) {
   Invalidate();
 }
 
-void TGraphicControl::showEvent(QShowEvent*) { Invalidate(); }
+void TGraphicControl::showEvent(QShowEvent*) {
+  Invalidate();
+}
 
 void TGraphicControl::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange ||

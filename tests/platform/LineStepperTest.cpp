@@ -1,10 +1,10 @@
-#include "LineStepper.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 #include <vector>
+
+#include "LineStepper.h"
 
 namespace {
 
@@ -47,11 +47,14 @@ TEST_P(LineStepperTest, ReversedLineCoversTheSamePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Octants, LineStepperTest,
-                         ::testing::Values(LineCase{0, 0, 10, 3}, LineCase{0, 0, 3, 10}, LineCase{10, 3, 0, 0},
-                                           LineCase{0, 10, 3, 0}, LineCase{19, 45, 11, 37},
-                                           LineCase{68, 94, 125, 37}, LineCase{0, 0, 2, 1},
-                                           LineCase{5, 5, 5, -7}, LineCase{-3, 2, 9, 2}));
+                         ::testing::Values(LineCase{0, 0, 10, 3}, LineCase{0, 0, 3, 10},
+                                           LineCase{10, 3, 0, 0}, LineCase{0, 10, 3, 0},
+                                           LineCase{19, 45, 11, 37}, LineCase{68, 94, 125, 37},
+                                           LineCase{0, 0, 2, 1}, LineCase{5, 5, 5, -7},
+                                           LineCase{-3, 2, 9, 2}));
 
-TEST(LineStepper, ZeroLengthLineDrawsNothing) { EXPECT_TRUE(Walk(4, 4, 4, 4).empty()); }
+TEST(LineStepper, ZeroLengthLineDrawsNothing) {
+  EXPECT_TRUE(Walk(4, 4, 4, 4).empty());
+}
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "TCanvas.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,6 +5,7 @@
 #include <QImage>
 
 #include "TBitmap.h"
+#include "TCanvas.h"
 
 namespace {
 
