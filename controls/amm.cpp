@@ -5,14 +5,6 @@
 
 namespace {
 
-// Stores the value and repaints when it differs and the guard lets it pass.
-template <class T, class Guard>
-void Write(TAnal& meter, T& field, const T& value, Guard guard) {
-  if (field == value || !guard(value)) return;
-  field = value;
-  meter.Repaint();
-}
-
 constexpr auto any = [](const auto&) { return true; };
 
 void Line(TCanvas& canvas, QPoint from, QPoint to) {
@@ -22,48 +14,56 @@ void Line(TCanvas& canvas, QPoint from, QPoint to) {
 
 }  // namespace
 
+// Stores the value and repaints when it differs and the guard lets it pass.
+template <class T, class Guard>
+void TAnal::Write(T& field, const T& value, bool shapesDial, Guard guard) {
+  if (field == value || !guard(value)) return;
+  field = value;
+  if (shapesDial) dial_.reset();
+  Repaint();
+}
+
 TAnal::TAnal(QWidget* owner) : TGraphicControl(owner) {
   resize(190, 145);
 }
 
 void TAnal::setBKColor(TColor color) {
-  Write(*this, bkColor_, color, any);
+  Write(bkColor_, color, true, any);
 }
 void TAnal::setBBColor(TColor color) {
-  Write(*this, bbColor_, color, any);
+  Write(bbColor_, color, false, any);
 }
 void TAnal::setNeedleColor(TColor color) {
-  Write(*this, needleColor_, color, any);
+  Write(needleColor_, color, false, any);
 }
 void TAnal::setValue(int value) {
-  Write(*this, value_, value, any);
+  Write(value_, value, false, any);
 }
 void TAnal::setMax(int max) {
-  Write(*this, max_, max, [](int v) { return v > 1; });
+  Write(max_, max, false, [](int v) { return v > 1; });
 }
 void TAnal::setMinor(int minor) {
-  Write(*this, minor_, minor, [](int v) { return v >= 0 && v <= 10; });
+  Write(minor_, minor, true, [](int v) { return v >= 0 && v <= 10; });
 }
 void TAnal::setScale(const QString& scale) {
-  Write(*this, scale_, scale, [](const QString& v) { return v.size() > 2; });
+  Write(scale_, scale, true, [](const QString& v) { return v.size() > 2; });
 }
 void TAnal::setCaption(const QString& caption) {
-  Write(*this, caption_, caption, any);
+  Write(caption_, caption, true, any);
 }
 
-void TAnal::Paint() {
-  // The face is composed off screen and reaches the control in one copy, so the screen never
-  // shows a half-drawn meter.
-  QString rest = scale_;
-  TBitmap bitmap(Width(), Height());
-  TCanvas& c = bitmap.Canvas();
+void TAnal::changeEvent(QEvent* event) {
+  dial_.reset();  // system colours may resolve differently now
+  TGraphicControl::changeEvent(event);
+}
 
+// Dial area, caption, major ticks with their labels, and minor ticks, in that order.
+void TAnal::DrawDial(TCanvas& c, const AnalGeometry& g) {
+  QString rest = scale_;
   const int divisions = CountDivisions(scale_);
-  const AnalGeometry g = ComputeAnalGeometry(Width(), Height());
   auto point = [&g](double alpha, double f) { return DialPoint(g, alpha, f); };
 
   c.SetTextAlign(TA_CENTER | TA_TOP);
-
   c.Pen.Color = bkColor_;
   c.Brush.Color = bkColor_;
   c.Brush.Style = bsSolid;
@@ -85,15 +85,28 @@ void TAnal::Paint() {
       }
     }
   }
+}
+
+void TAnal::Paint() {
+  const AnalGeometry g = ComputeAnalGeometry(Width(), Height());
+  if (!dial_ || dial_->Width() != Width() || dial_->Height() != Height()) {
+    dial_ = std::make_unique<TBitmap>(Width(), Height());
+    DrawDial(dial_->Canvas(), g);
+  }
+
+  TBitmap face(Width(), Height());
+  TCanvas& c = face.Canvas();
+  c.Draw(0, 0, *dial_);
 
   c.Pen.Color = needleColor_;
-  Line(c, QPoint(g.PivotX, g.PivotY), point(NeedleAngle(value_, max_), 1.0));
+  Line(c, QPoint(g.PivotX, g.PivotY), DialPoint(g, NeedleAngle(value_, max_), 1.0));
 
   c.Brush.Color = bbColor_;
   c.Pen.Color = bbColor_;
   c.Rectangle(0, g.BandTop, Width(), Height());
 
+  c.SetTextAlign(TA_CENTER | TA_TOP);
   c.TextOut(g.PivotX, g.BandTop + 20, QString::number(value_));
 
-  Canvas()->Draw(0, 0, bitmap);
+  Canvas()->Draw(0, 0, face);
 }

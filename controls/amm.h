@@ -4,9 +4,17 @@
 //
 // Every property write is taken only when the value differs (and passes the property's guard);
 // a taken write repaints the whole face before it returns. Rejected writes change nothing.
+//
+// The face is composed off screen and reaches the control in one copy. The dial (background,
+// caption, ticks, labels) depends on everything but Value, so it is kept between paints and drawn
+// again only when a property that shapes it, the size or the palette changes; a new reading costs
+// the copy of the dial, the needle, the band and the readout.
 
 #include <QString>
+#include <memory>
 
+#include "AnalGeometry.h"
+#include "TBitmap.h"
 #include "TColor.h"
 #include "TGraphicControl.h"
 
@@ -36,8 +44,14 @@ class TAnal : public TGraphicControl {
 
  protected:
   void Paint() override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  template <class T, class Guard>
+  void Write(T& field, const T& value, bool shapesDial, Guard guard);
+  void DrawDial(TCanvas& canvas, const AnalGeometry& g);
+
+  std::unique_ptr<TBitmap> dial_;
   TColor bkColor_ = clWindow;
   TColor bbColor_ = clInactiveCaption;
   TColor needleColor_ = clBlack;

@@ -38,11 +38,28 @@ QFont TFont::ToQFont() const {
   return font;
 }
 
+bool TCanvas::BeginPixels() {
+  if (!image_ || image_->isNull()) return false;
+  bits_ = image_->bits();
+  bytesPerLine_ = image_->bytesPerLine();
+  return true;
+}
+
+const QFontMetrics& TCanvas::Metrics() const {
+  if (!cachedMetrics_ || !cachedFace_.SameFace(Font)) {
+    cachedFace_ = Font;
+    cachedFont_ = Font.ToQFont();
+    cachedMetrics_.emplace(cachedFont_);
+  }
+  return *cachedMetrics_;
+}
+
 void TCanvas::PlotPen(int x, int y, QRgb rgb) {
+  const int w = image_->width(), h = image_->height();
   auto plot = [&](int px, int py) {
-    if (px < 0 || py < 0 || px >= image_->width() || py >= image_->height()) return;
-    auto* line = reinterpret_cast<QRgb*>(image_->scanLine(py));
-    line[px] = Pen.Mode == pmXor ? Opaque(line[px] ^ (rgb & 0xFFFFFFu)) : rgb;
+    if (px < 0 || py < 0 || px >= w || py >= h) return;
+    QRgb& pixel = Row(py)[px];
+    pixel = Pen.Mode == pmXor ? Opaque(pixel ^ (rgb & 0xFFFFFFu)) : rgb;
   };
   if (Pen.Width <= 1) return plot(x, y);
   const int first = -(Pen.Width - 1) / 2;
@@ -53,7 +70,7 @@ void TCanvas::PlotPen(int x, int y, QRgb rgb) {
 void TCanvas::LineTo(int x, int y) {
   const QPoint from = penPos_;
   penPos_ = QPoint(x, y);
-  if (!image_ || image_->isNull() || Pen.Style == psClear) return;
+  if (Pen.Style == psClear || !BeginPixels()) return;
   const QRgb rgb = ColorToRgb(Pen.Color);
   StepLine(from.x(), from.y(), x, y, [&](int px, int py) { PlotPen(px, py, rgb); });
   const int grow = Pen.Width / 2 + 1;
@@ -61,7 +78,7 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  if (!image_ || image_->isNull()) return;
+  if (!BeginPixels()) return;
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const bool outlined = Pen.Style != psClear;
@@ -70,10 +87,13 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     const int inset = outlined ? 1 : 0;
     const int left = std::max(x1 + inset, 0), right = std::min(x2 - inset, image_->width());
     const int top = std::max(y1 + inset, 0), bottom = std::min(y2 - inset, image_->height());
-    for (int row = top; row < bottom; ++row) {
-      auto* line = reinterpret_cast<QRgb*>(image_->scanLine(row));
-      for (int col = left; col < right; ++col)
-        line[col] = Pen.Mode == pmXor ? Opaque(line[col] ^ (rgb & 0xFFFFFFu)) : rgb;
+    for (int row = top; row < bottom && left < right; ++row) {
+      QRgb* line = Row(row);
+      if (Pen.Mode == pmXor) {
+        for (int col = left; col < right; ++col) line[col] = Opaque(line[col] ^ (rgb & 0xFFFFFFu));
+      } else {
+        std::fill(line + left, line + right, rgb);
+      }
     }
   }
   if (outlined && x2 > x1 && y2 > y1) {
@@ -93,20 +113,18 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-  if (!image_ || image_->isNull() || Brush.Style == bsClear) return;
+  if (Brush.Style == bsClear || !BeginPixels()) return;
   const QRect area =
       QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)).intersected(image_->rect());
   if (area.isEmpty()) return;
   const QRgb rgb = ColorToRgb(Brush.Color);
-  for (int row = area.top(); row <= area.bottom(); ++row) {
-    auto* line = reinterpret_cast<QRgb*>(image_->scanLine(row));
-    std::fill(line + area.left(), line + area.right() + 1, rgb);
-  }
+  for (int row = area.top(); row <= area.bottom(); ++row)
+    std::fill(Row(row) + area.left(), Row(row) + area.right() + 1, rgb);
   Changed(area);
 }
 
 QRect TCanvas::TextCell(int x, int y, const QString& text) const {
-  const QFontMetrics metrics(Font.ToQFont());
+  const QFontMetrics& metrics = Metrics();
   const int width = metrics.horizontalAdvance(text);
   const int height = metrics.ascent() + metrics.descent();
   int left = x;
@@ -124,11 +142,10 @@ QRect TCanvas::TextCell(int x, int y, const QString& text) const {
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
   if (!image_ || image_->isNull() || text.isEmpty()) return;
-  const QFont font = Font.ToQFont();
-  const QFontMetrics metrics(font);
+  const QFontMetrics& metrics = Metrics();
   const QRect cell = TextCell(0, 0, text);
   QPainter painter(image_);
-  painter.setFont(font);
+  painter.setFont(cachedFont_);
   painter.translate(x, y);
   if (Font.Orientation != 0) painter.rotate(-Font.Orientation / 10.0);
   if (Brush.Style == bsSolid) painter.fillRect(cell, QColor::fromRgb(ColorToRgb(Brush.Color)));
@@ -140,12 +157,11 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
 }
 
 int TCanvas::TextWidth(const QString& text) const {
-  return QFontMetrics(Font.ToQFont()).horizontalAdvance(text);
+  return Metrics().horizontalAdvance(text);
 }
 
 int TCanvas::TextHeight(const QString& /*text*/) const {
-  const QFontMetrics metrics(Font.ToQFont());
-  return metrics.ascent() + metrics.descent();
+  return Metrics().ascent() + Metrics().descent();
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
@@ -153,9 +169,10 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
   const QRect target = QRect(x, y, bitmap.Width(), bitmap.Height()).intersected(image_->rect());
   if (target.isEmpty()) return;
   const QImage& source = bitmap.Image();
+  BeginPixels();
   for (int row = target.top(); row <= target.bottom(); ++row) {
     const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(row - y)) + (target.left() - x);
-    auto* to = reinterpret_cast<QRgb*>(image_->scanLine(row)) + target.left();
+    QRgb* to = Row(row) + target.left();
     std::copy(from, from + target.width(), to);
   }
   Changed(target);

@@ -3,11 +3,13 @@
 // from our own stepper (exact pixels, copy or XOR) and fills and text from Qt.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "TColor.h"
 
@@ -37,6 +39,10 @@ struct TFont {
 
   int PixelHeight() const { return (Size * 96 + 36) / 72; }
   QFont ToQFont() const;
+  // Whether two fonts select the same face; colour and orientation do not count.
+  bool SameFace(const TFont& other) const {
+    return Name == other.Name && Size == other.Size && Bold == other.Bold && Italic == other.Italic;
+  }
 };
 
 // Text alignment flags of the classic SetTextAlign.
@@ -102,8 +108,18 @@ class TCanvas {
     if (OnChange) OnChange(rect);
   }
   void PlotPen(int x, int y, QRgb rgb);
+  QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_); }
+  // Takes the image's pixel memory once per operation (QImage::scanLine checks for sharing each call).
+  bool BeginPixels();
+  // The Qt font and its metrics, rebuilt only when the face changes.
+  const QFontMetrics& Metrics() const;
 
   QImage* image_;
+  uchar* bits_ = nullptr;
+  qsizetype bytesPerLine_ = 0;
+  mutable TFont cachedFace_;
+  mutable QFont cachedFont_;
+  mutable std::optional<QFontMetrics> cachedMetrics_;
   QPoint penPos_;
   unsigned textAlign_ = TA_LEFT | TA_TOP;
 };
