@@ -1,1 +1,153 @@
 #include "usbhard.h"
+
+#include <algorithm>
+#include <iostream>
+#include <utility>
+
+#include "EzUsbDriverSelection.h"
+#include "FirmwareFile.h"
+
+std::array<std::uint8_t, FirmwareImageSize> FirmwareImage{};
+std::int32_t FirmwareLength = 0;
+bool DevicePresent = false;
+
+namespace {
+
+DeviceMessageSink& MessageSink() {
+  static DeviceMessageSink sink;
+  return sink;
+}
+
+std::filesystem::path& FirmwarePath() {
+  static std::filesystem::path path = FirmwareFileName;
+  return path;
+}
+
+void ShowMessage(const std::string& message) {
+  if (const DeviceMessageSink& sink = MessageSink()) {
+    sink(message);
+  } else {
+    std::cerr << message << '\n';
+  }
+}
+
+// One request standing alone: open the driver, one synchronous request, close. When the open fails
+// nothing reaches the box.
+void IssueRequest(std::uint32_t code, const void* in, std::uint32_t inLength, void* out,
+                  std::uint32_t outLength) {
+  EzUsbDriver& driver = SelectedEzUsbDriver();
+  const EzUsbHandle handle = driver.Open(EzUsbDevicePath);
+  if (handle == InvalidEzUsbHandle) return;
+  std::uint32_t returned = 0;
+  driver.Control(handle, code, in, inLength, out, outLength, &returned);
+  driver.Close(handle);
+}
+
+TVendorRequest MemoryRequest(std::uint16_t address, std::uint16_t length, std::uint8_t direction,
+                             std::uint8_t data) {
+  TVendorRequest request{};
+  request.Request = EzUsbMemoryRequest;
+  request.Value = address;
+  request.Index = 0;
+  request.Length = length;
+  request.Direction = direction;
+  request.Data = data;
+  return request;
+}
+
+}  // namespace
+
+void WriteDeviceByte(std::uint16_t address, std::uint8_t value) {
+  const TVendorRequest request = MemoryRequest(address, 1, DirectionHostToBox, value);
+  IssueRequest(IoctlVendorRequest, &request, sizeof request, nullptr, 0);
+}
+
+void ReadDeviceMemory(std::uint16_t address, std::uint16_t length, void* buffer) {
+  const TVendorRequest request = MemoryRequest(address, length, DirectionBoxToHost, 0);
+  IssueRequest(IoctlVendorRequest, &request, sizeof request, buffer, length);
+}
+
+void DownloadImage(const std::uint8_t* image, std::uint16_t length) {
+  const TDownloadRecord record{FirmwareStartAddress};
+  // The port's second buffer is writable in general; a download only reads the image from it.
+  IssueRequest(IoctlDownload, &record, sizeof record, const_cast<std::uint8_t*>(image), length);
+}
+
+void SetCpuReset(std::uint8_t hold) {
+  WriteDeviceByte(CpuResetRegister, hold);
+}
+
+void LoadFirmwareFile() {
+  const std::filesystem::path& path = FirmwarePath();
+  const std::string name = path.filename().string();
+  const FirmwareFileContents contents = ReadFirmwareFile(path, FirmwareImage.size());
+  switch (contents.outcome) {
+    case FirmwareFileContents::Outcome::Loaded:
+      std::copy(contents.bytes.begin(), contents.bytes.end(), FirmwareImage.begin());
+      FirmwareLength = static_cast<std::int32_t>(contents.bytes.size());
+      return;
+    case FirmwareFileContents::Outcome::Missing: ShowMessage(name + " nicht gefunden"); return;
+    case FirmwareFileContents::Outcome::TooLarge:
+      ShowMessage(name + " ist zu groß: " + std::to_string(contents.fileSize) + " Bytes, höchstens " +
+                  std::to_string(FirmwareImage.size()) +
+                  " Bytes sind erlaubt. Die Firmware wurde nicht geladen.");
+      return;
+    case FirmwareFileContents::Outcome::ReadError:
+      FirmwareLength = 0;
+      ShowMessage(name + " konnte nicht gelesen werden: " + contents.error +
+                  ". Die Firmware wurde nicht geladen.");
+      return;
+  }
+}
+
+void DownloadFirmware() {
+  SetCpuReset(1);
+  DownloadImage(FirmwareImage.data(), static_cast<std::uint16_t>(FirmwareLength & 0xFFFF));
+  SetCpuReset(0);
+}
+
+void ReadDeviceDescriptor(TDeviceDescriptor& descriptor) {
+  descriptor.fill(0);
+  IssueRequest(IoctlGetDescriptor, nullptr, 0, descriptor.data(),
+               static_cast<std::uint32_t>(descriptor.size()));
+}
+
+bool CheckDevice() {
+  TDeviceDescriptor descriptor;
+  ReadDeviceDescriptor(descriptor);
+  const std::uint16_t vendor = DescriptorVendorId(descriptor);
+  if (!DevicePresent && vendor != 0) {
+    DevicePresent = true;
+    DownloadFirmware();
+  }
+  if (vendor == 0) DevicePresent = false;
+  return DevicePresent;
+}
+
+std::int32_t GetLastDeviceError() {
+  std::int32_t error = 0;
+  IssueRequest(IoctlGetLastError, nullptr, 0, &error, sizeof error);
+  return error;
+}
+
+void ReadChannels(TChannelValues& values) {
+  std::array<std::uint8_t, ChannelBlockLength> block{};
+  ReadDeviceMemory(ChannelBlockAddress, ChannelBlockLength, block.data());
+  // The readings are the block's second half; the low byte is added whole, not masked to four bits.
+  const std::uint8_t* readings = block.data() + (ChannelReadingsAddress - ChannelBlockAddress);
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    values[k] = 16 * readings[2 * k] + readings[2 * k + 1];
+  }
+}
+
+void SetDeviceMessageSink(DeviceMessageSink sink) {
+  MessageSink() = std::move(sink);
+}
+
+void SetFirmwareFilePath(std::filesystem::path path) {
+  FirmwarePath() = std::move(path);
+}
+
+const std::filesystem::path& FirmwareFilePath() {
+  return FirmwarePath();
+}

@@ -1,10 +1,53 @@
 #pragma once
-// The device link: every conversation with the acquisition box.
+// The device link: every conversation with the acquisition box. Each operation opens the selected
+// driver (EzUsbDriverSelection.h), issues one request and closes it again. No operation reports a
+// failed request: receive areas are cleared first, so a failed request reads as zeros.
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
 
-// A driver control code in the classic CTL_CODE layout.
-constexpr std::uint32_t MakeControlCode(std::uint32_t deviceType, std::uint32_t function, std::uint32_t method,
-                                        std::uint32_t access) {
-  return (deviceType << 16) | (access << 14) | (function << 2) | method;
-}
+#include "EzUsbProtocol.h"
+
+// The eight readings, index 0 for channel 1; normally 0..4095 counts, one count per millivolt.
+using TChannelValues = std::array<std::int32_t, 8>;
+
+inline constexpr std::size_t FirmwareImageSize = 32768;
+inline constexpr char FirmwareFileName[] = "Max186_a.bin";
+
+// Module state, one instance for the life of the program.
+extern std::array<std::uint8_t, FirmwareImageSize> FirmwareImage;  // the firmware file's bytes from index 0
+extern std::int32_t FirmwareLength;                                // bytes held in FirmwareImage
+extern bool DevicePresent;  // set by the presence test that sees the box, cleared by the one that misses it
+
+void WriteDeviceByte(std::uint16_t address, std::uint8_t value);
+// Buffer receives what the driver returns and is not touched otherwise.
+void ReadDeviceMemory(std::uint16_t address, std::uint16_t length, void* buffer);
+void DownloadImage(const std::uint8_t* image, std::uint16_t length);
+// 1 holds the 8051 in reset, 0 lets it run.
+void SetCpuReset(std::uint8_t hold);
+
+// Reads the firmware file into FirmwareImage and FirmwareLength. A file that cannot be opened or is too
+// large leaves both as they were; a read error leaves the image empty. Each of these is told to the
+// message sink; nothing is thrown.
+void LoadFirmwareFile();
+// The 8051 held in reset while the whole image goes to address 0, then released.
+void DownloadFirmware();
+
+void ReadDeviceDescriptor(TDeviceDescriptor& descriptor);
+// The presence test: true while the box is there; a box that newly arrived gets the firmware.
+bool CheckDevice();
+// The driver's last error; 0 when it reports none or cannot be asked.
+std::int32_t GetLastDeviceError();
+void ReadChannels(TChannelValues& values);
+
+// Where the firmware file's messages go (the window shows them in a modal dialog). Without a sink
+// they go to standard error.
+using DeviceMessageSink = std::function<void(const std::string& message)>;
+void SetDeviceMessageSink(DeviceMessageSink sink);
+
+// The firmware file; FirmwareFileName in the current directory unless set otherwise.
+void SetFirmwareFilePath(std::filesystem::path path);
+const std::filesystem::path& FirmwareFilePath();

@@ -1,0 +1,179 @@
+#include "SimulatedBox.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr std::uint16_t Read16(const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+// Whether [address, address + length) lies inside the controller's 64 KiB.
+constexpr bool InsideMemory(std::uint32_t address, std::uint32_t length) {
+  return address + length <= SimulatedBox::MemorySize;
+}
+
+constexpr std::uint16_t ReadingsEnd = ChannelReadingsAddress + 16;
+
+}  // namespace
+
+SimulatedBox::SimulatedBox(Clock clock) : clock_(std::move(clock)) {
+  SetIds(DefaultVendorId, DefaultProductId);
+}
+
+SimulatedBox::Clock SimulatedBox::SteadyClock() {
+  return [] { return std::chrono::steady_clock::now().time_since_epoch(); };
+}
+
+void SimulatedBox::SetIds(std::uint16_t vendorId, std::uint16_t productId) {
+  // USB 1.1, vendor-specific class, 64-byte control endpoint, one configuration, no strings.
+  descriptor_ = {0x12, 0x01, 0x10, 0x01, 0xFF, 0xFF, 0xFF, 0x40, 0, 0, 0, 0, 0x01, 0x00, 0, 0, 0, 0x01};
+  descriptor_[8] = static_cast<std::uint8_t>(vendorId & 0xFF);
+  descriptor_[9] = static_cast<std::uint8_t>(vendorId >> 8);
+  descriptor_[10] = static_cast<std::uint8_t>(productId & 0xFF);
+  descriptor_[11] = static_cast<std::uint8_t>(productId >> 8);
+}
+
+void SimulatedBox::Attach() {
+  if (attached_) return;
+  attached_ = true;
+  memory_.fill(0);
+  memory_[CpuResetRegister] = 1;
+  running_ = false;
+}
+
+void SimulatedBox::Detach() {
+  attached_ = false;
+  running_ = false;
+  // Handles opened before the removal stay valid to close but reach nothing.
+  openHandles_.clear();
+}
+
+void SimulatedBox::SetRequestFails(std::uint32_t code, bool fails) {
+  if (fails) {
+    failingCodes_.insert(code);
+  } else {
+    failingCodes_.erase(code);
+  }
+}
+
+EzUsbHandle SimulatedBox::Open(const std::string& path) {
+  if (!attached_ || openFails_ || path != EzUsbDevicePath) return InvalidEzUsbHandle;
+  ++opens_;
+  const EzUsbHandle handle = nextHandle_++;
+  openHandles_.insert(handle);
+  return handle;
+}
+
+void SimulatedBox::Close(EzUsbHandle handle) {
+  if (handle == InvalidEzUsbHandle) return;
+  ++closes_;
+  openHandles_.erase(handle);
+}
+
+bool SimulatedBox::Control(EzUsbHandle handle, std::uint32_t code, const void* in, std::uint32_t inLength,
+                           void* out, std::uint32_t outLength, std::uint32_t* returned) {
+  const auto* inBytes = static_cast<const std::uint8_t*>(in);
+  Request seen;
+  seen.code = code;
+  if (inBytes) seen.record.assign(inBytes, inBytes + inLength);
+  seen.outLength = outLength;
+  seen.outPresent = out != nullptr;
+
+  if (returned) *returned = 0;
+  const bool reachable = attached_ && openHandles_.contains(handle) && !failingCodes_.contains(code);
+  seen.answered = reachable && Answer(code, inBytes, in ? inLength : 0, static_cast<std::uint8_t*>(out),
+                                      out ? outLength : 0, returned);
+  if (!seen.answered && code != IoctlGetLastError) lastError_ = TransferError;
+
+  if (log_.size() == RequestLogCapacity) log_.pop_front();
+  log_.push_back(std::move(seen));
+  return log_.back().answered;
+}
+
+bool SimulatedBox::Answer(std::uint32_t code, const std::uint8_t* in, std::uint32_t inLength,
+                          std::uint8_t* out, std::uint32_t outLength, std::uint32_t* returned) {
+  switch (code) {
+    case IoctlGetDescriptor: return AnswerDescriptor(out, outLength, returned);
+    case IoctlVendorRequest: return AnswerVendorRequest(in, inLength, out, outLength, returned);
+    case IoctlDownload: return AnswerDownload(in, inLength, out, outLength, returned);
+    case IoctlGetLastError: return AnswerLastError(out, outLength, returned);
+    default: return false;
+  }
+}
+
+bool SimulatedBox::AnswerDescriptor(std::uint8_t* out, std::uint32_t outLength,
+                                    std::uint32_t* returned) const {
+  if (outLength < descriptor_.size()) return false;
+  std::memcpy(out, descriptor_.data(), descriptor_.size());
+  if (returned) *returned = static_cast<std::uint32_t>(descriptor_.size());
+  return true;
+}
+
+bool SimulatedBox::AnswerVendorRequest(const std::uint8_t* in, std::uint32_t inLength, std::uint8_t* out,
+                                       std::uint32_t outLength, std::uint32_t* returned) {
+  if (inLength < sizeof(TVendorRequest)) return false;
+  // The fields at their offsets in the record, low byte first.
+  const std::uint8_t request = in[0];
+  const std::uint16_t address = Read16(in + 2);
+  const std::uint16_t length = Read16(in + 6);
+  const std::uint8_t direction = in[8];
+  const std::uint8_t data = in[9];
+  // Without firmware of its own the core answers nothing but its memory access request.
+  if (request != EzUsbMemoryRequest || !InsideMemory(address, length)) return false;
+
+  if (direction == DirectionHostToBox) {
+    // A write carries its one byte in the record.
+    if (length > 1) return false;
+    if (length == 1) WriteMemory(address, data);
+    return true;
+  }
+  if (direction != DirectionBoxToHost || outLength < length) return false;
+  if (running_ && address < ReadingsEnd && address + length > ChannelReadingsAddress) RefreshReadings();
+  if (length > 0) std::memcpy(out, memory_.data() + address, length);
+  if (returned) *returned = length;
+  return true;
+}
+
+bool SimulatedBox::AnswerDownload(const std::uint8_t* in, std::uint32_t inLength, const std::uint8_t* image,
+                                  std::uint32_t imageLength, std::uint32_t* returned) {
+  if (inLength < sizeof(TDownloadRecord)) return false;
+  const std::uint16_t start = Read16(in);
+  if (!InsideMemory(start, imageLength)) return false;
+  for (std::uint32_t i = 0; i < imageLength; ++i)
+    WriteMemory(static_cast<std::uint16_t>(start + i), image[i]);
+  if (returned) *returned = imageLength;
+  return true;
+}
+
+bool SimulatedBox::AnswerLastError(std::uint8_t* out, std::uint32_t outLength,
+                                   std::uint32_t* returned) const {
+  if (outLength < sizeof lastError_) return false;
+  std::memcpy(out, &lastError_, sizeof lastError_);
+  if (returned) *returned = sizeof lastError_;
+  return true;
+}
+
+void SimulatedBox::WriteMemory(std::uint16_t address, std::uint8_t value) {
+  memory_[address] = value;
+  if (address != CpuResetRegister) return;
+  const bool hold = (value & 1) != 0;
+  if (hold) {
+    running_ = false;
+  } else if (!running_) {
+    running_ = true;
+    releasedAt_ = clock_();
+  }
+}
+
+void SimulatedBox::RefreshReadings() {
+  const double seconds = std::chrono::duration<double>(clock_() - releasedAt_).count();
+  const std::array<int, 8> counts = signals_.Counts(seconds);
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    // As the firmware stores a 12-bit result: the upper eight bits, then the lower four.
+    memory_[ChannelReadingsAddress + 2 * k] = static_cast<std::uint8_t>(counts[k] >> 4);
+    memory_[ChannelReadingsAddress + 2 * k + 1] = static_cast<std::uint8_t>(counts[k] & 0x0F);
+  }
+}
