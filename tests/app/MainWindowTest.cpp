@@ -1,0 +1,222 @@
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <set>
+
+#include "AtomAnimator.h"
+#include "MainWindowFixture.h"
+#include "TTimer.h"
+#include "amm.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<int> MeterValues(const TForm1& form) {
+  std::vector<int> values;
+  for (const TAnal* meter : form.Anals) values.push_back(meter->Value());
+  return values;
+}
+
+std::vector<int> BarValues(const TForm1& form) {
+  std::vector<int> values;
+  for (const QProgressBar* bar : form.ProgressBars) values.push_back(bar->value());
+  return values;
+}
+
+// What the box's converter holds at the current clock time.
+std::vector<int> BoxReadings() {
+  TChannelValues values{};
+  ReadChannels(values);
+  return {values.begin(), values.end()};
+}
+
+const std::vector<int> kZeros(8, 0);
+
+TEST_F(MainWindowTest, CreationDownloadsLoadsSettingsAndShowsTheOverview) {
+  WriteFirmware(100);
+  box->Attach();
+  TForm1& form = CreateForm();
+  // FormCreate: the firmware goes in with the 8051 held in reset, then the settings value applies.
+  const auto& log = box->RequestLog();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[0].code, IoctlVendorRequest);
+  EXPECT_EQ(log[0].record[9], 1);  // 0x7F92 = 1
+  EXPECT_EQ(log[1].code, IoctlDownload);
+  EXPECT_EQ(log[1].outLength, 100u);
+  EXPECT_EQ(log[2].record[9], 0);  // 0x7F92 = 0
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(form.Timer20->Interval(), 20);
+  EXPECT_TRUE(form.Timer20->IsTicking());
+  EXPECT_TRUE(form.Timer1000->IsTicking());
+  EXPECT_EQ(form.Timer1000->Interval(), 1000);
+
+  EXPECT_EQ(form.windowTitle(), "Morlu 8/12 USB");
+  EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+  EXPECT_EQ(form.PageControl1->tabText(0), QString::fromUtf8("&Übersicht"));
+  EXPECT_EQ(form.PageControl1->tabText(1), "&Zeit-Diagramm");
+  EXPECT_EQ(form.PageControl1->tabText(2), "&XY-Diagramm");
+  EXPECT_EQ(form.StatusText(), "");
+  EXPECT_TRUE(form.StatusBar1->isSizeGripEnabled());
+  EXPECT_FALSE(form.atom->Animate());
+  EXPECT_EQ(form.atom->size(), QSize(34, 24));
+  form.show();
+  EXPECT_EQ(form.TabSheet1->size(), QSize(630, 405));
+  EXPECT_EQ(form.StatusBar1->height(), 19);
+  for (int channel = 0; channel < TForm1::ChannelCount; ++channel) {
+    const TAnal* meter = form.Anals[channel];
+    EXPECT_EQ(meter->objectName(), QStringLiteral("Anal%1").arg(channel + 1));
+    EXPECT_EQ(meter->geometry(), QRect(4, 4, 137, 105));
+    EXPECT_EQ(meter->Caption(), QStringLiteral("CH%1 in Volt").arg(channel + 1));
+    EXPECT_EQ(meter->Max(), 4095);
+    EXPECT_EQ(form.ProgressBars[channel]->maximum(), 4095);
+    EXPECT_EQ(form.ProgressBars[channel]->geometry(), QRect(4, 112, 137, 13));
+  }
+  EXPECT_EQ(form.Panels[4]->objectName(), "Panel7");
+  EXPECT_EQ(form.Panels[4]->geometry(), QRect(8, 168, 145, 129));
+}
+
+TEST_F(MainWindowTest, MissingFirmwareIsReportedOnceAndCreationGoesOn) {
+  box->Attach();
+  TForm1& form = CreateForm();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Max186_a.bin nicht gefunden");
+  EXPECT_EQ(form.Timer20->Interval(), 20);
+  EXPECT_EQ(Downloads(), 1);  // the empty image, between the two reset writes
+  form.Timer1000Timer(form.Timer1000);
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(Downloads(), 2);
+}
+
+TEST_F(MainWindowTest, StartWithoutABoxShowsNoDeviceAndStandsStill) {
+  TForm1& form = CreateForm();
+  form.Timer1000Timer(form.Timer1000);
+  EXPECT_EQ(form.StatusText(), "No Device");
+  EXPECT_EQ(form.StatusBar1->accessibleName(), "No Device");
+  EXPECT_FALSE(form.DeviceOnline);
+  EXPECT_FALSE(form.atom->Animate());
+  form.Timer20Timer(form.Timer20);
+  EXPECT_EQ(MeterValues(form), kZeros);
+  EXPECT_EQ(BarValues(form), kZeros);
+}
+
+TEST_F(MainWindowTest, ArrivingBoxGetsFirmwareAndTheMetersFollowIt) {
+  TForm1& form = CreateForm();
+  form.Timer1000Timer(form.Timer1000);
+  box->Attach();
+  box->ClearRequestLog();
+  form.Timer1000Timer(form.Timer1000);
+  EXPECT_EQ(Downloads(), 1);
+  EXPECT_EQ(form.StatusText(), "OK");
+  EXPECT_TRUE(form.atom->Animate());
+
+  now = 1250ms;  // the signals run from the release of the reset on
+  form.Timer20Timer(form.Timer20);
+  std::vector<int> readings = BoxReadings();
+  EXPECT_NE(readings, kZeros);
+  // Channel 7 carries noise that is fresh at every read: the meter shows the reading of its tick.
+  EXPECT_NEAR(MeterValues(form)[6], 1000, 20);
+  readings[6] = MeterValues(form)[6];
+  EXPECT_EQ(MeterValues(form), readings);
+  EXPECT_EQ(BarValues(form), readings);
+
+  // Unplugged: "No Device", a still picture, and the meters keep their last readings.
+  box->Detach();
+  form.Timer1000Timer(form.Timer1000);
+  EXPECT_EQ(form.StatusText(), "No Device");
+  EXPECT_FALSE(form.atom->Animate());
+  now = 2s;
+  form.Timer20Timer(form.Timer20);
+  EXPECT_EQ(MeterValues(form), readings);
+}
+
+TEST_F(MainWindowTest, StatusShowsTheDriversErrorOnlyWhileTheBoxIsThere) {
+  box->Attach();
+  TForm1& form = CreateForm();
+  struct {
+    std::int32_t error;
+    bool attached;
+    const char* status;
+  } cases[] = {
+      {5, true, "Last Error: 5"}, {-3, true, "Last Error: -3"}, {0, true, "OK"}, {5, false, "No Device"}};
+  for (const auto& c : cases) {
+    box->SetLastError(c.error);
+    if (c.attached != box->Attached()) c.attached ? box->Attach() : box->Detach();
+    form.Timer1000Timer(form.Timer1000);
+    EXPECT_EQ(form.StatusText(), c.status) << c.error << " " << c.attached;
+  }
+}
+
+TEST_F(MainWindowTest, LeavingTheOverviewStopsTheLiveViewAndComingBackResumesIt) {
+  TForm1& form = CreateForm();
+  for (int page : {1, 0, 2, 0}) {
+    form.PageControl1->setCurrentIndex(page);  // the user's switch raises PageControl1Change
+    EXPECT_EQ(form.Timer20->IsTicking(), page == 0) << page;
+  }
+}
+
+TEST_F(MainWindowTest, LiveViewPeriodComesFromTheSettingsFile) {
+  struct {
+    const char* settings;  // nullptr: no file
+    int interval;
+    bool ticking;
+  } cases[] = {
+      {nullptr, 20, true},
+      {"[Morlu812]\nTimer1=100\n", 100, true},
+      {"[morlu812]\ntimer1 = 50ms\n", 50, true},
+      {"[Other]\nTimer1=100\n", 20, true},
+      {"[Morlu812]\nTimer1=0\n", 0, false},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(directory / "MORLU812.INI");
+    if (c.settings) WriteSettings(c.settings);
+    TForm1& form = CreateForm();
+    EXPECT_EQ(form.Timer20->Interval(), c.interval) << (c.settings ? c.settings : "no file");
+    EXPECT_EQ(form.Timer20->IsTicking(), c.ticking) << (c.settings ? c.settings : "no file");
+    // A period of 0 stays silent through page switches too.
+    form.PageControl1->setCurrentIndex(1);
+    form.PageControl1->setCurrentIndex(0);
+    EXPECT_EQ(form.Timer20->IsTicking(), c.ticking);
+  }
+}
+
+TEST(AtomAnimator, FiveFramesOfItsSizeThatDiffer) {
+  TAtomAnimator atom;
+  for (int i = 0; i < TAtomAnimator::FrameCount; ++i) {
+    EXPECT_EQ(atom.FrameImage(i).size(), QSize(34, 24));
+    EXPECT_NE(atom.FrameImage(i), atom.FrameImage((i + 1) % TAtomAnimator::FrameCount));
+  }
+}
+
+// On the real event loop with the real clock: within about a second the box is seen and the
+// meters move with the signals.
+TEST(MainWindowEventLoop, MetersMoveWithTheSimulatedBox) {
+  auto box = std::make_shared<SimulatedBox>();
+  box->Attach();
+  SetEzUsbDriver(box);
+  SetDeviceMessageSink([](const std::string&) {});
+  DevicePresent = false;
+  TForm1 form;
+  form.show();
+  std::set<int> seen;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QEventLoop loop;
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    seen.insert(form.Anals[0]->Value());
+    if (elapsed.elapsed() > 1600) loop.quit();
+  });
+  sampler.start(50);
+  loop.exec();
+  EXPECT_TRUE(form.DeviceOnline);
+  EXPECT_EQ(form.StatusText(), "OK");
+  EXPECT_GE(seen.size(), 4u);  // the sine of channel 1 moves the needle from tick to tick
+  SetEzUsbDriver(nullptr);
+  SetDeviceMessageSink(nullptr);
+}
+
+}  // namespace
