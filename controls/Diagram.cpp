@@ -1,0 +1,263 @@
+#include "Diagram.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <exception>
+
+#include "DiagramGrid.h"
+#include "DiagramLabel.h"
+
+namespace {
+
+// Stores the value when it differs; a repainting property then paints before the write returns.
+template <class T>
+void Write(TDiagram& diagram, T& field, const T& value, bool repaint) {
+  if (field == value) return;
+  field = value;
+  if (repaint) diagram.Repaint();
+}
+
+constexpr bool kRepaints = true;
+constexpr bool kStoresOnly = false;
+
+}  // namespace
+
+TDiagram::TDiagram(QWidget* owner) : TGraphicControl(owner) {
+  Canvas()->Font.Name = QStringLiteral("ARIAL");
+  resize(300, 200);
+  setMouseTracking(true);
+}
+
+void TDiagram::setColor(TColor color) {
+  Write(*this, color_, color, kRepaints);
+}
+void TDiagram::setColorGrid(TColor color) {
+  Write(*this, colorGrid_, color, kRepaints);
+}
+void TDiagram::setColorText(TColor color) {
+  Write(*this, colorText_, color, kRepaints);
+}
+void TDiagram::setColorPoint(TColor color) {
+  Write(*this, colorPoint_, color, kStoresOnly);
+}
+void TDiagram::setColorLine(TColor color) {
+  Write(*this, colorLine_, color, kStoresOnly);
+}
+void TDiagram::setSample(bool sample) {
+  Write(*this, sample_, sample, kRepaints);
+}
+void TDiagram::setCaptionX(const QString& caption) {
+  captionX_ = caption;
+}
+void TDiagram::setCaptionY(const QString& caption) {
+  captionY_ = caption;
+}
+void TDiagram::setCaption(const QString& caption) {
+  caption_ = caption;
+}
+void TDiagram::setXmin(double value) {
+  Write(*this, xmin_, value, kRepaints);
+}
+void TDiagram::setXmax(double value) {
+  Write(*this, xmax_, value, kRepaints);
+}
+void TDiagram::setXdiv(double value) {
+  Write(*this, xdiv_, value, kRepaints);
+}
+void TDiagram::setYmin(double value) {
+  Write(*this, ymin_, value, kRepaints);
+}
+void TDiagram::setYmax(double value) {
+  Write(*this, ymax_, value, kRepaints);
+}
+void TDiagram::setYdiv(double value) {
+  Write(*this, ydiv_, value, kRepaints);
+}
+
+void TDiagram::Paint() {
+  DiagramScale.PlotLeft = MarginLeft;
+  DiagramScale.PlotTop = MarginTop;
+  DiagramScale.PlotWidth = Width() - MarginLeft - MarginRight;
+  DiagramScale.PlotHeight = Height() - MarginTop - MarginBottom;
+
+  // The brush stays solid in the background colour, so every text gets an opaque cell in it.
+  TCanvas& c = *Canvas();
+  c.Brush.Style = bsSolid;
+  c.Brush.Color = color_;
+  c.FillRect(TRect{0, 0, Width(), Height()});
+
+  // The pen mode is the owner's business (the XY cursor draws in XOR) and is left as it is.
+  c.Pen.Width = GridWidth;
+  c.Pen.Color = colorGrid_;
+  c.Font.Color = colorText_;
+
+  DrawGrid(xmin_, xmax_, xdiv_, ymin_, ymax_, ydiv_);
+
+  if (sample_) {
+    DrawLine(10, 10, 25, 25);
+    DrawPoint(25, 25);
+  }
+  if (OnPainted) OnPainted(this);
+}
+
+void TDiagram::DrawGrid(double xmin, double xmax, double xdiv, double ymin, double ymax, double ydiv) {
+  const double xstep = EffectiveStep(xmin, xmax, xdiv);
+  const double ystep = EffectiveStep(ymin, ymax, ydiv);
+  // Written so that NaN limits count as invalid too.
+  if (!(xmax > xmin) || !(ymax > ymin)) return;
+
+  DiagramScale.ScaleXmin = xmin;
+  DiagramScale.ScaleXmax = xmax;
+  DiagramScale.ScaleXstep = xstep;
+  DiagramScale.ScaleYmin = ymin;
+  DiagramScale.ScaleYmax = ymax;
+  DiagramScale.ScaleYstep = ystep;
+
+  // An extreme value that cannot be mapped or labelled ends the axes where they got to; the
+  // rest of the paint goes on.
+  try {
+    DrawXAxis();
+    DrawYAxis();
+  } catch (const std::exception&) {
+  }
+}
+
+void TDiagram::DrawXAxis() {
+  TCanvas& c = *Canvas();
+  const TDiagramScale& s = DiagramScale;
+  const int th = c.TextHeight(QStringLiteral("W"));
+  const int bottom = s.PlotTop + s.PlotHeight;
+
+  c.SetTextAlign(TA_CENTER | TA_TOP);
+  const int decimals = LabelDecimals(s.ScaleXmin, s.ScaleXstep);
+  for (double v : GridValues(s.ScaleXmin, s.ScaleXmax, s.ScaleXstep)) {
+    const int px = MapX(v);
+    c.MoveTo(px, bottom);
+    c.LineTo(px, s.PlotTop);
+    c.TextOut(px, bottom + 4, FormatLabel(v, decimals, kXLabelWidth));
+  }
+
+  c.MoveTo(s.PlotLeft, bottom);
+  c.LineTo(s.PlotLeft + s.PlotWidth, bottom);
+  c.TextOut(s.PlotLeft + s.PlotWidth / 2, bottom + 2 * th, captionX_);
+}
+
+void TDiagram::DrawYAxis() {
+  TCanvas& c = *Canvas();
+  const TDiagramScale& s = DiagramScale;
+  const int tw = c.TextWidth(QStringLiteral("W"));
+  const int th = c.TextHeight(QStringLiteral("W"));
+
+  c.SetTextAlign(TA_BASELINE | TA_RIGHT);
+  const int decimals = LabelDecimals(s.ScaleYmin, s.ScaleYstep);
+  for (double v : GridValues(s.ScaleYmin, s.ScaleYmax, s.ScaleYstep)) {
+    const int py = MapY(v);
+    c.MoveTo(s.PlotLeft, py);
+    c.LineTo(s.PlotLeft + s.PlotWidth, py);
+    c.TextOut(s.PlotLeft - tw, py, FormatLabel(v, decimals, kYLabelWidth));
+  }
+
+  c.MoveTo(s.PlotLeft, s.PlotTop);
+  c.LineTo(s.PlotLeft, s.PlotTop + s.PlotHeight);
+  c.SetTextAlign(TA_BOTTOM | TA_CENTER);
+  TextOutVertical(s.PlotLeft - 2 * th, s.PlotTop + s.PlotHeight / 2, captionY_);
+}
+
+void TDiagram::TextOutVertical(int x, int y, const QString& text) {
+  if (text.isEmpty()) return;
+  // The canvas font's face and height in normal weight, turned to rise at 90 degrees, for this
+  // one text; colour and opaque cell are the canvas's current ones.
+  TCanvas& c = *Canvas();
+  const TFont kept = c.Font;
+  c.Font.Orientation = 900;
+  c.Font.Bold = false;
+  c.Font.Italic = false;
+  c.TextOut(x, y, text);
+  c.Font = kept;
+}
+
+void TDiagram::DrawLine(double x1, double y1, double x2, double y2) {
+  TCanvas& c = *Canvas();
+  c.Pen.Color = colorLine_;
+  int from[2], to[2];
+  try {
+    from[0] = MapX(x1), from[1] = MapY(y1), to[0] = MapX(x2), to[1] = MapY(y2);
+  } catch (const DiagramMappingError&) {
+    return;
+  }
+  c.MoveTo(from[0], from[1]);
+  c.LineTo(to[0], to[1]);
+}
+
+void TDiagram::DrawPoint(double x, double y) {
+  Canvas()->Pen.Color = colorPoint_;
+  int px, py;
+  try {
+    px = MapX(x), py = MapY(y);
+  } catch (const DiagramMappingError&) {
+    return;
+  }
+  DrawMarker(px, py);
+}
+
+void TDiagram::DrawMarker(int x, int y) {
+  // Each corner starts exactly one segment and no segment sets its end, so every outline pixel
+  // is set once and a second marker in XOR restores the picture.
+  const int s = MarkerSize;
+  DrawSegment(x, y - s, x + s, y);
+  DrawSegment(x + s, y, x, y + s);
+  DrawSegment(x, y + s, x - s, y);
+  DrawSegment(x - s, y, x, y - s);
+}
+
+void TDiagram::DrawSegment(int x1, int y1, int x2, int y2) {
+  TCanvas& c = *Canvas();
+  const QPoint kept = c.PenPos();
+  c.MoveTo(x1, y1);
+  c.LineTo(x2, y2);
+  c.MoveTo(kept.x(), kept.y());
+}
+
+void TDiagram::setHint(const QString& hint) {
+  hint_ = hint;
+  setToolTip(showHint_ ? hint_ : QString());
+}
+
+void TDiagram::setShowHint(bool show) {
+  showHint_ = show;
+  setToolTip(showHint_ ? hint_ : QString());
+}
+
+void TDiagram::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) clickPending_ = true;
+  const QPoint at = event->position().toPoint();
+  if (OnMouseDown) OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TDiagram::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  // A click is a left press and release both inside the control.
+  const bool click = event->button() == Qt::LeftButton && clickPending_ && rect().contains(at);
+  if (event->button() == Qt::LeftButton) clickPending_ = false;
+  if (click && OnClick) OnClick(this);
+  if (OnMouseUp) OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TDiagram::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click is no click of its own.
+  const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::LeftButton && OnDblClick) OnDblClick(this);
+  if (OnMouseDown) OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TDiagram::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (OnMouseMove) OnMouseMove(this, event->buttons(), event->modifiers(), at.x(), at.y());
+}
+
+void TDiagram::contextMenuEvent(QContextMenuEvent* event) {
+  if (!popupMenu_) return QWidget::contextMenuEvent(event);
+  popupMenu_->popup(event->globalPos());
+  event->accept();
+}

@@ -1,0 +1,144 @@
+#pragma once
+// TDiagram: an empty linear X/Y chart (background, grid, axis lines, labels and captions) that
+// the owner fills with its data in OnPainted, through DrawLine and DrawPoint in data units.
+//
+// The chart draws straight into the control's retained image and keeps no data: every Paint
+// wipes what was drawn, and raises OnPainted last so that the owner can draw it again. All
+// diagrams map data to pixels through the shared DiagramScale, which the last Paint wrote.
+//
+// Property writes are taken only when the value differs (captions always); the colours of the
+// grid, text and background, Sample and the axis limits and steps then repaint before the write
+// returns. ColorLine, ColorPoint and the captions are stored only.
+
+#include <QString>
+#include <functional>
+
+#include "DiagramScale.h"
+#include "TColor.h"
+#include "TGraphicControl.h"
+
+class QMenu;
+
+class TDiagram : public TGraphicControl {
+  Q_OBJECT
+
+ public:
+  explicit TDiagram(QWidget* owner = nullptr);
+
+  TColor Color() const { return color_; }
+  TColor ColorGrid() const { return colorGrid_; }
+  TColor ColorText() const { return colorText_; }
+  TColor ColorPoint() const { return colorPoint_; }
+  TColor ColorLine() const { return colorLine_; }
+  bool Sample() const { return sample_; }
+  QString CaptionX() const { return captionX_; }
+  QString CaptionY() const { return captionY_; }
+  QString Caption() const { return caption_; }
+  double Xmin() const { return xmin_; }
+  double Xmax() const { return xmax_; }
+  double Xdiv() const { return xdiv_; }
+  double Ymin() const { return ymin_; }
+  double Ymax() const { return ymax_; }
+  double Ydiv() const { return ydiv_; }
+
+  void setColor(TColor color);  // background; also behind every text
+  void setColorGrid(TColor color);
+  void setColorText(TColor color);
+  void setColorPoint(TColor color);          // no repaint: the next DrawPoint uses it
+  void setColorLine(TColor color);           // no repaint: the next DrawLine uses it
+  void setSample(bool sample);               // a line and a point drawn at every Paint
+  void setCaptionX(const QString& caption);  // no repaint: shown from the next Paint
+  void setCaptionY(const QString& caption);  // no repaint: shown from the next Paint
+  void setCaption(const QString& caption);   // kept, never drawn
+  // Limits and grid steps. No range checks: a maximum not above its minimum leaves the chart
+  // blank; a step of 0 or less means a tenth of the range.
+  void setXmin(double value);
+  void setXmax(double value);
+  void setXdiv(double value);
+  void setYmin(double value);
+  void setYmax(double value);
+  void setYdiv(double value);
+
+  // Raised with the diagram as sender at the end of every Paint.
+  std::function<void(QObject* sender)> OnPainted;
+
+  // Drawing in data units, at once and on top of the chart, through the shared scale. A value
+  // that has no pixel (no valid scale yet, an extreme value) draws nothing.
+  void DrawLine(double x1, double y1, double x2, double y2);  // in ColorLine, end pixel not set
+  void DrawPoint(double x, double y);  // a 9 x 9 diamond outline in ColorPoint, each pixel once
+  // The canvas Paint draws with; the owner may switch its pen to XOR and must switch it back.
+  TCanvas* GetCanvas() { return Canvas(); }
+
+  // The shared scale's mapping of a data value to a pixel column or row; throws
+  // DiagramMappingError when the value has no pixel.
+  int MapX(double x) const { return ::MapX(DiagramScale, x); }
+  int MapY(double y) const { return ::MapY(DiagramScale, y); }
+
+  // The base control's hint, shown as a tool tip while ShowHint is on.
+  QString Hint() const { return hint_; }
+  bool ShowHint() const { return showHint_; }
+  void setHint(const QString& hint);
+  void setShowHint(bool show);
+  // A menu that pops up on a right click (or the context-menu key); not owned.
+  QMenu* PopupMenu() const { return popupMenu_; }
+  void setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+
+  // The base control's mouse events, in client pixels.
+  std::function<void(QObject* sender)> OnClick;
+  std::function<void(QObject* sender)> OnDblClick;
+  std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
+      OnMouseDown;
+  std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
+      OnMouseUp;
+  std::function<void(QObject* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y)>
+      OnMouseMove;
+
+ protected:
+  void Paint() override;
+
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  // Grid, axis lines, labels and captions for the given limits and steps; nothing when a
+  // maximum is not above its minimum.
+  void DrawGrid(double xmin, double xmax, double xdiv, double ymin, double ymax, double ydiv);
+  void DrawXAxis();
+  void DrawYAxis();
+  // Text rising at 90 degrees, placed by the canvas's alignment in the turned frame.
+  void TextOutVertical(int x, int y, const QString& text);
+  void DrawMarker(int x, int y);
+  // A line between two pixels with the current pen; the canvas's pen position stays where it was.
+  void DrawSegment(int x1, int y1, int x2, int y2);
+
+  static constexpr int MarginLeft = 60;
+  static constexpr int MarginRight = 30;
+  static constexpr int MarginTop = 30;
+  static constexpr int MarginBottom = 50;
+  static constexpr int GridWidth = 1;
+  static constexpr int MarkerSize = 4;
+
+  TColor color_ = clWindow;
+  TColor colorGrid_ = clGray;
+  TColor colorText_ = clBlack;
+  TColor colorPoint_ = clMaroon;
+  TColor colorLine_ = clGreen;
+  bool sample_ = false;
+  QString captionX_ = QStringLiteral("X-Achse");
+  QString captionY_ = QStringLiteral("Y-Achse");
+  QString caption_ = QStringLiteral("Titel");
+  double xmin_ = 0;
+  double xmax_ = 100;
+  double xdiv_ = 0;
+  double ymin_ = 0;
+  double ymax_ = 100;
+  double ydiv_ = 0;
+
+  QString hint_;
+  bool showHint_ = false;
+  QMenu* popupMenu_ = nullptr;
+  bool clickPending_ = false;
+};

@@ -1,0 +1,193 @@
+// The diagram's rules as numbers: mapping, grid values and label text.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include "DiagramGrid.h"
+#include "DiagramLabel.h"
+#include "DiagramScale.h"
+
+namespace {
+
+// The XY diagram at 630 x 372 with both axes from 0 to 4.
+TDiagramScale XyScale() {
+  TDiagramScale s;
+  s.ScaleXmax = s.ScaleYmax = 4;
+  s.ScaleXstep = s.ScaleYstep = 0.4;
+  s.PlotLeft = 60;
+  s.PlotTop = 30;
+  s.PlotWidth = 540;
+  s.PlotHeight = 292;
+  return s;
+}
+
+TEST(DiagramMapping, GridOfTheXyDiagramLandsOnTheWorkedPixels) {
+  const TDiagramScale s = XyScale();
+  const std::vector<double> sums = GridValues(0, 4, 0.4);
+  ASSERT_EQ(sums.size(), 11u);
+  EXPECT_EQ(sums[3], 1.2000000000000002);
+  EXPECT_EQ(sums[10], 3.9999999999999996);
+  const std::vector<int> columns{60, 114, 168, 222, 276, 330, 384, 438, 492, 546, 600};
+  const std::vector<int> rows{322, 293, 264, 234, 205, 176, 147, 118, 88, 59, 30};
+  for (size_t k = 0; k < sums.size(); ++k) {
+    EXPECT_EQ(MapX(s, sums[k]), columns[k]) << k;
+    EXPECT_EQ(MapY(s, sums[k]), rows[k]) << k;
+  }
+}
+
+TEST(DiagramMapping, ExactHalvesGoToTheEvenNeighbour) {
+  const TDiagramScale s = XyScale();
+  EXPECT_EQ(MapY(s, 0.5), 286);  // 292 x 0.125 = 36.5 -> 36
+  EXPECT_EQ(MapX(s, 0.1), 74);   // 540 x 0.025 = 13.5 -> 14
+  EXPECT_EQ(MapX(s, 0.3), 100);  // 40.5 -> 40
+}
+
+TEST(DiagramMapping, ValuesOutsideTheRangeAndNegativePlotSizesMapWithoutClipping) {
+  TDiagramScale s = XyScale();
+  EXPECT_EQ(MapX(s, -1), -75);
+  EXPECT_EQ(MapY(s, 5), -43);
+  // An 80 x 60 diagram: plot width -10, height -20, so the axes run backwards.
+  s.PlotWidth = -10;
+  s.PlotHeight = -20;
+  EXPECT_EQ(MapX(s, 0), 60);
+  EXPECT_EQ(MapX(s, 4), 50);
+  EXPECT_EQ(MapY(s, 0), 10);
+  EXPECT_EQ(MapY(s, 4), 30);
+}
+
+TEST(DiagramMapping, ValuesWithoutAPixelRaiseAMappingError) {
+  const TDiagramScale unpainted;  // all zero: 0 / 0
+  EXPECT_THROW(MapX(unpainted, 1), DiagramMappingError);
+  EXPECT_THROW(MapY(unpainted, 1), DiagramMappingError);
+  const TDiagramScale s = XyScale();
+  EXPECT_THROW(MapX(s, std::numeric_limits<double>::infinity()), DiagramMappingError);
+  EXPECT_THROW(MapY(s, std::nan("")), DiagramMappingError);
+  EXPECT_THROW(MapX(s, 1e300), DiagramMappingError);
+}
+
+TEST(DiagramGrid, StepIsTheDivisionOrATenthOfTheRange) {
+  EXPECT_EQ(EffectiveStep(0, 10, 0), 1);
+  EXPECT_EQ(EffectiveStep(0, 10, -2), 1);
+  EXPECT_EQ(EffectiveStep(0, 100, 33.5), 33.5);
+  EXPECT_EQ(EffectiveStep(200, 300, 12.5), 12.5);
+}
+
+struct GridCase {
+  const char* what;
+  double min, max, step;
+  std::vector<double> expected;
+};
+
+void PrintTo(const GridCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class DiagramGridValues : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(DiagramGridValues, AreTheRunningSumsUpToOnePercentAboveTheMaximum) {
+  const GridCase& c = GetParam();
+  EXPECT_EQ(GridValues(c.min, c.max, c.step), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worked, DiagramGridValues,
+    ::testing::Values(GridCase{"the fourth sum overshoots 0.3 within the tolerance",
+                               0,
+                               0.3,
+                               0.1,
+                               {0, 0.1, 0.2, 0.30000000000000004}},
+                      GridCase{"33.5 admits a line at 100.5", 0, 100, 33.5, {0, 33.5, 67, 100.5}},
+                      GridCase{
+                          "60 in steps of 5", 0, 60, 5, {0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60}},
+                      GridCase{"200 to 300 in steps of 12.5",
+                               200,
+                               300,
+                               12.5,
+                               {200, 212.5, 225, 237.5, 250, 262.5, 275, 287.5, 300}},
+                      GridCase{"a negative maximum shrinks the tolerance", -10, -5, 2.5, {-10, -7.5}}));
+
+TEST(DiagramGrid, TinyOrStalledStepsAreBounded) {
+  EXPECT_EQ(GridValues(0, 100, 1e-300).size(), static_cast<size_t>(kMaxGridLines));
+  // 1 does not move a sum of 1e20 at all.
+  EXPECT_EQ(GridValues(1e20, 2e20, 1).size(), static_cast<size_t>(kMaxGridLines));
+}
+
+struct DecimalsCase {
+  double min, step;
+  int expected;
+};
+
+void PrintTo(const DecimalsCase& c, std::ostream* os) {
+  *os << "min " << c.min << " step " << c.step;
+}
+
+class DiagramLabelDecimals : public ::testing::TestWithParam<DecimalsCase> {};
+
+TEST_P(DiagramLabelDecimals, FollowTheMinimumAndTheStep) {
+  const DecimalsCase& c = GetParam();
+  EXPECT_EQ(LabelDecimals(c.min, c.step), c.expected) << c.min << " step " << c.step;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiagramLabelDecimals,
+                         ::testing::Values(DecimalsCase{0, 0.4, 1},           // zero minimum: 1
+                                           DecimalsCase{0, 1, 0},             // whole step: 0
+                                           DecimalsCase{0, 33.5, 1},          //
+                                           DecimalsCase{200, 12.5, 3},        // log 2.30 -> 2, + 1
+                                           DecimalsCase{-200, 12.5, 3},       // by the absolute value
+                                           DecimalsCase{200, 10, 0},          // whole step wins
+                                           DecimalsCase{5, 0.5, 2},           // log 0.70 -> 1
+                                           DecimalsCase{0.5, 0.1, 1},         // log -0.30 -> 0
+                                           DecimalsCase{0.02, 0.01, -1},      // log -1.70 -> -2
+                                           DecimalsCase{0.001, 0.001, -2}));  // log -3
+
+TEST(DiagramLabelDecimals, NonFiniteMinimumIsAFailure) {
+  EXPECT_THROW(LabelDecimals(-std::numeric_limits<double>::infinity(), 1), std::range_error);
+}
+
+struct LabelCase {
+  double value;
+  int decimals, width;
+  const char* expected;
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os) {
+  *os << c.value << " with " << c.decimals << " decimals";
+}
+
+class DiagramLabelText : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(DiagramLabelText, IsFixedRightAlignedOrTenCharactersScientific) {
+  const LabelCase& c = GetParam();
+  EXPECT_EQ(FormatLabel(c.value, c.decimals, c.width), QString::fromLatin1(c.expected))
+      << c.value << " d " << c.decimals;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiagramLabelText,
+    ::testing::Values(
+        LabelCase{0, 1, kXLabelWidth, "0.0"},  // fills the field: no blank
+        LabelCase{0, 1, kYLabelWidth, " 0.0"}, LabelCase{1.2000000000000002, 1, kXLabelWidth, "1.2"},
+        LabelCase{3.9999999999999996, 1, kYLabelWidth, " 4.0"}, LabelCase{0, 0, kXLabelWidth, "  0"},
+        LabelCase{10, 0, kXLabelWidth, " 10"}, LabelCase{100, 0, kXLabelWidth, "100"},
+        LabelCase{0, 0, kYLabelWidth, "   0"}, LabelCase{100, 0, kYLabelWidth, " 100"},
+        LabelCase{100.5, 1, kXLabelWidth, "100.5"}, LabelCase{212.5, 3, kXLabelWidth, "212.500"},
+        LabelCase{-1.5, 1, kXLabelWidth, "-1.5"}, LabelCase{-7.5, 0, kYLabelWidth, "  -8"},
+        LabelCase{-40, 0, kYLabelWidth, " -40"},
+        // A running sum that just misses zero reads as zero, without a sign.
+        LabelCase{-2.220446049250313e-16, 1, kYLabelWidth, " 0.0"},
+        LabelCase{0.02, -1, kXLabelWidth, " 2.0E-0002"}, LabelCase{-0.02, -1, kYLabelWidth, "-2.0E-0002"},
+        LabelCase{0.00996, -1, kXLabelWidth, " 1.0E-0002"}, LabelCase{1234.5, -1, kXLabelWidth, " 1.2E+0003"},
+        LabelCase{0, -2, kXLabelWidth, " 0.0E+0000"}));
+
+TEST(DiagramLabelText, IsCutAtEightyCharacters) {
+  const QString label = FormatLabel(1e100, 0, kXLabelWidth);
+  EXPECT_EQ(label.size(), kMaxLabelLength);
+  EXPECT_TRUE(label.startsWith(QStringLiteral("1000000000000000015902891109759918")));
+  EXPECT_EQ(FormatLabel(-1e308, 309, kXLabelWidth).size(), kMaxLabelLength);
+}
+
+}  // namespace

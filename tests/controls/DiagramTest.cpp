@@ -1,0 +1,329 @@
+// The empty chart: plot area, grid, labels, captions, the property rules and OnPainted.
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "DiagramFixture.h"
+
+namespace {
+
+std::vector<QString> Labels(std::initializer_list<const char*> texts) {
+  std::vector<QString> labels;
+  for (const char* text : texts) labels.push_back(QString::fromLatin1(text));
+  return labels;
+}
+
+TEST_F(XyDiagram, PlotAreaGridAndAxisLinesLieOnTheWorkedPixels) {
+  EXPECT_EQ(DiagramScale.PlotLeft, 60);
+  EXPECT_EQ(DiagramScale.PlotTop, 30);
+  EXPECT_EQ(DiagramScale.PlotWidth, 540);
+  EXPECT_EQ(DiagramScale.PlotHeight, 292);
+  EXPECT_EQ(DiagramScale.ScaleXmax, 4);
+  EXPECT_EQ(DiagramScale.ScaleXstep, 0.4);
+  EXPECT_EQ(DiagramScale.ScaleYmax, 4);
+  EXPECT_EQ(DiagramScale.ScaleYstep, 0.4);
+
+  const std::vector<int> columns{60, 114, 168, 222, 276, 330, 384, 438, 492, 546, 600};
+  const std::vector<int> rows{30, 59, 88, 118, 147, 176, 205, 234, 264, 293, 322};
+  EXPECT_EQ(ColumnsIn(xy, 100, clGray), columns);
+  EXPECT_EQ(RowsIn(xy, 87, clGray), rows);
+  // Lines stop short of their end points: the top right corner is left blank, and nothing
+  // outlines the plot area beyond the grid lines.
+  EXPECT_EQ(At(600, 30), kDarkGreen);
+  EXPECT_EQ(At(60, 30), clGray);
+  EXPECT_EQ(At(600, 322), clGray);
+  EXPECT_EQ(At(300, 29), kDarkGreen);
+  EXPECT_EQ(At(601, 100), kDarkGreen);
+  EXPECT_EQ(At(0, 0), kDarkGreen);
+}
+
+TEST_F(XyDiagram, LabelsAndCaptionsStandAtTheirPlaces) {
+  const std::vector<int> columns{60, 114, 168, 222, 276, 330, 384, 438, 492, 546, 600};
+  const std::vector<QString> xLabels =
+      Labels({"0.0", "0.4", "0.8", "1.2", "1.6", "2.0", "2.4", "2.8", "3.2", "3.6", "4.0"});
+  for (size_t k = 0; k < columns.size(); ++k)
+    EXPECT_TRUE(ShowsText(xy, columns[k], 326, TA_CENTER | TA_TOP, xLabels[k]));
+  const int th = TextHeightW();
+  EXPECT_TRUE(ShowsText(xy, 330, 322 + 2 * th, TA_CENTER | TA_TOP, QStringLiteral("Ch1 in V")));
+  EXPECT_TRUE(ShowsText(xy, 60 - 2 * th, 176, TA_BOTTOM | TA_CENTER, QStringLiteral("Ch2 in V"), 900));
+
+  // Without a Y caption the labels stand alone, and nothing is drawn where the caption was.
+  xy.setCaptionY(QString());
+  xy.Repaint();
+  const std::vector<int> rows{322, 293, 264, 234, 205, 176, 147, 118, 88, 59, 30};
+  const std::vector<QString> yLabels =
+      Labels({" 0.0", " 0.4", " 0.8", " 1.2", " 1.6", " 2.0", " 2.4", " 2.8", " 3.2", " 3.6", " 4.0"});
+  for (size_t k = 0; k < rows.size(); ++k)
+    EXPECT_TRUE(ShowsText(xy, 60 - TextWidthW(), rows[k], TA_BASELINE | TA_RIGHT, yLabels[k]));
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(RowsIn(xy, x, kDarkGreen).size(), 372u) << x;
+}
+
+TEST_F(DiagramTestBase, FreshDiagramShowsZeroToHundredOnBothAxes) {
+  TDiagram fresh;
+  EXPECT_EQ(fresh.Width(), 300);
+  EXPECT_EQ(fresh.Height(), 200);
+  EXPECT_EQ(DiagramScale.PlotWidth, 0) << "construction does not paint";
+  fresh.Repaint();
+  EXPECT_EQ(DiagramScale.PlotWidth, 210);
+  EXPECT_EQ(DiagramScale.PlotHeight, 120);
+
+  const QRgb window = ColorToRgb(clWindow);
+  EXPECT_EQ(fresh.Canvas()->Pixel(0, 0), RgbColor(qRed(window), qGreen(window), qBlue(window)));
+  EXPECT_EQ(ColumnsIn(fresh, 31, clGray),
+            (std::vector<int>{60, 81, 102, 123, 144, 165, 186, 207, 228, 249, 270}));
+  EXPECT_EQ(RowsIn(fresh, 70, clGray), (std::vector<int>{30, 42, 54, 66, 78, 90, 102, 114, 126, 138, 150}));
+
+  const std::vector<QString> x =
+      Labels({"  0", " 10", " 20", " 30", " 40", " 50", " 60", " 70", " 80", " 90", "100"});
+  const std::vector<QString> y =
+      Labels({"   0", "  10", "  20", "  30", "  40", "  50", "  60", "  70", "  80", "  90", " 100"});
+  const int th = TextHeightW();
+  for (int k = 0; k <= 10; ++k) {
+    EXPECT_TRUE(ShowsText(fresh, 60 + 21 * k, 154, TA_CENTER | TA_TOP, x[k]));
+    // The rotated caption covers the labels' left ends.
+    EXPECT_TRUE(
+        ShowsText(fresh, 60 - TextWidthW(), 150 - 12 * k, TA_BASELINE | TA_RIGHT, y[k], 0, 60 - 2 * th + 1));
+  }
+  EXPECT_TRUE(ShowsText(fresh, 165, 150 + 2 * th, TA_CENTER | TA_TOP, QStringLiteral("X-Achse")));
+  EXPECT_TRUE(ShowsText(fresh, 60 - 2 * th, 90, TA_BOTTOM | TA_CENTER, QStringLiteral("Y-Achse"), 900));
+}
+
+struct XAxisCase {
+  const char* what;
+  int width, height;
+  double xmin, xmax, xdiv;
+  std::vector<int> columns;
+  std::vector<QString> labels;
+};
+
+void PrintTo(const XAxisCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class DiagramXAxis : public DiagramTestBase, public ::testing::WithParamInterface<XAxisCase> {};
+
+TEST_P(DiagramXAxis, HasItsGridLinesAndLabels) {
+  const XAxisCase& c = GetParam();
+  TDiagram diagram;
+  diagram.resize(c.width, c.height);
+  diagram.setXmax(c.xmax);
+  diagram.setXmin(c.xmin);
+  diagram.setXdiv(c.xdiv);
+  ASSERT_EQ(c.columns.size(), c.labels.size());
+  EXPECT_EQ(ColumnsIn(diagram, 31, clGray), c.columns) << c.what;
+  const int labelTop = c.height - 50 + 4;
+  for (size_t k = 0; k < c.columns.size(); ++k)
+    EXPECT_TRUE(ShowsText(diagram, c.columns[k], labelTop, TA_CENTER | TA_TOP, c.labels[k])) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worked, DiagramXAxis,
+    ::testing::Values(XAxisCase{"time axis of 10 s: step 1, whole, no decimals",
+                                630,
+                                372,
+                                0,
+                                10,
+                                0,
+                                {60, 114, 168, 222, 276, 330, 384, 438, 492, 546, 600},
+                                Labels({"  0", "  1", "  2", "  3", "  4", "  5", "  6", "  7", "  8", "  9",
+                                        " 10"})},
+                      XAxisCase{"0.3 in steps of 0.1: the overshooting fourth sum is drawn",
+                                300,
+                                200,
+                                0,
+                                0.3,
+                                0.1,
+                                {60, 130, 200, 270},
+                                Labels({"0.0", "0.1", "0.2", "0.3"})},
+                      XAxisCase{"33.5 puts the last line one pixel right of the plot area",
+                                300,
+                                200,
+                                0,
+                                100,
+                                33.5,
+                                {60, 130, 201, 271},
+                                Labels({"0.0", "33.5", "67.0", "100.5"})},
+                      XAxisCase{"60 s in steps of 5: thirteen lines",
+                                630,
+                                372,
+                                0,
+                                60,
+                                5,
+                                {60, 105, 150, 195, 240, 285, 330, 375, 420, 465, 510, 555, 600},
+                                Labels({"  0", "  5", " 10", " 15", " 20", " 25", " 30", " 35", " 40", " 45",
+                                        " 50", " 55", " 60"})},
+                      XAxisCase{"a minimum of 200 asks for three decimals",
+                                630,
+                                372,
+                                200,
+                                300,
+                                12.5,
+                                {60, 128, 195, 262, 330, 398, 465, 532, 600},
+                                Labels({"200.000", "212.500", "225.000", "237.500", "250.000", "262.500",
+                                        "275.000", "287.500", "300.000"})}));
+
+TEST_F(XyDiagram, ChangedWritesRepaintAtOnceAndUnchangedWritesDoNothing) {
+  struct Write {
+    const char* property;
+    std::function<void()> same, changed;
+  };
+  const std::vector<Write> writes{
+      {"Color", [&] { xy.setColor(kDarkGreen); }, [&] { xy.setColor(clNavy); }},
+      {"ColorGrid", [&] { xy.setColorGrid(clGray); }, [&] { xy.setColorGrid(clWhite); }},
+      {"ColorText", [&] { xy.setColorText(clSilver); }, [&] { xy.setColorText(clYellow); }},
+      {"Sample", [&] { xy.setSample(false); }, [&] { xy.setSample(true); }},
+      {"Xmin", [&] { xy.setXmin(0); }, [&] { xy.setXmin(1); }},
+      {"Xmax", [&] { xy.setXmax(4); }, [&] { xy.setXmax(5); }},
+      {"Xdiv", [&] { xy.setXdiv(0); }, [&] { xy.setXdiv(0.5); }},
+      {"Ymin", [&] { xy.setYmin(0); }, [&] { xy.setYmin(1); }},
+      {"Ymax", [&] { xy.setYmax(4); }, [&] { xy.setYmax(5); }},
+      {"Ydiv", [&] { xy.setYdiv(0); }, [&] { xy.setYdiv(0.5); }},
+  };
+  for (const Write& write : writes) {
+    Scribble(xy);
+    write.same();
+    EXPECT_EQ(painted, 0) << write.property;
+    EXPECT_FALSE(Repainted(xy)) << write.property;
+    write.changed();
+    EXPECT_EQ(painted, 1) << write.property;
+    EXPECT_TRUE(Repainted(xy)) << write.property;
+    painted = 0;
+  }
+  EXPECT_EQ(xy.Color(), clNavy);
+  EXPECT_EQ(xy.Xmin(), 1);
+  EXPECT_EQ(xy.Ydiv(), 0.5);
+  EXPECT_TRUE(xy.Sample());
+}
+
+TEST_F(XyDiagram, LineAndPointColoursAndCaptionsAreStoredWithoutRepainting) {
+  Scribble(xy);
+  xy.setColorLine(clRed);
+  xy.setColorPoint(clBlue);
+  xy.setCaptionX(QStringLiteral("Ch3 in V"));
+  xy.setCaptionY(QStringLiteral("Ch4 in V"));
+  xy.setCaption(QStringLiteral("Messung"));
+  EXPECT_EQ(painted, 0);
+  EXPECT_FALSE(Repainted(xy));
+  EXPECT_EQ(xy.ColorLine(), clRed);
+  EXPECT_EQ(xy.ColorPoint(), clBlue);
+  EXPECT_EQ(xy.Caption(), QStringLiteral("Messung"));
+
+  const int th = TextHeightW();
+  EXPECT_TRUE(ShowsText(xy, 330, 322 + 2 * th, TA_CENTER | TA_TOP, QStringLiteral("Ch1 in V")));
+  xy.Repaint();
+  EXPECT_TRUE(ShowsText(xy, 330, 322 + 2 * th, TA_CENTER | TA_TOP, QStringLiteral("Ch3 in V")));
+  EXPECT_TRUE(ShowsText(xy, 60 - 2 * th, 176, TA_BOTTOM | TA_CENTER, QStringLiteral("Ch4 in V"), 900));
+}
+
+TEST_F(XyDiagram, EmptyRangePaintsTheBackgroundOnlyAndKeepsTheLastValidRanges) {
+  TDiagram fresh;  // 0 to 100 on a 300 x 200 plot area
+  fresh.Repaint();
+
+  xy.setXmax(-1);
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(RowsIn(xy, 330, kDarkGreen).size(), 372u);
+  EXPECT_EQ(ColumnsIn(xy, 326 + 5, kDarkGreen).size(), 630u);
+  // The handler plots with this diagram's plot area and the ranges of the last valid paint.
+  EXPECT_EQ(scaleSeenByHandler.PlotWidth, 540);
+  EXPECT_EQ(scaleSeenByHandler.PlotHeight, 292);
+  EXPECT_EQ(scaleSeenByHandler.ScaleXmax, 100);
+  EXPECT_EQ(scaleSeenByHandler.ScaleYstep, 10);
+
+  xy.setXmax(4);
+  xy.setYmin(4);  // equal limits are no range either
+  EXPECT_EQ(painted, 3);
+  EXPECT_EQ(ColumnsIn(xy, 100, kDarkGreen).size(), 630u);
+  EXPECT_EQ(scaleSeenByHandler.ScaleXmax, 4);
+  EXPECT_EQ(scaleSeenByHandler.ScaleYmin, 0);
+}
+
+TEST_F(DiagramTestBase, NarrowDiagramMapsBackwardsWithoutFailing) {
+  TDiagram narrow;
+  CountPaints(narrow);
+  narrow.resize(80, 60);
+  narrow.Repaint();
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(DiagramScale.PlotWidth, -10);
+  EXPECT_EQ(DiagramScale.PlotHeight, -20);
+  EXPECT_EQ(narrow.MapX(100), 50);
+  EXPECT_EQ(narrow.MapY(100), 30);
+  // The X line at 100 runs from row 10 (the axis) down towards row 30.
+  EXPECT_EQ(RowsIn(narrow, 50, clGray).front(), 10);
+}
+
+TEST_F(XyDiagram, AxisFailureEndsTheAxesSilentlyAndThePaintGoesOn) {
+  xy.setXmax(std::numeric_limits<double>::infinity());  // the second grid value has no pixel
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(ColumnsIn(xy, 100, clGray), std::vector<int>{60}) << "the first X line, nothing after it";
+  EXPECT_EQ(At(300, 322), kDarkGreen) << "no X axis line";
+  EXPECT_EQ(At(300, 30), kDarkGreen) << "no Y grid";
+}
+
+TEST_F(XyDiagram, OnPaintedFollowsEveryPaintWithTheDiagramsOwnScale) {
+  TDiagram other;
+  other.Repaint();
+  xy.Repaint();
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(scaleSeenByHandler.PlotWidth, 540);
+  EXPECT_EQ(scaleSeenByHandler.ScaleXmax, 4);
+
+  // A paint deferred to the window system raises it too: showing marks the diagram dirty.
+  xy.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(painted, 2);
+  xy.Invalidate();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(painted, 3);
+  xy.update();  // a screen update of a clean diagram only copies its image
+  QCoreApplication::processEvents();
+  EXPECT_EQ(painted, 3);
+}
+
+TEST_F(XyDiagram, BaseEventsAndHintFollowTheWindowSystem) {
+  int clicks = 0, doubleClicks = 0;
+  std::vector<QPoint> downs, ups;
+  xy.OnClick = [&](QObject*) { ++clicks; };
+  xy.OnDblClick = [&](QObject*) { ++doubleClicks; };
+  xy.OnMouseDown = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    downs.emplace_back(x, y);
+  };
+  xy.OnMouseUp = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    ups.emplace_back(x, y);
+  };
+  auto send = [&](QEvent::Type type, QPoint at) {
+    QMouseEvent event(type, at, xy.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&xy, &event);
+  };
+  send(QEvent::MouseButtonPress, {10, 20});
+  send(QEvent::MouseButtonRelease, {11, 21});
+  send(QEvent::MouseButtonDblClick, {11, 21});
+  send(QEvent::MouseButtonRelease, {11, 21});
+  send(QEvent::MouseButtonPress, {10, 20});
+  send(QEvent::MouseButtonRelease, {700, 20});  // released outside: no click
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(doubleClicks, 1);
+  EXPECT_EQ(downs, (std::vector<QPoint>{{10, 20}, {11, 21}, {10, 20}}));
+  EXPECT_EQ(ups.size(), 3u);
+
+  xy.setHint(QStringLiteral("Kanal 2 über Kanal 1"));
+  EXPECT_TRUE(xy.toolTip().isEmpty());
+  xy.setShowHint(true);
+  EXPECT_EQ(xy.toolTip(), QStringLiteral("Kanal 2 über Kanal 1"));
+
+  QMenu menu;
+  menu.addAction(QStringLiteral("Kopieren"));
+  xy.setPopupMenu(&menu);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), xy.mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(&xy, &request);
+  EXPECT_TRUE(menu.isVisible());
+  menu.hide();
+}
+
+}  // namespace
