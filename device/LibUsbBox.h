@@ -1,0 +1,56 @@
+#pragma once
+// The box on the USB bus as libusb sees it: the first device with one of the box's ids, its device
+// descriptor as enumerated, and control transfers on endpoint 0. The box is opened at the first
+// transfer and held while it stays; a box that vanishes or is replaced is let go. Used from one thread.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <vector>
+
+#include "EzUsbProtocol.h"
+#include "UsbBoxIds.h"
+
+struct libusb_context;
+struct libusb_device;
+struct libusb_device_handle;
+
+class LibUsbBox {
+ public:
+  static constexpr unsigned TransferTimeoutMs = 1000;
+
+  // Hints for the user (how to get permission to open the box) go to hints, once.
+  LibUsbBox(libusb_context* context, std::vector<UsbId> ids, std::ostream& hints);
+  ~LibUsbBox();
+  LibUsbBox(const LibUsbBox&) = delete;
+  LibUsbBox& operator=(const LibUsbBox&) = delete;
+
+  // The device descriptor the box gave at enumeration, byte for byte; nothing when no box is there.
+  // Needs no access to the box and does not count as a transfer.
+  std::optional<TDeviceDescriptor> Descriptor();
+
+  // One control transfer on endpoint 0 with a bounded timeout: the bytes transferred, or a negative
+  // libusb error. Data is read from for a host-to-device request and written to otherwise.
+  int ControlTransfer(std::uint8_t requestType, std::uint8_t request, std::uint16_t value,
+                      std::uint16_t index, std::uint8_t* data, std::uint16_t length);
+
+  // The outcome of the last transfer that reached for the box: 0 when it succeeded, else its libusb
+  // error, including an open that failed. Requests made while no box is there leave it alone.
+  int LastError() const { return lastError_; }
+
+ private:
+  enum class OpenOutcome { Opened, NoBox, Failed };
+
+  libusb_device* FindBox() const;  // referenced; null when none
+  OpenOutcome OpenBox();
+  void ReleaseBox();
+  void HintNoPermission(libusb_device* box);
+
+  libusb_context* context_;
+  std::vector<UsbId> ids_;
+  std::ostream& hints_;
+  libusb_device_handle* handle_ = nullptr;
+  bool interfaceClaimed_ = false;
+  int lastError_ = 0;
+  bool hinted_ = false;
+};

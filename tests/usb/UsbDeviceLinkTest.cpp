@@ -1,0 +1,126 @@
+// The device link's own operations on a box on the emulated bus, through libusb and usbdevfs.
+#include <libusb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "EmulatedBoxFixture.h"
+#include "ScopedFilePermissionChecks.h"
+
+namespace {
+
+void LoadFirmware(const std::vector<std::uint8_t>& image) {
+  std::copy(image.begin(), image.end(), FirmwareImage.begin());
+  FirmwareLength = static_cast<std::int32_t>(image.size());
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+constexpr TChannelValues NoReadings{};
+
+}  // namespace
+
+TEST_F(EmulatedBoxTest, PresenceComesFromTheDescriptor) {
+  EXPECT_TRUE(CheckDevice());
+  TDeviceDescriptor descriptor;
+  ReadDeviceDescriptor(descriptor);
+  const std::vector<std::uint8_t> sent = EmulatedUsbBus::DeviceDescriptor(An21xxId);
+  EXPECT_EQ(std::vector<std::uint8_t>(descriptor.begin(), descriptor.end()), sent);
+  EXPECT_EQ(GetLastDeviceError(), 0);
+}
+
+TEST_F(EmulatedBoxTest, ReadChannelsDecodesTheBlockAt01F0) {
+  std::vector<std::uint8_t> block(16, 0xEE);  // fetched, not used
+  const std::vector<std::uint8_t> pairs = {0xFF, 0x0F, 0x12, 0x03, 0x00, 0x20, 0x00, 0x00,
+                                           0x80, 0x00, 0x01, 0x0F, 0xFF, 0xFF, 0x7F, 0x0A};
+  block.insert(block.end(), pairs.begin(), pairs.end());
+  box.core->Poke(0x01F0, block);
+  TChannelValues values;
+  values.fill(-1);
+  ReadChannels(values);
+  EXPECT_EQ(values, (TChannelValues{4095, 291, 32, 0, 2048, 31, 4335, 2042}));
+  const std::vector<EzUsbCoreModel::Request> seen = box.core->Requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].setup.value, 0x01F0);
+  EXPECT_EQ(seen[0].setup.length, 32);
+}
+
+TEST_F(EmulatedBoxTest, DownloadFirmwareHoldsThe8051InResetAroundTheImage) {
+  const std::vector<std::uint8_t> image = PatternBytes(5000);
+  LoadFirmware(image);
+  DownloadFirmware();
+  EXPECT_EQ(box.core->ResetWrites(), (std::vector<std::uint8_t>{1, 0}));
+  const std::vector<EzUsbCoreModel::Request> seen = box.core->Requests();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.front().setup.value, CpuResetRegister);
+  EXPECT_EQ(seen.back().setup.value, CpuResetRegister);
+  // In between, the image in order: each write starts where the one before ended.
+  std::size_t next = 0;
+  for (std::size_t i = 1; i + 1 < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].setup.value, next) << "write " << i;
+    next += seen[i].written.size();
+  }
+  EXPECT_EQ(next, image.size());
+  EXPECT_EQ(box.core->Peek(0, image.size()), image);
+}
+
+TEST_F(EmulatedBoxTest, StalledRequestReadsAsZerosWithANegativeError) {
+  box.core->Poke(ChannelReadingsAddress, std::vector<std::uint8_t>(16, 0x07));
+  box.core->SetBehaviour(EzUsbCoreModel::Behaviour::Stall);
+  TChannelValues values;
+  ReadChannels(values);
+  EXPECT_EQ(values, NoReadings);
+  EXPECT_EQ(GetLastDeviceError(), LIBUSB_ERROR_PIPE);
+}
+
+TEST_F(EmulatedBoxTest, UnansweredRequestTimesOutWithinItsBound) {
+  box.core->SetBehaviour(EzUsbCoreModel::Behaviour::Ignore);
+  TChannelValues values;
+  const auto start = std::chrono::steady_clock::now();
+  ReadChannels(values);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(LibUsbBox::TransferTimeoutMs - 50));
+  EXPECT_LT(waited, std::chrono::milliseconds(3 * LibUsbBox::TransferTimeoutMs));
+  EXPECT_EQ(values, NoReadings);
+  EXPECT_EQ(GetLastDeviceError(), LIBUSB_ERROR_TIMEOUT);
+}
+
+TEST_F(EmulatedBoxTest, RemovedBoxIsAbsentAndGetsTheFirmwareWhenBack) {
+  const std::vector<std::uint8_t> image = PatternBytes(300);
+  LoadFirmware(image);
+  ASSERT_TRUE(CheckDevice());
+  box.core->Poke(ChannelReadingsAddress, std::vector<std::uint8_t>(16, 0x01));
+
+  TestBus().Unplug();
+  TChannelValues values;
+  ReadChannels(values);
+  EXPECT_EQ(values, NoReadings);
+  EXPECT_EQ(GetLastDeviceError(), LIBUSB_ERROR_NO_DEVICE);
+  EXPECT_FALSE(CheckDevice());
+  EXPECT_EQ(GetLastDeviceError(), LIBUSB_ERROR_NO_DEVICE) << "the error outlives the box";
+
+  box = TestBus().Plug(An21xxId);
+  EXPECT_TRUE(CheckDevice());
+  EXPECT_EQ(box.core->ResetWrites(), (std::vector<std::uint8_t>{1, 0}));
+  EXPECT_EQ(box.core->Peek(0, image.size()), image);
+  EXPECT_EQ(GetLastDeviceError(), 0);
+}
+
+TEST_F(EmulatedBoxTest, BoxThatRefusesToOpenIsPresentWithAnErrorAndAHint) {
+  TestBus().RestrictNode(true);
+  ScopedFilePermissionChecks asAnyUser;
+  EXPECT_TRUE(CheckDevice());
+  EXPECT_EQ(GetLastDeviceError(), LIBUSB_ERROR_ACCESS);
+  TChannelValues values;
+  ReadChannels(values);
+  EXPECT_EQ(values, NoReadings);
+  EXPECT_TRUE(CheckDevice());
+  EXPECT_TRUE(box.core->Requests().empty());
+  EXPECT_EQ(Occurrences(hints.str(), "no permission"), 1u) << hints.str();
+  EXPECT_EQ(Occurrences(hints.str(), "60-morlu812.rules"), 1u) << hints.str();
+}
