@@ -42,6 +42,8 @@ bool TCanvas::BeginPixels() {
   if (!image_ || image_->isNull()) return false;
   bits_ = image_->bits();
   bytesPerLine_ = image_->bytesPerLine();
+  width_ = image_->width();
+  height_ = image_->height();
   return true;
 }
 
@@ -55,9 +57,8 @@ const QFontMetrics& TCanvas::Metrics() const {
 }
 
 void TCanvas::PlotPen(int x, int y, QRgb rgb) {
-  const int w = image_->width(), h = image_->height();
   auto plot = [&](int px, int py) {
-    if (px < 0 || py < 0 || px >= w || py >= h) return;
+    if (!Inside(px, py)) return;
     QRgb& pixel = Row(py)[px];
     pixel = Pen.Mode == pmXor ? Opaque(pixel ^ (rgb & 0xFFFFFFu)) : rgb;
   };
@@ -72,9 +73,24 @@ void TCanvas::LineTo(int x, int y) {
   penPos_ = QPoint(x, y);
   if (Pen.Style == psClear || !BeginPixels()) return;
   const QRgb rgb = ColorToRgb(Pen.Color);
-  StepLine(from.x(), from.y(), x, y, [&](int px, int py) { PlotPen(px, py, rgb); });
+  // A thin pen sets single pixels: the common case, worth a loop of its own (a diagram's redraw
+  // draws thousands of short lines).
+  if (Pen.Width <= 1 && Pen.Mode == pmCopy) {
+    StepLine(from.x(), from.y(), x, y, [&](int px, int py) {
+      if (Inside(px, py)) Row(py)[px] = rgb;
+    });
+  } else if (Pen.Width <= 1) {
+    const QRgb bits = rgb & 0xFFFFFFu;
+    StepLine(from.x(), from.y(), x, y, [&](int px, int py) {
+      if (Inside(px, py)) Row(py)[px] = Opaque(Row(py)[px] ^ bits);
+    });
+  } else {
+    StepLine(from.x(), from.y(), x, y, [&](int px, int py) { PlotPen(px, py, rgb); });
+  }
   const int grow = Pen.Width / 2 + 1;
-  Changed(QRect(from, penPos_).normalized().adjusted(-grow, -grow, grow, grow));
+  const QRect span(QPoint(std::min(from.x(), x), std::min(from.y(), y)),
+                   QPoint(std::max(from.x(), x), std::max(from.y(), y)));
+  Changed(span.adjusted(-grow, -grow, grow, grow));
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -118,8 +134,12 @@ void TCanvas::FillRect(const TRect& rect) {
       QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)).intersected(image_->rect());
   if (area.isEmpty()) return;
   const QRgb rgb = ColorToRgb(Brush.Color);
-  for (int row = area.top(); row <= area.bottom(); ++row)
-    std::fill(Row(row) + area.left(), Row(row) + area.right() + 1, rgb);
+  if (area == image_->rect()) {
+    image_->fill(rgb);  // Qt's wide stores: a whole-face fill is the bulk of a repaint
+  } else {
+    for (int row = area.top(); row <= area.bottom(); ++row)
+      std::fill(Row(row) + area.left(), Row(row) + area.right() + 1, rgb);
+  }
   Changed(area);
 }
 

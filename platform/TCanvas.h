@@ -109,6 +109,7 @@ class TCanvas {
   }
   void PlotPen(int x, int y, QRgb rgb);
   QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_); }
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   // Takes the image's pixel memory once per operation (QImage::scanLine checks for sharing each call).
   bool BeginPixels();
   // The Qt font and its metrics, rebuilt only when the face changes.
@@ -117,6 +118,8 @@ class TCanvas {
   QImage* image_;
   uchar* bits_ = nullptr;
   qsizetype bytesPerLine_ = 0;
+  int width_ = 0;  // of the image, taken with its pixel memory
+  int height_ = 0;
   mutable TFont cachedFace_;
   mutable QFont cachedFont_;
   mutable std::optional<QFontMetrics> cachedMetrics_;

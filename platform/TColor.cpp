@@ -35,16 +35,21 @@ QColor SystemColor(int index, const QPalette& p) {
   }
 }
 
-}  // namespace
-
-QRgb ColorToRgb(TColor color, const QPalette& palette) {
-  if (IsSystemColor(color)) return SystemColor(color & 0xFF, palette).rgb() | 0xFF000000u;
+QRgb FixedRgb(TColor color) {
   const auto c = static_cast<std::uint32_t>(color);
   return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
+}  // namespace
+
+QRgb ColorToRgb(TColor color, const QPalette& palette) {
+  if (IsSystemColor(color)) return SystemColor(color & 0xFF, palette).rgb() | 0xFF000000u;
+  return FixedRgb(color);
+}
+
 QRgb ColorToRgb(TColor color) {
-  if (!IsSystemColor(color)) return ColorToRgb(color, QPalette());
+  // A fixed colour needs no palette; copying one for every line would cost more than the line.
+  if (!IsSystemColor(color)) return FixedRgb(color);
   return ColorToRgb(color, QGuiApplication::palette());
 }
 
