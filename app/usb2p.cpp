@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "EzUsbDriverSelection.h"
+#include "LibUsbDriver.h"
 #include "SimulatedBox.h"
 #include "usb2.h"
 
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
   if (parser.isSet(help)) parser.showHelp(0);
   if (parser.isSet(version)) parser.showVersion();
 
-  SetEzUsbDriver(parser.isSet(simulate) ? MakeSimulatedBox() : nullptr);
+  SetEzUsbDriver(parser.isSet(simulate) ? MakeSimulatedBox() : MakeLibUsbDriver());
   SetDeviceMessageSink(ShowDeviceMessage);
 
   TForm1 Form1;
