@@ -1,10 +1,10 @@
 // Program start: the application object, the driver, the main window and the message loop.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QMessageBox>
 #include <cstdio>
 #include <memory>
 
+#include "CommandLine.h"
 #include "EzUsbDriverSelection.h"
 #include "LibUsbDriver.h"
 #include "SimulatedBox.h"
@@ -30,30 +30,27 @@ std::shared_ptr<EzUsbDriver> MakeSimulatedBox() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Help and version need no window system, so they are answered before one is opened.
+  if (AsksForHelpOrVersion(argc, argv)) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = ParseCommandLine(arguments);
+    std::fputs(line.help ? qPrintable(UsageText()) : "morlu812 " MORLU812_VERSION "\n", stdout);
+    return 0;
+  }
+
   QApplication application(argc, argv);  // takes Qt's own options off the command line
   QApplication::setApplicationName(QStringLiteral("morlu812"));
   QApplication::setApplicationDisplayName(QString::fromUtf8(kTitle));
   QApplication::setApplicationVersion(QStringLiteral(MORLU812_VERSION));
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Operates the Morlu 8/12 USB data-acquisition box."));
-  const QCommandLineOption simulate(QStringLiteral("simulate"),
-                                    QStringLiteral("Use a simulated box instead of the one on the USB bus."));
-  parser.addOption(simulate);
-  const QCommandLineOption help = parser.addHelpOption();
-  const QCommandLineOption version = parser.addVersionOption();
-  if (!parser.parse(QApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
-    const QString problem =
-        parser.errorText().isEmpty()
-            ? QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().join(' '))
-            : parser.errorText();
-    std::fprintf(stderr, "morlu812: %s\n\n%s", qPrintable(problem), qPrintable(parser.helpText()));
+  const CommandLine line = ParseCommandLine(QApplication::arguments());
+  if (!line.error.isEmpty()) {
+    std::fprintf(stderr, "morlu812: %s\n\n%s", qPrintable(line.error), qPrintable(UsageText()));
     return 2;
   }
-  if (parser.isSet(help)) parser.showHelp(0);
-  if (parser.isSet(version)) parser.showVersion();
 
-  SetEzUsbDriver(parser.isSet(simulate) ? MakeSimulatedBox() : MakeLibUsbDriver());
+  SetEzUsbDriver(line.simulate ? MakeSimulatedBox() : MakeLibUsbDriver());
   SetDeviceMessageSink(ShowDeviceMessage);
 
   TForm1 Form1;
