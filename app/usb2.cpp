@@ -231,10 +231,3 @@ void TForm1::SetStatusText(const QString& text) {
   statusText_->setText(text);
   StatusBar1->setAccessibleName(text);  // what a screen reader reads for the status bar
 }
-
-// The time and XY pages' steps. Their pages add their controls and fill these in.
-void TForm1::TimePageSetUp() {}
-void TForm1::TimePageActivate() {}
-void TForm1::TimePageRelease() {}
-void TForm1::XyPageSetUp() {}
-void TForm1::XyPageRelease() {}

@@ -66,12 +66,16 @@ class TForm1 : public QMainWindow {
   void SetStatusText(const QString& text);
   void FitWindowToPages();
 
-  // The pages' own steps in the window's sequences.
+  // ---- Time page (usb2_time.cpp): its steps in the window's sequences. ----
   void TimePageSetUp();
   void TimePageActivate();
   void TimePageRelease();
+  // ---- end of time page ----
+
+  // ---- XY page (usb2_xy.cpp): its steps in the window's sequences. ----
   void XyPageSetUp();
   void XyPageRelease();
+  // ---- end of XY page ----
 
   QLabel* statusText_ = nullptr;
   bool destroyed_ = false;
