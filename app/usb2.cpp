@@ -45,6 +45,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   BuildFrame();
   BuildOverviewPage();
+  BuildTimePage();
+  BuildXyPage();
 
   Timer1000 = new TTimer(this, 1000, true);
   Timer1000->setObjectName(QStringLiteral("Timer1000"));

@@ -66,13 +66,15 @@ class TForm1 : public QMainWindow {
   void SetStatusText(const QString& text);
   void FitWindowToPages();
 
-  // ---- Time page (usb2_time.cpp): its steps in the window's sequences. ----
+  // ---- Time page (usb2_time.cpp): its components, and its steps in the window's sequences. ----
+  void BuildTimePage();
   void TimePageSetUp();
   void TimePageActivate();
   void TimePageRelease();
   // ---- end of time page ----
 
-  // ---- XY page (usb2_xy.cpp): its steps in the window's sequences. ----
+  // ---- XY page (usb2_xy.cpp): its components, and its steps in the window's sequences. ----
+  void BuildXyPage();
   void XyPageSetUp();
   void XyPageRelease();
   // ---- end of XY page ----
