@@ -180,14 +180,14 @@ void TDiagram::TextOutVertical(int x, int y, const QString& text) {
 void TDiagram::DrawLine(double x1, double y1, double x2, double y2) {
   TCanvas& c = *Canvas();
   c.Pen.Color = colorLine_;
-  int from[2], to[2];
+  TPixelLine line;
   try {
-    from[0] = MapX(x1), from[1] = MapY(y1), to[0] = MapX(x2), to[1] = MapY(y2);
+    line = MapLine(DiagramScale, x1, y1, x2, y2);
   } catch (const DiagramMappingError&) {
     return;
   }
-  c.MoveTo(from[0], from[1]);
-  c.LineTo(to[0], to[1]);
+  c.MoveTo(line.X1, line.Y1);
+  c.LineTo(line.X2, line.Y2);
 }
 
 void TDiagram::DrawPoint(double x, double y) {

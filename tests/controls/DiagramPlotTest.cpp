@@ -70,6 +70,13 @@ TEST_F(XyDiagram, TwoPointsInXorLeaveThePictureAsItWas) {
   canvas->Pen.Mode = pmCopy;
   xy.Repaint();
   EXPECT_EQ(xy.Image(), before) << "a repaint wipes curve and cursor";
+
+  // Paint leaves the pen mode to the owner: a mode left at XOR paints the grid in XOR.
+  canvas->Pen.Mode = pmXor;
+  xy.Repaint();
+  EXPECT_EQ(canvas->Pen.Mode, pmXor);
+  EXPECT_EQ(At(330, 100), kDarkGreen ^ clGray);
+  canvas->Pen.Mode = pmCopy;
 }
 
 TEST_F(XyDiagram, LineRunsFromItsFirstPointAndStopsShortOfItsLast) {

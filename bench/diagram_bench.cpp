@@ -1,0 +1,240 @@
+// What a full repaint of a diagram costs with a whole recording redrawn in OnPainted, at the
+// designed size and at full HD: the time diagram with eight curves of 1500 samples (8 x 1499
+// DrawLine calls) and the XY diagram with a full recording (8189 segments). The same data
+// replotted by QCustomPlot, and drawn by a bare QPainter on a QImage (the floor), for comparison.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "Diagram.h"
+#include "qcustomplot.h"
+
+namespace {
+
+constexpr int kChannels = 8;
+constexpr int kTimeSamples = 1500;  // the 10 s recording: one sample every 6.67 ms
+constexpr double kTimeSpan = 10;    // s
+constexpr int kXyPoints = 8190;     // a full XY recording
+constexpr TColor kBackground = 16384;
+constexpr std::array<TColor, kChannels> kCurveColors{clRed,     clLime,  clYellow, clAqua,
+                                                     clFuchsia, clWhite, clSilver, RgbColor(255, 128, 0)};
+
+// Eight signals in volts as the simulated box delivers them.
+double Signal(int channel, double t, std::mt19937& noise) {
+  const double phase = 2 * std::numbers::pi * 0.2 * t;
+  switch (channel) {
+    case 0: return 2.0 + 1.5 * std::sin(phase);
+    case 1: return 2.0 + 1.5 * std::cos(phase);
+    case 2: return 4.0 - std::fabs(std::fmod(t, 4.0) - 2.0) * 2.0;
+    case 3: return std::fmod(t, 2.0) < 1.0 ? 1.0 : 3.0;
+    case 4: return std::fmod(t, 10.0) * 0.4095;
+    case 5: return 2.5;
+    case 6: return 1.0 + std::uniform_real_distribution<double>(-0.02, 0.02)(noise);
+    default: return 4.095;
+  }
+}
+
+struct Curves {
+  std::vector<double> t;
+  std::array<std::vector<double>, kChannels> v;
+};
+
+const Curves& TimeRecording() {
+  static const Curves curves = [] {
+    Curves c;
+    std::mt19937 noise(7);
+    for (int i = 0; i < kTimeSamples; ++i) {
+      const double t = kTimeSpan * i / kTimeSamples;
+      c.t.push_back(t);
+      for (int k = 0; k < kChannels; ++k) c.v[k].push_back(Signal(k, t, noise));
+    }
+    return c;
+  }();
+  return curves;
+}
+
+// Channel 1 against channel 2, sampled every 10 ms, with a slow drift so that the loops differ.
+const std::array<std::vector<double>, 2>& XyRecording() {
+  static const std::array<std::vector<double>, 2> points = [] {
+    std::array<std::vector<double>, 2> p;
+    for (int i = 0; i < kXyPoints; ++i) {
+      const double t = 0.01 * i;
+      p[0].push_back(2.0 + 1.5 * std::sin(2 * std::numbers::pi * 0.2 * t));
+      p[1].push_back(2.0 + 1.5 * std::cos(2 * std::numbers::pi * 0.23 * t));
+    }
+    return p;
+  }();
+  return points;
+}
+
+void SetUpLikeTheMainWindow(TDiagram& diagram, int width, int height, double xmax) {
+  diagram.resize(width, height);
+  diagram.setColor(kBackground);
+  diagram.setColorGrid(clGray);
+  diagram.setColorText(clSilver);
+  diagram.setXmax(xmax);
+  diagram.setYmax(4);
+}
+
+void BM_TimeDiagramRepaint(benchmark::State& state) {
+  TDiagram diagram;
+  SetUpLikeTheMainWindow(diagram, state.range(0), state.range(1), kTimeSpan);
+  const Curves& c = TimeRecording();
+  // The time page's redraw: all ticked channels of one step before the next step.
+  diagram.OnPainted = [&](QObject*) {
+    for (int i = 1; i < kTimeSamples; ++i)
+      for (int k = 0; k < kChannels; ++k) {
+        diagram.setColorLine(kCurveColors[k]);
+        diagram.DrawLine(c.t[i - 1], c.v[k][i - 1], c.t[i], c.v[k][i]);
+      }
+  };
+  for (auto _ : state) diagram.Repaint();
+  benchmark::DoNotOptimize(diagram.Image().constBits());
+}
+
+void BM_XyDiagramRepaint(benchmark::State& state) {
+  TDiagram diagram;
+  SetUpLikeTheMainWindow(diagram, state.range(0), state.range(1), 4);
+  const auto& p = XyRecording();
+  diagram.OnPainted = [&](QObject*) {
+    for (int i = 1; i < kXyPoints; ++i) {
+      diagram.setColorLine(clGreen);
+      diagram.DrawLine(p[0][i - 1], p[1][i - 1], p[0][i], p[1][i]);
+    }
+  };
+  for (auto _ : state) diagram.Repaint();
+  benchmark::DoNotOptimize(diagram.Image().constBits());
+}
+
+// The chart alone: background, grid, 22 labels and the two captions.
+void BM_EmptyDiagramRepaint(benchmark::State& state) {
+  TDiagram diagram;
+  SetUpLikeTheMainWindow(diagram, state.range(0), state.range(1), kTimeSpan);
+  for (auto _ : state) diagram.Repaint();
+  benchmark::DoNotOptimize(diagram.Image().constBits());
+}
+
+// QCustomPlot at the same size in its fastest setting (no antialiasing, adaptive sampling of dense
+// graphs left on), replotting into its paint buffer.
+void SetUpPlot(QCustomPlot& plot, int width, int height, double xmax) {
+  plot.resize(width, height);
+  plot.setViewport(plot.rect());  // a hidden widget gets no resize event
+  plot.setNotAntialiasedElements(QCP::aeAll);
+  plot.setBackground(QBrush(ToQColor(kBackground)));
+  plot.xAxis->setRange(0, xmax);
+  plot.yAxis->setRange(0, 4);
+  plot.xAxis->setLabel(QStringLiteral("t in s"));
+  plot.yAxis->setLabel(QStringLiteral("U in V"));
+}
+
+void BM_TimeQCustomPlotReplot(benchmark::State& state) {
+  QCustomPlot plot;
+  SetUpPlot(plot, state.range(0), state.range(1), kTimeSpan);
+  const Curves& c = TimeRecording();
+  const QVector<double> t(c.t.begin(), c.t.end());
+  for (int k = 0; k < kChannels; ++k) {
+    QCPGraph* graph = plot.addGraph();
+    graph->setPen(QPen(ToQColor(kCurveColors[k])));
+    graph->setData(t, QVector<double>(c.v[k].begin(), c.v[k].end()), true);
+  }
+  for (auto _ : state) plot.replot(QCustomPlot::rpImmediateRefresh);
+}
+
+void BM_XyQCustomPlotReplot(benchmark::State& state) {
+  QCustomPlot plot;
+  SetUpPlot(plot, state.range(0), state.range(1), 4);
+  const auto& p = XyRecording();
+  auto* curve = new QCPCurve(plot.xAxis, plot.yAxis);
+  curve->setPen(QPen(ToQColor(clGreen)));
+  curve->setData(QVector<double>(p[0].begin(), p[0].end()), QVector<double>(p[1].begin(), p[1].end()));
+  for (auto _ : state) plot.replot(QCustomPlot::rpImmediateRefresh);
+}
+
+// The floor: the polylines, mapped to pixels beforehand, drawn by a bare QPainter (1-pixel
+// cosmetic pen, no antialiasing) onto an image that is cleared first, as any repaint must.
+QPolygon ToPixels(const std::vector<double>& x, const std::vector<double>& y, double xmax, int w, int h) {
+  QPolygon polygon;
+  for (size_t i = 0; i < x.size(); ++i)
+    polygon << QPoint(60 + static_cast<int>(std::nearbyint((w - 90) * x[i] / xmax)),
+                      h - 50 - static_cast<int>(std::nearbyint((h - 80) * y[i] / 4)));
+  return polygon;
+}
+
+void DrawFloor(benchmark::State& state, const std::vector<QPolygon>& lines, const std::vector<QColor>& colors,
+               bool clear) {
+  QImage image(state.range(0), state.range(1), QImage::Format_RGB32);
+  image.fill(ToQColor(kBackground));
+  for (auto _ : state) {
+    if (clear) image.fill(ToQColor(kBackground));
+    QPainter painter(&image);
+    for (size_t k = 0; k < lines.size(); ++k) {
+      painter.setPen(colors[k]);
+      painter.drawPolyline(lines[k]);
+    }
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
+void TimeFloor(benchmark::State& state, bool clear) {
+  const Curves& c = TimeRecording();
+  std::vector<QPolygon> lines;
+  std::vector<QColor> colors;
+  for (int k = 0; k < kChannels; ++k) {
+    lines.push_back(ToPixels(c.t, c.v[k], kTimeSpan, state.range(0), state.range(1)));
+    colors.push_back(ToQColor(kCurveColors[k]));
+  }
+  DrawFloor(state, lines, colors, clear);
+}
+
+void XyFloor(benchmark::State& state, bool clear) {
+  const auto& p = XyRecording();
+  DrawFloor(state, {ToPixels(p[0], p[1], 4, state.range(0), state.range(1))}, {ToQColor(clGreen)}, clear);
+}
+
+void BM_TimeQPainterFloor(benchmark::State& state) {
+  TimeFloor(state, true);
+}
+void BM_TimeQPainterLinesOnly(benchmark::State& state) {
+  TimeFloor(state, false);
+}
+void BM_XyQPainterFloor(benchmark::State& state) {
+  XyFloor(state, true);
+}
+void BM_XyQPainterLinesOnly(benchmark::State& state) {
+  XyFloor(state, false);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Args({630, 372})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_EmptyDiagramRepaint)->Apply(Sizes);
+BENCHMARK(BM_TimeDiagramRepaint)->Apply(Sizes);
+BENCHMARK(BM_TimeQCustomPlotReplot)->Apply(Sizes);
+BENCHMARK(BM_TimeQPainterFloor)->Apply(Sizes);
+BENCHMARK(BM_TimeQPainterLinesOnly)->Apply(Sizes);
+BENCHMARK(BM_XyDiagramRepaint)->Apply(Sizes);
+BENCHMARK(BM_XyQCustomPlotReplot)->Apply(Sizes);
+BENCHMARK(BM_XyQPainterFloor)->Apply(Sizes);
+BENCHMARK(BM_XyQPainterLinesOnly)->Apply(Sizes);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
