@@ -5,17 +5,25 @@
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
+#include "MillisecondClock.h"
+#include "TimeRecord.h"
 #include "usbhard.h"
 
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QStatusBar;
 class QTabWidget;
+class QToolButton;
 class TAnal;
 class TAtomAnimator;
+class TDiagram;
 class TTimer;
 
 class TForm1 : public QMainWindow {
@@ -34,6 +42,35 @@ class TForm1 : public QMainWindow {
   void Timer1000Timer(QObject* sender);
   void Timer20Timer(QObject* sender);
   void PageControl1Change(QObject* sender);
+
+  // ---- Time page (usb2_time.cpp): its handlers, components and recording state. ----
+  void CH1Click(QObject* sender);  // all eight check boxes
+  void YTBUTTONClick(QObject* sender);
+  void yttimerTimer(QObject* sender);
+  void ytdiagramPainted(QObject* sender);
+  void timeytChange(QObject* sender);
+  void SpeedButton1Click(QObject* sender);
+  // Milliseconds since the last restart, as an unsigned difference that a wrap of the clock does
+  // not disturb; false restarts it and gives 0.
+  std::uint32_t Stopwatch(bool running);
+
+  QFrame* Panel3 = nullptr;
+  QPushButton* YTBUTTON = nullptr;  // its caption is the recording state: "&Start" or "&Stop"
+  QToolButton* SpeedButton1 = nullptr;
+  QComboBox* timeyt = nullptr;
+  std::array<QCheckBox*, ChannelCount> ChannelBoxes{};  // CH1 to CH8
+  TDiagram* ytdiagram = nullptr;
+  TTimer* yttimer = nullptr;
+
+  std::unique_ptr<TTimeRecord[]> TimeRecords;  // TimeRecordCapacity records, from the set-up on
+  int TimeCount = 0;                           // valid records, from index 0
+  int TimeDuration = 0;                        // ms
+  int TimeSampleCount = 0;
+  int TimeInterval = 0;  // ms
+  int ChannelMask = 0;   // bit k: channel k + 1 is drawn
+  std::uint32_t StopwatchStart = 0;
+  MillisecondClock StopwatchClock = SystemMilliseconds;
+  // ---- end of time page ----
 
   // The status line's text.
   QString StatusText() const;
@@ -71,6 +108,9 @@ class TForm1 : public QMainWindow {
   void TimePageSetUp();
   void TimePageActivate();
   void TimePageRelease();
+  void EndTimeRecording();
+  // One step of the recording, from one record to the next, for every channel that is drawn.
+  void DrawTimeStep(const TTimeRecord& from, const TTimeRecord& to);
   // ---- end of time page ----
 
   // ---- XY page (usb2_xy.cpp): its components, and its steps in the window's sequences. ----

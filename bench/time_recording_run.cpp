@@ -1,0 +1,70 @@
+// A real time recording on the event loop: the 10-second row (20 ms interval) over the simulated
+// box, with the time page shown, as the program runs it. Prints how many of the nominal 500
+// samples were stored and how the stamps were spaced.
+//
+//   build/bench/time_recording_run [runs]      (offscreen unless QT_QPA_PLATFORM says otherwise)
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "EzUsbDriverSelection.h"
+#include "SimulatedBox.h"
+#include "usb2.h"
+
+namespace {
+
+constexpr int kTenSecondRow = 3;
+constexpr int kNominalSamples = 500;
+constexpr int kInterval = 20;
+
+void RecordOnce(TForm1& form) {
+  form.timeyt->setCurrentIndex(kTenSecondRow);
+  form.YTBUTTON->click();
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (form.YTBUTTON->text() == QStringLiteral("&Start")) loop.quit();
+  });
+  poll.start(100);
+  loop.exec();
+
+  const int count = form.TimeCount;
+  std::uint32_t shortest = UINT32_MAX, longest = 0;
+  int late = 0;  // steps more than half an interval late
+  for (int i = 1; i < count; ++i) {
+    const std::uint32_t step = form.TimeRecords[i].Elapsed - form.TimeRecords[i - 1].Elapsed;
+    shortest = std::min(shortest, step);
+    longest = std::max(longest, step);
+    late += step > kInterval * 3 / 2;
+  }
+  const std::uint32_t last = count > 0 ? form.TimeRecords[count - 1].Elapsed : 0;
+  std::printf("stored %d / %d (%.1f %%), last stamp %u ms, steps %u..%u ms, %d late\n", count,
+              kNominalSamples, 100.0 * count / kNominalSamples, last, shortest, longest, late);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+
+  auto box = std::make_shared<SimulatedBox>();
+  box->Attach();
+  SetEzUsbDriver(box);
+  SetDeviceMessageSink([](const std::string&) {});  // no firmware file needed: the box runs anyway
+  {
+    TForm1 form;
+    form.show();
+    form.PageControl1->setCurrentIndex(1);
+    for (int run = 0; run < runs; ++run) RecordOnce(form);
+  }
+  SetEzUsbDriver(nullptr);
+  return 0;
+}
