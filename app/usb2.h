@@ -9,6 +9,7 @@
 
 #include "MillisecondClock.h"
 #include "TimeRecord.h"
+#include "XyRecord.h"
 #include "usbhard.h"
 
 class QCheckBox;
@@ -24,7 +25,9 @@ class QToolButton;
 class TAnal;
 class TAtomAnimator;
 class TDiagram;
+class TShape;
 class TTimer;
+class TTrackBar;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -71,6 +74,38 @@ class TForm1 : public QMainWindow {
   std::uint32_t StopwatchStart = 0;
   MillisecondClock StopwatchClock = SystemMilliseconds;
   // ---- end of time page ----
+
+  // ---- XY page (usb2_xy.cpp): its handlers, components and recording state. ----
+  void xytimerTimer(QObject* sender);
+  void Button2Click(QObject* sender);
+  void xydiagramPainted(QObject* sender);
+  void CHXChange(QObject* sender);
+  void CHYChange(QObject* sender);
+  void XYTIMEChange(QObject* sender);
+  void SpeedButton3Click(QObject* sender);
+  // The clipboard text of the counted points, with the channels selected now.
+  QString XyRecordingText() const;
+
+  QFrame* Panel2 = nullptr;
+  TShape* Shape2 = nullptr;        // clLime while recording
+  QPushButton* Button2 = nullptr;  // its caption is the recording state: "&Start" or "&Stop"
+  QToolButton* SpeedButton3 = nullptr;
+  QLabel* Label34 = nullptr;
+  QLabel* Label35 = nullptr;
+  QLabel* Label36 = nullptr;
+  TTrackBar* CHX = nullptr;     // channel of the X axis, positions 0 to 7
+  TTrackBar* CHY = nullptr;     // channel of the Y axis
+  TTrackBar* XYTIME = nullptr;  // pace, positions 0 (slow) to 4 (fast)
+  QProgressBar* xygauge = nullptr;
+  TDiagram* xydiagram = nullptr;
+  TTimer* xytimer = nullptr;
+
+  std::unique_ptr<TXYRecord[]> XYRecords;  // XYRecordCapacity records, from the set-up on
+  int XYCount = 0;                         // counted points, from index 0
+  // The previous tick's readings in counts, where the cursor stands; a negative LastX: no cursor.
+  double LastX = -1.0;
+  double LastY = -1.0;
+  // ---- end of XY page ----
 
   // The status line's text.
   QString StatusText() const;

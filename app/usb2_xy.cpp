@@ -1,6 +1,260 @@
-// The XY page of the main window: one channel plotted against another.
+// The XY page of the main window: one channel plotted against another, with a cursor on the live
+// point and a recording of the curve.
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <span>
+
+#include "CopyPicture.h"
+#include "Diagram.h"
+#include "TShape.h"
+#include "TTimer.h"
+#include "TTrackBar.h"
+#include "XyRecordText.h"
 #include "usb2.h"
 
-void TForm1::BuildXyPage() {}
-void TForm1::XyPageSetUp() {}
-void TForm1::XyPageRelease() {}
+namespace {
+
+const QString kStart = QStringLiteral("&Start");
+const QString kStop = QStringLiteral("&Stop");
+
+constexpr int kPanelHeight = 33;
+constexpr int kDefaultPace = 3;  // 100 ms
+constexpr int kDefaultChannelX = 0;
+constexpr int kDefaultChannelY = 1;
+
+QLabel* MakeLabel(const char* name, const QString& caption, int left, int top, QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+TTrackBar* MakeTrackBar(const char* name, int left, int max, int position, const QString& hint,
+                        QWidget* parent) {
+  auto* bar = new TTrackBar(0, max, parent);
+  bar->setObjectName(QString::fromLatin1(name));
+  bar->setGeometry(left, 0, 97, kPanelHeight);
+  bar->setPosition(position);
+  bar->setToolTip(hint);
+  return bar;
+}
+
+// Counts in volts, as the diagram's axes take them.
+double Volts(double counts) {
+  return counts / 1000.0;
+}
+
+// The redraw keeps readings at or below XYRedrawLimit.
+double RedrawVolts(std::int32_t counts) {
+  return Volts(std::min(counts, XYRedrawLimit));
+}
+
+// Sets the pen to XOR for the cursor and back to copy on every way out, so that the next Paint
+// never draws its grid in XOR.
+class XorPen {
+ public:
+  explicit XorPen(TCanvas& canvas) : canvas_(canvas) { canvas_.Pen.Mode = pmXor; }
+  ~XorPen() { canvas_.Pen.Mode = pmCopy; }
+  XorPen(const XorPen&) = delete;
+  XorPen& operator=(const XorPen&) = delete;
+
+ private:
+  TCanvas& canvas_;
+};
+
+}  // namespace
+
+void TForm1::BuildXyPage() {
+  Panel2 = new QFrame(TabSheet3);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setFrameStyle(QFrame::NoFrame);
+  Panel2->setFixedHeight(kPanelHeight);
+
+  Shape2 = new TShape(Panel2);
+  Shape2->setObjectName(QStringLiteral("Shape2"));
+  Shape2->setGeometry(0, 4, 4, 25);
+  Shape2->setBrushColor(clBtnFace);
+  Shape2->setPenColor(clBtnFace);
+
+  Button2 = new QPushButton(kStart, Panel2);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Button2->setGeometry(4, 4, 73, 25);
+  Button2->setToolTip(QStringLiteral("Stat/Stop einer Messung"));
+  Button2->setDefault(true);
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+
+  SpeedButton3 = new QToolButton(Panel2);
+  SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+  SpeedButton3->setGeometry(80, 4, 25, 25);
+  SpeedButton3->setAutoRaise(true);
+  SpeedButton3->setIcon(CopyIcon());
+  SpeedButton3->setToolTip(QStringLiteral("Kopieren als Text"));
+  SpeedButton3->setAccessibleName(SpeedButton3->toolTip());
+  connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(SpeedButton3); });
+
+  Label34 = MakeLabel("Label34", QStringLiteral("X:"), 120, 8, Panel2);
+  CHX = MakeTrackBar("CHX", 132, ChannelCount - 1, kDefaultChannelX, QStringLiteral("Kanal der X-Achse"),
+                     Panel2);
+  CHX->OnChange = [this](QObject* sender) { CHXChange(sender); };
+  Label35 = MakeLabel("Label35", QStringLiteral("Y:"), 236, 8, Panel2);
+  CHY = MakeTrackBar("CHY", 248, ChannelCount - 1, kDefaultChannelY, QStringLiteral("Kanal der Y-Achse"),
+                     Panel2);
+  CHY->OnChange = [this](QObject* sender) { CHYChange(sender); };
+  Label36 = MakeLabel("Label36", QStringLiteral("Speed:"), 348, 12, Panel2);
+  XYTIME = MakeTrackBar("XYTIME", 384, static_cast<int>(XYTimeIntervals.size()) - 1, kDefaultPace,
+                        QString::fromUtf8("Meßfolge: Langsam-Schnell"), Panel2);
+  XYTIME->OnChange = [this](QObject* sender) { XYTIMEChange(sender); };
+
+  xygauge = new QProgressBar(Panel2);
+  xygauge->setObjectName(QStringLiteral("xygauge"));
+  xygauge->setGeometry(484, 12, 137, 13);
+  xygauge->setRange(0, 100);
+  xygauge->setValue(0);
+  xygauge->setTextVisible(false);
+  xygauge->setToolTip(QString::fromUtf8("Meßpunktspeicher"));
+  xygauge->setAccessibleName(xygauge->toolTip());
+
+  // Each repainting write paints at once, so the shared scale holds this diagram's valid ranges
+  // before the first tick draws with it.
+  xydiagram = new TDiagram(TabSheet3);
+  xydiagram->setObjectName(QStringLiteral("xydiagram"));
+  xydiagram->setColor(0x004000);
+  xydiagram->setColorGrid(clGray);
+  xydiagram->setColorText(clSilver);
+  xydiagram->setColorPoint(0x80FFFF);
+  xydiagram->setColorLine(clGreen);
+  xydiagram->setSample(false);
+  xydiagram->setCaptionX(XyChannelCaption(kDefaultChannelX));
+  xydiagram->setCaptionY(XyChannelCaption(kDefaultChannelY));
+  xydiagram->setCaption(QStringLiteral("Titel"));
+  xydiagram->setXmax(4);
+  xydiagram->setYmax(4);
+  xydiagram->OnPainted = [this](QObject* sender) { xydiagramPainted(sender); };
+
+  // The panel along the top, the diagram filling the rest of the page.
+  auto* layout = new QVBoxLayout(TabSheet3);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Panel2);
+  layout->addWidget(xydiagram, 1);
+
+  xytimer = new TTimer(this, XYTimeIntervals[kDefaultPace], true);
+  xytimer->setObjectName(QStringLiteral("xytimer"));
+  xytimer->OnTimer = [this](QObject* sender) { xytimerTimer(sender); };
+}
+
+void TForm1::XyPageSetUp() {
+  XYTIME->setPosition(kDefaultPace);
+  XYRecords = std::make_unique<TXYRecord[]>(XYRecordCapacity);  // value-initialised: zero-filled
+  XYCount = 0;
+  CHX->setPosition(kDefaultChannelX);
+  CHY->setPosition(kDefaultChannelY);
+}
+
+void TForm1::XyPageRelease() {
+  // No tick, redraw or copy may reach the records once they are gone.
+  xytimer->setEnabled(false);
+  XYCount = 0;
+  XYRecords.reset();
+}
+
+void TForm1::xytimerTimer(QObject*) {
+  TChannelValues readings{};
+  ReadChannels(readings);
+  const int cx = CHX->Position();
+  const int cy = CHY->Position();
+  const std::int32_t x = readings[cx];
+  const std::int32_t y = readings[cy];
+
+  // The old cursor goes first and the new one comes last, so that exactly one cursor is on
+  // screen and erasing it restores what lies beneath, the newest segment included.
+  TCanvas& canvas = *xydiagram->GetCanvas();
+  {
+    XorPen xorPen(canvas);
+    if (LastX >= 0) xydiagram->DrawPoint(Volts(LastX), Volts(LastY));
+
+    if ((x != LastX || y != LastY) && Button2->text() == kStop) {
+      TXYRecord& point = XYRecords[XYCount];
+      point[cx] = x;
+      point[cy] = y;
+      if (XYCount > 0) {
+        const TXYRecord& previous = XYRecords[XYCount - 1];
+        xydiagram->setColorLine(XYLineColor);
+        canvas.Pen.Mode = pmCopy;
+        xydiagram->DrawLine(Volts(previous[cx]), Volts(previous[cy]), Volts(x), Volts(y));
+        canvas.Pen.Mode = pmXor;
+      }
+      if (XYCount < XYPointLimit - 1) {
+        xygauge->setValue(XYCount);
+        ++XYCount;
+      } else {
+        Button2Click(Button2);  // the limit: the point stays stored but is not counted
+      }
+    }
+
+    xydiagram->DrawPoint(Volts(x), Volts(y));
+  }
+
+  LastX = x;
+  LastY = y;
+}
+
+void TForm1::Button2Click(QObject*) {
+  if (Button2->text() == kStart) {
+    Shape2->setBrushColor(clLime);
+    XYCount = 0;
+    xydiagram->Invalidate();
+    LastX = -1.0;
+    xygauge->setMaximum(XYGaugeMaximum);
+    xygauge->setValue(XYCount);
+    Button2->setText(kStop);
+  } else {
+    Shape2->setBrushColor(clBtnFace);
+    Button2->setText(kStart);
+  }
+}
+
+void TForm1::xydiagramPainted(QObject*) {
+  const int cx = CHX->Position();
+  const int cy = CHY->Position();
+  xydiagram->setColorLine(XYLineColor);
+  for (int i = 1; i < XYCount; ++i) {
+    const TXYRecord& from = XYRecords[i - 1];
+    const TXYRecord& to = XYRecords[i];
+    xydiagram->DrawLine(RedrawVolts(from[cx]), RedrawVolts(from[cy]), RedrawVolts(to[cx]),
+                        RedrawVolts(to[cy]));
+  }
+  LastX = -1.0;  // the repaint has wiped the cursor
+}
+
+void TForm1::CHXChange(QObject*) {
+  xydiagram->setCaptionX(XyChannelCaption(CHX->Position()));
+  xydiagram->Invalidate();
+  LastX = -1.0;
+}
+
+void TForm1::CHYChange(QObject*) {
+  xydiagram->setCaptionY(XyChannelCaption(CHY->Position()));
+  xydiagram->Invalidate();
+  LastX = -1.0;
+}
+
+void TForm1::XYTIMEChange(QObject*) {
+  xytimer->setInterval(XYTimeIntervals[XYTIME->Position()]);
+}
+
+QString TForm1::XyRecordingText() const {
+  return XyRecordText(std::span(XYRecords.get(), XYRecords ? XYCount : 0), CHX->Position(), CHY->Position());
+}
+
+void TForm1::SpeedButton3Click(QObject*) {
+  QGuiApplication::clipboard()->setText(XyRecordingText());
+}

@@ -1,0 +1,422 @@
+// The XY page: cursor, recording, redraw, channel and pace choice, and the clipboard text.
+#include <QAbstractSlider>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <vector>
+
+#include "Diagram.h"
+#include "MainWindowFixture.h"
+#include "TShape.h"
+#include "TTimer.h"
+#include "TTrackBar.h"
+#include "XyRecordText.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr TColor kDarkGreen = 0x004000;
+constexpr TColor kLightYellow = 0x80FFFF;
+
+// A main window on the XY page at the designed size, over a box whose readings the test chooses.
+class XyPageTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    box->Attach();
+    CreateForm();
+    form->show();
+    form->PageControl1->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    diagram = form->xydiagram;
+    diagram->Repaint();  // this diagram painted last: the shared scale is its own
+  }
+
+  void TearDown() override {
+    QLocale::setDefault(savedLocale);
+    MainWindowTest::TearDown();
+  }
+
+  // With the 8051 held in reset, the box's memory keeps the readings written into it.
+  void SetReadings(const TChannelValues& readings) {
+    SetCpuReset(1);
+    for (std::uint16_t k = 0; k < 8; ++k) {
+      WriteDeviceByte(ChannelReadingsAddress + 2 * k, static_cast<std::uint8_t>(readings[k] >> 4));
+      WriteDeviceByte(ChannelReadingsAddress + 2 * k + 1, static_cast<std::uint8_t>(readings[k] & 0x0F));
+    }
+  }
+  void SetXY(int x, int y) { SetReadings({x, y, 0, 0, 0, 0, 0, 0}); }
+
+  void Tick() { form->xytimerTimer(form->xytimer); }
+  void Click() { form->Button2Click(form->Button2); }
+  TColor At(int x, int y) { return diagram->Canvas()->Pixel(x, y); }
+  bool LimeInColumn(int column, int fromRow, int toRow) {
+    for (int row = std::min(fromRow, toRow); row <= std::max(fromRow, toRow); ++row)
+      if (At(column, row) == clLime) return true;
+    return false;
+  }
+  bool LimeInRow(int row, int fromColumn, int toColumn) {
+    for (int column = std::min(fromColumn, toColumn); column <= std::max(fromColumn, toColumn); ++column)
+      if (At(column, row) == clLime) return true;
+    return false;
+  }
+  QImage Shown() { return diagram->Image().copy(); }
+  int Column(double counts) { return diagram->MapX(counts / 1000); }
+  int Row(double counts) { return diagram->MapY(counts / 1000); }
+
+  // What the page must show: a fresh paint (with the redraw of the recording) and one cursor
+  // drawn in XOR at the given readings. The page is left repainted, without a cursor.
+  QImage RepaintedWithCursorAt(double x, double y) {
+    diagram->Repaint();
+    TCanvas* canvas = diagram->GetCanvas();
+    canvas->Pen.Mode = pmXor;
+    diagram->DrawPoint(x / 1000, y / 1000);
+    canvas->Pen.Mode = pmCopy;
+    const QImage expected = diagram->Image().copy();
+    diagram->Repaint();
+    return expected;
+  }
+
+  QString Copied() {
+    form->SpeedButton3Click(form->SpeedButton3);
+    return QGuiApplication::clipboard()->text();
+  }
+
+  TDiagram* diagram = nullptr;
+  const QLocale savedLocale;
+};
+
+TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
+  TForm1& f = *form;
+  EXPECT_EQ(f.Panel2->geometry(), QRect(0, 0, 630, 33));
+  EXPECT_EQ(f.Shape2->geometry(), QRect(0, 4, 4, 25));
+  EXPECT_EQ(f.Shape2->BrushColor(), clBtnFace);
+  EXPECT_EQ(f.Button2->geometry(), QRect(4, 4, 73, 25));
+  EXPECT_EQ(f.Button2->text(), "&Start");
+  EXPECT_EQ(f.Button2->toolTip(), "Stat/Stop einer Messung");
+  EXPECT_EQ(f.SpeedButton3->geometry(), QRect(80, 4, 25, 25));
+  EXPECT_EQ(f.SpeedButton3->toolTip(), "Kopieren als Text");
+  EXPECT_FALSE(f.SpeedButton3->icon().isNull());
+  struct {
+    TTrackBar* bar;
+    const char* name;
+    QRect place;
+    int max, position;
+    QString hint;
+  } bars[] = {
+      {f.CHX, "CHX", {132, 0, 97, 33}, 7, 0, "Kanal der X-Achse"},
+      {f.CHY, "CHY", {248, 0, 97, 33}, 7, 1, "Kanal der Y-Achse"},
+      {f.XYTIME, "XYTIME", {384, 0, 97, 33}, 4, 3, QString::fromUtf8("Meßfolge: Langsam-Schnell")},
+  };
+  for (const auto& b : bars) {
+    EXPECT_EQ(b.bar->objectName(), b.name);
+    EXPECT_EQ(b.bar->geometry(), b.place) << b.name;
+    EXPECT_EQ(b.bar->minimum(), 0);
+    EXPECT_EQ(b.bar->maximum(), b.max) << b.name;
+    EXPECT_EQ(b.bar->Position(), b.position) << b.name;
+    EXPECT_EQ(b.bar->toolTip(), b.hint);
+    EXPECT_EQ(b.bar->tickPosition(), QSlider::TicksAbove);
+    EXPECT_EQ(b.bar->tickInterval(), 1);
+    EXPECT_EQ(b.bar->singleStep(), 1);
+  }
+  EXPECT_EQ(f.xygauge->geometry(), QRect(484, 12, 137, 13));
+  EXPECT_EQ(f.xygauge->maximum(), 100);
+  EXPECT_EQ(f.xygauge->toolTip(), QString::fromUtf8("Meßpunktspeicher"));
+
+  EXPECT_EQ(diagram->geometry(), QRect(0, 33, 630, 372));
+  EXPECT_EQ(diagram->Color(), kDarkGreen);
+  EXPECT_EQ(diagram->ColorGrid(), clGray);
+  EXPECT_EQ(diagram->ColorText(), clSilver);
+  EXPECT_EQ(diagram->ColorPoint(), kLightYellow);
+  EXPECT_EQ(diagram->CaptionX(), "Ch1 in V");
+  EXPECT_EQ(diagram->CaptionY(), "Ch2 in V");
+  EXPECT_EQ(diagram->Xmax(), 4);
+  EXPECT_EQ(diagram->Ymax(), 4);
+  EXPECT_EQ(diagram->Xmin(), 0);
+  EXPECT_EQ(diagram->Ydiv(), 0);
+
+  EXPECT_TRUE(f.xytimer->IsTicking());
+  EXPECT_EQ(f.xytimer->Interval(), 100);
+  EXPECT_EQ(f.XYCount, 0);
+  EXPECT_EQ(f.LastX, -1.0);
+  EXPECT_EQ(f.LastY, -1.0);
+  ASSERT_TRUE(f.XYRecords);
+  for (int i = 0; i < XYRecordCapacity; ++i) ASSERT_EQ(f.XYRecords[i], TXYRecord{}) << i;
+
+  // The diagram keeps filling the page below the panel.
+  f.resize(f.size() + QSize(100, 50));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(diagram->geometry(), QRect(0, 33, 730, 422));
+
+  f.FormDestroy();
+  EXPECT_FALSE(f.XYRecords);
+  EXPECT_FALSE(f.xytimer->IsTicking()) << "no tick may reach the freed records";
+}
+
+TEST_F(XyPageTest, TrackBarsRaiseTheirHandlersOnlyWhenTheUserMovesThem) {
+  TForm1& f = *form;
+  f.CHX->setPosition(4);
+  f.CHY->setValue(5);
+  f.XYTIME->setPosition(0);
+  EXPECT_EQ(diagram->CaptionX(), "Ch1 in V");
+  EXPECT_EQ(diagram->CaptionY(), "Ch2 in V");
+  EXPECT_EQ(f.xytimer->Interval(), 100);
+
+  f.LastX = 5;
+  QTest::keyClick(f.CHX, Qt::Key_Right);
+  EXPECT_EQ(diagram->CaptionX(), "Ch6 in V");
+  EXPECT_EQ(f.LastX, -1.0);
+  f.LastX = 5;
+  QTest::keyClick(f.CHY, Qt::Key_End);
+  EXPECT_EQ(diagram->CaptionY(), "Ch8 in V");
+  EXPECT_EQ(f.LastX, -1.0);
+  EXPECT_EQ(diagram->CaptionX(), "Ch6 in V");
+
+  // A key that cannot move the bar further changes nothing, and the next move from code stays
+  // silent.
+  QTest::keyClick(f.CHY, Qt::Key_Right);
+  f.CHY->setPosition(0);
+  EXPECT_EQ(diagram->CaptionY(), "Ch8 in V");
+
+  const int intervals[] = {60000, 5000, 1000, 100, 10};
+  for (int position : {4, 2, 0, 1, 3}) {
+    f.XYTIME->setSliderPosition(position);  // dragged there
+    EXPECT_EQ(f.xytimer->Interval(), intervals[position]) << position;
+    EXPECT_TRUE(f.xytimer->IsTicking());
+  }
+}
+
+TEST_F(XyPageTest, OnlyChangedReadingsAreStoredAndARepaintCountsAsAChange) {
+  TForm1& f = *form;
+  SetXY(1000, 2000);
+  Click();
+  EXPECT_EQ(f.Button2->text(), "&Stop");
+  EXPECT_EQ(f.Shape2->BrushColor(), clLime);
+  EXPECT_EQ(f.xygauge->maximum(), 8192);
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_EQ(f.XYCount, 1);
+  SetReadings({1000, 2000, 3000, 0, 0, 0, 0, 0});  // a channel on neither axis
+  Tick();
+  EXPECT_EQ(f.XYCount, 1);
+  SetXY(1000, 2001);
+  Tick();
+  Tick();
+  EXPECT_EQ(f.XYCount, 2);
+  diagram->Repaint();
+  Tick();
+  EXPECT_EQ(f.XYCount, 3) << "the repaint wiped the cursor, so the next point counts as new";
+  EXPECT_EQ(f.XYRecords[2], (TXYRecord{1000, 2001, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(f.xygauge->value(), 2);
+  EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n1.00\t2.00\r\n1.00\t2.00\r\n1.00\t2.00\r\n");
+}
+
+TEST_F(XyPageTest, CopiesTheHeaderAloneOrOnePointWithoutASegment) {
+  TForm1& f = *form;
+  EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n");
+  Click();
+  diagram->Repaint();
+  EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n");
+  SetXY(125, 625);
+  Tick();
+  EXPECT_EQ(f.XYCount, 1);
+  const QImage shown = Shown();
+  EXPECT_TRUE(shown == RepaintedWithCursorAt(125, 625)) << "the first point has no segment";
+  EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n0.13\t0.63\r\n");
+}
+
+TEST_F(XyPageTest, LimitStoresTheLastPointAndDrawsItsSegmentButDoesNotCountIt) {
+  TForm1& f = *form;
+  Click();
+  diagram->Repaint();
+  // A short zigzag near (1 V, 1 V), then one far point at (3 V, 3 V).
+  for (int i = 0; i < XYPointLimit - 1; ++i) {
+    SetXY(1000 + 100 * (i % 2), 1000);
+    Tick();
+  }
+  EXPECT_EQ(f.XYCount, 8190);
+  EXPECT_EQ(f.Button2->text(), "&Stop");
+  auto longSegmentShows = [&] { return LimeInColumn(Column(2000), Row(1500), Row(2500)); };
+  EXPECT_FALSE(longSegmentShows());
+
+  SetXY(3000, 3000);
+  Tick();
+  EXPECT_EQ(f.XYRecords[8190], (TXYRecord{3000, 3000, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(f.XYCount, 8190);
+  EXPECT_EQ(f.Button2->text(), "&Start");
+  EXPECT_EQ(f.Shape2->BrushColor(), clBtnFace);
+  EXPECT_EQ(f.xygauge->value(), 8189);
+  EXPECT_EQ(f.xygauge->maximum(), 8192);
+  EXPECT_TRUE(longSegmentShows()) << "the tick draws the segment to the uncounted point";
+
+  diagram->Repaint();
+  EXPECT_FALSE(longSegmentShows()) << "the redraw ends at the last counted point";
+  EXPECT_EQ(At(Column(1050), Row(1000)), clLime);
+
+  const QStringList lines = Copied().split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 8192);  // header, 8190 points, and the empty rest after the last CR LF
+  EXPECT_EQ(lines[8190], "1.10\t1.00");
+  EXPECT_EQ(lines[8191], "");
+
+  SetXY(2000, 1000);
+  Tick();
+  EXPECT_EQ(f.XYCount, 8190) << "the recording has ended";
+}
+
+TEST_F(XyPageTest, TheCursorLeavesNoTraceAndStoppingKeepsItMoving) {
+  TForm1& f = *form;
+  // The simulated signals, which run from the firmware download at 0 s: channels 1 and 2 go
+  // round a circle.
+  auto tickAt = [&](std::chrono::nanoseconds at) {
+    now = at;
+    Tick();
+    EXPECT_EQ(diagram->GetCanvas()->Pen.Mode, pmCopy);
+  };
+  for (int i = 0; i < 20; ++i) tickAt(i * 150ms);
+  EXPECT_GE(f.LastX, 0);
+  QImage shown = Shown();
+  EXPECT_TRUE(shown == RepaintedWithCursorAt(f.LastX, f.LastY));
+
+  Click();
+  diagram->Repaint();
+  for (int i = 20; i < 40; ++i) tickAt(i * 150ms);
+  EXPECT_EQ(f.XYCount, 20);
+  // The ticks drew the segments the redraw draws, with the cursor on top.
+  shown = Shown();
+  EXPECT_TRUE(shown == RepaintedWithCursorAt(f.LastX, f.LastY));
+
+  Click();  // stop
+  EXPECT_EQ(f.Button2->text(), "&Start");
+  Tick();
+  const double stoppedX = f.LastX;
+  for (int i = 40; i < 50; ++i) tickAt(i * 150ms);
+  EXPECT_EQ(f.XYCount, 20);
+  EXPECT_NE(f.LastX, stoppedX) << "the cursor follows the readings";
+  shown = Shown();
+  EXPECT_TRUE(shown == RepaintedWithCursorAt(f.LastX, f.LastY));
+}
+
+TEST_F(XyPageTest, BothAxesOnOneChannelWriteOneSlotAndLieOnTheDiagonal) {
+  TForm1& f = *form;
+  Click();
+  SetXY(700, 800);
+  Tick();
+  Click();
+  EXPECT_EQ(f.XYRecords[0], (TXYRecord{700, 800, 0, 0, 0, 0, 0, 0}));
+
+  f.CHX->setPosition(2);
+  f.CHY->setPosition(2);
+  Click();
+  diagram->Repaint();
+  for (int counts : {1000, 3000}) {
+    SetReadings({counts / 2, counts / 3, counts, 0, 0, 0, 0, 0});
+    Tick();
+  }
+  EXPECT_EQ(f.XYRecords[0], (TXYRecord{700, 800, 1000, 0, 0, 0, 0, 0}))
+      << "the other slots keep their values";
+  EXPECT_EQ(f.XYRecords[1], (TXYRecord{0, 0, 3000, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(LimeInColumn(Column(2000), Row(1900), Row(2100))) << "on the diagonal";
+  EXPECT_EQ(Copied(), "Ch3 in V\tCh3 in V\r\n1.00\t1.00\r\n3.00\t3.00\r\n");
+}
+
+TEST_F(XyPageTest, AReadingAbove4094IsDrawnAtItsValueByTheTickAndAt4094ByTheRedraw) {
+  TForm1& f = *form;
+  // Zoomed in, so that one millivolt spans several pixels.
+  diagram->setXmin(4.0);
+  diagram->setXmax(4.1);
+  diagram->setYmin(3.9);
+  diagram->setYmax(4.1);
+  const int own = Column(4095), limited = Column(4094);
+  ASSERT_GT(own - limited, 2);
+  const int row = Row(4025);
+
+  Click();
+  SetXY(4095, 4000);
+  Tick();
+  SetXY(4095, 4050);
+  Tick();
+  EXPECT_EQ(At(own, row), clLime);
+  EXPECT_NE(At(limited, row), clLime);
+
+  diagram->Repaint();
+  EXPECT_NE(At(own, row), clLime);
+  EXPECT_EQ(At(limited, row), clLime);
+  EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n4.09\t4.00\r\n4.09\t4.05\r\n");
+  EXPECT_EQ(f.XYRecords[1][0], 4095);
+}
+
+TEST_F(XyPageTest, MovedChannelsRedrawAndCopyTheSlotsOfTheChannelsSelectedNow) {
+  TForm1& f = *form;
+  Click();
+  diagram->Repaint();
+  SetReadings({1000, 2000, 3000, 0, 0, 0, 0, 0});
+  Tick();
+  // During the recording: the next segment starts at the previous record's slots of the new
+  // channels, where channel 3 was never written.
+  f.CHY->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(diagram->CaptionY(), "Ch3 in V");
+  EXPECT_EQ(f.LastX, -1.0);
+  SetReadings({1500, 2000, 3500, 0, 0, 0, 0, 0});
+  Tick();
+  EXPECT_EQ(f.XYCount, 2);
+  EXPECT_EQ(At(Column(1000), Row(0)), clLime);
+  EXPECT_EQ(Copied(), "Ch1 in V\tCh3 in V\r\n1.00\t0.00\r\n1.50\t3.50\r\n");
+
+  // After the recording: back on channel 2, where the second point left nothing.
+  Click();
+  f.CHY->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(diagram->CaptionY(), "Ch2 in V");
+  EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n1.00\t2.00\r\n1.50\t0.00\r\n");
+  diagram->Repaint();
+  EXPECT_TRUE(LimeInRow(Row(1000), Column(1000), Column(1500))) << "the redraw runs from (1, 2) to (1.5, 0)";
+}
+
+TEST(XyRecordText, VoltsWithTwoDecimalsInTheUsersNumberFormat) {
+  const std::vector<TXYRecord> records = {
+      {125, 625, 0, 0, 0, 0, 0, 0}, {1500, 4095, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(XyRecordText(records, 0, 1), "Ch1 in V\tCh2 in V\r\n0.13\t0.63\r\n1.50\t4.09\r\n0.00\t0.00\r\n");
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(XyRecordText(records, 1, 0), "Ch2 in V\tCh1 in V\r\n0,63\t0,13\r\n4,09\t1,50\r\n0,00\t0,00\r\n");
+  QLocale::setDefault(saved);
+}
+
+// On the real event loop: the button starts a recording on the running timer, every tick hands
+// the pen back in copy mode, and the copy holds what the ticks stored.
+TEST(XyPageEventLoop, RecordsTheSimulatedCircleFromTheButton) {
+  auto box = std::make_shared<SimulatedBox>();
+  box->Attach();
+  SetEzUsbDriver(box);
+  SetDeviceMessageSink([](const std::string&) {});
+  DevicePresent = false;
+  {
+    TForm1 form;
+    form.show();
+    form.PageControl1->setCurrentIndex(2);
+    form.XYTIME->setSliderPosition(4);  // 10 ms
+    form.Button2->click();
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_GE(form.XYCount, 5);
+    EXPECT_EQ(form.xydiagram->GetCanvas()->Pen.Mode, pmCopy);
+    form.Button2->click();
+    form.SpeedButton3->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")), form.XYCount + 1);
+  }
+  SetEzUsbDriver(nullptr);
+  SetDeviceMessageSink(nullptr);
+}
+
+}  // namespace
