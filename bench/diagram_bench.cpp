@@ -4,7 +4,6 @@
 // replotted by QCustomPlot, and drawn by a bare QPainter on a QImage (the floor), for comparison.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -228,13 +227,3 @@ BENCHMARK(BM_XyQPainterFloor)->Apply(Sizes);
 BENCHMARK(BM_XyQPainterLinesOnly)->Apply(Sizes);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -2,7 +2,6 @@
 // eight meters a new value, against a floor of filling and copying an image of the same size.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <array>
@@ -58,12 +57,3 @@ void BM_EightMetersNewValues(benchmark::State& state) {
 BENCHMARK(BM_EightMetersNewValues);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

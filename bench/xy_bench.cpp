@@ -89,12 +89,3 @@ void BM_XyRepaintWith8189Segments(benchmark::State& state) {
 BENCHMARK(BM_XyRepaintWith8189Segments)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -37,3 +37,22 @@ class MainWindowTest : public DeviceLinkTest {
   QByteArray savedConfigHome;
   std::unique_ptr<TForm1> form;
 };
+
+// A simulated box on the real clock, selected for the life of this object, for the few tests that
+// run the real event loop.
+struct RealTimeBox {
+  RealTimeBox() {
+    box->Attach();
+    SetEzUsbDriver(box);
+    SetDeviceMessageSink([](const std::string&) {});
+    DevicePresent = false;
+  }
+  ~RealTimeBox() {
+    SetEzUsbDriver(nullptr);
+    SetDeviceMessageSink(nullptr);
+  }
+  RealTimeBox(const RealTimeBox&) = delete;
+  RealTimeBox& operator=(const RealTimeBox&) = delete;
+
+  std::shared_ptr<SimulatedBox> box = std::make_shared<SimulatedBox>();
+};

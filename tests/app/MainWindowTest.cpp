@@ -194,11 +194,7 @@ TEST(AtomAnimator, FiveFramesOfItsSizeThatDiffer) {
 // On the real event loop with the real clock: within about a second the box is seen and the
 // meters move with the signals.
 TEST(MainWindowEventLoop, MetersMoveWithTheSimulatedBox) {
-  auto box = std::make_shared<SimulatedBox>();
-  box->Attach();
-  SetEzUsbDriver(box);
-  SetDeviceMessageSink([](const std::string&) {});
-  DevicePresent = false;
+  RealTimeBox realTime;
   TForm1 form;
   form.show();
   std::set<int> seen;
@@ -215,8 +211,6 @@ TEST(MainWindowEventLoop, MetersMoveWithTheSimulatedBox) {
   EXPECT_TRUE(form.DeviceOnline);
   EXPECT_EQ(form.StatusText(), "OK");
   EXPECT_GE(seen.size(), 4u);  // the sine of channel 1 moves the needle from tick to tick
-  SetEzUsbDriver(nullptr);
-  SetDeviceMessageSink(nullptr);
 }
 
 }  // namespace

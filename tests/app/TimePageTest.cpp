@@ -482,10 +482,7 @@ TEST_F(TimePageTest, EnterClicksTheStartButtonOnThePage) {
 
 // On the real event loop and clock: the timer samples at its interval until the duration is up.
 TEST(TimePageEventLoop, OneSecondRecordingOnTheRealTimer) {
-  auto box = std::make_shared<SimulatedBox>();
-  box->Attach();
-  SetEzUsbDriver(box);
-  SetDeviceMessageSink([](const std::string&) {});
+  RealTimeBox realTime;
   {
     TForm1 form;
     form.timeyt->setCurrentIndex(0);
@@ -508,8 +505,6 @@ TEST(TimePageEventLoop, OneSecondRecordingOnTheRealTimer) {
     EXPECT_LT(form.TimeRecords[form.TimeCount - 1].Elapsed, 1000u);
     EXPECT_NE(form.TimeRecords[0].Values[7], 0);
   }
-  SetEzUsbDriver(nullptr);
-  SetDeviceMessageSink(nullptr);
 }
 
 }  // namespace

@@ -395,11 +395,7 @@ TEST(XyRecordText, VoltsWithTwoDecimalsInTheUsersNumberFormat) {
 // On the real event loop: the button starts a recording on the running timer, every tick hands
 // the pen back in copy mode, and the copy holds what the ticks stored.
 TEST(XyPageEventLoop, RecordsTheSimulatedCircleFromTheButton) {
-  auto box = std::make_shared<SimulatedBox>();
-  box->Attach();
-  SetEzUsbDriver(box);
-  SetDeviceMessageSink([](const std::string&) {});
-  DevicePresent = false;
+  RealTimeBox realTime;
   {
     TForm1 form;
     form.show();
@@ -415,8 +411,6 @@ TEST(XyPageEventLoop, RecordsTheSimulatedCircleFromTheButton) {
     form.SpeedButton3->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")), form.XYCount + 1);
   }
-  SetEzUsbDriver(nullptr);
-  SetDeviceMessageSink(nullptr);
 }
 
 }  // namespace
