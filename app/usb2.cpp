@@ -66,11 +66,9 @@ TForm1::~TForm1() {
 void TForm1::BuildFrame() {
   setWindowTitle(QStringLiteral("Morlu 8/12 USB"));
   setFont(FormFont());
-  setPalette([] {
-    QPalette palette = QMainWindow().palette();
-    palette.setColor(QPalette::Window, ToQColor(clBtnFace));
-    return palette;
-  }());
+  QPalette face = palette();
+  face.setColor(QPalette::Window, ToQColor(clBtnFace));
+  setPalette(face);
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
