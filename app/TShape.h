@@ -1,15 +1,14 @@
 #pragma once
 // A rectangle shape: filled with the brush colour, outlined one pixel wide in the pen colour.
 
-#include <QWidget>
-
 #include "TColor.h"
+#include "TGraphicControl.h"
 
-class TShape : public QWidget {
+class TShape : public TGraphicControl {
   Q_OBJECT
 
  public:
-  explicit TShape(QWidget* parent = nullptr);
+  explicit TShape(QWidget* parent = nullptr) : TGraphicControl(parent) {}
 
   TColor BrushColor() const { return brushColor_; }
   TColor PenColor() const { return penColor_; }
@@ -17,7 +16,7 @@ class TShape : public QWidget {
   void setPenColor(TColor color);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void Paint() override;
 
  private:
   TColor brushColor_ = clWhite;

@@ -6,13 +6,12 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "CopyPicture.h"
 #include "Diagram.h"
+#include "PageTools.h"
 #include "TTimer.h"
 #include "TimeRecordText.h"
 #include "TimeTables.h"
@@ -20,11 +19,7 @@
 
 namespace {
 
-const QString kStart = QStringLiteral("&Start");
-const QString kStop = QStringLiteral("&Stop");
-
 constexpr int kTimePageIndex = 1;
-constexpr int kPanelHeight = 33;
 constexpr int kDefaultRow = 3;  // "10 Sekunden", which the diagram's own axis settings match
 constexpr int kChannelBoxLeft[TForm1::ChannelCount] = {232, 280, 328, 376, 432, 480, 528, 572};
 
@@ -36,33 +31,13 @@ void TForm1::BuildTimePage() {
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
 
-  Panel3 = new QFrame(TabSheet2);
-  Panel3->setObjectName(QStringLiteral("Panel3"));
-  Panel3->setFrameStyle(QFrame::NoFrame);
-  Panel3->setFixedHeight(kPanelHeight);
+  Panel3 = MakeToolPanel("Panel3", TabSheet2);
   page->addWidget(Panel3);
 
-  YTBUTTON = new QPushButton(kStart, Panel3);
-  YTBUTTON->setObjectName(QStringLiteral("YTBUTTON"));
-  YTBUTTON->setGeometry(4, 4, 73, 25);
-  YTBUTTON->setToolTip(QStringLiteral("Start/Stop der Messung"));
-  YTBUTTON->setDefault(true);
+  YTBUTTON = MakeStartStopButton("YTBUTTON", QStringLiteral("Start/Stop der Messung"), Panel3, TabSheet2);
   connect(YTBUTTON, &QPushButton::clicked, this, [this] { YTBUTTONClick(YTBUTTON); });
-  // As the page's default button it takes Enter wherever the focus is on the page.
-  for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-    auto* enter = new QShortcut(QKeySequence(key), TabSheet2);
-    enter->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(enter, &QShortcut::activated, YTBUTTON, &QPushButton::click);
-  }
 
-  SpeedButton1 = new QToolButton(Panel3);
-  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-  SpeedButton1->setGeometry(80, 4, 25, 25);
-  SpeedButton1->setAutoRaise(true);  // flat until the pointer is over it
-  SpeedButton1->setFocusPolicy(Qt::NoFocus);
-  SpeedButton1->setIcon(CopyIcon());
-  SpeedButton1->setToolTip(QStringLiteral("Kopieren als Text"));
-  SpeedButton1->setAccessibleName(SpeedButton1->toolTip());  // a picture alone names nothing
+  SpeedButton1 = MakeCopyButton("SpeedButton1", Panel3);
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
 
   timeyt = new QComboBox(Panel3);
@@ -137,13 +112,13 @@ void TForm1::CH1Click(QObject*) {
 void TForm1::YTBUTTONClick(QObject* sender) {
   CH1Click(sender);
   const int row = timeyt->currentIndex();
-  if (YTBUTTON->text() != kStart) {
+  if (YTBUTTON->text() != StartCaption) {
     yttimer->setEnabled(false);
     timeyt->setEnabled(true);
-    YTBUTTON->setText(kStart);
+    YTBUTTON->setText(StartCaption);
     return;
   }
-  YTBUTTON->setText(kStop);
+  YTBUTTON->setText(StopCaption);
   TimeCount = 0;
   TimeSampleCount = SampleCountTable[row];
   TimeDuration = DurationTable[row];
@@ -174,7 +149,7 @@ void TForm1::yttimerTimer(QObject*) {
 // The curves drawn so far stay on screen; nothing of the ending tick is kept.
 void TForm1::EndTimeRecording() {
   yttimer->setEnabled(false);
-  YTBUTTON->setText(kStart);
+  YTBUTTON->setText(StartCaption);
   timeyt->setEnabled(true);
 }
 

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <span>
 
-#include "CopyPicture.h"
 #include "Diagram.h"
+#include "PageTools.h"
 #include "TShape.h"
 #include "TTimer.h"
 #include "TTrackBar.h"
@@ -21,10 +21,6 @@
 
 namespace {
 
-const QString kStart = QStringLiteral("&Start");
-const QString kStop = QStringLiteral("&Stop");
-
-constexpr int kPanelHeight = 33;
 constexpr int kDefaultPace = 3;  // 100 ms
 constexpr int kDefaultChannelX = 0;
 constexpr int kDefaultChannelY = 1;
@@ -41,7 +37,7 @@ TTrackBar* MakeTrackBar(const char* name, int left, int max, int position, const
                         QWidget* parent) {
   auto* bar = new TTrackBar(0, max, parent);
   bar->setObjectName(QString::fromLatin1(name));
-  bar->setGeometry(left, 0, 97, kPanelHeight);
+  bar->setGeometry(left, 0, 97, ToolPanelHeight);
   bar->setPosition(position);
   bar->setToolTip(hint);
   return bar;
@@ -73,10 +69,7 @@ class XorPen {
 }  // namespace
 
 void TForm1::BuildXyPage() {
-  Panel2 = new QFrame(TabSheet3);
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  Panel2->setFrameStyle(QFrame::NoFrame);
-  Panel2->setFixedHeight(kPanelHeight);
+  Panel2 = MakeToolPanel("Panel2", TabSheet3);
 
   Shape2 = new TShape(Panel2);
   Shape2->setObjectName(QStringLiteral("Shape2"));
@@ -84,20 +77,10 @@ void TForm1::BuildXyPage() {
   Shape2->setBrushColor(clBtnFace);
   Shape2->setPenColor(clBtnFace);
 
-  Button2 = new QPushButton(kStart, Panel2);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Button2->setGeometry(4, 4, 73, 25);
-  Button2->setToolTip(QStringLiteral("Stat/Stop einer Messung"));
-  Button2->setDefault(true);
+  Button2 = MakeStartStopButton("Button2", QStringLiteral("Stat/Stop einer Messung"), Panel2, TabSheet3);
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
 
-  SpeedButton3 = new QToolButton(Panel2);
-  SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
-  SpeedButton3->setGeometry(80, 4, 25, 25);
-  SpeedButton3->setAutoRaise(true);
-  SpeedButton3->setIcon(CopyIcon());
-  SpeedButton3->setToolTip(QStringLiteral("Kopieren als Text"));
-  SpeedButton3->setAccessibleName(SpeedButton3->toolTip());
+  SpeedButton3 = MakeCopyButton("SpeedButton3", Panel2);
   connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(SpeedButton3); });
 
   Label34 = MakeLabel("Label34", QStringLiteral("X:"), 120, 8, Panel2);
@@ -181,7 +164,7 @@ void TForm1::xytimerTimer(QObject*) {
     XorPen xorPen(canvas);
     if (LastX >= 0) xydiagram->DrawPoint(Volts(LastX), Volts(LastY));
 
-    if ((x != LastX || y != LastY) && Button2->text() == kStop) {
+    if ((x != LastX || y != LastY) && Button2->text() == StopCaption) {
       TXYRecord& point = XYRecords[XYCount];
       point[cx] = x;
       point[cy] = y;
@@ -208,17 +191,17 @@ void TForm1::xytimerTimer(QObject*) {
 }
 
 void TForm1::Button2Click(QObject*) {
-  if (Button2->text() == kStart) {
+  if (Button2->text() == StartCaption) {
     Shape2->setBrushColor(clLime);
     XYCount = 0;
     xydiagram->Invalidate();
     LastX = -1.0;
     xygauge->setMaximum(XYGaugeMaximum);
     xygauge->setValue(XYCount);
-    Button2->setText(kStop);
+    Button2->setText(StopCaption);
   } else {
     Shape2->setBrushColor(clBtnFace);
-    Button2->setText(kStart);
+    Button2->setText(StartCaption);
   }
 }
 
