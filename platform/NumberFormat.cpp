@@ -1,14 +1,26 @@
 #include "NumberFormat.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {
 
 // Enough digits of the exact binary value that rounding at the digits we keep never depends on
-// printf's own rounding further out.
+// the conversion's own rounding further out.
 constexpr int kGuardDigits = 40;
+
+// The digits of |value| with a '.' as the point whatever the process locale says (snprintf follows
+// LC_NUMERIC, which the window system sets from the environment at start).
+std::string Chars(double value, std::chars_format format, int precision) {
+  // Fixed notation of the largest double: 309 integer digits, the point and the decimals.
+  std::string text(330 + static_cast<std::size_t>(precision), '\0');
+  const auto [end, error] =
+      std::to_chars(text.data(), text.data() + text.size(), std::fabs(value), format, precision);
+  text.resize(error == std::errc{} ? static_cast<std::size_t>(end - text.data()) : 0);
+  return text;
+}
 
 // Rounds a string of decimal digits to `keep` digits, half away from zero; returns whether a carry
 // came out of the leading digit.
@@ -44,9 +56,8 @@ QString NonFinite(double value) {
 
 QString FormatF(double value, int decimals, const QLocale& locale) {
   if (!std::isfinite(value)) return NonFinite(value);
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals + kGuardDigits, std::fabs(value));
-  std::string text = buffer;
+  decimals = std::max(decimals, 0);
+  const std::string text = Chars(value, std::chars_format::fixed, decimals + kGuardDigits);
   const auto point = text.find('.');
   std::string digits = text.substr(0, point) + text.substr(point + 1);
   const std::size_t integerDigits = point;
@@ -62,12 +73,13 @@ QString FormatG(double value, const QLocale& locale) {
   if (!std::isfinite(value)) return NonFinite(value);
   if (value == 0) return QStringLiteral("0");
   constexpr int kPrecision = 15;
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, "%.*e", kPrecision + kGuardDigits, std::fabs(value));
-  const std::string text = buffer;  // d.ddddde±xx
-  const auto e = text.find('e');
+  const std::string text = Chars(value, std::chars_format::scientific, kPrecision + kGuardDigits);
+  const auto e = text.find('e');  // d.dddde±xx
   std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-  int exponent = std::stoi(text.substr(e + 1));
+  const char* sign = text.data() + e + 1;
+  const char* exponentStart = sign + (*sign == '+' ? 1 : 0);
+  int exponent = 0;
+  std::from_chars(exponentStart, text.data() + text.size(), exponent);
   if (RoundDigits(digits, kPrecision)) {
     digits.pop_back();
     ++exponent;

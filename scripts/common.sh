@@ -9,7 +9,12 @@ MORLU812_PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   umockdev libumockdev-dev
   libqcustomplot-dev
+  locales
 )
+
+# Process locales the tests switch to: German (decimal comma) and one whose decimal separator takes
+# more than one byte (U+066B).
+MORLU812_TEST_LOCALES=(de_DE.UTF-8 ps_AF.UTF-8)
 
 morlu812_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -32,6 +37,33 @@ ensure_packages() {
   fi
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Generates the named locales (NAME.UTF-8) that are not there yet; silent when none is missing.
+# They go into /etc/locale.gen, so that a later locale-gen (e.g. on an upgrade) keeps them.
+ensure_locales() {
+  local missing=() name
+  for name in "$@"; do
+    # locale -a spells de_DE.UTF-8 as de_DE.utf8.
+    locale -a 2>/dev/null | grep -qxF "${name%%.*}.utf8" || missing+=("$name")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Generating missing locales: ${missing[*]}" >&2
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
+      echo "error: these locales are missing and neither root nor sudo is available: ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  for name in "${missing[@]}"; do
+    if grep -qxF "# $name UTF-8" /etc/locale.gen 2>/dev/null; then
+      "${sudo[@]}" sed -i "s/^# $name UTF-8\$/$name UTF-8/" /etc/locale.gen
+    elif ! grep -qxF "$name UTF-8" /etc/locale.gen 2>/dev/null; then
+      echo "$name UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  "${sudo[@]}" locale-gen >/dev/null
 }
 
 # configure_and_build DIR [cmake options...]

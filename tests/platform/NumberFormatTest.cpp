@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include "NumberFormat.h"
 #include "QtPrinters.h"
 
@@ -9,7 +12,41 @@ const QLocale kC(QLocale::C);
 const QLocale kGerman(QLocale::German, QLocale::Germany);
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
-TEST(NumberFormat, GeneralFormatOfTheTimeExport) {
+// The C library's conversions follow the process locale, which the window system sets from the
+// environment at start (LANG=de_DE.UTF-8 gives a decimal comma); the formats must not. Each case runs
+// under a German locale, one whose decimal separator takes two bytes (U+066B) and "C".
+struct ProcessLocale {
+  const char* name;
+  const char* decimalPoint;
+};
+
+void PrintTo(const ProcessLocale& locale, std::ostream* out) {
+  *out << locale.name;
+}
+
+class NumberFormat : public ::testing::TestWithParam<ProcessLocale> {
+ protected:
+  void SetUp() override {
+    saved_ = std::setlocale(LC_ALL, nullptr);
+    // A missing locale fails the test: without it the case proves nothing. ./test generates them.
+    ASSERT_NE(std::setlocale(LC_ALL, GetParam().name), nullptr) << GetParam().name << " is not installed";
+    ASSERT_STREQ(std::localeconv()->decimal_point, GetParam().decimalPoint);
+  }
+  void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
+
+ private:
+  std::string saved_;
+};
+
+INSTANTIATE_TEST_SUITE_P(ProcessLocales, NumberFormat,
+                         ::testing::Values(ProcessLocale{"de_DE.UTF-8", ","},
+                                           ProcessLocale{"ps_AF.UTF-8", "\u066B"}, ProcessLocale{"C", "."}),
+                         [](const auto& info) {
+                           const std::string name = info.param.name;
+                           return name.substr(0, name.find('.'));
+                         });
+
+TEST_P(NumberFormat, GeneralFormatOfTheTimeExport) {
   struct {
     double value;
     const char* point;
@@ -37,7 +74,7 @@ TEST(NumberFormat, GeneralFormatOfTheTimeExport) {
   }
 }
 
-TEST(NumberFormat, FixedFormatOfTheXyExportRoundsHalvesAwayFromZero) {
+TEST_P(NumberFormat, FixedFormatOfTheXyExportRoundsHalvesAwayFromZero) {
   struct {
     double value;
     const char* point;
