@@ -1,29 +1,47 @@
 #include "Profile.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QTextStream>
+#include <iostream>
 #include <optional>
+
+#include "ProfileFile.h"
 
 namespace {
 
 QString LocateProfile(const QString& fileName) {
   if (fileName.contains(QLatin1Char('/'))) return fileName;
   const QDir directory(ProfileDirectory());
-  if (directory.exists(fileName)) return directory.filePath(fileName);
+  // Whatever stands under the name is found, a symlink loop or a FIFO too, so that reading it can
+  // say what is wrong with it rather than pass it over as missing.
+  struct stat status;
+  const QString exact = directory.filePath(fileName);
+  if (::lstat(QFile::encodeName(exact).constData(), &status) == 0) return exact;
   // A Windows profile name is not case sensitive: accept morlu812.ini for MORLU812.INI.
-  for (const QString& entry : directory.entryList(QDir::Files | QDir::Hidden))
+  const auto everything = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+  for (const QString& entry : directory.entryList(everything))
     if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return directory.filePath(entry);
   return {};
 }
 
+// A value in double quotes stands for what is between them, as with the classic profile functions.
+QString Unquoted(const QString& value) {
+  const QLatin1Char quote('"');
+  if (value.size() >= 2 && value.startsWith(quote) && value.endsWith(quote))
+    return value.mid(1, value.size() - 2);
+  return value;
+}
+
 // The raw value of section/key, or nothing when either is missing.
-std::optional<QString> FindValue(const QString& path, const QString& section, const QString& key) {
-  QFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
-  QTextStream in(&file);
+std::optional<QString> FindValue(const QString& path, const QString& section, const QString& key,
+                                 std::ostream& messages) {
+  if (path.isEmpty()) return std::nullopt;
+  const std::optional<QByteArray> content = ReadProfileFile(path, messages);
+  if (!content) return std::nullopt;
+  QTextStream in(*content);
   bool inSection = false;
   while (!in.atEnd()) {
     const QString line = in.readLine().trimmed();
@@ -36,7 +54,7 @@ std::optional<QString> FindValue(const QString& path, const QString& section, co
     const auto equals = line.indexOf(QLatin1Char('='));
     if (equals <= 0) continue;
     if (line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-      return line.mid(equals + 1).trimmed();
+      return Unquoted(line.mid(equals + 1).trimmed());
   }
   return std::nullopt;
 }
@@ -63,7 +81,7 @@ QString ProfileDirectory() {
 }
 
 int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue,
-                         const QString& fileName) {
-  const auto value = FindValue(LocateProfile(fileName), section, key);
+                         const QString& fileName, std::ostream& messages) {
+  const auto value = FindValue(LocateProfile(fileName), section, key, messages);
   return value ? LeadingInteger(*value) : defaultValue;
 }

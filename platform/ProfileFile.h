@@ -1,0 +1,13 @@
+#pragma once
+// The settings file's bytes, read only when it is a regular file. The check comes before any read
+// and never blocks: a FIFO or a device in the file's place would otherwise stall the start.
+
+#include <QByteArray>
+#include <QString>
+#include <iosfwd>
+#include <optional>
+
+// The whole content of the file at path, or nothing when it cannot be read; then a German line on
+// messages says which file and why (a directory, a FIFO, no permission ...). A missing file is no
+// fault and says nothing.
+std::optional<QByteArray> ReadProfileFile(const QString& path, std::ostream& messages);
