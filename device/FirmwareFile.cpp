@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+
+#include "FileErrorText.h"
 
 namespace {
+
+using Outcome = FirmwareFileContents::Outcome;
 
 // Closes the descriptor on every way out.
 class FileDescriptor {
@@ -30,18 +33,38 @@ std::uintmax_t CurrentSize(int fd) {
   return ::fstat(fd, &status) == 0 && status.st_size > 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
 }
 
+FirmwareFileContents Failed(Outcome outcome, std::string error = {}) {
+  FirmwareFileContents contents;
+  contents.outcome = outcome;
+  contents.error = std::move(error);
+  return contents;
+}
+
+// A name that leads nowhere counts as missing; every other failure is told as it is.
+FirmwareFileContents OpenFailed(int error) {
+  return error == ENOENT || error == ENOTDIR ? Failed(Outcome::Missing)
+                                             : Failed(Outcome::OpenError, FileErrorText(error));
+}
+
 }  // namespace
 
 FirmwareFileContents ReadFirmwareFile(const std::filesystem::path& path, std::size_t limit) {
+  // Looked at before it is opened: opening a device can do things of its own (rewind a tape, start a
+  // watchdog), and a FIFO without O_NONBLOCK would wait for a writer for ever.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return OpenFailed(errno);
+  if (!S_ISREG(status.st_mode)) return Failed(Outcome::NotAFile, FileKindText(status.st_mode));
+
+  // Looked at again through the descriptor, in case the name was swapped for something else meanwhile.
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) return OpenFailed(errno);
+  if (::fstat(file.get(), &status) != 0) return Failed(Outcome::OpenError, FileErrorText(errno));
+  if (!S_ISREG(status.st_mode)) return Failed(Outcome::NotAFile, FileKindText(status.st_mode));
+
   FirmwareFileContents contents;
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) {
-    contents.outcome = FirmwareFileContents::Outcome::Missing;
-    return contents;
-  }
-  contents.fileSize = CurrentSize(file.get());
+  contents.fileSize = status.st_size > 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
   if (contents.fileSize > limit) {
-    contents.outcome = FirmwareFileContents::Outcome::TooLarge;
+    contents.outcome = Outcome::TooLarge;
     return contents;
   }
 
@@ -53,20 +76,20 @@ FirmwareFileContents ReadFirmwareFile(const std::filesystem::path& path, std::si
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      contents.outcome = FirmwareFileContents::Outcome::ReadError;
-      contents.error = std::strerror(errno);
+      contents.outcome = Outcome::ReadError;
+      contents.error = FileErrorText(errno);
       contents.bytes.clear();
       return contents;
     }
     filled += static_cast<std::size_t>(got);
   }
   if (filled > limit) {
-    contents.outcome = FirmwareFileContents::Outcome::TooLarge;
+    contents.outcome = Outcome::TooLarge;
     contents.fileSize = std::max<std::uintmax_t>(CurrentSize(file.get()), filled);
     contents.bytes.clear();
     return contents;
   }
   contents.bytes.resize(filled);
-  contents.outcome = FirmwareFileContents::Outcome::Loaded;
+  contents.outcome = Outcome::Loaded;
   return contents;
 }

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "EzUsbDriverSelection.h"
-#include "FirmwareFile.h"
+#include "FirmwareSearch.h"
 
 std::array<std::uint8_t, FirmwareImageSize> FirmwareImage{};
 std::int32_t FirmwareLength = 0;
@@ -18,17 +18,15 @@ DeviceMessageSink& MessageSink() {
   return sink;
 }
 
-std::filesystem::path& FirmwarePath() {
-  static std::filesystem::path path = FirmwareFileName;
-  return path;
+std::vector<std::filesystem::path>& FirmwarePlaces() {
+  static std::vector<std::filesystem::path> places{FirmwareFileName};
+  return places;
 }
 
-void ShowMessage(const std::string& message) {
-  if (const DeviceMessageSink& sink = MessageSink()) {
-    sink(message);
-  } else {
-    std::cerr << message << '\n';
-  }
+void ShowMessage(const std::string& message, const std::string& detail) {
+  const DeviceMessageSink& sink = MessageSink();
+  if (sink) sink(message, detail);
+  if (!sink || !detail.empty()) std::cerr << message << (detail.empty() ? "" : "\n") << detail << std::endl;
 }
 
 // One request standing alone: open the driver, one synchronous request, close. When the open fails
@@ -78,26 +76,16 @@ void SetCpuReset(std::uint8_t hold) {
 }
 
 void LoadFirmwareFile() {
-  const std::filesystem::path& path = FirmwarePath();
-  const std::string name = path.filename().string();
-  const FirmwareFileContents contents = ReadFirmwareFile(path, FirmwareImage.size());
-  switch (contents.outcome) {
+  const FirmwareLoad load = LoadFirstFirmwareFile(FirmwarePlaces(), FirmwareImage.size());
+  switch (load.contents.outcome) {
     case FirmwareFileContents::Outcome::Loaded:
-      std::copy(contents.bytes.begin(), contents.bytes.end(), FirmwareImage.begin());
-      FirmwareLength = static_cast<std::int32_t>(contents.bytes.size());
+      std::copy(load.contents.bytes.begin(), load.contents.bytes.end(), FirmwareImage.begin());
+      FirmwareLength = static_cast<std::int32_t>(load.contents.bytes.size());
       return;
-    case FirmwareFileContents::Outcome::Missing: ShowMessage(name + " nicht gefunden"); return;
-    case FirmwareFileContents::Outcome::TooLarge:
-      ShowMessage(name + " ist zu groß: " + std::to_string(contents.fileSize) + " Bytes, höchstens " +
-                  std::to_string(FirmwareImage.size()) +
-                  " Bytes sind erlaubt. Die Firmware wurde nicht geladen.");
-      return;
-    case FirmwareFileContents::Outcome::ReadError:
-      FirmwareLength = 0;
-      ShowMessage(name + " konnte nicht gelesen werden: " + contents.error +
-                  ". Die Firmware wurde nicht geladen.");
-      return;
+    case FirmwareFileContents::Outcome::ReadError: FirmwareLength = 0; break;
+    default: break;  // nothing was read: the image stays as it was
   }
+  ShowMessage(load.message, load.detail);
 }
 
 void DownloadFirmware() {
@@ -144,10 +132,24 @@ void SetDeviceMessageSink(DeviceMessageSink sink) {
   MessageSink() = std::move(sink);
 }
 
-void SetFirmwareFilePath(std::filesystem::path path) {
-  FirmwarePath() = std::move(path);
+void SetDeviceMessageSink(std::function<void(const std::string& message)> sink) {
+  if (!sink) return SetDeviceMessageSink(nullptr);
+  MessageSink() = [sink = std::move(sink)](const std::string& message, const std::string&) { sink(message); };
 }
 
-const std::filesystem::path& FirmwareFilePath() {
-  return FirmwarePath();
+void SetDeviceMessageSink(std::nullptr_t) {
+  MessageSink() = nullptr;
+}
+
+void SetFirmwareFilePlaces(std::vector<std::filesystem::path> places) {
+  if (places.empty()) places.emplace_back(FirmwareFileName);
+  FirmwarePlaces() = std::move(places);
+}
+
+void SetFirmwareFilePath(std::filesystem::path path) {
+  SetFirmwareFilePlaces({std::move(path)});
+}
+
+const std::vector<std::filesystem::path>& FirmwareFilePlaces() {
+  return FirmwarePlaces();
 }

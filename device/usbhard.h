@@ -4,10 +4,12 @@
 // failed request: receive areas are cleared first, so a failed request reads as zeros.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "EzUsbProtocol.h"
 
@@ -43,11 +45,18 @@ bool CheckDevice();
 std::int32_t GetLastDeviceError();
 void ReadChannels(TChannelValues& values);
 
-// Where the firmware file's messages go (the window shows them in a modal dialog). Without a sink
-// they go to standard error.
-using DeviceMessageSink = std::function<void(const std::string& message)>;
+// Where the firmware file's messages go (the window shows them in a modal dialog, the detail behind
+// its details button). Without a sink they go to standard error; a detail (the places searched for a
+// missing file) goes there in any case.
+using DeviceMessageSink = std::function<void(const std::string& message, const std::string& detail)>;
 void SetDeviceMessageSink(DeviceMessageSink sink);
+// For a sink that shows the message alone.
+void SetDeviceMessageSink(std::function<void(const std::string& message)> sink);
+void SetDeviceMessageSink(std::nullptr_t);
 
-// The firmware file; FirmwareFileName in the current directory unless set otherwise.
+// Where the firmware file is looked for, first place first (FirmwareSearch.h says how); only
+// FirmwareFileName in the current directory unless set otherwise. An empty list restores that.
+void SetFirmwareFilePlaces(std::vector<std::filesystem::path> places);
+// Exactly this file and no other.
 void SetFirmwareFilePath(std::filesystem::path path);
-const std::filesystem::path& FirmwareFilePath();
+const std::vector<std::filesystem::path>& FirmwareFilePlaces();

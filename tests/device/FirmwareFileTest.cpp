@@ -1,15 +1,22 @@
 // Loading the firmware file: the whole file or, when it cannot be had, a message and an image that is
-// never overrun; start-up goes on in every case.
+// never overrun; start-up goes on in every case, and nothing behind the name can make it wait.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "DeviceLinkFixture.h"
+#include "ScopedFilePermissionChecks.h"
 
-using ::testing::AllOf;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -21,10 +28,45 @@ struct FileCase {
   std::vector<std::string> messageParts;  // all in the one message; none means no message
 };
 
+// Ends the whole test program with a message when a step has not come back in time, so that a load
+// that blocks shows as a failure instead of a test that never ends.
+class Watchdog {
+ public:
+  explicit Watchdog(std::string what) : what_(std::move(what)), thread_([this] { Watch(); }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    if (!wake_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) {
+      std::fprintf(stderr, "hangs: %s\n", what_.c_str());
+      std::_Exit(EXIT_FAILURE);
+    }
+  }
+
+  std::string what_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+void Symlink(const std::filesystem::path& target, const std::filesystem::path& link) {
+  std::filesystem::create_symlink(target, link);
+}
+
 }  // namespace
 
 // Each case starts from an image that an earlier load left (five bytes), so that it shows what a
-// failed load keeps.
+// failed load keeps. A file that is not a regular one, or that cannot be opened, is told in German,
+// with its name and what it is, and nothing behind it is waited for.
 TEST_F(DeviceLinkTest, FirmwareFileLoadsWholeOrNotAtAll) {
   const Bytes earlier = {1, 2, 3, 4, 5};
   const Bytes full = PatternBytes(FirmwareImageSize);
@@ -36,11 +78,35 @@ TEST_F(DeviceLinkTest, FirmwareFileLoadsWholeOrNotAtAll) {
       {"one byte too large",
        [](auto& path) { WriteBytes(path, PatternBytes(FirmwareImageSize + 1)); },
        earlier,
-       {"Max186_a.bin", "32769", "32768"}},
-      {"read error",
+       {"Max186_a.bin ist zu groß", "32769", "32768"}},
+      {"FIFO",
+       [](auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       earlier,
+       {"Max186_a.bin ist keine Datei, sondern eine benannte Pipe (FIFO)"}},
+      {"directory",
        [](auto& path) { std::filesystem::create_directory(path); },
+       earlier,
+       {"Max186_a.bin ist keine Datei, sondern ein Verzeichnis"}},
+      {"device file behind a link",
+       [](auto& path) { Symlink("/dev/zero", path); },
+       earlier,
+       {"Max186_a.bin ist keine Datei, sondern eine Gerätedatei"}},
+      {"link loop",
+       [](auto& path) { Symlink(path, path); },
+       earlier,
+       {"Max186_a.bin konnte nicht geöffnet werden: zu viele Ebenen symbolischer Links"}},
+      {"unreadable file",
+       [](auto& path) {
+         WriteBytes(path, PatternBytes(10));
+         std::filesystem::permissions(path, std::filesystem::perms::none);
+       },
+       earlier,
+       {"Max186_a.bin konnte nicht geöffnet werden: Zugriff verweigert"}},
+      // A regular file of size 0 whose first read fails: nothing of it may stay in the image.
+      {"read error",
+       [](auto& path) { Symlink("/proc/self/mem", path); },
        {},
-       {"Max186_a.bin", "Is a directory"}},
+       {"Max186_a.bin konnte nicht gelesen werden: Ein-/Ausgabefehler"}},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,7 +117,11 @@ TEST_F(DeviceLinkTest, FirmwareFileLoadsWholeOrNotAtAll) {
     FirmwareLength = static_cast<std::int32_t>(earlier.size());
     messages.clear();
 
-    LoadFirmwareFile();
+    {
+      const ScopedFilePermissionChecks asAnyUser;
+      const Watchdog watchdog(std::string("loading the firmware file, case ") + c.name);
+      LoadFirmwareFile();
+    }
 
     ASSERT_EQ(FirmwareLength, static_cast<std::int32_t>(c.expectedImage.size()));
     EXPECT_THAT(Bytes(FirmwareImage.begin(), FirmwareImage.begin() + FirmwareLength),
@@ -61,13 +131,58 @@ TEST_F(DeviceLinkTest, FirmwareFileLoadsWholeOrNotAtAll) {
     } else {
       ASSERT_EQ(messages.size(), 1u);
       for (const std::string& part : c.messageParts) EXPECT_THAT(messages[0], HasSubstr(part));
+      // The C library's English texts stay out of the German sentences.
+      for (const char* english : {"Permission", "directory", "symbolic", "Input/output"})
+        EXPECT_THAT(messages[0], Not(HasSubstr(english)));
     }
   }
-  // The missing file's message is exactly this text.
-  std::filesystem::remove_all(directory / FirmwareFileName);
-  messages.clear();
+}
+
+// The missing file's message is exactly its text; the places searched come as its detail and go to
+// standard error as well.
+TEST_F(DeviceLinkTest, MissingFirmwareFileTellsThePlacesSearched) {
+  const std::vector<std::filesystem::path> places = {directory / "first" / FirmwareFileName,
+                                                     directory / "second" / FirmwareFileName};
+  SetFirmwareFilePlaces(places);
+  std::vector<std::string> details;
+  SetDeviceMessageSink([&](const std::string& message, const std::string& detail) {
+    messages.push_back(message);
+    details.push_back(detail);
+  });
+
+  ::testing::internal::CaptureStderr();
   LoadFirmwareFile();
+  const std::string standardError = ::testing::internal::GetCapturedStderr();
+
   EXPECT_EQ(messages, std::vector<std::string>{"Max186_a.bin nicht gefunden"});
+  const std::string list = "Gesucht in:\n  " + places[0].string() + "\n  " + places[1].string();
+  EXPECT_EQ(details, std::vector<std::string>{list});
+  EXPECT_THAT(standardError, HasSubstr(list));
+}
+
+// The first place that holds anything by the name is the one used; a place where the name leads
+// nowhere is passed over.
+TEST_F(DeviceLinkTest, FirmwareFileComesFromTheFirstPlaceThatHoldsIt) {
+  std::filesystem::create_directories(directory / "a");
+  std::filesystem::create_directories(directory / "b");
+  const std::filesystem::path first = directory / "a" / FirmwareFileName;
+  const std::filesystem::path second = directory / "b" / FirmwareFileName;
+  WriteBytes(second, PatternBytes(7));
+  SetFirmwareFilePlaces({first, second});
+
+  Symlink(directory / "nowhere", first);
+  LoadFirmwareFile();
+  EXPECT_EQ(FirmwareLength, 7);
+  EXPECT_TRUE(messages.empty());
+
+  // A broken file in the first place is told rather than silently replaced by the second.
+  std::filesystem::remove(first);
+  std::filesystem::create_directory(first);
+  FirmwareLength = 0;
+  LoadFirmwareFile();
+  EXPECT_EQ(FirmwareLength, 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_THAT(messages[0], HasSubstr(first.string() + " ist keine Datei"));
 }
 
 // Without a firmware file every download, at creation and at each arrival, sends an empty image
@@ -109,7 +224,7 @@ TEST_F(DeviceLinkTest, EmptyOrMissingFirmwareStillDownloadsBetweenTheResetWrites
 }
 
 TEST_F(DeviceLinkTest, FirmwareFileIsLookedUpInTheCurrentDirectoryByDefault) {
-  SetFirmwareFilePath(FirmwareFileName);
+  SetFirmwareFilePlaces({});
   WriteFirmwareFile(PatternBytes(10));
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(directory);
