@@ -89,12 +89,13 @@ void TAnal::DrawDial(TCanvas& c, const AnalGeometry& g) {
 
 void TAnal::Paint() {
   const AnalGeometry g = ComputeAnalGeometry(Width(), Height());
-  if (!dial_ || dial_->Width() != Width() || dial_->Height() != Height()) {
-    dial_ = std::make_unique<TBitmap>(Width(), Height());
+  if (!dial_ || dial_->Width() != Width() || dial_->Height() != Height() ||
+      dial_->PixelRatio() != PixelRatio()) {
+    dial_ = std::make_unique<TBitmap>(Width(), Height(), PixelRatio());
     DrawDial(dial_->Canvas(), g);
   }
 
-  TBitmap face(Width(), Height());
+  TBitmap face(Width(), Height(), PixelRatio());
   TCanvas& c = face.Canvas();
   c.Draw(0, 0, *dial_);
 

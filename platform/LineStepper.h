@@ -3,39 +3,158 @@
 // first point up to, but not including, the last, the way the classic window system's LineTo
 // does. A line of zero length visits nothing. The walk is symmetric: a line drawn from either
 // end covers the same pixels apart from the excluded end point.
+//
+// Coordinates are 64-bit, so that ends anywhere in ±2^31 (a diagram's ±2^30 pixel offsets,
+// doubled on a high-resolution screen) cannot overflow a difference. StepLine walks the whole
+// line; StepLineClipped visits only the pixels of that walk that lie inside a rectangle, and
+// starts the walk where the line enters it, so that a line millions of pixels long costs no more
+// than its visible part.
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 
-template <class Plot>
-void StepLine(int x1, int y1, int x2, int y2, Plot&& plot) {
-  const int dx = std::abs(x2 - x1);
-  const int dy = std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1;
-  const int sy = y1 < y2 ? 1 : -1;
-  if (dx >= dy) {
-    // x-major: one pixel per column; the minor step happens when the true line crosses the
-    // half-pixel mark. Ties (exactly half) step when moving toward positive y, so that a
-    // reversed line picks the same pixels.
-    long err = 2L * dy - dx;
-    int y = y1;
-    for (int i = 0, x = x1; i < dx; ++i, x += sx) {
-      plot(x, y);
-      if (err > 0 || (err == 0 && sy > 0)) {
-        y += sy;
-        err -= 2L * dx;
-      }
-      err += 2L * dy;
+namespace line_stepper_detail {
+
+using i64 = std::int64_t;
+using u64 = std::uint64_t;
+// Products of two extents reach 2^65 when ends lie 2^32 apart.
+__extension__ using u128 = unsigned __int128;
+
+// One line in its major-axis frame: the major coordinate a moves by sa every step, d times; the
+// minor coordinate b moves by sb whenever the true line crosses the half-pixel mark. After i
+// steps the minor offset is k(i) = round(i * e / d), ties rounded away from zero when sb > 0 and
+// toward it when sb < 0 (that is what keeps a reversed line on the same pixels).
+struct Frame {
+  i64 a, b;    // start
+  i64 sa, sb;  // directions, +1 or -1
+  u64 d, e;    // major and minor extent, e <= d
+  u64 tie;     // 1 when ties round toward zero, else 0
+
+  // Minor offset after i steps.
+  u64 MinorAt(u64 i) const { return static_cast<u64>((2 * u128{e} * i + d - tie) / (2 * u128{d})); }
+  // The first step at which the minor offset reaches k (k <= e + 1).
+  u64 FirstStepWithMinor(u64 k) const {
+    if (k == 0) return 0;
+    if (e == 0) return d;                         // never
+    const u128 need = 2 * u128{d} * k - d + tie;  // 2ei >= need
+    const u128 step = (need + 2 * u128{e} - 1) / (2 * u128{e});
+    return step < d ? static_cast<u64>(step) : d;
+  }
+};
+
+// Walks steps [first, last) of the frame, handing (a, b) to visit.
+template <class Visit>
+void WalkFrame(const Frame& f, u64 first, u64 last, Visit&& visit) {
+  if (first >= last) return;
+  const i64 de = static_cast<i64>(f.e), dd = static_cast<i64>(f.d);
+  const u64 k0 = f.MinorAt(first);
+  i64 a = f.a + f.sa * static_cast<i64>(first);
+  i64 b = f.b + f.sb * static_cast<i64>(k0);
+  // The error term as the whole-line walk has it at step `first`: 2e(first + 1) - d - 2d k0,
+  // which lies in [-2d, 2e] although its terms do not fit 64 bits.
+  const u128 plus = 2 * u128{f.e} * (first + 1);
+  const u128 minus = u128{f.d} + 2 * u128{f.d} * k0;
+  i64 err = plus >= minus ? static_cast<i64>(plus - minus) : -static_cast<i64>(minus - plus);
+  for (u64 i = first; i < last; ++i, a += f.sa) {
+    visit(a, b);
+    if (err > 0 || (err == 0 && f.tie == 0)) {
+      b += f.sb;
+      err -= 2 * dd;
     }
+    err += 2 * de;
+  }
+}
+
+// The steps whose major coordinate lies in [lo, hi): a range [first, last) of [0, d].
+inline void MajorWindow(const Frame& f, i64 lo, i64 hi, u64& first, u64& last) {
+  // a(i) = a + sa * i; solve for i in both directions.
+  i64 from, to;  // inclusive range of i, possibly empty
+  if (f.sa > 0) {
+    from = lo - f.a;
+    to = hi - 1 - f.a;
   } else {
-    long err = 2L * dx - dy;
-    int x = x1;
-    for (int i = 0, y = y1; i < dy; ++i, y += sy) {
-      plot(x, y);
-      if (err > 0 || (err == 0 && sx > 0)) {
-        x += sx;
-        err -= 2L * dy;
-      }
-      err += 2L * dx;
-    }
+    from = f.a - (hi - 1);
+    to = f.a - lo;
+  }
+  from = std::max<i64>(from, 0);
+  to = std::min<i64>(to, static_cast<i64>(f.d) - 1);
+  if (from > to) {
+    first = last = 0;
+    return;
+  }
+  first = static_cast<u64>(from);
+  last = static_cast<u64>(to) + 1;
+}
+
+// The steps whose minor coordinate lies in [lo, hi), narrowed from [first, last).
+inline void MinorWindow(const Frame& f, i64 lo, i64 hi, u64& first, u64& last) {
+  // b(i) = b + sb * k(i) with k rising from 0 to at most e: the wanted k form [kLo, kHi].
+  i64 kLo, kHi;
+  if (f.sb > 0) {
+    kLo = lo - f.b;
+    kHi = hi - 1 - f.b;
+  } else {
+    kLo = f.b - (hi - 1);
+    kHi = f.b - lo;
+  }
+  const i64 e = static_cast<i64>(f.e);
+  kLo = std::clamp<i64>(kLo, 0, e + 1);
+  if (kHi < 0 || kLo > kHi || kLo > e) {
+    first = last = 0;
+    return;
+  }
+  kHi = std::min<i64>(kHi, e);
+  first = std::max(first, f.FirstStepWithMinor(static_cast<u64>(kLo)));
+  last = std::min(last, f.FirstStepWithMinor(static_cast<u64>(kHi) + 1));
+}
+
+// Builds the frame of a line, or returns false for a line of zero length.
+inline bool MakeFrame(i64 x1, i64 y1, i64 x2, i64 y2, Frame& f, bool& xMajor) {
+  const u64 dx = static_cast<u64>(x2 > x1 ? x2 - x1 : x1 - x2);
+  const u64 dy = static_cast<u64>(y2 > y1 ? y2 - y1 : y1 - y2);
+  const i64 sx = x1 < x2 ? 1 : -1;
+  const i64 sy = y1 < y2 ? 1 : -1;
+  xMajor = dx >= dy;
+  if (xMajor)
+    f = Frame{x1, y1, sx, sy, dx, dy, sy > 0 ? 0u : 1u};
+  else
+    f = Frame{y1, x1, sy, sx, dy, dx, sx > 0 ? 0u : 1u};
+  return f.d != 0;
+}
+
+}  // namespace line_stepper_detail
+
+// Visits every pixel of the line from (x1, y1) to (x2, y2), end excluded. Ends must lie within
+// ±2^31 of each other's axis range.
+template <class Plot>
+void StepLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Plot&& plot) {
+  using namespace line_stepper_detail;
+  Frame f;
+  bool xMajor;
+  if (!MakeFrame(x1, y1, x2, y2, f, xMajor)) return;
+  if (xMajor)
+    WalkFrame(f, 0, f.d, [&](i64 a, i64 b) { plot(a, b); });
+  else
+    WalkFrame(f, 0, f.d, [&](i64 a, i64 b) { plot(b, a); });
+}
+
+// Visits exactly those pixels of StepLine's walk that lie in columns [left, right) and rows
+// [top, bottom), in the same order, without stepping through the others.
+template <class Plot>
+void StepLineClipped(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t left,
+                     std::int64_t top, std::int64_t right, std::int64_t bottom, Plot&& plot) {
+  using namespace line_stepper_detail;
+  Frame f;
+  bool xMajor;
+  if (!MakeFrame(x1, y1, x2, y2, f, xMajor)) return;
+  u64 first, last;
+  if (xMajor) {
+    MajorWindow(f, left, right, first, last);
+    MinorWindow(f, top, bottom, first, last);
+    WalkFrame(f, first, last, [&](i64 a, i64 b) { plot(a, b); });
+  } else {
+    MajorWindow(f, top, bottom, first, last);
+    MinorWindow(f, left, right, first, last);
+    WalkFrame(f, first, last, [&](i64 a, i64 b) { plot(b, a); });
   }
 }

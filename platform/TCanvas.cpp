@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <utility>
 
@@ -38,12 +39,18 @@ QFont TFont::ToQFont() const {
   return font;
 }
 
+int PixelRatioOf(double devicePixelRatio) {
+  // A hair of tolerance, so that a ratio of 2 computed as 2.0000001 stays 2.
+  return std::max(1, static_cast<int>(std::ceil(devicePixelRatio - 1e-6)));
+}
+
 bool TCanvas::BeginPixels() {
   if (!image_ || image_->isNull()) return false;
   bits_ = image_->bits();
   bytesPerLine_ = image_->bytesPerLine();
   width_ = image_->width();
   height_ = image_->height();
+  ratio_ = PixelRatioOf(image_->devicePixelRatio());
   return true;
 }
 
@@ -56,16 +63,65 @@ const QFontMetrics& TCanvas::Metrics() const {
   return *cachedMetrics_;
 }
 
-void TCanvas::PlotPen(int x, int y, QRgb rgb) {
-  auto plot = [&](int px, int py) {
-    if (!Inside(px, py)) return;
-    QRgb& pixel = Row(py)[px];
-    pixel = Pen.Mode == pmXor ? Opaque(pixel ^ (rgb & 0xFFFFFFu)) : rgb;
-  };
-  if (Pen.Width <= 1) return plot(x, y);
-  const int first = -(Pen.Width - 1) / 2;
-  for (int dy = first; dy < first + Pen.Width; ++dy)
-    for (int dx = first; dx < first + Pen.Width; ++dx) plot(x + dx, y + dy);
+void TCanvas::Changed(QRect rect) {
+  if (!OnChange || !image_) return;
+  rect &= QRect(QPoint(0, 0), image_->deviceIndependentSize().toSize());
+  if (!rect.isEmpty()) OnChange(rect);
+}
+
+void TCanvas::FillDevice(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb rgb,
+                         bool xorMode) {
+  const int left = static_cast<int>(std::max<std::int64_t>(x1, 0));
+  const int right = static_cast<int>(std::min<std::int64_t>(x2, width_));
+  const int top = static_cast<int>(std::max<std::int64_t>(y1, 0));
+  const int bottom = static_cast<int>(std::min<std::int64_t>(y2, height_));
+  if (left >= right) return;
+  const QRgb bits = rgb & 0xFFFFFFu;
+  for (int row = top; row < bottom; ++row) {
+    QRgb* line = Row(row);
+    if (xorMode) {
+      for (int col = left; col < right; ++col) line[col] = Opaque(line[col] ^ bits);
+    } else {
+      std::fill(line + left, line + right, rgb);
+    }
+  }
+}
+
+void TCanvas::PlotSquare(std::int64_t x, std::int64_t y, int side, QRgb rgb) {
+  FillDevice(x, y, x + side, y + side, rgb, Pen.Mode == pmXor);
+}
+
+void TCanvas::StepThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb rgb) {
+  // Only the part inside the image is stepped: a line far longer than the image (a recording
+  // drawn against a short axis) costs what its visible part costs.
+  const bool xorMode = Pen.Mode == pmXor;
+  const QRgb bits = rgb & 0xFFFFFFu;
+  if (ratio_ == 1) {
+    if (xorMode)
+      StepLineClipped(x1, y1, x2, y2, 0, 0, width_, height_, [&](std::int64_t x, std::int64_t y) {
+        QRgb& pixel = Row(static_cast<int>(y))[x];
+        pixel = Opaque(pixel ^ bits);
+      });
+    else
+      StepLineClipped(x1, y1, x2, y2, 0, 0, width_, height_,
+                      [&](std::int64_t x, std::int64_t y) { Row(static_cast<int>(y))[x] = rgb; });
+    return;
+  }
+  // At ratio r every device step sets a run of r pixels across the line's direction (down a
+  // column for a flat line, along a row for a steep one), so no pixel is set twice and
+  // horizontal and vertical lines cover exactly the blocks of their logical pixels. A run may
+  // start up to r - 1 pixels above or left of the image and still reach into it.
+  const int r = ratio_;
+  const bool flat = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
+  StepLineClipped(x1, y1, x2, y2, -(r - 1), -(r - 1), width_, height_, [&](std::int64_t x, std::int64_t y) {
+    if (flat) {
+      if (x < 0) return;
+      FillDevice(x, y, x + 1, y + r, rgb, xorMode);
+    } else {
+      if (y < 0) return;
+      FillDevice(x, y, x + r, y + 1, rgb, xorMode);
+    }
+  });
 }
 
 void TCanvas::LineTo(int x, int y) {
@@ -73,19 +129,18 @@ void TCanvas::LineTo(int x, int y) {
   penPos_ = QPoint(x, y);
   if (Pen.Style == psClear || !BeginPixels()) return;
   const QRgb rgb = ColorToRgb(Pen.Color);
-  // A thin pen sets single pixels: the common case, worth a loop of its own (a diagram's redraw
-  // draws thousands of short lines).
-  if (Pen.Width <= 1 && Pen.Mode == pmCopy) {
-    StepLine(from.x(), from.y(), x, y, [&](int px, int py) {
-      if (Inside(px, py)) Row(py)[px] = rgb;
-    });
-  } else if (Pen.Width <= 1) {
-    const QRgb bits = rgb & 0xFFFFFFu;
-    StepLine(from.x(), from.y(), x, y, [&](int px, int py) {
-      if (Inside(px, py)) Row(py)[px] = Opaque(Row(py)[px] ^ bits);
-    });
+  const std::int64_t r = ratio_;
+  const std::int64_t x1 = from.x() * r, y1 = from.y() * r, x2 = x * r, y2 = y * r;
+  if (Pen.Width <= 1) {
+    StepThinLine(x1, y1, x2, y2, rgb);
   } else {
-    StepLine(from.x(), from.y(), x, y, [&](int px, int py) { PlotPen(px, py, rgb); });
+    // A wide pen is a square Width logical pixels on a side, centred on each step; the steps
+    // whose square can reach the image are those within its half-width of it.
+    const int side = static_cast<int>(Pen.Width * r);
+    const std::int64_t first = -((Pen.Width - 1) / 2) * r;
+    const std::int64_t reach = side;
+    StepLineClipped(x1, y1, x2, y2, -reach, -reach, width_ + reach, height_ + reach,
+                    [&](std::int64_t px, std::int64_t py) { PlotSquare(px + first, py + first, side, rgb); });
   }
   const int grow = Pen.Width / 2 + 1;
   const QRect span(QPoint(std::min(from.x(), x), std::min(from.y(), y)),
@@ -98,47 +153,37 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const bool outlined = Pen.Style != psClear;
+  const bool xorMode = Pen.Mode == pmXor;
   if (Brush.Style == bsSolid) {
-    const QRgb rgb = ColorToRgb(Brush.Color);
     const int inset = outlined ? 1 : 0;
-    const int left = std::max(x1 + inset, 0), right = std::min(x2 - inset, image_->width());
-    const int top = std::max(y1 + inset, 0), bottom = std::min(y2 - inset, image_->height());
-    for (int row = top; row < bottom && left < right; ++row) {
-      QRgb* line = Row(row);
-      if (Pen.Mode == pmXor) {
-        for (int col = left; col < right; ++col) line[col] = Opaque(line[col] ^ (rgb & 0xFFFFFFu));
-      } else {
-        std::fill(line + left, line + right, rgb);
-      }
-    }
+    if (x1 + inset < x2 - inset && y1 + inset < y2 - inset)
+      FillLogical(x1 + inset, y1 + inset, x2 - inset, y2 - inset, ColorToRgb(Brush.Color), xorMode);
   }
   if (outlined && x2 > x1 && y2 > y1) {
+    // A one-pixel outline whatever the pen's width, each pixel set once: the top and bottom rows
+    // in full, the side columns between them.
     const QRgb rgb = ColorToRgb(Pen.Color);
-    const int savedWidth = std::exchange(Pen.Width, 1);
-    for (int col = x1; col < x2; ++col) {
-      PlotPen(col, y1, rgb);
-      if (y2 - 1 > y1) PlotPen(col, y2 - 1, rgb);
+    FillLogical(x1, y1, x2, y1 + 1, rgb, xorMode);
+    if (y2 - 1 > y1) FillLogical(x1, y2 - 1, x2, y2, rgb, xorMode);
+    if (y2 - 1 > y1 + 1) {
+      FillLogical(x1, y1 + 1, x1 + 1, y2 - 1, rgb, xorMode);
+      if (x2 - 1 > x1) FillLogical(x2 - 1, y1 + 1, x2, y2 - 1, rgb, xorMode);
     }
-    for (int row = y1 + 1; row < y2 - 1; ++row) {
-      PlotPen(x1, row, rgb);
-      if (x2 - 1 > x1) PlotPen(x2 - 1, row, rgb);
-    }
-    Pen.Width = savedWidth;
   }
   Changed(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
 }
 
 void TCanvas::FillRect(const TRect& rect) {
   if (Brush.Style == bsClear || !BeginPixels()) return;
+  const QRect logical(0, 0, width_ / ratio_, height_ / ratio_);
   const QRect area =
-      QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)).intersected(image_->rect());
+      QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)).intersected(logical);
   if (area.isEmpty()) return;
   const QRgb rgb = ColorToRgb(Brush.Color);
-  if (area == image_->rect()) {
+  if (area == logical) {
     image_->fill(rgb);  // Qt's wide stores: a whole-face fill is the bulk of a repaint
   } else {
-    for (int row = area.top(); row <= area.bottom(); ++row)
-      std::fill(Row(row) + area.left(), Row(row) + area.right() + 1, rgb);
+    FillLogical(area.left(), area.top(), area.right() + 1, area.bottom() + 1, rgb, false);
   }
   Changed(area);
 }
@@ -185,27 +230,38 @@ int TCanvas::TextHeight(const QString& /*text*/) const {
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
-  if (!image_ || image_->isNull() || bitmap.Image().isNull()) return;
-  const QRect target = QRect(x, y, bitmap.Width(), bitmap.Height()).intersected(image_->rect());
-  if (target.isEmpty()) return;
+  if (!BeginPixels() || bitmap.Image().isNull()) return;
   const QImage& source = bitmap.Image();
-  BeginPixels();
-  for (int row = target.top(); row <= target.bottom(); ++row) {
-    const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(row - y)) + (target.left() - x);
-    QRgb* to = Row(row) + target.left();
-    std::copy(from, from + target.width(), to);
+  if (PixelRatioOf(source.devicePixelRatio()) != ratio_) {
+    // Another resolution: Qt scales it to the logical size.
+    QPainter painter(image_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QPoint(x, y), source);
+    painter.end();
+    return Changed(QRect(x, y, bitmap.Width(), bitmap.Height()));
   }
-  Changed(target);
+  // The same resolution: a plain copy of device rows.
+  const int r = ratio_;
+  const QRect target = QRect(x * r, y * r, source.width(), source.height()).intersected(image_->rect());
+  if (target.isEmpty()) return;
+  for (int row = target.top(); row <= target.bottom(); ++row) {
+    const auto* from =
+        reinterpret_cast<const QRgb*>(source.constScanLine(row - y * r)) + (target.left() - x * r);
+    std::copy(from, from + target.width(), Row(row) + target.left());
+  }
+  Changed(QRect(x, y, bitmap.Width(), bitmap.Height()));
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
-  if (!image_ || !image_->valid(x, y)) return -1;
-  const QRgb rgb = image_->pixel(x, y);
+  if (!image_ || image_->isNull()) return -1;
+  const int r = PixelRatioOf(image_->devicePixelRatio());
+  if (!image_->valid(x * r, y * r) || x < 0 || y < 0) return -1;
+  const QRgb rgb = image_->pixel(x * r, y * r);
   return RgbColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
-  if (!image_ || !image_->valid(x, y)) return;
-  image_->setPixel(x, y, ColorToRgb(color));
+  if (!BeginPixels() || x < 0 || y < 0 || x >= width_ / ratio_ || y >= height_ / ratio_) return;
+  FillLogical(x, y, x + 1, y + 1, ColorToRgb(color), false);
   Changed(QRect(x, y, 1, 1));
 }

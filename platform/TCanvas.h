@@ -1,6 +1,13 @@
 #pragma once
 // The drawing surface of the controls: pen, brush and font over a retained image, with lines
 // from our own stepper (exact pixels, copy or XOR) and fills and text from Qt.
+//
+// Coordinates are logical pixels. An image with a device-pixel ratio r (a whole number; see
+// PixelRatioOf) holds r x r device pixels per logical pixel: fills and copies cover whole blocks,
+// text is rendered at the device resolution, and lines are stepped between the device points of
+// their ends with a pen r device pixels thick, so that they are as sharp as the screen allows and
+// still set every device pixel once (XOR drawn twice restores the image). At ratio 1 a device
+// pixel is a logical one.
 
 #include <QFont>
 #include <QFontMetrics>
@@ -8,6 +15,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -62,15 +70,22 @@ struct TRect {
 
 class TBitmap;
 
+// The whole-number device-pixel ratio the controls draw at for a screen's ratio: fractional
+// ratios are rounded up (the copy to the screen scales down), so that the stepper's pixel rules
+// keep holding exactly.
+int PixelRatioOf(double devicePixelRatio);
+
 class TCanvas {
  public:
   explicit TCanvas(QImage* image = nullptr) : image_(image) {}
 
-  // The image drawn into; null leaves every drawing operation without effect.
+  // The image drawn into; null leaves every drawing operation without effect. Its
+  // devicePixelRatio, a whole number, says how many device pixels a logical pixel spans.
   void SetImage(QImage* image) { image_ = image; }
   QImage* Image() const { return image_; }
 
-  // Called with the bounds of every change, so that the owner can schedule a screen update.
+  // Called with the bounds of every change in logical pixels, cut to the image, so that the owner
+  // can schedule a screen update of just that part.
   std::function<void(const QRect&)> OnChange;
 
   TPen Pen;
@@ -100,16 +115,24 @@ class TCanvas {
   // Copies a bitmap with its top-left corner at (x, y).
   void Draw(int x, int y, const TBitmap& bitmap);
 
+  // The colour of a logical pixel (the top-left device pixel of its block).
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
 
  private:
-  void Changed(const QRect& rect) {
-    if (OnChange) OnChange(rect);
+  // Reports a change given in logical pixels, cut to the image; nothing when that leaves nothing.
+  void Changed(QRect rect);
+  // A square pen of side `side` device pixels with its top-left corner at (x, y), cut to the image.
+  void PlotSquare(std::int64_t x, std::int64_t y, int side, QRgb rgb);
+  // Sets or XORs the device pixels of [x1, x2) x [y1, y2), cut to the image.
+  void FillDevice(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb rgb, bool xorMode);
+  // The same for a rectangle in logical pixels.
+  void FillLogical(int x1, int y1, int x2, int y2, QRgb rgb, bool xorMode) {
+    FillDevice(std::int64_t{x1} * ratio_, std::int64_t{y1} * ratio_, std::int64_t{x2} * ratio_,
+               std::int64_t{y2} * ratio_, rgb, xorMode);
   }
-  void PlotPen(int x, int y, QRgb rgb);
+  void StepThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb rgb);
   QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_); }
-  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   // Takes the image's pixel memory once per operation (QImage::scanLine checks for sharing each call).
   bool BeginPixels();
   // The Qt font and its metrics, rebuilt only when the face changes.
@@ -118,8 +141,9 @@ class TCanvas {
   QImage* image_;
   uchar* bits_ = nullptr;
   qsizetype bytesPerLine_ = 0;
-  int width_ = 0;  // of the image, taken with its pixel memory
+  int width_ = 0;  // of the image in device pixels, taken with its pixel memory
   int height_ = 0;
+  int ratio_ = 1;  // device pixels per logical pixel, taken with the pixel memory
   mutable TFont cachedFace_;
   mutable QFont cachedFont_;
   mutable std::optional<QFontMetrics> cachedMetrics_;

@@ -1,23 +1,26 @@
 #include "TGraphicControl.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 TGraphicControl::TGraphicControl(QWidget* parent) : QWidget(parent), canvas_(&image_) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  canvas_.OnChange = [this](const QRect&) { ScheduleUpdate(); };
+  ratio_ = PixelRatioOf(devicePixelRatio());
+  canvas_.OnChange = [this](const QRect& rect) { ScheduleUpdate(rect); };
 }
 
-void TGraphicControl::ScheduleUpdate() {
-  // One pending update covers any number of drawing calls before the next paint event.
-  if (updatePending_) return;
-  updatePending_ = true;
-  update();
+void TGraphicControl::ScheduleUpdate(const QRect& rect) {
+  // A redraw reports thousands of small changes; update() is asked again only when one reaches
+  // outside what is already pending. A hidden control is drawn whole when it is shown.
+  if (!isVisible() || pendingUpdate_.contains(rect)) return;
+  pendingUpdate_ |= rect;
+  update(rect);
 }
 
 void TGraphicControl::Invalidate() {
   dirty_ = true;
-  ScheduleUpdate();
+  ScheduleUpdate(rect());
 }
 
 void TGraphicControl::Repaint() {
@@ -28,26 +31,43 @@ void TGraphicControl::Repaint() {
   }
   dirty_ = false;
   Paint();
-  ScheduleUpdate();
 }
 
-void TGraphicControl::paintEvent(QPaintEvent*) {
-  updatePending_ = false;
+void TGraphicControl::paintEvent(QPaintEvent* event) {
+  SyncPixelRatio();
   SyncImageSize();
   if (dirty_ && HasSurface()) {
     dirty_ = false;
     Paint();
-    updatePending_ = false;
   }
+  // Whatever Paint changed lies inside this event's area or is scheduled anew.
+  pendingUpdate_ = QRect();
+  if (image_.isNull()) return;
   QPainter painter(this);
-  painter.drawImage(rect(), image_);
+  if (PixelRatioOf(devicePixelRatioF()) != devicePixelRatioF())
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);  // a fractional ratio scales down
+  for (const QRect& part : event->region()) {
+    const QRect source(part.topLeft() * ratio_, part.size() * ratio_);
+    painter.drawImage(part, image_, source);
+  }
+}
+
+void TGraphicControl::SyncPixelRatio() {
+  const int ratio = PixelRatioOf(devicePixelRatio());
+  if (ratio == ratio_) return;
+  ratio_ = ratio;
+  image_ = QImage();  // made anew at the new ratio
+  SyncImageSize();
 }
 
 void TGraphicControl::SyncImageSize() {
-  const QSize wanted = HasSurface() ? size() : QSize();
-  if (image_.size() == wanted) return;
+  const QSize wanted = HasSurface() ? size() * ratio_ : QSize();
+  if (image_.size() == wanted && (image_.isNull() || image_.devicePixelRatio() == ratio_)) return;
   image_ = wanted.isEmpty() ? QImage() : QImage(wanted, QImage::Format_RGB32);
-  if (!image_.isNull()) image_.fill(palette().color(QPalette::Window));
+  if (!image_.isNull()) {
+    image_.setDevicePixelRatio(ratio_);
+    image_.fill(palette().color(QPalette::Window));
+  }
   canvas_.SetImage(&image_);
   dirty_ = true;
 }
@@ -58,6 +78,7 @@ void TGraphicControl::resizeEvent(QResizeEvent*) {
 }
 
 void TGraphicControl::showEvent(QShowEvent*) {
+  SyncPixelRatio();
   Invalidate();
 }
 
@@ -66,4 +87,17 @@ void TGraphicControl::changeEvent(QEvent* event) {
       event->type() == QEvent::FontChange)
     Invalidate();
   QWidget::changeEvent(event);
+}
+
+bool TGraphicControl::event(QEvent* event) {
+  // The window went to another screen (Qt 6.6 and later also say so in an event of its own).
+  if (event->type() == QEvent::ScreenChangeInternal
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+      || event->type() == QEvent::DevicePixelRatioChange
+#endif
+  ) {
+    SyncPixelRatio();
+    Invalidate();
+  }
+  return QWidget::event(event);
 }

@@ -5,9 +5,16 @@
 // Paint() draws the whole face; Repaint() runs it at once (the property setters' "repaint now"),
 // Invalidate() defers it to the next paint event. Drawing from outside Paint lands in the same
 // image and shows at the next screen update, until the next Paint wipes it. A resize, a palette
-// change and a show after being hidden mark the control dirty, so its face is drawn afresh.
+// change, a show after being hidden and a move to a screen of another pixel ratio mark the
+// control dirty, so its face is drawn afresh.
+//
+// The image has the device-pixel ratio of the control's screen (see PixelRatioOf), so the face is
+// drawn at the screen's resolution while geometry stays in logical pixels. Every change the
+// canvas reports schedules a screen update of just its rectangle, and a paint event copies just
+// the part it was asked for.
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
 #include "TCanvas.h"
@@ -32,11 +39,13 @@ class TGraphicControl : public QWidget {
     SyncImageSize();
     return &canvas_;
   }
-  // The retained image: what the control shows.
+  // The retained image: what the control shows, at PixelRatio() device pixels per pixel.
   const QImage& Image() {
     SyncImageSize();
     return image_;
   }
+  // Device pixels per logical pixel of the retained image, a whole number.
+  int PixelRatio() const { return ratio_; }
   // False while the control has no area to draw on; Paint is skipped then.
   bool HasSurface() const { return width() > 0 && height() > 0; }
 
@@ -52,14 +61,20 @@ class TGraphicControl : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
-  void ScheduleUpdate();
+  // Schedules a screen update of a changed part (logical pixels).
+  void ScheduleUpdate(const QRect& rect);
+  // Takes the ratio of the screen the control is on now; a new ratio makes the image anew.
+  void SyncPixelRatio();
   // Keeps the retained image the size of the control; a new image is blank and dirty.
   void SyncImageSize();
 
   QImage image_;
   TCanvas canvas_;
+  int ratio_ = 1;
   bool dirty_ = true;
-  bool updatePending_ = false;
+  // What has been passed to update() since the last paint event: changes inside it need no call.
+  QRect pendingUpdate_;
 };
