@@ -4,15 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "DeviceLinkFixture.h"
 #include "ScopedFilePermissionChecks.h"
+#include "Watchdog.h"
 
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -27,41 +23,6 @@ struct FileCase {
   Bytes expectedImage;                    // what FirmwareImage holds afterwards, FirmwareLength bytes of it
   std::vector<std::string> messageParts;  // all in the one message; none means no message
 };
-
-// Ends the whole test program with a message when a step has not come back in time, so that a load
-// that blocks shows as a failure instead of a test that never ends.
-class Watchdog {
- public:
-  explicit Watchdog(std::string what) : what_(std::move(what)), thread_([this] { Watch(); }) {}
-  ~Watchdog() {
-    {
-      std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-  }
-
- private:
-  void Watch() {
-    std::unique_lock lock(mutex_);
-    if (!wake_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) {
-      std::fprintf(stderr, "hangs: %s\n", what_.c_str());
-      std::_Exit(EXIT_FAILURE);
-    }
-  }
-
-  std::string what_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool done_ = false;
-  std::thread thread_;
-};
-
-void Symlink(const std::filesystem::path& target, const std::filesystem::path& link) {
-  std::filesystem::create_symlink(target, link);
-}
-
 }  // namespace
 
 // Each case starts from an image that an earlier load left (five bytes), so that it shows what a
@@ -88,11 +49,11 @@ TEST_F(DeviceLinkTest, FirmwareFileLoadsWholeOrNotAtAll) {
        earlier,
        {"Max186_a.bin ist keine Datei, sondern ein Verzeichnis"}},
       {"device file behind a link",
-       [](auto& path) { Symlink("/dev/zero", path); },
+       [](auto& path) { std::filesystem::create_symlink("/dev/zero", path); },
        earlier,
        {"Max186_a.bin ist keine Datei, sondern eine Gerätedatei"}},
       {"link loop",
-       [](auto& path) { Symlink(path, path); },
+       [](auto& path) { std::filesystem::create_symlink(path, path); },
        earlier,
        {"Max186_a.bin konnte nicht geöffnet werden: zu viele Ebenen symbolischer Links"}},
       {"unreadable file",
@@ -104,7 +65,7 @@ TEST_F(DeviceLinkTest, FirmwareFileLoadsWholeOrNotAtAll) {
        {"Max186_a.bin konnte nicht geöffnet werden: Zugriff verweigert"}},
       // A regular file of size 0 whose first read fails: nothing of it may stay in the image.
       {"read error",
-       [](auto& path) { Symlink("/proc/self/mem", path); },
+       [](auto& path) { std::filesystem::create_symlink("/proc/self/mem", path); },
        {},
        {"Max186_a.bin konnte nicht gelesen werden: Ein-/Ausgabefehler"}},
   };
@@ -119,7 +80,7 @@ TEST_F(DeviceLinkTest, FirmwareFileLoadsWholeOrNotAtAll) {
 
     {
       const ScopedFilePermissionChecks asAnyUser;
-      const Watchdog watchdog(std::string("loading the firmware file, case ") + c.name);
+      const Watchdog watchdog(10);
       LoadFirmwareFile();
     }
 
@@ -170,7 +131,7 @@ TEST_F(DeviceLinkTest, FirmwareFileComesFromTheFirstPlaceThatHoldsIt) {
   WriteBytes(second, PatternBytes(7));
   SetFirmwareFilePlaces({first, second});
 
-  Symlink(directory / "nowhere", first);
+  std::filesystem::create_symlink(directory / "nowhere", first);
   LoadFirmwareFile();
   EXPECT_EQ(FirmwareLength, 7);
   EXPECT_TRUE(messages.empty());
