@@ -1,40 +1,177 @@
 #include "CommandLine.h"
 
-#include <cstring>
+#include <QCommandLineParser>
+#include <vector>
+
+#include "ChannelList.h"
+#include "Settle.h"
+#include "TimeSpan.h"
+
+namespace {
+
+// Qt's own options that take a value, and those that do not. They are parsed so that they are not
+// taken for unknown ones, and hidden from the help; QApplication acts on them.
+const char* const kQtOptionsWithValue[] = {"platform",
+                                           "platformpluginpath",
+                                           "platformtheme",
+                                           "plugin",
+                                           "qwindowgeometry",
+                                           "qwindowicon",
+                                           "qwindowtitle",
+                                           "display",
+                                           "geometry",
+                                           "title",
+                                           "icon",
+                                           "style",
+                                           "stylesheet",
+                                           "session",
+                                           "name",
+                                           "qmljsdebugger"};
+const char* const kQtSwitches[] = {"reverse", "widgetcount", "nograb", "dograb"};
+
+// The program's options. A new option is one member here, one line in AddTo and its reading in
+// ParseCommandLine.
+struct Options {
+  QCommandLineOption help{{"h", "help"}, "Show this help and exit."};
+  QCommandLineOption version{{"v", "version"}, "Show the version and exit."};
+  QCommandLineOption simulate{"simulate", "Use a simulated box instead of the one on the USB bus."};
+  QCommandLineOption read{"read",
+                          QString("Without a window: send the firmware, wait %1 ms for the box's converter "
+                                  "to settle, print one reading of the channels as CSV and exit. Exit "
+                                  "status 1 when no box is there.")
+                              .arg(kFirmwareSettleTime.count())};
+  QCommandLineOption log{"log",
+                         "Without a window: append one CSV row per interval to FILE (\"-\" is standard "
+                         "output) until the duration or count is reached or the program is stopped "
+                         "(SIGINT, SIGTERM). SIGHUP reopens FILE. Waits for a box that is not there yet.",
+                         "FILE"};
+  QCommandLineOption interval{"interval", "With --log: time between rows, e.g. 10ms, 1s, 5min (default 1s).",
+                              "TIME", "1s"};
+  QCommandLineOption duration{"duration", "With --log: end after TIME (units ms, s, min, h, d).", "TIME"};
+  QCommandLineOption count{"count", "With --log: end after N rows.", "N"};
+  QCommandLineOption channels{
+      "channels", "With --read or --log: the channels, e.g. 1-8, 1,3, 2-4,7 (default 1-8).", "LIST", "1-8"};
+  QCommandLineOption sync{"sync",
+                          "With --log: written rows reach the disk at least this often; 0 after every row "
+                          "(default 1s).",
+                          "TIME", "1s"};
+  QCommandLineOption decimalComma{"decimal-comma",
+                                  "With --read or --log: decimal commas and \";\" between fields, for "
+                                  "spreadsheets in German settings."};
+  std::vector<QCommandLineOption> qtOptions;
+
+  Options() {
+    for (const char* name : kQtOptionsWithValue) qtOptions.emplace_back(name, QString(), "value");
+    for (const char* name : kQtSwitches) qtOptions.emplace_back(name, QString());
+    for (QCommandLineOption& option : qtOptions) option.setFlags(QCommandLineOption::HiddenFromHelp);
+  }
+
+  void AddTo(QCommandLineParser& parser) const {
+    // Qt's options come with one dash ("-platform offscreen"); ours are accepted with one or two.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        "Operates the Morlu 8/12 USB data-acquisition box: eight analog inputs, "
+        "shown live, recorded over time or one against another. Without "
+        "--read or --log it opens its window.");
+    parser.addOptions(
+        {help, version, simulate, read, log, interval, duration, count, channels, sync, decimalComma});
+    for (const QCommandLineOption& option : qtOptions) parser.addOption(option);
+  }
+};
+
+QString TimeSpanError(const QString& option, const QString& value) {
+  return QString("--%1: '%2' is not a time span (a number with ms, s, min, h or d, e.g. 10ms or 1.5s)")
+      .arg(option, value);
+}
+
+// Reads a time span option into out; an error message when it does not parse or is below the least.
+QString ReadTimeSpan(const QCommandLineParser& parser, const QCommandLineOption& option,
+                     std::chrono::milliseconds least, std::chrono::milliseconds& out) {
+  const QString value = parser.value(option);
+  const auto span = ParseTimeSpan(value.toStdString());
+  if (!span) return TimeSpanError(option.names().constFirst(), value);
+  if (*span < least)
+    return QString("--%1: '%2' is too short (at least %3 ms)")
+        .arg(option.names().constFirst(), value)
+        .arg(least.count());
+  out = *span;
+  return {};
+}
+
+QString ReadOptions(const QCommandLineParser& parser, const Options& options, CommandLine& line) {
+  using namespace std::chrono_literals;
+  line.help = parser.isSet(options.help);
+  line.version = parser.isSet(options.version);
+  line.simulate = parser.isSet(options.simulate);
+  line.platform = parser.value("platform");
+  if (line.help || line.version) return {};
+
+  if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
+    return QString("unexpected argument '%1'").arg(stray.constFirst());
+  if (parser.isSet(options.read) && parser.isSet(options.log)) return "--read and --log exclude each other";
+  if (parser.isSet(options.read)) line.mode = RunMode::Read;
+  if (parser.isSet(options.log)) line.mode = RunMode::Log;
+
+  for (const QCommandLineOption* option :
+       {&options.interval, &options.duration, &options.count, &options.sync})
+    if (parser.isSet(*option) && line.mode != RunMode::Log)
+      return QString("--%1 needs --log").arg(option->names().constFirst());
+  for (const QCommandLineOption* option : {&options.channels, &options.decimalComma})
+    if (parser.isSet(*option) && line.mode == RunMode::Window)
+      return QString("--%1 needs --read or --log").arg(option->names().constFirst());
+
+  const auto channels = ParseChannelList(parser.value(options.channels).toStdString());
+  if (!channels)
+    return QString("--channels: '%1' is not a list of channels 1 to 8 (e.g. 1-8, 1,3 or 2-4,7)")
+        .arg(parser.value(options.channels));
+  line.read.channels = *channels;
+  line.read.decimalStyle = parser.isSet(options.decimalComma) ? DecimalStyle::Comma : DecimalStyle::Point;
+  if (line.mode != RunMode::Log) return {};
+
+  static_cast<ReadSettings&>(line.log) = line.read;
+  line.log.path = parser.value(options.log).toStdString();
+  if (line.log.path.empty()) return "--log: the file name is empty (\"-\" is standard output)";
+  if (QString error = ReadTimeSpan(parser, options.interval, 1ms, line.log.interval); !error.isEmpty())
+    return error;
+  if (QString error = ReadTimeSpan(parser, options.sync, 0ms, line.log.sync); !error.isEmpty()) return error;
+  if (parser.isSet(options.duration) && parser.isSet(options.count))
+    return "--duration and --count exclude each other";
+  if (parser.isSet(options.duration)) {
+    std::chrono::milliseconds duration{};
+    if (QString error = ReadTimeSpan(parser, options.duration, 1ms, duration); !error.isEmpty()) return error;
+    line.log.duration = duration;
+  }
+  if (parser.isSet(options.count)) {
+    bool ok = false;
+    const qlonglong count = parser.value(options.count).toLongLong(&ok);
+    if (!ok || count < 1)
+      return QString("--count: '%1' is not a number of rows (1 or more)").arg(parser.value(options.count));
+    line.log.count = count;
+  }
+  return {};
+}
+
+}  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
+  const Options options;
+  QCommandLineParser parser;
+  options.AddTo(parser);
   CommandLine line;
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
-    if (argument == QLatin1String("--simulate"))
-      line.simulate = true;
-    else if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
-      line.help = true;
-    else if (argument == QLatin1String("--version") || argument == QLatin1String("-v"))
-      line.version = true;
-    else if (line.error.isEmpty())
-      line.error = argument.startsWith(QLatin1Char('-'))
-                       ? QStringLiteral("unknown option '%1'").arg(argument)
-                       : QStringLiteral("unexpected argument '%1'").arg(argument);
+  if (!parser.parse(arguments)) {
+    line.error = parser.errorText();
+    return line;
   }
+  line.error = ReadOptions(parser, options, line);
   return line;
 }
 
-bool AsksForHelpOrVersion(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    for (const char* option : {"--help", "-h", "--version", "-v"})
-      if (std::strcmp(argv[i], option) == 0) return true;
-  return false;
-}
-
 QString UsageText() {
-  return QStringLiteral(
-      "Usage: morlu812 [--simulate] [Qt options]\n"
-      "Operates the Morlu 8/12 USB data-acquisition box.\n"
-      "\n"
-      "  --simulate     use a simulated box instead of the one on the USB bus\n"
-      "  -h, --help     show this help and exit\n"
-      "  -v, --version  show the version and exit\n"
-      "\n"
-      "Qt's own options (-platform, -style, -geometry, ...) are accepted as well.\n");
+  const Options options;
+  QCommandLineParser parser;
+  options.AddTo(parser);
+  return parser.helpText() +
+         "\nQt's own options (-platform, -style, -geometry, ...) are accepted as well.\n"
+         "Exit status: 0 done, 1 no box (--read), no window system, or a file that cannot be written;\n"
+         "2 a bad command line or a log file whose header differs.\n";
 }

@@ -1,21 +1,28 @@
 #pragma once
-// The program's own command line: --simulate, --help, --version. Qt's own options are taken off
-// by QApplication before this sees the arguments.
+// The program's command line, checked before anything else runs (no window system needed): the window
+// with a real or simulated box, or the headless --read and --log. Qt's own options (-platform, -style
+// ...) are accepted here and left for QApplication to take.
 
 #include <QString>
 #include <QStringList>
 
+#include "LogSettings.h"
+
+enum class RunMode { Window, Read, Log };
+
 struct CommandLine {
+  RunMode mode = RunMode::Window;
   bool simulate = false;
   bool help = false;
   bool version = false;
-  QString error;  // set for an unknown option or a stray argument
+  QString platform;   // the -platform option's value, if given
+  ReadSettings read;  // --read
+  LogSettings log;    // --log
+  QString error;      // set for an unknown option, a bad value or a stray argument
 };
 
 // arguments[0] is the program.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
-// Whether the arguments ask only for help or the version, which need no window system.
-bool AsksForHelpOrVersion(int argc, char** argv);
-
+// The --help text. Needs a QCoreApplication (QCommandLineParser names the program from it).
 QString UsageText();

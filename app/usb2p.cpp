@@ -1,13 +1,18 @@
-// Program start: the application object, the driver, the main window and the message loop.
+// Program start: the command line first, then either the headless reading or log (QtCore only, no
+// window system needed), or the application object, the driver, the main window and the message loop.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <cstdio>
 #include <memory>
 
 #include "CommandLine.h"
 #include "EzUsbDriverSelection.h"
+#include "HeadlessLog.h"
+#include "HeadlessRead.h"
 #include "LibUsbDriver.h"
 #include "SimulatedBox.h"
+#include "WindowSystemCheck.h"
 #include "usb2.h"
 
 namespace {
@@ -27,33 +32,61 @@ std::shared_ptr<EzUsbDriver> MakeSimulatedBox() {
   return box;
 }
 
-}  // namespace
+std::shared_ptr<EzUsbDriver> MakeDriver(const CommandLine& line) {
+  return line.simulate ? MakeSimulatedBox() : MakeLibUsbDriver();
+}
 
-int main(int argc, char** argv) {
-  // Help and version need no window system, so they are answered before one is opened.
-  if (AsksForHelpOrVersion(argc, argv)) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = ParseCommandLine(arguments);
-    std::fputs(line.help ? qPrintable(UsageText()) : "morlu812 " MORLU812_VERSION "\n", stdout);
-    return 0;
-  }
+void SetNames() {
+  QCoreApplication::setApplicationName(QStringLiteral("morlu812"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(MORLU812_VERSION));
+}
 
+int RunHeadless(int argc, char** argv, const CommandLine& line) {
+  QCoreApplication application(argc, argv);
+  SetNames();
+  // The device link's messages go to standard error.
+  return line.mode == RunMode::Read ? RunHeadlessRead(line.read, MakeDriver(line))
+                                    : RunHeadlessLog(line.log, MakeDriver(line));
+}
+
+int RunWindow(int argc, char** argv, const CommandLine& line) {
   QApplication application(argc, argv);  // takes Qt's own options off the command line
-  QApplication::setApplicationName(QStringLiteral("morlu812"));
+  SetNames();
   QApplication::setApplicationDisplayName(QString::fromUtf8(kTitle));
-  QApplication::setApplicationVersion(QStringLiteral(MORLU812_VERSION));
-
-  const CommandLine line = ParseCommandLine(QApplication::arguments());
-  if (!line.error.isEmpty()) {
-    std::fprintf(stderr, "morlu812: %s\n\n%s", qPrintable(line.error), qPrintable(UsageText()));
-    return 2;
-  }
-
-  SetEzUsbDriver(line.simulate ? MakeSimulatedBox() : MakeLibUsbDriver());
+  SetEzUsbDriver(MakeDriver(line));
   SetDeviceMessageSink(ShowDeviceMessage);
-
   TForm1 Form1;
   Form1.show();
   return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const CommandLine line = ParseCommandLine(arguments);
+  if (!line.error.isEmpty()) {
+    std::fprintf(stderr, "morlu812: %s\nTry 'morlu812 --help' for more.\n", qPrintable(line.error));
+    return 2;
+  }
+  if (line.help) {
+    QCoreApplication application(argc, argv);  // the help names the program from it
+    std::fputs(qPrintable(UsageText()), stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::fputs("morlu812 " MORLU812_VERSION "\n", stdout);
+    return 0;
+  }
+  if (line.mode != RunMode::Window) return RunHeadless(argc, argv, line);
+
+  // Qt aborts when it cannot open a window system; say why and what works without one instead.
+  if (const WindowSystemCheck check = CheckWindowSystem(line.platform); !check.reachable) {
+    std::fprintf(stderr,
+                 "morlu812: no window system to open the window on (%s); --read and --log work without one\n",
+                 qPrintable(check.reason));
+    return 1;
+  }
+  return RunWindow(argc, argv, line);
 }

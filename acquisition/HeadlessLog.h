@@ -1,0 +1,95 @@
+#pragma once
+// morlu812 --log: rows on a schedule into a crash-safe file, on a QtCore event loop, while the box
+// comes and goes. Ends at the duration or count, or on SIGINT/SIGTERM, with a summary line; SIGHUP
+// reopens the file.
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "AppendFile.h"
+#include "CsvFormat.h"
+#include "EzUsbDriver.h"
+#include "LogSettings.h"
+#include "Settle.h"
+#include "TickScheduler.h"
+#include "usbhard.h"
+
+class AnswerWatch;
+class QEventLoop;
+class SignalPipe;
+
+struct HeadlessLogTiming {
+  std::chrono::milliseconds presencePeriod{1000};  // as the window's one-second tick
+  std::chrono::milliseconds settle = kFirmwareSettleTime;
+};
+
+class HeadlessLog : public QObject {
+  Q_OBJECT
+ public:
+  using Timing = HeadlessLogTiming;
+
+  // err takes the messages, the summary and, when it is a terminal, the progress line.
+  HeadlessLog(LogSettings settings, std::shared_ptr<EzUsbDriver> driver, std::FILE* err = stderr,
+              Timing timing = {});
+  ~HeadlessLog() override;
+
+  // Runs the log on a local event loop and returns the exit status: 0 done, 1 a file or box
+  // failure, 2 a file whose header differs.
+  int Run();
+
+  const TickScheduler& Scheduler() const { return scheduler_; }
+  int Absences() const { return absences_; }
+
+ private:
+  void PresenceTick();
+  void BoxArrived();
+  void BoxLeft();
+  void Resume();
+  void Tick();
+  void ArmTick();
+  void SyncTick();
+  void ProgressTick();
+  void Reopen();
+  void Finish(int status);
+  bool Check(const AppendFile::Result& result);  // says a failure and finishes; true when Ok
+  void Say(const std::string& line);
+  std::string Now() const;
+  std::string Summary() const;
+
+  LogSettings settings_;
+  std::shared_ptr<AnswerWatch> watch_;
+  std::FILE* err_;
+  Timing timing_;
+  bool terminal_;  // err is a terminal: a progress line is kept up to date
+  bool progressShown_ = false;
+
+  LogRowFormat format_;
+  AppendFile file_;
+  TickScheduler scheduler_;
+  std::string row_;  // reused, so that a long log allocates nothing per row
+  TChannelValues last_{};
+
+  QTimer tickTimer_;
+  QTimer presenceTimer_;
+  QTimer settleTimer_;
+  QTimer syncTimer_;
+  QTimer progressTimer_;
+  std::unique_ptr<SignalPipe> signals_;
+  QEventLoop* loop_ = nullptr;
+
+  bool present_ = false;
+  bool silent_ = false;  // present but not answering readings
+  bool dirty_ = false;   // rows written since the last sync
+  int absences_ = 0;
+  std::chrono::nanoseconds absentSince_{};
+  std::chrono::nanoseconds absentTotal_{};
+  bool finished_ = false;
+  int status_ = 0;
+};
+
+// Selects driver for the device link and runs the log. Returns the exit status.
+int RunHeadlessLog(const LogSettings& settings, std::shared_ptr<EzUsbDriver> driver);

@@ -1,0 +1,53 @@
+#include "SignalPipe.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t writeFd = -1;
+
+void Forward(int signal) {
+  const int savedErrno = errno;
+  const unsigned char number = static_cast<unsigned char>(signal);
+  // A full pipe drops the byte; the ones already in it will be read.
+  [[maybe_unused]] const ssize_t written = ::write(writeFd, &number, 1);
+  errno = savedErrno;
+}
+
+}  // namespace
+
+SignalPipe::SignalPipe(QObject* parent) : QObject(parent) {
+  if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  writeFd = fds_[1];
+  notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
+  connect(notifier_.get(), &QSocketNotifier::activated, this, &SignalPipe::Drain);
+  struct sigaction action {};
+  action.sa_handler = Forward;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], &action, &previous_[i]);
+}
+
+SignalPipe::~SignalPipe() {
+  if (fds_[0] < 0) return;
+  for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
+  writeFd = -1;
+  notifier_.reset();
+  ::close(fds_[0]);
+  ::close(fds_[1]);
+}
+
+void SignalPipe::Drain() {
+  unsigned char number = 0;
+  while (::read(fds_[0], &number, 1) == 1) {
+    if (number == SIGHUP) {
+      emit reopenRequested();
+    } else {
+      emit stopRequested(number);
+    }
+  }
+}

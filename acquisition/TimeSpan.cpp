@@ -1,0 +1,64 @@
+#include "TimeSpan.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, std::int64_t>, 5> kUnits{{
+    {"ms", 1},
+    {"s", 1000},
+    {"min", 60 * 1000},
+    {"h", 60 * 60 * 1000},
+    {"d", 24 * 60 * 60 * 1000},
+}};
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+std::optional<std::chrono::milliseconds> ParseTimeSpan(std::string_view text) {
+  std::size_t numberEnd = 0;
+  while (numberEnd < text.size() && (IsDigit(text[numberEnd]) || text[numberEnd] == '.')) ++numberEnd;
+  const std::string_view number = text.substr(0, numberEnd);
+  const std::string_view unitText = text.substr(numberEnd);
+
+  std::int64_t unit = 1000;
+  if (!unitText.empty()) {
+    unit = 0;
+    for (const auto& [name, milliseconds] : kUnits)
+      if (unitText == name) unit = milliseconds;
+    if (unit == 0) return std::nullopt;
+  }
+
+  // Whole part and fraction as integers, so that "0.1s" is exactly 100 ms.
+  const std::size_t point = number.find('.');
+  const std::string_view whole = number.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view{} : number.substr(point + 1);
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  if (fraction.find('.') != std::string_view::npos || fraction.size() > 9) return std::nullopt;
+
+  std::int64_t wholeValue = 0;
+  if (!whole.empty()) {
+    const auto [end, error] = std::from_chars(whole.data(), whole.data() + whole.size(), wholeValue);
+    if (error != std::errc{} || end != whole.data() + whole.size()) return std::nullopt;
+  }
+  std::int64_t fractionValue = 0;
+  std::int64_t fractionScale = 1;
+  for (const char digit : fraction) {
+    fractionValue = fractionValue * 10 + (digit - '0');
+    fractionScale *= 10;
+  }
+
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  if (wholeValue > kMax / unit) return std::nullopt;
+  const std::int64_t fractionUnits = fractionValue * unit;  // fraction < 10^9, unit < 10^8: fits
+  if (fractionUnits % fractionScale != 0) return std::nullopt;
+  return std::chrono::milliseconds(wholeValue * unit + fractionUnits / fractionScale);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Time spans as people type them on the command line: "10ms", "1s", "1.5min", "2h", "7d"; a bare
+// number counts as seconds.
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+// The span in whole milliseconds, or nothing when the text is not a span: an unknown unit, a sign,
+// a fraction finer than a millisecond, or more than fits.
+std::optional<std::chrono::milliseconds> ParseTimeSpan(std::string_view text);

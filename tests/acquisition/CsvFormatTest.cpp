@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include "CsvFormat.h"
+
+namespace {
+
+using namespace std::chrono;
+
+// The process locales users run under, the digits must come out the same in each.
+constexpr const char* kLocales[] = {"C", "de_DE.UTF-8", "ps_AF.UTF-8"};
+
+class ProcessLocale {
+ public:
+  explicit ProcessLocale(const char* name) : saved_(std::setlocale(LC_ALL, nullptr)) {
+    active_ = std::setlocale(LC_ALL, name) != nullptr;
+  }
+  ~ProcessLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+  bool Active() const { return active_; }
+
+ private:
+  std::string saved_;
+  bool active_ = false;
+};
+
+const system_clock::time_point kWhen = sys_days{2026y / December / 15} + 21h + 30min + 20ms;
+
+TEST(CsvFormat, VoltsFromCountsExactlyInBothStyles) {
+  struct {
+    std::int32_t counts;
+    const char* point;
+    const char* comma;
+  } cases[] = {
+      {0, "0.000", "0,000"},    {7, "0.007", "0,007"},       {2500, "2.500", "2,500"},
+      {4095, "4.095", "4,095"}, {4335, "4.335", "4,335"},    {1001, "1.001", "1,001"},
+      {-5, "-0.005", "-0,005"}, {-1200, "-1.200", "-1,200"},
+  };
+  for (const char* locale : kLocales) {
+    const ProcessLocale scope(locale);
+    if (!scope.Active()) continue;  // ./test generates the locales; a bare machine may lack them
+    for (const auto& c : cases) {
+      std::string point, comma;
+      CsvFormat(DecimalStyle::Point).AppendThousandths(point, c.counts);
+      CsvFormat(DecimalStyle::Comma).AppendThousandths(comma, c.counts);
+      EXPECT_EQ(point, c.point) << c.counts << " under " << locale;
+      EXPECT_EQ(comma, c.comma) << c.counts << " under " << locale;
+    }
+  }
+}
+
+TEST(CsvFormat, UtcTimesWithMilliseconds) {
+  struct {
+    system_clock::time_point time;
+    const char* text;
+  } cases[] = {
+      {kWhen, "2026-12-15T21:30:00.020Z"},
+      {system_clock::time_point{}, "1970-01-01T00:00:00.000Z"},
+      {sys_days{2028y / February / 29} + 23h + 59min + 59s + 999ms, "2028-02-29T23:59:59.999Z"},
+      {sys_days{2026y / January / 1} + 1500us, "2026-01-01T00:00:00.001Z"},  // cut, not rounded
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    AppendUtcTime(text, c.time);
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+TEST(LogRowFormat, HeaderAndRowForChosenChannels) {
+  const std::int32_t counts[8] = {0, 4095, 4335, 2500, 1, 20, 300, 4000};
+  struct {
+    std::vector<int> channels;
+    DecimalStyle style;
+    const char* header;
+    const char* row;
+  } cases[] = {
+      {{1, 2, 3, 4, 5, 6, 7, 8},
+       DecimalStyle::Point,
+       "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n",
+       "2026-12-15T21:30:00.020Z,86399.984,0.000,4.095,4.335,2.500,0.001,0.020,0.300,4.000\n"},
+      {{2, 8},
+       DecimalStyle::Point,
+       "utc,t/s,Ch2/V,Ch8/V\n",
+       "2026-12-15T21:30:00.020Z,86399.984,4.095,4.000\n"},
+      {{3}, DecimalStyle::Comma, "utc;t/s;Ch3/V\n", "2026-12-15T21:30:00.020Z;86399,984;4,335\n"},
+  };
+  for (const auto& c : cases) {
+    const LogRowFormat format(c.channels, c.style);
+    EXPECT_EQ(format.Header(), c.header);
+    std::string row = "kept|";
+    format.AppendRow(row, kWhen, 86399984ms, counts);
+    EXPECT_EQ(row, std::string("kept|") + c.row);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "ChannelList.h"
+#include "TimeSpan.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(TimeSpan, UnitsFractionsAndRefusals) {
+  struct {
+    const char* text;
+    std::optional<std::chrono::milliseconds> span;
+  } cases[] = {
+      {"10ms", 10ms},
+      {"1s", 1s},
+      {"1.5min", 90s},
+      {"2h", 2h},
+      {"7d", 168h},
+      {"30", 30s},
+      {"0.001", 1ms},
+      {".5s", 500ms},
+      {"0", 0ms},
+      {"0.0005s", {}},
+      {"1.5ms", {}},
+      {"5q", {}},
+      {"-1s", {}},
+      {"1 s", {}},
+      {"", {}},
+      {"s", {}},
+      {"1.2.3s", {}},
+      {"99999999999999999999s", {}},
+      {"106751991167301d", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseTimeSpan(c.text), c.span) << c.text;
+}
+
+TEST(ChannelList, RangesListsAndUnknownChannels) {
+  using Channels = std::optional<std::vector<int>>;
+  struct {
+    const char* text;
+    Channels channels;
+  } cases[] = {
+      {"1-8", std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}},
+      {"3", std::vector<int>{3}},
+      {"7,2-4", std::vector<int>{2, 3, 4, 7}},
+      {"1,1,2-3,3", std::vector<int>{1, 2, 3}},
+      {"0", {}},
+      {"9", {}},
+      {"1-9", {}},
+      {"4-2", {}},
+      {"1,", {}},
+      {"", {}},
+      {"a", {}},
+      {"1-", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseChannelList(c.text), c.channels) << c.text;
+}
+
+}  // namespace
