@@ -15,6 +15,11 @@ struct DeviceUnref {
 };
 using DeviceRef = std::unique_ptr<libusb_device, DeviceUnref>;
 
+// bmRequestType of a standard request to the device itself, device to host.
+constexpr std::uint8_t StandardRead = 0x80;
+static_assert(StandardRead ==
+              (int{LIBUSB_ENDPOINT_IN} | int{LIBUSB_REQUEST_TYPE_STANDARD} | int{LIBUSB_RECIPIENT_DEVICE}));
+
 constexpr std::uint8_t Low(std::uint16_t value) {
   return static_cast<std::uint8_t>(value & 0xFF);
 }
@@ -44,6 +49,8 @@ std::optional<TDeviceDescriptor> LibUsbBox::Descriptor() {
   // A held handle that belongs to another device is stale: the box went, or went and came back.
   if (handle_ && libusb_get_device(handle_) != box.get()) ReleaseBox();
   if (!box) return std::nullopt;
+  if (silent_ && std::chrono::steady_clock::now() - lastProbe_ >= std::chrono::milliseconds(ProbeIntervalMs))
+    Probe();
   libusb_device_descriptor descriptor;
   if (libusb_get_device_descriptor(box.get(), &descriptor) != LIBUSB_SUCCESS) return std::nullopt;
   return DescriptorBytes(descriptor);
@@ -58,11 +65,29 @@ int LibUsbBox::ControlTransfer(std::uint8_t requestType, std::uint8_t request, s
       case OpenOutcome::Failed: return lastError_;
     }
   }
+  if (silent_) return LIBUSB_ERROR_TIMEOUT;
+  const unsigned timeout = length > LongTransferLength ? LongTransferTimeoutMs : RequestTimeoutMs;
   const int result =
-      libusb_control_transfer(handle_, requestType, request, value, index, data, length, TransferTimeoutMs);
+      libusb_control_transfer(handle_, requestType, request, value, index, data, length, timeout);
   lastError_ = std::min(result, 0);
   if (result == LIBUSB_ERROR_NO_DEVICE) ReleaseBox();
+  if (result == LIBUSB_ERROR_TIMEOUT) {
+    silent_ = true;
+    lastProbe_ = std::chrono::steady_clock::now();
+  }
   return result;
+}
+
+// GET_STATUS: a standard request that every USB device answers, the EZ-USB core without its 8051.
+void LibUsbBox::Probe() {
+  lastProbe_ = std::chrono::steady_clock::now();
+  std::uint8_t status[2];
+  const int result = libusb_control_transfer(handle_, StandardRead, LIBUSB_REQUEST_GET_STATUS, 0, 0, status,
+                                             sizeof status, ProbeTimeoutMs);
+  if (result == LIBUSB_ERROR_TIMEOUT) return;
+  silent_ = false;
+  lastError_ = std::min(result, 0);
+  if (result == LIBUSB_ERROR_NO_DEVICE) ReleaseBox();
 }
 
 libusb_device* LibUsbBox::FindBox() const {
@@ -102,6 +127,7 @@ void LibUsbBox::ReleaseBox() {
   libusb_close(handle_);
   handle_ = nullptr;
   interfaceClaimed_ = false;
+  silent_ = false;  // a box that comes back is a new one
 }
 
 void LibUsbBox::HintNoPermission(libusb_device* box) {

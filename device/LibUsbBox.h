@@ -2,7 +2,13 @@
 // The box on the USB bus as libusb sees it: the first device with one of the box's ids, its device
 // descriptor as enumerated, and control transfers on endpoint 0. The box is opened at the first
 // transfer and held while it stays; a box that vanishes or is replaced is let go. Used from one thread.
+//
+// A box that enumerates but does not answer (crashed firmware, a flaky hub) must not freeze the window,
+// which asks it fifty times a second: once a transfer has timed out the box counts as silent, and
+// transfers fail at once with that timeout, until a probe made at most every ProbeIntervalMs from
+// Descriptor() (the once-a-second presence step) is answered, or the box goes.
 
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -17,7 +23,14 @@ struct libusb_device_handle;
 
 class LibUsbBox {
  public:
-  static constexpr unsigned TransferTimeoutMs = 1000;
+  // A healthy full-speed box answers a control transfer within a few milliseconds; the bounds leave
+  // ample room for a busy host while keeping a silent box's cost low. A transfer of more than one
+  // packet of data (a firmware chunk, up to 1023 bytes) takes a few frames more.
+  static constexpr unsigned RequestTimeoutMs = 100;
+  static constexpr unsigned LongTransferTimeoutMs = 250;
+  static constexpr std::uint16_t LongTransferLength = 64;
+  static constexpr unsigned ProbeTimeoutMs = 50;
+  static constexpr unsigned ProbeIntervalMs = 500;  // the presence step asks twice in a row: one probe
 
   // Hints for the user (how to get permission to open the box) go to hints, once.
   LibUsbBox(libusb_context* context, std::vector<UsbId> ids, std::ostream& hints);
@@ -26,11 +39,12 @@ class LibUsbBox {
   LibUsbBox& operator=(const LibUsbBox&) = delete;
 
   // The device descriptor the box gave at enumeration, byte for byte; nothing when no box is there.
-  // Needs no access to the box and does not count as a transfer.
+  // Needs no access to the box and does not count as a transfer, except for the probe of a silent box.
   std::optional<TDeviceDescriptor> Descriptor();
 
   // One control transfer on endpoint 0 with a bounded timeout: the bytes transferred, or a negative
-  // libusb error. Data is read from for a host-to-device request and written to otherwise.
+  // libusb error (LIBUSB_ERROR_TIMEOUT at once while the box is silent). Data is read from for a
+  // host-to-device request and written to otherwise.
   int ControlTransfer(std::uint8_t requestType, std::uint8_t request, std::uint16_t value,
                       std::uint16_t index, std::uint8_t* data, std::uint16_t length);
 
@@ -45,6 +59,7 @@ class LibUsbBox {
   OpenOutcome OpenBox();
   void ReleaseBox();
   void HintNoPermission(libusb_device* box);
+  void Probe();
 
   libusb_context* context_;
   std::vector<UsbId> ids_;
@@ -53,4 +68,6 @@ class LibUsbBox {
   bool interfaceClaimed_ = false;
   int lastError_ = 0;
   bool hinted_ = false;
+  bool silent_ = false;
+  std::chrono::steady_clock::time_point lastProbe_;
 };

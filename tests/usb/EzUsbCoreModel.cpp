@@ -10,6 +10,7 @@ constexpr std::uint8_t TypeMask = 0x60;
 constexpr std::uint8_t TypeVendor = 0x40;
 constexpr std::uint8_t RecipientMask = 0x1F;
 constexpr std::uint8_t RecipientDevice = 0x00;
+constexpr std::uint8_t GetStatus = 0x00;
 
 constexpr EzUsbCoreModel::Completion Stalled{-EPIPE, 0};
 
@@ -36,6 +37,12 @@ std::optional<EzUsbCoreModel::Completion> EzUsbCoreModel::Answer(const ControlSe
 
 EzUsbCoreModel::Completion EzUsbCoreModel::AnswerMemoryRequest(const ControlSetup& setup,
                                                                std::uint8_t* data) {
+  // The core answers the standard GET_STATUS itself: bus-powered, no remote wake-up.
+  if (setup.requestType == (DirectionIn | RecipientDevice) && setup.request == GetStatus &&
+      setup.length == 2) {
+    data[0] = data[1] = 0;
+    return {0, 2};
+  }
   const bool vendorToDevice =
       (setup.requestType & TypeMask) == TypeVendor && (setup.requestType & RecipientMask) == RecipientDevice;
   if (!vendorToDevice || setup.request != MemoryRequest || setup.index != 0 ||

@@ -1,7 +1,8 @@
 #pragma once
 // The core of an EZ-USB box before any firmware runs, as it answers control requests on endpoint 0:
-// 64 KiB of memory behind the 0xA0 vendor request, the 8051 reset register among it. Everything else
-// is stalled. Requests arrive on umockdev's worker thread while the test looks on, hence the lock.
+// 64 KiB of memory behind the 0xA0 vendor request, the 8051 reset register among it, and the standard
+// GET_STATUS. Everything else is stalled. Requests arrive on umockdev's worker thread while the test looks
+// on, hence the lock.
 
 #include <cstdint>
 #include <mutex>

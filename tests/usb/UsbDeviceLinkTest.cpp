@@ -84,8 +84,8 @@ TEST_F(EmulatedBoxTest, UnansweredRequestTimesOutWithinItsBound) {
   const auto start = std::chrono::steady_clock::now();
   ReadChannels(values);
   const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(LibUsbBox::TransferTimeoutMs - 50));
-  EXPECT_LT(waited, std::chrono::milliseconds(3 * LibUsbBox::TransferTimeoutMs));
+  EXPECT_GE(waited, std::chrono::milliseconds(LibUsbBox::RequestTimeoutMs - 50));
+  EXPECT_LT(waited, std::chrono::milliseconds(3 * LibUsbBox::RequestTimeoutMs));
   EXPECT_EQ(values, NoReadings);
   EXPECT_EQ(GetLastDeviceError(), LIBUSB_ERROR_TIMEOUT);
 }
