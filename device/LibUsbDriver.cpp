@@ -18,8 +18,6 @@ static_assert(VendorWrite ==
 static_assert(VendorRead ==
               (int{LIBUSB_ENDPOINT_IN} | int{LIBUSB_REQUEST_TYPE_VENDOR} | int{LIBUSB_RECIPIENT_DEVICE}));
 
-constexpr std::uint32_t ControllerMemorySize = 0x10000;
-
 void SetReturned(std::uint32_t* returned, std::uint32_t count) {
   if (returned) *returned = count;
 }
@@ -69,9 +67,9 @@ bool LibUsbDriver::GetDescriptor(std::uint8_t* out, std::uint32_t outLength, std
 
 bool LibUsbDriver::VendorRequest(const std::uint8_t* in, std::uint32_t inLength, std::uint8_t* out,
                                  std::uint32_t outLength, std::uint32_t* returned) {
-  if (inLength < sizeof(TVendorRequest)) return false;
-  TVendorRequest request;
-  std::memcpy(&request, in, sizeof request);
+  const std::optional<TVendorRequest> parsed = ParseVendorRequest(in, inLength);
+  if (!parsed) return false;
+  const TVendorRequest& request = *parsed;
   const std::uint16_t length = request.Length;
 
   if (request.Direction == DirectionHostToBox) {
@@ -94,10 +92,9 @@ bool LibUsbDriver::VendorRequest(const std::uint8_t* in, std::uint32_t inLength,
 
 bool LibUsbDriver::Download(const std::uint8_t* in, std::uint32_t inLength, const std::uint8_t* image,
                             std::uint32_t imageLength, std::uint32_t* returned) {
-  if (inLength < sizeof(TDownloadRecord)) return false;
-  TDownloadRecord record;
-  std::memcpy(&record, in, sizeof record);
-  const std::uint32_t start = record.Address;
+  const std::optional<TDownloadRecord> record = ParseDownloadRecord(in, inLength);
+  if (!record) return false;
+  const std::uint32_t start = record->Address;
   if (start + imageLength > ControllerMemorySize) return false;
 
   for (std::uint32_t offset = 0; offset < imageLength; offset += DownloadChunkLength) {

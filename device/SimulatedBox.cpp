@@ -6,16 +6,12 @@
 
 namespace {
 
-constexpr std::uint16_t Read16(const std::uint8_t* bytes) {
-  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
 // Whether [address, address + length) lies inside the controller's 64 KiB.
 constexpr bool InsideMemory(std::uint32_t address, std::uint32_t length) {
   return address + length <= SimulatedBox::MemorySize;
 }
 
-constexpr std::uint16_t ReadingsEnd = ChannelReadingsAddress + 16;
+constexpr std::uint16_t ReadingsEnd = ChannelReadingsAddress + ChannelReadingsLength;
 
 }  // namespace
 
@@ -114,23 +110,20 @@ bool SimulatedBox::AnswerDescriptor(std::uint8_t* out, std::uint32_t outLength,
 
 bool SimulatedBox::AnswerVendorRequest(const std::uint8_t* in, std::uint32_t inLength, std::uint8_t* out,
                                        std::uint32_t outLength, std::uint32_t* returned) {
-  if (inLength < sizeof(TVendorRequest)) return false;
-  // The fields at their offsets in the record, low byte first.
-  const std::uint8_t request = in[0];
-  const std::uint16_t address = Read16(in + 2);
-  const std::uint16_t length = Read16(in + 6);
-  const std::uint8_t direction = in[8];
-  const std::uint8_t data = in[9];
+  const std::optional<TVendorRequest> request = ParseVendorRequest(in, inLength);
+  if (!request) return false;
+  const std::uint16_t address = request->Value;
+  const std::uint16_t length = request->Length;
   // Without firmware of its own the core answers nothing but its memory access request.
-  if (request != EzUsbMemoryRequest || !InsideMemory(address, length)) return false;
+  if (request->Request != EzUsbMemoryRequest || !InsideMemory(address, length)) return false;
 
-  if (direction == DirectionHostToBox) {
+  if (request->Direction == DirectionHostToBox) {
     // A write carries its one byte in the record.
     if (length > 1) return false;
-    if (length == 1) WriteMemory(address, data);
+    if (length == 1) WriteMemory(address, request->Data);
     return true;
   }
-  if (direction != DirectionBoxToHost || outLength < length) return false;
+  if (request->Direction != DirectionBoxToHost || outLength < length) return false;
   if (running_ && address < ReadingsEnd && address + length > ChannelReadingsAddress) RefreshReadings();
   if (length > 0) std::memcpy(out, memory_.data() + address, length);
   if (returned) *returned = length;
@@ -139,8 +132,9 @@ bool SimulatedBox::AnswerVendorRequest(const std::uint8_t* in, std::uint32_t inL
 
 bool SimulatedBox::AnswerDownload(const std::uint8_t* in, std::uint32_t inLength, const std::uint8_t* image,
                                   std::uint32_t imageLength, std::uint32_t* returned) {
-  if (inLength < sizeof(TDownloadRecord)) return false;
-  const std::uint16_t start = Read16(in);
+  const std::optional<TDownloadRecord> record = ParseDownloadRecord(in, inLength);
+  if (!record) return false;
+  const std::uint16_t start = record->Address;
   if (!InsideMemory(start, imageLength)) return false;
   for (std::uint32_t i = 0; i < imageLength; ++i)
     WriteMemory(static_cast<std::uint16_t>(start + i), image[i]);
@@ -170,10 +164,10 @@ void SimulatedBox::WriteMemory(std::uint16_t address, std::uint8_t value) {
 
 void SimulatedBox::RefreshReadings() {
   const double seconds = std::chrono::duration<double>(clock_() - releasedAt_).count();
-  const std::array<int, 8> counts = signals_.Counts(seconds);
+  const std::array<int, ChannelCount> counts = signals_.Counts(seconds);
   for (std::size_t k = 0; k < counts.size(); ++k) {
-    // As the firmware stores a 12-bit result: the upper eight bits, then the lower four.
-    memory_[ChannelReadingsAddress + 2 * k] = static_cast<std::uint8_t>(counts[k] >> 4);
-    memory_[ChannelReadingsAddress + 2 * k + 1] = static_cast<std::uint8_t>(counts[k] & 0x0F);
+    const TReadingBytes reading = PackReading(counts[k]);
+    memory_[ChannelReadingsAddress + 2 * k] = reading.High;
+    memory_[ChannelReadingsAddress + 2 * k + 1] = reading.Low;
   }
 }

@@ -29,7 +29,7 @@ class SimulatedBox final : public EzUsbDriver {
     bool answered = false;    // whether the box carried it out
   };
 
-  static constexpr std::size_t MemorySize = 0x10000;
+  static constexpr std::size_t MemorySize = ControllerMemorySize;
   // The oldest entries give way beyond this, so a long simulated session does not grow without bound.
   static constexpr std::size_t RequestLogCapacity = 4096;
   // The last error a failed transfer leaves behind: an input/output error.

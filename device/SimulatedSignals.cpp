@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int MaximumCount = 4095;
-
 // t mod period, for t >= 0.
 double Phase(double seconds, double period) {
   return std::fmod(seconds, period);
@@ -16,11 +14,11 @@ double Phase(double seconds, double period) {
 }  // namespace
 
 int SimulatedSignals::VoltsToCounts(double volts) {
-  const double counts = std::nearbyint(1000.0 * volts);
-  return static_cast<int>(std::clamp(counts, 0.0, static_cast<double>(MaximumCount)));
+  const double counts = std::nearbyint(CountsPerVolt * volts);
+  return static_cast<int>(std::clamp(counts, 0.0, static_cast<double>(FullScaleCount)));
 }
 
-std::array<int, 8> SimulatedSignals::Counts(double seconds) {
+std::array<int, ChannelCount> SimulatedSignals::Counts(double seconds) {
   const double t = std::max(seconds, 0.0);
   const double angle = 2.0 * std::numbers::pi * 0.2 * t;
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <random>
 
+#include "Readings.h"
+
 class SimulatedSignals {
  public:
   static constexpr std::uint32_t DefaultNoiseSeed = 812;
@@ -13,7 +15,7 @@ class SimulatedSignals {
 
   // The eight readings at `seconds` after the 8051 was released; channel 7's noise advances on
   // every call.
-  std::array<int, 8> Counts(double seconds);
+  std::array<int, ChannelCount> Counts(double seconds);
 
   // Volts to counts: the nearest millivolt, clamped to the converter's range.
   static int VoltsToCounts(double volts);

@@ -41,18 +41,6 @@ void IssueRequest(std::uint32_t code, const void* in, std::uint32_t inLength, vo
   driver.Close(handle);
 }
 
-TVendorRequest MemoryRequest(std::uint16_t address, std::uint16_t length, std::uint8_t direction,
-                             std::uint8_t data) {
-  TVendorRequest request{};
-  request.Request = EzUsbMemoryRequest;
-  request.Value = address;
-  request.Index = 0;
-  request.Length = length;
-  request.Direction = direction;
-  request.Data = data;
-  return request;
-}
-
 }  // namespace
 
 void WriteDeviceByte(std::uint16_t address, std::uint8_t value) {
@@ -119,13 +107,9 @@ std::int32_t GetLastDeviceError() {
 }
 
 void ReadChannels(TChannelValues& values) {
-  std::array<std::uint8_t, ChannelBlockLength> block{};
+  TChannelBlock block{};
   ReadDeviceMemory(ChannelBlockAddress, ChannelBlockLength, block.data());
-  // The readings are the block's second half; the low byte is added whole, not masked to four bits.
-  const std::uint8_t* readings = block.data() + (ChannelReadingsAddress - ChannelBlockAddress);
-  for (std::size_t k = 0; k < values.size(); ++k) {
-    values[k] = 16 * readings[2 * k] + readings[2 * k + 1];
-  }
+  values = DecodeChannelBlock(block);
 }
 
 void SetDeviceMessageSink(DeviceMessageSink sink) {

@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "EzUsbProtocol.h"
-
-// The eight readings, index 0 for channel 1; normally 0..4095 counts, one count per millivolt.
-using TChannelValues = std::array<std::int32_t, 8>;
+#include "Readings.h"
 
 inline constexpr std::size_t FirmwareImageSize = 32768;
 inline constexpr char FirmwareFileName[] = "Max186_a.bin";

@@ -86,3 +86,14 @@ TEST_F(DeviceLinkTest, ReadingsAreFreshAtEveryReadAndTheNoiseIsSeeded) {
   EXPECT_EQ(first, second);
   EXPECT_NE(first[0], first[1]);
 }
+
+// Whatever the converter can deliver goes into the block and comes out of it unchanged.
+TEST(ReadingBytesTest, EveryConverterReadingSurvivesPackingAndUnpacking) {
+  EXPECT_EQ(PackReading(0x123).High, 0x12);
+  EXPECT_EQ(PackReading(0x123).Low, 0x03);
+  for (std::int32_t counts = 0; counts <= FullScaleCount; ++counts) {
+    const TReadingBytes bytes = PackReading(counts);
+    ASSERT_LE(bytes.Low, 0x0F) << counts;
+    ASSERT_EQ(UnpackReading(bytes.High, bytes.Low), counts);
+  }
+}

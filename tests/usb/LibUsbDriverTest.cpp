@@ -7,21 +7,6 @@
 
 #include "EmulatedBoxFixture.h"
 
-namespace {
-
-TVendorRequest MemoryRequest(std::uint16_t address, std::uint16_t length, std::uint8_t direction,
-                             std::uint8_t data = 0) {
-  TVendorRequest request{};
-  request.Request = EzUsbMemoryRequest;
-  request.Value = address;
-  request.Length = length;
-  request.Direction = direction;
-  request.Data = data;
-  return request;
-}
-
-}  // namespace
-
 TEST_F(EmulatedBoxTest, PortOpensOnlyTheBoxPath) {
   EXPECT_EQ(driver->Open("\\\\.\\ezusb-1"), InvalidEzUsbHandle);
   const EzUsbHandle handle = driver->Open(EzUsbDevicePath);

@@ -1,0 +1,46 @@
+#!/bin/sh
+# What the live view costs: the program's CPU time (user + system, from /proc) over a stretch of
+# the overview page under Xvfb with the simulated box, once with the live view at its period and
+# once with it switched off (Timer1=0); the difference, as a share of one core, is the live view's.
+#
+#   bench/live_view_cpu.sh [program] [seconds] [period-ms]
+#   defaults: build/app/morlu812, 20 s, 20 ms
+# Environment: SCALE (QT_SCALE_FACTOR, default 1), SETTLE (seconds before measuring, default 5).
+set -eu
+
+program=${1:-build/app/morlu812}
+seconds=${2:-20}
+period=${3:-20}
+settle=${SETTLE:-5}
+scale=${SCALE:-1}
+[ -x "$program" ] || { echo "no program at $program" >&2; exit 2; }
+program=$(realpath "$program")
+command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (Debian package xvfb)" >&2; exit 2; }
+ticks=$(getconf CLK_TCK)
+
+# Runs the program with Timer1=$1 and prints the CPU seconds it used in the measured stretch
+# (fields 14 and 15 of /proc/PID/stat, counted after the command name).
+measure() {
+  config=$(mktemp -d)
+  printf '[Morlu812]\nTimer1=%s\n' "$1" >"$config/MORLU812.INI"
+  # The simulated box runs any image; an empty one spares the start its "not found" message.
+  : >"$config/Max186_a.bin"
+  cd "$config"
+  XDG_CONFIG_HOME=$config QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 2600x1800x24" \
+    sh -c '"$1" --simulate >/dev/null 2>&1 & pid=$!
+           sleep "$2"; a=$(awk "{ sub(/^.*\\) /, \"\"); print \$12 + \$13 }" /proc/$pid/stat)
+           sleep "$3"; b=$(awk "{ sub(/^.*\\) /, \"\"); print \$12 + \$13 }" /proc/$pid/stat)
+           kill $pid; wait $pid 2>/dev/null || true
+           echo $((b - a))' sh "$program" "$settle" "$seconds" >"$config/ticks"
+  used=$(cat "$config/ticks")
+  cd - >/dev/null
+  rm -rf "$config"
+  awk -v t="$used" -v hz="$ticks" 'BEGIN { printf "%.3f\n", t / hz }'
+}
+
+live=$(measure "$period")
+idle=$(measure 0)
+awk -v live="$live" -v idle="$idle" -v s="$seconds" -v p="$period" -v scale="$scale" 'BEGIN {
+  printf "live view every %s ms (scale %s): %.3f s CPU in %s s, switched off: %.3f s\n", p, scale, live, s, idle
+  printf "live view share of one core: %.2f %%\n", 100 * (live - idle) / s
+}'
