@@ -35,6 +35,12 @@ struct Options {
   QCommandLineOption help{{"h", "help"}, "Show this help and exit."};
   QCommandLineOption version{{"v", "version"}, "Show the version and exit."};
   QCommandLineOption simulate{"simulate", "Use a simulated box instead of the one on the USB bus."};
+  QCommandLineOption firmware{
+      "firmware",
+      "Send FILE to the box as its firmware, instead of Max186_a.bin from the first "
+      "of: the current directory, $XDG_DATA_HOME/morlu812/ (~/.local/share/morlu812/), "
+      "morlu812/ under each of $XDG_DATA_DIRS (/usr/local/share:/usr/share).",
+      "FILE"};
   QCommandLineOption read{"read",
                           QString("Without a window: send the firmware, wait %1 ms for the box's converter "
                                   "to settle, print one reading of the channels as CSV and exit. Exit "
@@ -73,8 +79,8 @@ struct Options {
         "Operates the Morlu 8/12 USB data-acquisition box: eight analog inputs, "
         "shown live, recorded over time or one against another. Without "
         "--read or --log it opens its window.");
-    parser.addOptions(
-        {help, version, simulate, read, log, interval, duration, count, channels, sync, decimalComma});
+    parser.addOptions({help, version, simulate, firmware, read, log, interval, duration, count, channels,
+                       sync, decimalComma});
     for (const QCommandLineOption& option : qtOptions) parser.addOption(option);
   }
 };
@@ -105,6 +111,8 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
   line.simulate = parser.isSet(options.simulate);
   line.platform = parser.value("platform");
   if (line.help || line.version) return {};
+  line.firmware = parser.value(options.firmware);
+  if (parser.isSet(options.firmware) && line.firmware.isEmpty()) return "--firmware: the file name is empty";
 
   if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
     return QString("unexpected argument '%1'").arg(stray.constFirst());

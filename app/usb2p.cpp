@@ -8,6 +8,7 @@
 
 #include "CommandLine.h"
 #include "EzUsbDriverSelection.h"
+#include "FirmwarePlaces.h"
 #include "HeadlessLog.h"
 #include "HeadlessRead.h"
 #include "LibUsbDriver.h"
@@ -19,10 +20,12 @@ namespace {
 
 constexpr char kTitle[] = "Morlu 8/12 USB";
 
-// The one message box of the device link: modal, with an OK button, captioned with the title.
-void ShowDeviceMessage(const std::string& message) {
+// The one message box of the device link: modal, with an OK button, captioned with the title; the
+// detail (the places searched for a missing firmware file) behind its details button.
+void ShowDeviceMessage(const std::string& message, const std::string& detail) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kTitle), QString::fromStdString(message),
                   QMessageBox::Ok);
+  box.setDetailedText(QString::fromStdString(detail));
   box.exec();
 }
 
@@ -53,6 +56,7 @@ int RunWindow(int argc, char** argv, const CommandLine& line) {
   QApplication application(argc, argv);  // takes Qt's own options off the command line
   SetNames();
   QApplication::setApplicationDisplayName(QString::fromUtf8(kTitle));
+  QApplication::setDesktopFileName(QStringLiteral("morlu812"));  // the menu entry's icon and name
   SetEzUsbDriver(MakeDriver(line));
   SetDeviceMessageSink(ShowDeviceMessage);
   TForm1 Form1;
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
     std::fputs("morlu812 " MORLU812_VERSION "\n", stdout);
     return 0;
   }
+  SetFirmwareFilePlaces(FirmwarePlaces(line.firmware));
   if (line.mode != RunMode::Window) return RunHeadless(argc, argv, line);
 
   // Qt aborts when it cannot open a window system; say why and what works without one instead.

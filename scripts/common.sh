@@ -10,6 +10,8 @@ MORLU812_PACKAGES=(
   umockdev libumockdev-dev
   libqcustomplot-dev
   locales
+  librsvg2-bin help2man                      # the icon's PNG sizes and the manual page, at build time
+  desktop-file-utils appstream dpkg-dev file # checks of the installed files and the Debian package
 )
 
 # Process locales the tests switch to: German (decimal comma) and one whose decimal separator takes

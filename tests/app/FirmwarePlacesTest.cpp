@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "FirmwarePlaces.h"
 #include "usbhard.h"
 
@@ -113,13 +114,16 @@ TEST_F(FirmwarePlacesTest, TheFirstFilledPlaceInSearchOrderWins) {
 
 // A file named on the command line is the only place: a file in the usual places does not stand in
 // for it when it is missing.
-TEST_F(FirmwarePlacesTest, AGivenFileIsTheOnlyPlace) {
+TEST_F(FirmwarePlacesTest, AFileGivenOnTheCommandLineIsTheOnlyPlace) {
   Fill(root / "cwd", 10);
   Fill(root / "elsewhere", 20);
   const Path given = root / "elsewhere" / FirmwareFileName;
-  EXPECT_THAT(FirmwarePlaces(QString::fromStdString(given.string())), ElementsAre(given));
+  const CommandLine line =
+      ParseCommandLine({"morlu812", "--simulate", "--firmware", QString::fromStdString(given.string())});
+  ASSERT_TRUE(line.error.isEmpty()) << line.error.toStdString();
+  EXPECT_THAT(FirmwarePlaces(line.firmware), ElementsAre(given));
 
-  SetFirmwareFilePlaces(FirmwarePlaces(QString::fromStdString(given.string())));
+  SetFirmwareFilePlaces(FirmwarePlaces(line.firmware));
   LoadFirmwareFile();
   EXPECT_EQ(FirmwareLength, 20);
 
@@ -128,4 +132,7 @@ TEST_F(FirmwarePlacesTest, AGivenFileIsTheOnlyPlace) {
   EXPECT_EQ(FirmwareLength, 20);
   EXPECT_THAT(messages, ElementsAre("Max186_a.bin nicht gefunden"));
   EXPECT_THAT(details, ElementsAre("Gesucht in:\n  " + given.string()));
+
+  EXPECT_FALSE(ParseCommandLine({"morlu812", "--firmware", ""}).error.isEmpty());
+  EXPECT_FALSE(ParseCommandLine({"morlu812", "--firmware"}).error.isEmpty());
 }
