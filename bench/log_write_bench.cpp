@@ -1,0 +1,88 @@
+// The crash-safe writer's cost per row: format a row of eight channels and append it in one write
+// on an O_APPEND descriptor, against a bare write of the same bytes to the same kind of file. Both
+// write to tmpfs (/dev/shm), so that the disk does not drown the difference.
+//
+//   build/bench/log_write_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "AppendFile.h"
+#include "CsvFormat.h"
+
+namespace {
+
+using namespace std::chrono;
+
+const LogRowFormat kFormat({1, 2, 3, 4, 5, 6, 7, 8}, DecimalStyle::Point);
+constexpr std::int32_t kCounts[8] = {2379, 3451, 407, 1000, 83, 2500, 1017, 4095};
+
+std::string TmpfsPath(const char* name) {
+  return std::string("/dev/shm/morlu812-bench-") + name + '-' + std::to_string(::getpid());
+}
+
+std::string SampleRow() {
+  std::string row;
+  kFormat.AppendRow(row, system_clock::time_point(sys_days{2026y / December / 15}), milliseconds(86399984),
+                    kCounts);
+  return row;
+}
+
+// The baseline: the same bytes through a bare write(2) on an O_APPEND descriptor.
+void BM_BareWrite(benchmark::State& state) {
+  const std::string path = TmpfsPath("bare");
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const std::string row = SampleRow();
+  for (auto _ : state) {
+    if (::write(fd, row.data(), row.size()) != static_cast<ssize_t>(row.size())) state.SkipWithError("write");
+    if (state.iterations() % 100000 == 0) static_cast<void>(::ftruncate(fd, 0));
+  }
+  ::close(fd);
+  ::unlink(path.c_str());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(row.size()));
+}
+BENCHMARK(BM_BareWrite);
+
+// What the log does per row: format the time, the seconds and eight volts, then append.
+void BM_FormatAndAppend(benchmark::State& state) {
+  const std::string path = TmpfsPath("log");
+  AppendFile file;
+  if (file.Open(path, kFormat.Header()).status != AppendFile::Status::Ok) state.SkipWithError("open");
+  const int truncator = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  std::string row;
+  auto utc = system_clock::now();
+  milliseconds since{0};
+  for (auto _ : state) {
+    row.clear();
+    kFormat.AppendRow(row, utc, since, kCounts);
+    if (file.Append(row).status != AppendFile::Status::Ok) state.SkipWithError("append");
+    utc += 10ms;
+    since += 10ms;
+    if (state.iterations() % 100000 == 0) static_cast<void>(::ftruncate(truncator, 0));
+  }
+  ::close(truncator);
+  file.Close();
+  ::unlink(path.c_str());
+}
+BENCHMARK(BM_FormatAndAppend);
+
+// The formatting alone, for where the difference goes.
+void BM_FormatOnly(benchmark::State& state) {
+  std::string row;
+  auto utc = system_clock::now();
+  for (auto _ : state) {
+    row.clear();
+    kFormat.AppendRow(row, utc, milliseconds(12345), kCounts);
+    benchmark::DoNotOptimize(row.data());
+    utc += 10ms;
+  }
+}
+BENCHMARK(BM_FormatOnly);
+
+}  // namespace
+
+BENCHMARK_MAIN();
