@@ -30,7 +30,9 @@ class LibUsbBox {
   static constexpr unsigned LongTransferTimeoutMs = 250;
   static constexpr std::uint16_t LongTransferLength = 64;
   static constexpr unsigned ProbeTimeoutMs = 50;
-  static constexpr unsigned ProbeIntervalMs = 500;  // the presence step asks twice in a row: one probe
+  // A little under the presence step's second, so that each step probes once whatever its timer's
+  // slack, while callers that ask more often (the log, after each missed row) probe no more often.
+  static constexpr unsigned ProbeIntervalMs = 900;
 
   // Hints for the user (how to get permission to open the box) go to hints, once.
   LibUsbBox(libusb_context* context, std::vector<UsbId> ids, std::ostream& hints);
