@@ -9,6 +9,7 @@ MORLU812_PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   umockdev libumockdev-dev
   libqcustomplot-dev
+  clang-format
   locales
   librsvg2-bin help2man                      # the icon's PNG sizes and the manual page, at build time
   desktop-file-utils appstream dpkg-dev file # checks of the installed files and the Debian package
