@@ -50,7 +50,14 @@ std::string Quoted(std::string_view text) {
 }  // namespace
 
 AppendFile::~AppendFile() {
+  syncThread_.reset();  // waits for a flush under way
   Close();
+}
+
+void AppendFile::SetFd(int fd, bool owns) {
+  const std::lock_guard lock(fdMutex_);
+  fd_ = fd;
+  ownsFd_ = owns;
 }
 
 AppendFile::Result AppendFile::Failure(std::string_view doing, int error) const {
@@ -68,15 +75,13 @@ AppendFile::Result AppendFile::Open(const std::string& path, const std::string& 
   path_ = path;
   header_ = header;
   if (path == "-") {
-    fd_ = STDOUT_FILENO;
-    ownsFd_ = false;
+    SetFd(STDOUT_FILENO, false);
     regular_ = false;
     return Append(header_);
   }
   const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return Failure("cannot open", errno);
-  fd_ = fd;
-  ownsFd_ = true;
+  SetFd(fd, true);
   struct stat status {};
   if (::fstat(fd_, &status) != 0) {
     const Result failure = Failure("cannot open", errno);
@@ -153,18 +158,31 @@ AppendFile::Result AppendFile::Append(std::string_view row) {
   return {};
 }
 
-AppendFile::Result AppendFile::Sync() {
-  if (fd_ < 0) return {};
+int AppendFile::SyncNow() {
+  const std::lock_guard lock(fdMutex_);
+  if (fd_ < 0 || ::fdatasync(fd_) == 0) return 0;
   // Pipes, terminals and the like have nothing to flush.
-  if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) return Failure("cannot sync", errno);
+  return errno == EINVAL || errno == EROFS ? 0 : errno;
+}
+
+AppendFile::Result AppendFile::Sync() {
+  const int earlier = syncThread_ ? syncThread_->TakeError() : 0;
+  const int error = SyncNow();
+  if (error != 0 || earlier != 0) return Failure("cannot sync", error != 0 ? error : earlier);
+  return {};
+}
+
+AppendFile::Result AppendFile::SyncInBackground() {
+  if (!syncThread_) syncThread_ = std::make_unique<SyncThread>([this] { return SyncNow(); });
+  if (const int error = syncThread_->TakeError(); error != 0) return Failure("cannot sync", error);
+  syncThread_->Request();
   return {};
 }
 
 void AppendFile::Close() {
-  if (fd_ >= 0 && ownsFd_) {
-    Sync();
-    ::close(fd_);
-  }
+  if (fd_ >= 0 && ownsFd_) SyncNow();
+  const std::lock_guard lock(fdMutex_);
+  if (fd_ >= 0 && ownsFd_) ::close(fd_);
   fd_ = -1;
   ownsFd_ = false;
 }

@@ -4,8 +4,12 @@
 // torn last line that the next open cuts off. Sync() flushes the data to the disk (fdatasync).
 // An existing file is appended to only when it begins with the same header line.
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+
+#include "SyncThread.h"
 
 class AppendFile {
  public:
@@ -32,7 +36,10 @@ class AppendFile {
   Result Reopen();
   // One row with its line end, in one write. On failure the file ends as it did before the row.
   Result Append(std::string_view row);
+  // Flushes to the disk and waits for it.
   Result Sync();
+  // Asks for a flush on a thread of its own and returns at once; a failure shows at the next call.
+  Result SyncInBackground();
   void Close();
 
   bool IsOpen() const { return fd_ >= 0; }
@@ -41,10 +48,14 @@ class AppendFile {
  private:
   Result Inspect();  // header check and torn-tail cut of an existing regular file
   Result Failure(std::string_view doing, int error) const;
+  int SyncNow();  // 0 or the errno value; under fdMutex_
+  void SetFd(int fd, bool owns);
 
   std::string path_;
   std::string header_;
+  std::mutex fdMutex_;  // held while the background flush uses fd_ and while fd_ changes
   int fd_ = -1;
   bool ownsFd_ = false;
-  bool regular_ = false;  // a regular file, whose content can be checked and cut
+  bool regular_ = false;                    // a regular file, whose content can be checked and cut
+  std::unique_ptr<SyncThread> syncThread_;  // started by the first background flush
 };

@@ -1,5 +1,6 @@
 #include "HeadlessLog.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <QEventLoop>
@@ -13,6 +14,8 @@ namespace {
 
 using namespace std::chrono;
 
+constexpr milliseconds kLongestWait = hours(1);
+
 nanoseconds SteadyNow() {
   return steady_clock::now().time_since_epoch();
 }
@@ -21,6 +24,16 @@ std::string Seconds(nanoseconds span) {
   std::string text;
   CsvFormat().AppendThousandths(text, duration_cast<milliseconds>(span).count());
   return text + " s";
+}
+
+// "h:mm:ss".
+std::string Clock(seconds elapsed) {
+  const hh_mm_ss parts{elapsed};
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(parts.hours().count()),
+                static_cast<long long>(parts.minutes().count()),
+                static_cast<long long>(parts.seconds().count()));
+  return text;
 }
 
 std::string Plural(std::int64_t count, const char* one, const char* many) {
@@ -46,7 +59,7 @@ HeadlessLog::HeadlessLog(LogSettings settings, std::shared_ptr<EzUsbDriver> driv
   connect(&presenceTimer_, &QTimer::timeout, this, &HeadlessLog::PresenceTick);
   settleTimer_.setSingleShot(true);
   connect(&settleTimer_, &QTimer::timeout, this, &HeadlessLog::Resume);
-  syncTimer_.setInterval(settings_.sync);
+  syncTimer_.setInterval(std::min<milliseconds>(settings_.sync, kLongestWait));
   connect(&syncTimer_, &QTimer::timeout, this, &HeadlessLog::SyncTick);
   progressTimer_.setInterval(1000);
   connect(&progressTimer_, &QTimer::timeout, this, &HeadlessLog::ProgressTick);
@@ -166,29 +179,36 @@ void HeadlessLog::Tick() {
 
 void HeadlessLog::ArmTick() {
   const nanoseconds wait = scheduler_.NextDeadline() - scheduler_.Now();
-  // Rounded up: a timer that fires before the deadline would only have to wait again.
-  tickTimer_.start(std::max<milliseconds>(milliseconds(0), ceil<milliseconds>(wait)));
+  // Rounded up: a timer that fires before the deadline would only have to wait again. Long waits go
+  // in steps that a timer's int of milliseconds holds; an early wake-up finds nothing due and waits on.
+  tickTimer_.start(std::clamp<milliseconds>(ceil<milliseconds>(wait), milliseconds(0), kLongestWait));
 }
 
 void HeadlessLog::SyncTick() {
   if (!dirty_) return;
-  if (Check(file_.Sync())) dirty_ = false;
+  // Off this thread: the next rows are due while the disk is busy.
+  if (Check(file_.SyncInBackground())) dirty_ = false;
 }
 
 void HeadlessLog::ProgressTick() {
-  std::string line = "\r\033[K";
+  std::string line;
   if (!scheduler_.Started() || !present_) {
-    line += "waiting for the box";
+    line = "waiting for the box";
   } else {
-    line += Plural(scheduler_.Rows(), "row", "rows") + ", " + Seconds(scheduler_.SinceStart()) + ", " +
-            Plural(scheduler_.Missed(), "missed", "missed") + " |";
+    const auto elapsed = duration_cast<seconds>(scheduler_.SinceStart());
+    line = Plural(scheduler_.Rows(), "row", "rows") + ", " + Clock(elapsed) + ", " +
+           std::to_string(scheduler_.Missed()) + " missed | V";
     const CsvFormat format(settings_.decimalStyle);
     for (const int channel : settings_.channels) {
-      line += " Ch" + std::to_string(channel) + ' ';
+      line += ' ';
       format.AppendThousandths(line, last_[static_cast<std::size_t>(channel - 1)]);
     }
   }
-  std::fputs(line.c_str(), err_);
+  // Cut to the terminal's width: a line that wraps could no longer be overwritten.
+  winsize size{};
+  if (::ioctl(::fileno(err_), TIOCGWINSZ, &size) == 0 && size.ws_col > 1 && line.size() >= size.ws_col)
+    line.resize(size.ws_col - 1u);
+  std::fputs(("\r\033[K" + line).c_str(), err_);
   std::fflush(err_);
   progressShown_ = true;
 }

@@ -53,7 +53,8 @@ struct Options {
                          "FILE"};
   QCommandLineOption interval{"interval", "With --log: time between rows, e.g. 10ms, 1s, 5min (default 1s).",
                               "TIME", "1s"};
-  QCommandLineOption duration{"duration", "With --log: end after TIME (units ms, s, min, h, d).", "TIME"};
+  QCommandLineOption duration{"duration",
+                              "With --log: end TIME after the first row (units ms, s, min, h, d).", "TIME"};
   QCommandLineOption count{"count", "With --log: end after N rows.", "N"};
   QCommandLineOption channels{
       "channels", "With --read or --log: the channels, e.g. 1-8, 1,3, 2-4,7 (default 1-8).", "LIST", "1-8"};
@@ -90,7 +91,11 @@ QString TimeSpanError(const QString& option, const QString& value) {
       .arg(option, value);
 }
 
-// Reads a time span option into out; an error message when it does not parse or is below the least.
+// The longest span taken: ten years, far inside what the clocks' nanoseconds hold.
+constexpr std::chrono::milliseconds kLongestSpan = std::chrono::days(3650);
+
+// Reads a time span option into out; an error message when it does not parse or lies outside
+// least..kLongestSpan.
 QString ReadTimeSpan(const QCommandLineParser& parser, const QCommandLineOption& option,
                      std::chrono::milliseconds least, std::chrono::milliseconds& out) {
   const QString value = parser.value(option);
@@ -100,6 +105,8 @@ QString ReadTimeSpan(const QCommandLineParser& parser, const QCommandLineOption&
     return QString("--%1: '%2' is too short (at least %3 ms)")
         .arg(option.names().constFirst(), value)
         .arg(least.count());
+  if (*span > kLongestSpan)
+    return QString("--%1: '%2' is too long (at most 3650d)").arg(option.names().constFirst(), value);
   out = *span;
   return {};
 }

@@ -2,8 +2,13 @@
 //   morlu812 --log FILE --simulate --interval I --duration D
 // Prints the rows written against the nominal D ÷ I, the missed ticks from its summary, and the
 // process's resident memory (VmRSS) once a minute, so that a long run shows whether it stays flat.
+// The baseline, in the same run: a bare thread sleeping to the same deadlines with clock_nanosleep,
+// and the share of deadlines it would have kept by the same rule (a wake-up later than the next
+// deadline skips one). It shows what the machine's scheduling allows at the moment.
 //
 //   build/bench/log_run [seconds=60] [interval-ms=10]
+#include <time.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,7 +16,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -22,6 +29,25 @@ long ResidentKiB(qint64 pid) {
   for (const QByteArray& line : status.readAll().split('\n'))
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').constFirst().toLong();
   return -1;
+}
+
+// Sleeps to deadlines every interval until stop; counts the deadlines kept and the nominal ones.
+void BareSleeper(long intervalNs, const std::atomic<bool>& stop, long& kept, long& nominal) {
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  const auto toNs = [](const timespec& t) { return t.tv_sec * 1000000000L + t.tv_nsec; };
+  long next = 0;
+  while (!stop) {
+    const long due = toNs(start) + next * intervalNs;
+    const timespec at{due / 1000000000L, due % 1000000000L};
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long latest = (toNs(now) - toNs(start)) / intervalNs;
+    ++kept;
+    next = latest + 1;
+  }
+  nominal = next;
 }
 
 }  // namespace
@@ -39,6 +65,10 @@ int main(int argc, char** argv) {
   program.start(MORLU812_PROGRAM, {"--log", path, "--simulate", "--interval", QString("%1ms").arg(intervalMs),
                                    "--duration", QString("%1s").arg(seconds)});
   if (!program.waitForStarted()) return 1;
+  std::atomic<bool> stop = false;
+  long kept = 0, nominalKept = 0;
+  std::thread sleeper(BareSleeper, intervalMs * 1000000L, std::cref(stop), std::ref(kept),
+                      std::ref(nominalKept));
   QElapsedTimer clock;
   clock.start();
   int minute = 1;
@@ -49,6 +79,8 @@ int main(int argc, char** argv) {
       ++minute;
     }
   }
+  stop = true;
+  sleeper.join();
   const QByteArray summary = program.readAllStandardError();
   QFile log(path);
   if (!log.open(QIODevice::ReadOnly)) return 1;
@@ -61,5 +93,7 @@ int main(int argc, char** argv) {
   std::printf("%s", summary.constData());
   std::printf("rows %lld of nominal %.0f: %.3f %%\n", static_cast<long long>(rows), nominal,
               100.0 * rows / nominal);
+  std::printf("baseline, a bare sleeper meanwhile: %ld of %ld deadlines: %.3f %%\n", kept, nominalKept,
+              100.0 * kept / nominalKept);
   return program.exitCode();
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <random>
 
 #include "TempDirectory.h"
@@ -153,12 +155,26 @@ TEST(ProgramStart, AnOffscreenPlatformNeedsNoDisplay) {
 TEST_F(ProgramTest, SurvivesBeingKilledAtRandomMoments) {
   const std::string path = (directory / "log.csv").string();
   std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<int> lifetime(250, 700);  // ms; the first rows come after 200 ms
+  std::uniform_int_distribution<int> lifetime(0, 300);  // ms of logging before the kill
+  const auto size = [&path] {
+    std::error_code missing;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, missing);
+    return missing ? 0 : bytes;
+  };
   qsizetype rowsBefore = 0;
   for (int kill = 0; kill < 5; ++kill) {
     QProcess process;
+    // The first run's first row comes after its header.
+    const std::uintmax_t sizeBefore = kill == 0 ? static_cast<std::uintmax_t>(kHeader.size() + 1) : size();
     Start(process, {"--log", QString::fromStdString(path), "--interval", "10ms", "--simulate"});
     ASSERT_TRUE(process.waitForStarted());
+    // The moment counts from the first row of this run, however long the start took.
+    QElapsedTimer started;
+    started.start();
+    while (size() <= sizeBefore) {
+      ASSERT_LT(started.elapsed(), 10000) << "no row within 10 s";
+      QThread::msleep(2);
+    }
     const int wait = lifetime(random);
     EXPECT_FALSE(process.waitForFinished(wait));
     ::kill(static_cast<pid_t>(process.processId()), SIGKILL);

@@ -73,6 +73,7 @@ TEST(CommandLine, ErrorsNameTheirCause) {
       {{"--log", "x", "--interval", "5q"}, "--interval: '5q' is not a time span"},
       {{"--log", "x", "--interval", "0ms"}, "--interval: '0ms' is too short"},
       {{"--log", "x", "--interval", "0.5ms"}, "--interval: '0.5ms' is not a time span"},
+      {{"--log", "x", "--duration", "3651d"}, "--duration: '3651d' is too long"},
       {{"--log", "x", "--channels", "9"}, "--channels: '9' is not a list of channels 1 to 8"},
       {{"--read", "--channels", "0-3"}, "--channels: '0-3' is not a list"},
       {{"--log", "x", "--duration", "1h", "--count", "5"}, "--duration and --count exclude each other"},
