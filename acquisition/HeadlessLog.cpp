@@ -214,7 +214,7 @@ void HeadlessLog::ProgressTick() {
 }
 
 void HeadlessLog::Reopen() {
-  if (finished_) return;
+  if (finished_ || settings_.path == "-") return;  // standard output stays what it is
   Say(Now() + " reopening " + settings_.path);
   const AppendFile::Result reopened = file_.Reopen();
   if (!reopened.notice.empty()) Say(reopened.notice);

@@ -20,11 +20,16 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// "1.5s" and, as people in German settings write it, "1,5s".
+bool IsDecimalMark(char c) {
+  return c == '.' || c == ',';
+}
+
 }  // namespace
 
 std::optional<std::chrono::milliseconds> ParseTimeSpan(std::string_view text) {
   std::size_t numberEnd = 0;
-  while (numberEnd < text.size() && (IsDigit(text[numberEnd]) || text[numberEnd] == '.')) ++numberEnd;
+  while (numberEnd < text.size() && (IsDigit(text[numberEnd]) || IsDecimalMark(text[numberEnd]))) ++numberEnd;
   const std::string_view number = text.substr(0, numberEnd);
   const std::string_view unitText = text.substr(numberEnd);
 
@@ -37,12 +42,12 @@ std::optional<std::chrono::milliseconds> ParseTimeSpan(std::string_view text) {
   }
 
   // Whole part and fraction as integers, so that "0.1s" is exactly 100 ms.
-  const std::size_t point = number.find('.');
+  const std::size_t point = number.find_first_of(".,");
   const std::string_view whole = number.substr(0, point);
   const std::string_view fraction =
       point == std::string_view::npos ? std::string_view{} : number.substr(point + 1);
   if (whole.empty() && fraction.empty()) return std::nullopt;
-  if (fraction.find('.') != std::string_view::npos || fraction.size() > 9) return std::nullopt;
+  if (fraction.find_first_of(".,") != std::string_view::npos || fraction.size() > 9) return std::nullopt;
 
   std::int64_t wholeValue = 0;
   if (!whole.empty()) {

@@ -1,6 +1,6 @@
 #pragma once
-// Time spans as people type them on the command line: "10ms", "1s", "1.5min", "2h", "7d"; a bare
-// number counts as seconds.
+// Time spans as people type them on the command line: "10ms", "1s", "1.5min" (or "1,5min"), "2h",
+// "7d"; a bare number counts as seconds.
 
 #include <chrono>
 #include <optional>

@@ -20,6 +20,8 @@ TEST(TimeSpan, UnitsFractionsAndRefusals) {
       {"30", 30s},
       {"0.001", 1ms},
       {".5s", 500ms},
+      {"0,25s", 250ms},
+      {"1,5.0s", {}},
       {"0", 0ms},
       {"0.0005s", {}},
       {"1.5ms", {}},
