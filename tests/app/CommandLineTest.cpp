@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <cstring>
 
 #include "CommandLine.h"
+#include "WindowSystemCheck.h"
 
 namespace {
 
@@ -92,6 +100,85 @@ TEST(CommandLine, ErrorsNameTheirCause) {
     } else {
       EXPECT_TRUE(error.startsWith(c.error)) << what << " gave " << error.toStdString();
     }
+  }
+}
+
+// A display server's socket: a Unix socket that listens, at a path.
+class ListeningSocket {
+ public:
+  explicit ListeningSocket(const QString& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = path.toLocal8Bit();
+    std::memcpy(address.sun_path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(fd_, 4), 0);
+  }
+  ~ListeningSocket() { ::close(fd_); }
+
+ private:
+  int fd_;
+};
+
+// The environment variables the check reads, set for one case and restored after.
+class DisplayEnvironment {
+ public:
+  DisplayEnvironment() {
+    for (const char* name : kNames) saved_.emplace_back(name, qgetenv(name), qEnvironmentVariableIsSet(name));
+    for (const char* name : kNames) qunsetenv(name);
+  }
+  ~DisplayEnvironment() {
+    for (const auto& [name, value, set] : saved_) {
+      if (set) {
+        qputenv(name, value);
+      } else {
+        qunsetenv(name);
+      }
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"DISPLAY",         "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+                                           "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"};
+  std::vector<std::tuple<const char*, QByteArray, bool>> saved_;
+};
+
+TEST(WindowSystemCheck, ReachesTheDisplayServerQtWouldUse) {
+  QTemporaryDir directory;
+  const QString live = directory.filePath("live");
+  const QString dead = directory.filePath("dead");
+  const ListeningSocket server(live);
+  struct {
+    const char* platformArgument;
+    std::vector<std::pair<const char*, QString>> environment;
+    bool reachable;
+    const char* reason;
+  } cases[] = {
+      {"", {}, false, "DISPLAY is not set"},
+      {"offscreen", {}, true, ""},
+      {"", {{"QT_QPA_PLATFORM", "minimal"}}, true, ""},
+      {"xcb", {{"QT_QPA_PLATFORM", "offscreen"}}, false, "DISPLAY is not set"},  // the argument wins
+      {"", {{"DISPLAY", live + ":0"}}, true, ""},
+      {"", {{"DISPLAY", dead + ":0"}}, false, "cannot be reached"},
+      {"", {{"DISPLAY", "unix:97"}}, false, "the X display 'unix:97' cannot be reached"},
+      {"", {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"WAYLAND_DISPLAY", live}}, true, ""},
+      {"",
+       {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", directory.path()}, {"WAYLAND_DISPLAY", "live"}},
+       true,
+       ""},
+      {"", {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", directory.path()}}, false, "'wayland-0'"},
+      {"", {{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", live}}, true, ""},
+  };
+  for (const auto& c : cases) {
+    const DisplayEnvironment scope;
+    QString what = c.platformArgument;
+    for (const auto& [name, value] : c.environment) {
+      qputenv(name, value.toLocal8Bit());
+      what += QString(" %1=%2").arg(name, value);
+    }
+    const WindowSystemCheck check = CheckWindowSystem(c.platformArgument);
+    EXPECT_EQ(check.reachable, c.reachable) << what.toStdString();
+    EXPECT_TRUE(check.reason.contains(c.reason)) << what.toStdString() << ": " << check.reason.toStdString();
   }
 }
 
