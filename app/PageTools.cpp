@@ -1,11 +1,14 @@
 #include "PageTools.h"
 
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "CopyPicture.h"
+#include "Diagram.h"
 
 QFrame* MakeToolPanel(const char* name, QWidget* page) {
   auto* panel = new QFrame(page);
@@ -15,18 +18,12 @@ QFrame* MakeToolPanel(const char* name, QWidget* page) {
   return panel;
 }
 
-QPushButton* MakeStartStopButton(const char* name, const QString& hint, QFrame* panel, QWidget* page) {
+QPushButton* MakeStartStopButton(const char* name, const QString& hint, QFrame* panel) {
   auto* button = new QPushButton(StartCaption, panel);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(4, 4, 73, 25);
   button->setToolTip(hint);
   button->setDefault(true);
-  // Qt's default button works in dialogs only: on a page, Enter is a shortcut of the page.
-  for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-    auto* enter = new QShortcut(QKeySequence(key), page);
-    enter->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(enter, &QShortcut::activated, button, &QPushButton::click);
-  }
   return button;
 }
 
@@ -40,4 +37,28 @@ QToolButton* MakeCopyButton(const char* name, QFrame* panel) {
   button->setToolTip(QStringLiteral("Kopieren als Text"));
   button->setAccessibleName(button->toolTip());  // a picture alone names nothing
   return button;
+}
+
+TDiagram* MakeRecordingDiagram(const char* name, QWidget* page) {
+  auto* diagram = new TDiagram(page);
+  diagram->setObjectName(QString::fromLatin1(name));
+  diagram->setColor(0x004000);
+  diagram->setColorGrid(clGray);
+  diagram->setColorText(clSilver);
+  diagram->setSample(false);
+  diagram->setCaption(QStringLiteral("Titel"));
+  diagram->setYmax(4);
+  return diagram;
+}
+
+void LayOutRecordingPage(QWidget* page, QFrame* panel, TDiagram* diagram) {
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(panel);
+  layout->addWidget(diagram, 1);
+}
+
+void CopyText(const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
 }

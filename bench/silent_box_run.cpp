@@ -23,6 +23,7 @@
 #include "EzUsbDriverSelection.h"
 #include "LibUsbDriver.h"
 #include "usb2.h"
+#include "usbhard.h"
 
 namespace {
 

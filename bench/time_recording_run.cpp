@@ -15,6 +15,8 @@
 
 #include "EzUsbDriverSelection.h"
 #include "SimulatedBox.h"
+#include "TimePage.h"
+#include "usbhard.h"
 #include "usb2.h"
 
 namespace {
@@ -24,26 +26,27 @@ constexpr int kNominalSamples = 500;
 constexpr int kInterval = 20;
 
 void RecordOnce(TForm1& form) {
-  form.timeyt->setCurrentIndex(kTenSecondRow);
-  form.YTBUTTON->click();
+  form.TabSheet2->timeyt->setCurrentIndex(kTenSecondRow);
+  form.TabSheet2->YTBUTTON->click();
   QEventLoop loop;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (form.YTBUTTON->text() == QStringLiteral("&Start")) loop.quit();
+    if (form.TabSheet2->YTBUTTON->text() == QStringLiteral("&Start")) loop.quit();
   });
   poll.start(100);
   loop.exec();
 
-  const int count = form.TimeCount;
+  const int count = form.TabSheet2->TimeCount;
   std::uint32_t shortest = UINT32_MAX, longest = 0;
   int late = 0;  // steps more than half an interval late
   for (int i = 1; i < count; ++i) {
-    const std::uint32_t step = form.TimeRecords[i].Elapsed - form.TimeRecords[i - 1].Elapsed;
+    const std::uint32_t step =
+        form.TabSheet2->TimeRecords[i].Elapsed - form.TabSheet2->TimeRecords[i - 1].Elapsed;
     shortest = std::min(shortest, step);
     longest = std::max(longest, step);
     late += step > kInterval * 3 / 2;
   }
-  const std::uint32_t last = count > 0 ? form.TimeRecords[count - 1].Elapsed : 0;
+  const std::uint32_t last = count > 0 ? form.TabSheet2->TimeRecords[count - 1].Elapsed : 0;
   std::printf("stored %d / %d (%.1f %%), last stamp %u ms, steps %u..%u ms, %d late\n", count,
               kNominalSamples, 100.0 * count / kNominalSamples, last, shortest, longest, late);
 }

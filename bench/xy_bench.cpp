@@ -15,6 +15,8 @@
 #include "EzUsbDriverSelection.h"
 #include "SimulatedBox.h"
 #include "TTimer.h"
+#include "XyPage.h"
+#include "usbhard.h"
 #include "usb2.h"
 
 namespace {
@@ -32,7 +34,7 @@ struct XyPage {
     form->show();
     form->PageControl1->setCurrentIndex(2);
     QApplication::processEvents();
-    form->xydiagram->Repaint();
+    form->TabSheet3->xydiagram->Repaint();
   }
   ~XyPage() {
     form.reset();
@@ -44,10 +46,10 @@ struct XyPage {
   void FillRecording() {
     for (int i = 0; i < XYPointLimit; ++i) {
       const double angle = 2 * std::numbers::pi * i / 1000.0;
-      form->XYRecords[i][0] = static_cast<std::int32_t>(2000 + 1500 * std::sin(angle));
-      form->XYRecords[i][1] = static_cast<std::int32_t>(2000 + 1500 * std::cos(angle));
+      form->TabSheet3->XYRecords[i][0] = static_cast<std::int32_t>(2000 + 1500 * std::sin(angle));
+      form->TabSheet3->XYRecords[i][1] = static_cast<std::int32_t>(2000 + 1500 * std::cos(angle));
     }
-    form->XYCount = XYPointLimit - 1;
+    form->TabSheet3->XYCount = XYPointLimit - 1;
   }
 
   std::chrono::nanoseconds now{};
@@ -58,15 +60,15 @@ struct XyPage {
 void BM_XyTickWhileRecording(benchmark::State& state) {
   XyPage page;
   TForm1& form = *page.form;
-  form.Button2Click(form.Button2);
-  form.xydiagram->Repaint();
+  form.TabSheet3->Button2Click(form.TabSheet3->Button2);
+  form.TabSheet3->xydiagram->Repaint();
   for (auto _ : state) {
     page.now += 10ms;  // the fastest pace: the circle moves a few millivolts a tick
-    form.xytimerTimer(form.xytimer);
-    if (form.Button2->text() == QStringLiteral("&Start")) {  // the limit ended the recording
+    form.TabSheet3->xytimerTimer(form.TabSheet3->xytimer);
+    if (form.TabSheet3->Button2->text() == QStringLiteral("&Start")) {  // the limit ended the recording
       state.PauseTiming();
-      form.Button2Click(form.Button2);
-      form.xydiagram->Repaint();
+      form.TabSheet3->Button2Click(form.TabSheet3->Button2);
+      form.TabSheet3->xydiagram->Repaint();
       state.ResumeTiming();
     }
   }
@@ -77,14 +79,14 @@ void BM_XyRedraw8189Segments(benchmark::State& state) {
   XyPage page;
   page.FillRecording();
   TForm1& form = *page.form;
-  for (auto _ : state) form.xydiagramPainted(form.xydiagram);
+  for (auto _ : state) form.TabSheet3->xydiagramPainted(form.TabSheet3->xydiagram);
 }
 BENCHMARK(BM_XyRedraw8189Segments)->Unit(benchmark::kMillisecond);
 
 void BM_XyRepaintWith8189Segments(benchmark::State& state) {
   XyPage page;
   page.FillRecording();
-  for (auto _ : state) page.form->xydiagram->Repaint();
+  for (auto _ : state) page.form->TabSheet3->xydiagram->Repaint();
 }
 BENCHMARK(BM_XyRepaintWith8189Segments)->Unit(benchmark::kMillisecond);
 

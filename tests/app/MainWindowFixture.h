@@ -8,6 +8,9 @@
 #include <string>
 
 #include "../device/DeviceLinkFixture.h"
+#include "OverviewPage.h"
+#include "TimePage.h"
+#include "XyPage.h"
 #include "usb2.h"
 
 class MainWindowTest : public DeviceLinkTest {

@@ -1,12 +1,21 @@
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFrame>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <set>
 
 #include "AtomAnimator.h"
+#include "Diagram.h"
 #include "MainWindowFixture.h"
 #include "TTimer.h"
 #include "amm.h"
@@ -17,13 +26,13 @@ using namespace std::chrono_literals;
 
 std::vector<int> MeterValues(const TForm1& form) {
   std::vector<int> values;
-  for (const TAnal* meter : form.Anals) values.push_back(meter->Value());
+  for (const TAnal* meter : form.TabSheet1->Anals) values.push_back(meter->Value());
   return values;
 }
 
 std::vector<int> BarValues(const TForm1& form) {
   std::vector<int> values;
-  for (const QProgressBar* bar : form.ProgressBars) values.push_back(bar->value());
+  for (const QProgressBar* bar : form.TabSheet1->ProgressBars) values.push_back(bar->value());
   return values;
 }
 
@@ -61,22 +70,22 @@ TEST_F(MainWindowTest, CreationDownloadsLoadsSettingsAndShowsTheOverview) {
   EXPECT_EQ(form.PageControl1->tabText(2), "&XY-Diagramm");
   EXPECT_EQ(form.StatusText(), "");
   EXPECT_TRUE(form.StatusBar1->isSizeGripEnabled());
-  EXPECT_FALSE(form.atom->Animate());
-  EXPECT_EQ(form.atom->size(), QSize(34, 24));
+  EXPECT_FALSE(form.TabSheet1->atom->Animate());
+  EXPECT_EQ(form.TabSheet1->atom->size(), QSize(34, 24));
   form.show();
   EXPECT_EQ(form.TabSheet1->size(), QSize(630, 405));
   EXPECT_EQ(form.StatusBar1->height(), 19);
-  for (int channel = 0; channel < TForm1::ChannelCount; ++channel) {
-    const TAnal* meter = form.Anals[channel];
+  for (int channel = 0; channel < ChannelCount; ++channel) {
+    const TAnal* meter = form.TabSheet1->Anals[channel];
     EXPECT_EQ(meter->objectName(), QStringLiteral("Anal%1").arg(channel + 1));
     EXPECT_EQ(meter->geometry(), QRect(4, 4, 137, 105));
     EXPECT_EQ(meter->Caption(), QStringLiteral("CH%1 in Volt").arg(channel + 1));
     EXPECT_EQ(meter->Max(), 4095);
-    EXPECT_EQ(form.ProgressBars[channel]->maximum(), 4095);
-    EXPECT_EQ(form.ProgressBars[channel]->geometry(), QRect(4, 112, 137, 13));
+    EXPECT_EQ(form.TabSheet1->ProgressBars[channel]->maximum(), 4095);
+    EXPECT_EQ(form.TabSheet1->ProgressBars[channel]->geometry(), QRect(4, 112, 137, 13));
   }
-  EXPECT_EQ(form.Panels[4]->objectName(), "Panel7");
-  EXPECT_EQ(form.Panels[4]->geometry(), QRect(8, 168, 145, 129));
+  EXPECT_EQ(form.TabSheet1->Panels[4]->objectName(), "Panel7");
+  EXPECT_EQ(form.TabSheet1->Panels[4]->geometry(), QRect(8, 168, 145, 129));
 }
 
 TEST_F(MainWindowTest, MissingFirmwareIsReportedOnceAndCreationGoesOn) {
@@ -97,7 +106,7 @@ TEST_F(MainWindowTest, StartWithoutABoxShowsNoDeviceAndStandsStill) {
   EXPECT_EQ(form.StatusText(), "No Device");
   EXPECT_EQ(form.StatusBar1->accessibleName(), "No Device");
   EXPECT_FALSE(form.DeviceOnline);
-  EXPECT_FALSE(form.atom->Animate());
+  EXPECT_FALSE(form.TabSheet1->atom->Animate());
   form.Timer20Timer(form.Timer20);
   EXPECT_EQ(MeterValues(form), kZeros);
   EXPECT_EQ(BarValues(form), kZeros);
@@ -111,7 +120,7 @@ TEST_F(MainWindowTest, ArrivingBoxGetsFirmwareAndTheMetersFollowIt) {
   form.Timer1000Timer(form.Timer1000);
   EXPECT_EQ(Downloads(), 1);
   EXPECT_EQ(form.StatusText(), "OK");
-  EXPECT_TRUE(form.atom->Animate());
+  EXPECT_TRUE(form.TabSheet1->atom->Animate());
 
   now = 1250ms;  // the signals run from the release of the reset on
   form.Timer20Timer(form.Timer20);
@@ -127,7 +136,7 @@ TEST_F(MainWindowTest, ArrivingBoxGetsFirmwareAndTheMetersFollowIt) {
   box->Detach();
   form.Timer1000Timer(form.Timer1000);
   EXPECT_EQ(form.StatusText(), "No Device");
-  EXPECT_FALSE(form.atom->Animate());
+  EXPECT_FALSE(form.TabSheet1->atom->Animate());
   now = 2s;
   form.Timer20Timer(form.Timer20);
   EXPECT_EQ(MeterValues(form), readings);
@@ -203,7 +212,7 @@ TEST(MainWindowEventLoop, MetersMoveWithTheSimulatedBox) {
   QEventLoop loop;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
-    seen.insert(form.Anals[0]->Value());
+    seen.insert(form.TabSheet1->Anals[0]->Value());
     if (elapsed.elapsed() > 1600) loop.quit();
   });
   sampler.start(50);
@@ -211,6 +220,119 @@ TEST(MainWindowEventLoop, MetersMoveWithTheSimulatedBox) {
   EXPECT_TRUE(form.DeviceOnline);
   EXPECT_EQ(form.StatusText(), "OK");
   EXPECT_GE(seen.size(), 4u);  // the sine of channel 1 moves the needle from tick to tick
+}
+
+// Shrunk by the user as far as it goes, the window still gives every page its designed area.
+TEST_F(MainWindowTest, WindowNeverGetsSmallerThanItsPages) {
+  TForm1& form = CreateForm();
+  form.show();
+  form.resize(100, 80);
+  QCoreApplication::processEvents();
+  for (int page = 0; page < form.PageControl1->count(); ++page) {
+    form.PageControl1->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.PageControl1->currentWidget()->size(), QSize(630, 405)) << "page " << page;
+  }
+  form.resize(900, 700);  // larger is fine; the content keeps its place
+  QCoreApplication::processEvents();
+  EXPECT_GT(form.PageControl1->currentWidget()->width(), 630);
+}
+
+// Enter on the real event loop, typed where the keyboard focus is, as a user types it.
+class EnterKeyTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    box->Attach();
+    CreateForm().show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  template <class Widget>
+  Widget* Find(const char* name) const {
+    auto* widget = form->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+
+  static void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+  }
+
+  static bool Recording(const QPushButton* button) { return button->text() == "&Stop"; }
+};
+
+TEST_F(EnterKeyTest, ClicksTheShownPagesStartStopButtonWhereverTheFocusIs) {
+  struct Case {
+    const char* name;
+    Qt::Key page;       // typed with Alt: the tab's mnemonic
+    const char* focus;  // the control then given the focus; null: where the page switch left it
+    const char* button;
+  };
+  const Case cases[] = {
+      {"time page chosen with Alt+Z", Qt::Key_Z, nullptr, "YTBUTTON"},
+      {"XY page chosen with Alt+X", Qt::Key_X, nullptr, "Button2"},
+      {"check box", Qt::Key_Z, "CH3", "YTBUTTON"},
+      {"closed duration list", Qt::Key_Z, "timeyt", "YTBUTTON"},
+      {"the button itself", Qt::Key_Z, "YTBUTTON", "YTBUTTON"},
+      {"track bar", Qt::Key_X, "CHY", "Button2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Type(c.page, Qt::AltModifier);
+    if (c.focus) Find<QWidget>(c.focus)->setFocus();
+    auto* button = Find<QPushButton>(c.button);
+    ASSERT_FALSE(Recording(button));
+    Type(Qt::Key_Return);
+    EXPECT_TRUE(Recording(button));
+    Type(Qt::Key_Enter, Qt::KeypadModifier);  // the keypad's Enter alike: the recording stops
+    EXPECT_FALSE(Recording(button));
+  }
+}
+
+TEST_F(EnterKeyTest, DoesNothingOnTheOverview) {
+  form->PageControl1->tabBar()->setFocus();
+  Type(Qt::Key_Return);
+  EXPECT_FALSE(Recording(Find<QPushButton>("YTBUTTON")));
+  EXPECT_FALSE(Recording(Find<QPushButton>("Button2")));
+}
+
+TEST_F(EnterKeyTest, ClicksAnotherPushButtonThatHasTheFocus) {
+  Type(Qt::Key_Z, Qt::AltModifier);
+  auto* other = new QPushButton(QStringLiteral("Other"), Find<QFrame>("Panel3"));
+  other->setGeometry(300, 4, 60, 25);
+  other->show();
+  other->setFocus();
+  QSignalSpy clicks(other, &QPushButton::clicked);
+  Type(Qt::Key_Return);
+  EXPECT_EQ(clicks.count(), 1);
+  EXPECT_FALSE(Recording(Find<QPushButton>("YTBUTTON")));
+}
+
+// Choosing a row with Enter in the open list is the user's choice of duration, and nothing more;
+// the next Enter starts a recording of that duration.
+TEST_F(EnterKeyTest, InAnOpenListOnlyChoosesItsRow) {
+  Type(Qt::Key_Z, Qt::AltModifier);
+  auto* list = Find<QComboBox>("timeyt");
+  list->setFocus();
+  list->showPopup();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->view()->window()));
+  QTest::keyClick(list->view(), Qt::Key_Down);
+  QTest::keyClick(list->view(), Qt::Key_Down);  // from "10 Sekunden" to "30 Sekunden"
+  QTest::keyClick(list->view(), Qt::Key_Return);
+  EXPECT_FALSE(list->view()->isVisible());
+  EXPECT_EQ(list->currentIndex(), 5);
+  EXPECT_EQ(form->TabSheet2->ytdiagram->Xmax(), 30);  // the duration handler ran
+  EXPECT_EQ(form->TabSheet2->ytdiagram->Xdiv(), 2);
+  auto* button = Find<QPushButton>("YTBUTTON");
+  EXPECT_FALSE(Recording(button));
+
+  Type(Qt::Key_Return);
+  EXPECT_TRUE(Recording(button));
+  EXPECT_EQ(form->TabSheet2->TimeDuration, 30000);
 }
 
 }  // namespace

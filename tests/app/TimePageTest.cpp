@@ -37,7 +37,7 @@ class TimePageTest : public MainWindowTest {
 
   TForm1& CreateTimeForm() {
     TForm1& created = CreateForm();
-    created.StopwatchClock = [this] {
+    created.TabSheet2->StopwatchClock = [this] {
       if (scripted.empty()) return clockStart + static_cast<std::uint32_t>(now / 1ms);
       const std::uint32_t reading = scripted.front();
       scripted.pop_front();
@@ -54,35 +54,36 @@ class TimePageTest : public MainWindowTest {
 
   // The user picks a duration, as the drop-down list reports it.
   void PickDuration(int row) {
-    form->timeyt->setCurrentIndex(row);
-    emit form->timeyt->activated(row);
+    form->TabSheet2->timeyt->setCurrentIndex(row);
+    emit form->TabSheet2->timeyt->activated(row);
   }
 
   void Start(int row) {
-    form->timeyt->setCurrentIndex(row);
-    form->YTBUTTONClick(form->YTBUTTON);
+    form->TabSheet2->timeyt->setCurrentIndex(row);
+    form->TabSheet2->YTBUTTONClick(form->TabSheet2->YTBUTTON);
   }
 
   void Ticks(int count, std::chrono::milliseconds spacing) {
     for (int i = 0; i < count; ++i) {
       now += spacing;
-      form->yttimerTimer(form->yttimer);
+      form->TabSheet2->yttimerTimer(form->TabSheet2->yttimer);
     }
   }
 
   // Lets the event loop deliver the pending screen updates; an invalidated diagram repaints.
   static void DeliverPaints() { QCoreApplication::processEvents(); }
 
-  bool Recording() const { return form->YTBUTTON->text() == "&Stop"; }
+  bool Recording() const { return form->TabSheet2->YTBUTTON->text() == "&Stop"; }
 
   QString Copy() {
     QGuiApplication::clipboard()->clear();
-    form->SpeedButton1Click(form->SpeedButton1);
+    form->TabSheet2->SpeedButton1Click(form->TabSheet2->SpeedButton1);
     return QGuiApplication::clipboard()->text();
   }
 
   std::vector<TTimeRecord> Records() const {
-    return {form->TimeRecords.get(), form->TimeRecords.get() + form->TimeCount};
+    return {form->TabSheet2->TimeRecords.get(),
+            form->TabSheet2->TimeRecords.get() + form->TabSheet2->TimeCount};
   }
 
   std::uint32_t clockStart = 0;
@@ -106,37 +107,38 @@ LimePixels Curves(TDiagram& diagram) {
 
 TEST_F(TimePageTest, PageIsBuiltWithItsSettingsAndIdle) {
   TForm1& form = CreateTimeForm();
-  EXPECT_EQ(form.Panel3->objectName(), "Panel3");
-  EXPECT_EQ(form.YTBUTTON->objectName(), "YTBUTTON");
-  EXPECT_EQ(form.YTBUTTON->text(), "&Start");
-  EXPECT_EQ(form.YTBUTTON->geometry(), QRect(4, 4, 73, 25));
-  EXPECT_EQ(form.YTBUTTON->toolTip(), "Start/Stop der Messung");
-  EXPECT_EQ(form.SpeedButton1->geometry(), QRect(80, 4, 25, 25));
-  EXPECT_EQ(form.SpeedButton1->toolTip(), "Kopieren als Text");
-  EXPECT_FALSE(form.SpeedButton1->icon().isNull());
-  EXPECT_EQ(form.timeyt->objectName(), "timeyt");
-  EXPECT_EQ(form.timeyt->toolTip(), "Messdauer");
-  EXPECT_EQ(form.timeyt->geometry().topLeft(), QPoint(108, 7));
-  EXPECT_EQ(form.timeyt->width(), 114);
+  EXPECT_EQ(form.TabSheet2->Panel3->objectName(), "Panel3");
+  EXPECT_EQ(form.TabSheet2->YTBUTTON->objectName(), "YTBUTTON");
+  EXPECT_EQ(form.TabSheet2->YTBUTTON->text(), "&Start");
+  EXPECT_EQ(form.TabSheet2->YTBUTTON->geometry(), QRect(4, 4, 73, 25));
+  EXPECT_EQ(form.TabSheet2->YTBUTTON->toolTip(), "Start/Stop der Messung");
+  EXPECT_EQ(form.TabSheet2->SpeedButton1->geometry(), QRect(80, 4, 25, 25));
+  EXPECT_EQ(form.TabSheet2->SpeedButton1->toolTip(), "Kopieren als Text");
+  EXPECT_FALSE(form.TabSheet2->SpeedButton1->icon().isNull());
+  EXPECT_EQ(form.TabSheet2->timeyt->objectName(), "timeyt");
+  EXPECT_EQ(form.TabSheet2->timeyt->toolTip(), "Messdauer");
+  EXPECT_EQ(form.TabSheet2->timeyt->geometry().topLeft(), QPoint(108, 7));
+  EXPECT_EQ(form.TabSheet2->timeyt->width(), 114);
   const QStringList entries = {"  1 Sekunde", "  2 Sekunden", "  5 Sekunden", "10 Sekunden", "20 Sekunden",
                                "30 Sekunden", "50 Sekunden",  "60 Sekunden",  "  2 Minuten", "  5 Minuten",
                                "10 Minuten",  "20 Minuten",   "30 Minuten",   "50 Minuten",  "60 Minuten",
                                "  2 Stunden", "  3 Stunden",  "  4 Stunden",  "  6 Stunden", "  8 Stunden",
                                "10 Stunden",  "12 Stunden",   "24 Stunden"};
-  ASSERT_EQ(form.timeyt->count(), entries.size());
-  for (int row = 0; row < entries.size(); ++row) EXPECT_EQ(form.timeyt->itemText(row), entries[row]);
-  EXPECT_EQ(form.timeyt->currentIndex(), 3);
-  EXPECT_TRUE(form.timeyt->isEnabled());
+  ASSERT_EQ(form.TabSheet2->timeyt->count(), entries.size());
+  for (int row = 0; row < entries.size(); ++row)
+    EXPECT_EQ(form.TabSheet2->timeyt->itemText(row), entries[row]);
+  EXPECT_EQ(form.TabSheet2->timeyt->currentIndex(), 3);
+  EXPECT_TRUE(form.TabSheet2->timeyt->isEnabled());
   const int lefts[] = {232, 280, 328, 376, 432, 480, 528, 572};
-  for (int channel = 0; channel < TForm1::ChannelCount; ++channel) {
-    const QCheckBox* box = form.ChannelBoxes[channel];
+  for (int channel = 0; channel < ChannelCount; ++channel) {
+    const QCheckBox* box = form.TabSheet2->ChannelBoxes[channel];
     EXPECT_EQ(box->objectName(), QStringLiteral("CH%1").arg(channel + 1));
     EXPECT_EQ(box->text(), QStringLiteral("Ch&%1").arg(channel + 1));
     EXPECT_EQ(box->geometry(), QRect(lefts[channel], 8, 41, 17));
     EXPECT_TRUE(box->isChecked());
   }
 
-  const TDiagram& diagram = *form.ytdiagram;
+  const TDiagram& diagram = *form.TabSheet2->ytdiagram;
   EXPECT_EQ(diagram.objectName(), "ytdiagram");
   EXPECT_EQ(diagram.Color(), 0x004000);
   EXPECT_EQ(diagram.ColorGrid(), clGray);
@@ -154,22 +156,22 @@ TEST_F(TimePageTest, PageIsBuiltWithItsSettingsAndIdle) {
   EXPECT_EQ(diagram.Ymax(), 4);
   EXPECT_EQ(diagram.Ydiv(), 0);
 
-  EXPECT_EQ(form.yttimer->objectName(), "yttimer");
-  EXPECT_FALSE(form.yttimer->Enabled());
-  EXPECT_EQ(form.TimeCount, 0);
-  EXPECT_EQ(form.ChannelMask, 0);
-  ASSERT_NE(form.TimeRecords, nullptr);
+  EXPECT_EQ(form.TabSheet2->yttimer->objectName(), "yttimer");
+  EXPECT_FALSE(form.TabSheet2->yttimer->Enabled());
+  EXPECT_EQ(form.TabSheet2->TimeCount, 0);
+  EXPECT_EQ(form.TabSheet2->ChannelMask, 0);
+  ASSERT_NE(form.TabSheet2->TimeRecords, nullptr);
   for (int i = 0; i < TimeRecordCapacity; ++i) {
-    EXPECT_EQ(form.TimeRecords[i].Elapsed, 0u);
-    EXPECT_EQ(form.TimeRecords[i].Values, TChannelValues{});
+    EXPECT_EQ(form.TabSheet2->TimeRecords[i].Elapsed, 0u);
+    EXPECT_EQ(form.TabSheet2->TimeRecords[i].Values, TChannelValues{});
   }
 
   // The panel along the top, the diagram filling the page below it, also after a resize.
   ShowTimePage();
-  EXPECT_EQ(form.Panel3->geometry(), QRect(0, 0, 630, 33));
+  EXPECT_EQ(form.TabSheet2->Panel3->geometry(), QRect(0, 0, 630, 33));
   EXPECT_EQ(diagram.geometry(), QRect(0, 33, 630, 372));
   form.resize(form.size() + QSize(100, 50));
-  EXPECT_EQ(form.Panel3->geometry(), QRect(0, 0, 730, 33));
+  EXPECT_EQ(form.TabSheet2->Panel3->geometry(), QRect(0, 0, 730, 33));
   EXPECT_EQ(diagram.geometry(), QRect(0, 33, 730, 422));
 }
 
@@ -177,13 +179,13 @@ TEST_F(TimePageTest, ShowingThePageSelectsTheTickedChannels) {
   TForm1& form = CreateTimeForm();
   form.show();
   form.PageControl1->setCurrentIndex(2);
-  EXPECT_EQ(form.ChannelMask, 0);  // only the time page's own activation computes it
+  EXPECT_EQ(form.TabSheet2->ChannelMask, 0);  // only the time page's own activation computes it
   form.PageControl1->setCurrentIndex(1);
-  EXPECT_EQ(form.ChannelMask, 0xFF);
-  form.ChannelBoxes[2]->click();  // the user unticks CH3
-  EXPECT_EQ(form.ChannelMask, 0xFB);
-  form.ChannelBoxes[7]->click();
-  EXPECT_EQ(form.ChannelMask, 0x7B);
+  EXPECT_EQ(form.TabSheet2->ChannelMask, 0xFF);
+  form.TabSheet2->ChannelBoxes[2]->click();  // the user unticks CH3
+  EXPECT_EQ(form.TabSheet2->ChannelMask, 0xFB);
+  form.TabSheet2->ChannelBoxes[7]->click();
+  EXPECT_EQ(form.TabSheet2->ChannelMask, 0x7B);
 }
 
 // Ticks a millisecond early, so that only the sample count can end a recording: every row stops
@@ -202,21 +204,21 @@ TEST_F(TimePageTest, NoRecordingExceedsItsSampleCount) {
     SCOPED_TRACE(row);
     Start(row);
     ASSERT_TRUE(Recording());
-    EXPECT_TRUE(form.yttimer->Enabled());
-    EXPECT_EQ(form.yttimer->Interval(), rows[row].interval);
-    EXPECT_FALSE(form.timeyt->isEnabled());
-    EXPECT_EQ(form.TimeDuration, rows[row].interval * rows[row].samples);
+    EXPECT_TRUE(form.TabSheet2->yttimer->Enabled());
+    EXPECT_EQ(form.TabSheet2->yttimer->Interval(), rows[row].interval);
+    EXPECT_FALSE(form.TabSheet2->timeyt->isEnabled());
+    EXPECT_EQ(form.TabSheet2->TimeDuration, rows[row].interval * rows[row].samples);
     const auto early = std::chrono::milliseconds(rows[row].interval - 1);
     Ticks(rows[row].samples, early);
     EXPECT_TRUE(Recording());
-    ASSERT_EQ(form.TimeCount, rows[row].samples);
-    EXPECT_EQ(form.TimeRecords[rows[row].samples - 1].Elapsed,
+    ASSERT_EQ(form.TabSheet2->TimeCount, rows[row].samples);
+    EXPECT_EQ(form.TabSheet2->TimeRecords[rows[row].samples - 1].Elapsed,
               (rows[row].samples - 1) * (rows[row].interval - 1));
     Ticks(1, early);
     EXPECT_FALSE(Recording());
-    EXPECT_FALSE(form.yttimer->Enabled());
-    EXPECT_TRUE(form.timeyt->isEnabled());
-    EXPECT_EQ(form.TimeCount, rows[row].samples);
+    EXPECT_FALSE(form.TabSheet2->yttimer->Enabled());
+    EXPECT_TRUE(form.TabSheet2->timeyt->isEnabled());
+    EXPECT_EQ(form.TabSheet2->TimeCount, rows[row].samples);
   }
 }
 
@@ -227,9 +229,10 @@ TEST_F(TimePageTest, LateTicksEndTheRecordingByItsDurationWithFewerRecords) {
   while (Recording() && ticks < 1000) Ticks(1, 30ms), ++ticks;
   // Stamps 0, 30 … 9990 are below the duration; the tick at 10020 ends it.
   EXPECT_EQ(ticks, 335);
-  ASSERT_EQ(form.TimeCount, 334);
-  for (int i = 0; i < form.TimeCount; ++i) EXPECT_EQ(form.TimeRecords[i].Elapsed, 30u * i);
-  EXPECT_FALSE(form.yttimer->Enabled());
+  ASSERT_EQ(form.TabSheet2->TimeCount, 334);
+  for (int i = 0; i < form.TabSheet2->TimeCount; ++i)
+    EXPECT_EQ(form.TabSheet2->TimeRecords[i].Elapsed, 30u * i);
+  EXPECT_FALSE(form.TabSheet2->yttimer->Enabled());
 }
 
 // The first reading of a tick stamps the record; the second decides whether time is up.
@@ -248,10 +251,10 @@ TEST_F(TimePageTest, SecondReadingAtTheDurationEndsWithoutStoring) {
     Ticks(1, 0ms);
     EXPECT_TRUE(scripted.empty());
     EXPECT_EQ(Recording(), c.stored);
-    ASSERT_EQ(form.TimeCount, c.stored ? 2 : 1);
+    ASSERT_EQ(form.TabSheet2->TimeCount, c.stored ? 2 : 1);
     if (c.stored) {
-      EXPECT_EQ(form.TimeRecords[1].Elapsed, c.stamp);
-      form.YTBUTTONClick(form.YTBUTTON);
+      EXPECT_EQ(form.TabSheet2->TimeRecords[1].Elapsed, c.stamp);
+      form.TabSheet2->YTBUTTONClick(form.TabSheet2->YTBUTTON);
     }
   }
 }
@@ -273,13 +276,13 @@ TEST_F(TimePageTest, PunctualRecordingRunsToItsEndWhereverTheClockStands) {
     clockStart = c.clockStart;
     Start(c.row);
     Ticks(c.samples, std::chrono::milliseconds(c.interval));
-    ASSERT_EQ(form.TimeCount, c.samples);
+    ASSERT_EQ(form.TabSheet2->TimeCount, c.samples);
     for (int i = 0; i < c.samples; ++i)
-      ASSERT_EQ(form.TimeRecords[i].Elapsed, static_cast<std::uint32_t>(i * c.interval)) << i;
+      ASSERT_EQ(form.TabSheet2->TimeRecords[i].Elapsed, static_cast<std::uint32_t>(i * c.interval)) << i;
     EXPECT_TRUE(Recording());
     Ticks(1, std::chrono::milliseconds(c.interval));
     EXPECT_FALSE(Recording());
-    EXPECT_EQ(form.TimeCount, c.samples);
+    EXPECT_EQ(form.TabSheet2->TimeCount, c.samples);
   }
   const QString last = Copy().section("\r\n", -1);
   EXPECT_TRUE(last.startsWith("86342.4\t")) << last.toStdString();
@@ -287,10 +290,10 @@ TEST_F(TimePageTest, PunctualRecordingRunsToItsEndWhereverTheClockStands) {
 
 TEST_F(TimePageTest, RecordsTheBoxReadingsAndCopiesAllEightChannelsWhateverIsTicked) {
   TForm1& form = CreateTimeForm();
-  for (int channel = 1; channel < TForm1::ChannelCount; ++channel)
-    form.ChannelBoxes[channel]->setChecked(false);
+  for (int channel = 1; channel < ChannelCount; ++channel)
+    form.TabSheet2->ChannelBoxes[channel]->setChecked(false);
   Start(3);
-  EXPECT_EQ(form.ChannelMask, 1);
+  EXPECT_EQ(form.TabSheet2->ChannelMask, 1);
   now = 1s;
   Ticks(3, 20ms);
   // Channels 6 and 8 stand still at 2.5 V and 4.095 V; the rest move with their signals.
@@ -319,7 +322,7 @@ TEST_F(TimePageTest, CopyWritesTheUsersDecimalSeparator) {
   TForm1& form = CreateTimeForm();
   Start(3);
   Ticks(2, 20ms);
-  form.YTBUTTONClick(form.YTBUTTON);
+  form.TabSheet2->YTBUTTONClick(form.TabSheet2->YTBUTTON);
   const QLocale saved;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   const QString text = Copy();
@@ -342,10 +345,10 @@ TEST_F(TimePageTest, FewerThanTwoRecordsDrawNothingAndCopyTheirLines) {
     SCOPED_TRACE(c.ticks);
     Start(3);
     Ticks(c.ticks, 20ms);
-    form.YTBUTTONClick(form.YTBUTTON);
-    EXPECT_EQ(form.TimeCount, c.ticks);
-    form.ytdiagram->Repaint();
-    EXPECT_TRUE(Curves(*form.ytdiagram).rows.empty());
+    form.TabSheet2->YTBUTTONClick(form.TabSheet2->YTBUTTON);
+    EXPECT_EQ(form.TabSheet2->TimeCount, c.ticks);
+    form.TabSheet2->ytdiagram->Repaint();
+    EXPECT_TRUE(Curves(*form.TabSheet2->ytdiagram).rows.empty());
     const QString text = Copy();
     EXPECT_TRUE(text.startsWith(c.copied));
     EXPECT_EQ(text.count("\r\n"), c.ticks);
@@ -358,50 +361,50 @@ TEST_F(TimePageTest, StopKeepsTheRecordsAndTheNextStartOverwritesThemFromZero) {
   ShowTimePage();
   Start(3);
   Ticks(50, 20ms);
-  form.YTBUTTONClick(form.YTBUTTON);
+  form.TabSheet2->YTBUTTONClick(form.TabSheet2->YTBUTTON);
   EXPECT_FALSE(Recording());
-  EXPECT_FALSE(form.yttimer->Enabled());
-  EXPECT_TRUE(form.timeyt->isEnabled());
-  ASSERT_EQ(form.TimeCount, 50);
+  EXPECT_FALSE(form.TabSheet2->yttimer->Enabled());
+  EXPECT_TRUE(form.TabSheet2->timeyt->isEnabled());
+  ASSERT_EQ(form.TabSheet2->TimeCount, 50);
   const std::vector<TTimeRecord> first = Records();
 
   // A repaint redraws the stopped recording, 0 to 0.98 s, and the copy returns it.
-  form.ytdiagram->Repaint();
-  const LimePixels drawn = Curves(*form.ytdiagram);
+  form.TabSheet2->ytdiagram->Repaint();
+  const LimePixels drawn = Curves(*form.TabSheet2->ytdiagram);
   ASSERT_FALSE(drawn.columns.empty());
-  EXPECT_EQ(*drawn.columns.begin(), form.ytdiagram->MapX(0));
-  EXPECT_NEAR(*drawn.columns.rbegin(), form.ytdiagram->MapX(0.98), 1);
+  EXPECT_EQ(*drawn.columns.begin(), form.TabSheet2->ytdiagram->MapX(0));
+  EXPECT_NEAR(*drawn.columns.rbegin(), form.TabSheet2->ytdiagram->MapX(0.98), 1);
   EXPECT_EQ(Copy(), TimeRecordText(first));
 
   // The next start clears the diagram and writes from index 0; later records are not copied.
   now += 3s;
   Start(3);
-  EXPECT_EQ(form.TimeCount, 0);
+  EXPECT_EQ(form.TabSheet2->TimeCount, 0);
   DeliverPaints();
-  EXPECT_TRUE(Curves(*form.ytdiagram).rows.empty());
+  EXPECT_TRUE(Curves(*form.TabSheet2->ytdiagram).rows.empty());
   Ticks(2, 20ms);
-  ASSERT_EQ(form.TimeCount, 2);
-  EXPECT_NE(form.TimeRecords[0].Values, first[0].Values);
-  EXPECT_EQ(form.TimeRecords[2].Values, first[2].Values);  // beyond the count, untouched
+  ASSERT_EQ(form.TabSheet2->TimeCount, 2);
+  EXPECT_NE(form.TabSheet2->TimeRecords[0].Values, first[0].Values);
+  EXPECT_EQ(form.TabSheet2->TimeRecords[2].Values, first[2].Values);  // beyond the count, untouched
   EXPECT_EQ(Copy().count("\r\n"), 2);
 }
 
 TEST_F(TimePageTest, TickDrawsTheNewestSegmentOfEachTickedChannel) {
   TForm1& form = CreateTimeForm();
   ShowTimePage();
-  form.ytdiagram->Repaint();
+  form.TabSheet2->ytdiagram->Repaint();
   Start(3);
   Ticks(1, 20ms);
-  EXPECT_TRUE(Curves(*form.ytdiagram).rows.empty());
-  form.ChannelBoxes[0]->click();  // CH1 and CH6 off: their segments are not drawn by the next tick
-  form.ChannelBoxes[5]->click();
+  EXPECT_TRUE(Curves(*form.TabSheet2->ytdiagram).rows.empty());
+  form.TabSheet2->ChannelBoxes[0]->click();  // CH1 and CH6 off: their segments are not drawn by the next tick
+  form.TabSheet2->ChannelBoxes[5]->click();
   Ticks(1, 500ms);
-  const LimePixels drawn = Curves(*form.ytdiagram);
-  EXPECT_EQ(*drawn.columns.begin(), form.ytdiagram->MapX(0));
-  EXPECT_GE(*drawn.columns.rbegin(), form.ytdiagram->MapX(0.5) - 1);
-  EXPECT_TRUE(drawn.rows.count(form.ytdiagram->MapY(4.095)));
-  EXPECT_TRUE(drawn.rows.count(form.ytdiagram->MapY(1.0)));
-  EXPECT_FALSE(drawn.rows.count(form.ytdiagram->MapY(2.5)));
+  const LimePixels drawn = Curves(*form.TabSheet2->ytdiagram);
+  EXPECT_EQ(*drawn.columns.begin(), form.TabSheet2->ytdiagram->MapX(0));
+  EXPECT_GE(*drawn.columns.rbegin(), form.TabSheet2->ytdiagram->MapX(0.5) - 1);
+  EXPECT_TRUE(drawn.rows.count(form.TabSheet2->ytdiagram->MapY(4.095)));
+  EXPECT_TRUE(drawn.rows.count(form.TabSheet2->ytdiagram->MapY(1.0)));
+  EXPECT_FALSE(drawn.rows.count(form.TabSheet2->ytdiagram->MapY(2.5)));
 }
 
 TEST_F(TimePageTest, UntickingHidesACurveAtTheNextRepaintAndTickingShowsAllOfIt) {
@@ -409,23 +412,23 @@ TEST_F(TimePageTest, UntickingHidesACurveAtTheNextRepaintAndTickingShowsAllOfIt)
   ShowTimePage();
   Start(3);
   Ticks(100, 20ms);
-  form.ytdiagram->Repaint();
-  TDiagram& diagram = *form.ytdiagram;
+  form.TabSheet2->ytdiagram->Repaint();
+  TDiagram& diagram = *form.TabSheet2->ytdiagram;
   const std::size_t allRows = Curves(diagram).rows.size();
 
   // During the recording, all but CH6 (2.5 V): still on screen until the next repaint.
-  for (int channel = 0; channel < TForm1::ChannelCount; ++channel)
-    if (channel != 5) form.ChannelBoxes[channel]->click();
-  EXPECT_EQ(form.ChannelMask, 0x20);
+  for (int channel = 0; channel < ChannelCount; ++channel)
+    if (channel != 5) form.TabSheet2->ChannelBoxes[channel]->click();
+  EXPECT_EQ(form.TabSheet2->ChannelMask, 0x20);
   EXPECT_EQ(Curves(diagram).rows.size(), allRows);
   Ticks(50, 20ms);
   DeliverPaints();
   EXPECT_EQ(Curves(diagram).rows, std::set<int>{diagram.MapY(2.5)});
 
   // CH1 back, CH6 off: channel 1's whole curve, recorded while it was hidden too, from 0 to 2.98 s.
-  form.ChannelBoxes[0]->click();
-  form.ChannelBoxes[5]->click();
-  form.YTBUTTONClick(form.YTBUTTON);  // Stop
+  form.TabSheet2->ChannelBoxes[0]->click();
+  form.TabSheet2->ChannelBoxes[5]->click();
+  form.TabSheet2->YTBUTTONClick(form.TabSheet2->YTBUTTON);  // Stop
   DeliverPaints();
   const LimePixels curve = Curves(diagram);
   for (int x = diagram.MapX(0); x < diagram.MapX(2.98); ++x) ASSERT_TRUE(curve.columns.count(x)) << x;
@@ -442,8 +445,8 @@ TEST_F(TimePageTest, NewDurationRedrawsAFinishedRecordingAgainstTheNewAxis) {
               {13, 3000, 500}, {14, 3600, 600}, {15, 7200, 0}, {22, 86400, 0},  {3, 10, 0}};
   TForm1& form = CreateTimeForm();
   ShowTimePage();
-  TDiagram& diagram = *form.ytdiagram;
-  form.timeyt->setCurrentIndex(5);  // from code: no change
+  TDiagram& diagram = *form.TabSheet2->ytdiagram;
+  form.TabSheet2->timeyt->setCurrentIndex(5);  // from code: no change
   EXPECT_EQ(diagram.Xmax(), 10);
   EXPECT_EQ(diagram.Xdiv(), 0);
 
@@ -451,7 +454,7 @@ TEST_F(TimePageTest, NewDurationRedrawsAFinishedRecordingAgainstTheNewAxis) {
   Start(0);
   Ticks(51, 20ms);
   ASSERT_FALSE(Recording());
-  ASSERT_EQ(form.TimeCount, 50);  // 0 to 0.98 s
+  ASSERT_EQ(form.TabSheet2->TimeCount, 50);  // 0 to 0.98 s
   for (const auto& axis : axes) {
     SCOPED_TRACE(axis.row);
     PickDuration(axis.row);  // repaints at once
@@ -469,10 +472,10 @@ TEST_F(TimePageTest, EnterClicksTheStartButtonOnThePage) {
   ShowTimePage();
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  form.ChannelBoxes[0]->setFocus();
-  QTest::keyClick(form.ChannelBoxes[0], Qt::Key_Return);
+  form.TabSheet2->ChannelBoxes[0]->setFocus();
+  QTest::keyClick(form.TabSheet2->ChannelBoxes[0], Qt::Key_Return);
   EXPECT_TRUE(Recording());
-  QTest::keyClick(form.ChannelBoxes[0], Qt::Key_Enter);
+  QTest::keyClick(form.TabSheet2->ChannelBoxes[0], Qt::Key_Enter);
   EXPECT_FALSE(Recording());
   form.PageControl1->setCurrentIndex(0);  // another page: Enter is not the time page's
   form.PageControl1->setFocus();
@@ -485,25 +488,25 @@ TEST(TimePageEventLoop, OneSecondRecordingOnTheRealTimer) {
   RealTimeBox realTime;
   {
     TForm1 form;
-    form.timeyt->setCurrentIndex(0);
-    form.YTBUTTON->click();
+    form.TabSheet2->timeyt->setCurrentIndex(0);
+    form.TabSheet2->YTBUTTON->click();
     QEventLoop loop;
     QTimer poll;
     QElapsedTimer elapsed;
     elapsed.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (form.YTBUTTON->text() == "&Start" || elapsed.elapsed() > 3000) loop.quit();
+      if (form.TabSheet2->YTBUTTON->text() == "&Start" || elapsed.elapsed() > 3000) loop.quit();
     });
     poll.start(10);
     loop.exec();
-    EXPECT_EQ(form.YTBUTTON->text(), "&Start");
-    EXPECT_GE(form.TimeCount, 40);
-    EXPECT_LE(form.TimeCount, 50);
-    EXPECT_EQ(form.TimeRecords[0].Elapsed, 0u);
-    for (int i = 1; i < form.TimeCount; ++i)
-      EXPECT_GT(form.TimeRecords[i].Elapsed, form.TimeRecords[i - 1].Elapsed);
-    EXPECT_LT(form.TimeRecords[form.TimeCount - 1].Elapsed, 1000u);
-    EXPECT_NE(form.TimeRecords[0].Values[7], 0);
+    EXPECT_EQ(form.TabSheet2->YTBUTTON->text(), "&Start");
+    EXPECT_GE(form.TabSheet2->TimeCount, 40);
+    EXPECT_LE(form.TabSheet2->TimeCount, 50);
+    EXPECT_EQ(form.TabSheet2->TimeRecords[0].Elapsed, 0u);
+    for (int i = 1; i < form.TabSheet2->TimeCount; ++i)
+      EXPECT_GT(form.TabSheet2->TimeRecords[i].Elapsed, form.TabSheet2->TimeRecords[i - 1].Elapsed);
+    EXPECT_LT(form.TabSheet2->TimeRecords[form.TabSheet2->TimeCount - 1].Elapsed, 1000u);
+    EXPECT_NE(form.TabSheet2->TimeRecords[0].Values[7], 0);
   }
 }
 

@@ -39,7 +39,7 @@ class XyPageTest : public MainWindowTest {
     form->show();
     form->PageControl1->setCurrentIndex(2);
     QCoreApplication::processEvents();
-    diagram = form->xydiagram;
+    diagram = form->TabSheet3->xydiagram;
     diagram->Repaint();  // this diagram painted last: the shared scale is its own
   }
 
@@ -58,8 +58,8 @@ class XyPageTest : public MainWindowTest {
   }
   void SetXY(int x, int y) { SetReadings({x, y, 0, 0, 0, 0, 0, 0}); }
 
-  void Tick() { form->xytimerTimer(form->xytimer); }
-  void Click() { form->Button2Click(form->Button2); }
+  void Tick() { form->TabSheet3->xytimerTimer(form->TabSheet3->xytimer); }
+  void Click() { form->TabSheet3->Button2Click(form->TabSheet3->Button2); }
   TColor At(int x, int y) { return diagram->Canvas()->Pixel(x, y); }
   bool LimeInColumn(int column, int fromRow, int toRow) {
     for (int row = std::min(fromRow, toRow); row <= std::max(fromRow, toRow); ++row)
@@ -89,7 +89,7 @@ class XyPageTest : public MainWindowTest {
   }
 
   QString Copied() {
-    form->SpeedButton3Click(form->SpeedButton3);
+    form->TabSheet3->SpeedButton3Click(form->TabSheet3->SpeedButton3);
     return QGuiApplication::clipboard()->text();
   }
 
@@ -98,7 +98,7 @@ class XyPageTest : public MainWindowTest {
 };
 
 TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
-  TForm1& f = *form;
+  XyPage& f = *form->TabSheet3;
   EXPECT_EQ(f.Panel2->geometry(), QRect(0, 0, 630, 33));
   EXPECT_EQ(f.Shape2->geometry(), QRect(0, 4, 4, 25));
   EXPECT_EQ(f.Shape2->BrushColor(), clBtnFace);
@@ -155,17 +155,17 @@ TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
   for (int i = 0; i < XYRecordCapacity; ++i) ASSERT_EQ(f.XYRecords[i], TXYRecord{}) << i;
 
   // The diagram keeps filling the page below the panel.
-  f.resize(f.size() + QSize(100, 50));
+  form->resize(form->size() + QSize(100, 50));
   QCoreApplication::processEvents();
   EXPECT_EQ(diagram->geometry(), QRect(0, 33, 730, 422));
 
-  f.FormDestroy();
+  form->FormDestroy();
   EXPECT_FALSE(f.XYRecords);
   EXPECT_FALSE(f.xytimer->IsTicking()) << "no tick may reach the freed records";
 }
 
 TEST_F(XyPageTest, TrackBarsRaiseTheirHandlersOnlyWhenTheUserMovesThem) {
-  TForm1& f = *form;
+  XyPage& f = *form->TabSheet3;
   f.CHX->setPosition(4);
   f.CHY->setValue(5);
   f.XYTIME->setPosition(0);
@@ -198,7 +198,7 @@ TEST_F(XyPageTest, TrackBarsRaiseTheirHandlersOnlyWhenTheUserMovesThem) {
 }
 
 TEST_F(XyPageTest, OnlyChangedReadingsAreStoredAndARepaintCountsAsAChange) {
-  TForm1& f = *form;
+  XyPage& f = *form->TabSheet3;
   SetXY(1000, 2000);
   Click();
   EXPECT_EQ(f.Button2->text(), "&Stop");
@@ -222,7 +222,7 @@ TEST_F(XyPageTest, OnlyChangedReadingsAreStoredAndARepaintCountsAsAChange) {
 }
 
 TEST_F(XyPageTest, CopiesTheHeaderAloneOrOnePointWithoutASegment) {
-  TForm1& f = *form;
+  XyPage& f = *form->TabSheet3;
   EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n");
   Click();
   diagram->Repaint();
@@ -236,7 +236,7 @@ TEST_F(XyPageTest, CopiesTheHeaderAloneOrOnePointWithoutASegment) {
 }
 
 TEST_F(XyPageTest, LimitStoresTheLastPointAndDrawsItsSegmentButDoesNotCountIt) {
-  TForm1& f = *form;
+  XyPage& f = *form->TabSheet3;
   Click();
   diagram->Repaint();
   // A short zigzag near (1 V, 1 V), then one far point at (3 V, 3 V).
@@ -274,7 +274,7 @@ TEST_F(XyPageTest, LimitStoresTheLastPointAndDrawsItsSegmentButDoesNotCountIt) {
 }
 
 TEST_F(XyPageTest, TheCursorLeavesNoTraceAndStoppingKeepsItMoving) {
-  TForm1& f = *form;
+  XyPage& f = *form->TabSheet3;
   // The simulated signals, which run from the firmware download at 0 s: channels 1 and 2 go
   // round a circle.
   auto tickAt = [&](std::chrono::nanoseconds at) {
@@ -307,7 +307,7 @@ TEST_F(XyPageTest, TheCursorLeavesNoTraceAndStoppingKeepsItMoving) {
 }
 
 TEST_F(XyPageTest, BothAxesOnOneChannelWriteOneSlotAndLieOnTheDiagonal) {
-  TForm1& f = *form;
+  XyPage& f = *form->TabSheet3;
   Click();
   SetXY(700, 800);
   Tick();
@@ -330,7 +330,7 @@ TEST_F(XyPageTest, BothAxesOnOneChannelWriteOneSlotAndLieOnTheDiagonal) {
 }
 
 TEST_F(XyPageTest, AReadingAbove4094IsDrawnAtItsValueByTheTickAndAt4094ByTheRedraw) {
-  TForm1& f = *form;
+  XyPage& f = *form->TabSheet3;
   // Zoomed in, so that one millivolt spans several pixels.
   diagram->setXmin(4.0);
   diagram->setXmax(4.1);
@@ -356,7 +356,7 @@ TEST_F(XyPageTest, AReadingAbove4094IsDrawnAtItsValueByTheTickAndAt4094ByTheRedr
 }
 
 TEST_F(XyPageTest, MovedChannelsRedrawAndCopyTheSlotsOfTheChannelsSelectedNow) {
-  TForm1& f = *form;
+  XyPage& f = *form->TabSheet3;
   Click();
   diagram->Repaint();
   SetReadings({1000, 2000, 3000, 0, 0, 0, 0, 0});
@@ -400,16 +400,17 @@ TEST(XyPageEventLoop, RecordsTheSimulatedCircleFromTheButton) {
     TForm1 form;
     form.show();
     form.PageControl1->setCurrentIndex(2);
-    form.XYTIME->setSliderPosition(4);  // 10 ms
-    form.Button2->click();
+    form.TabSheet3->XYTIME->setSliderPosition(4);  // 10 ms
+    form.TabSheet3->Button2->click();
     QEventLoop loop;
     QTimer::singleShot(400, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_GE(form.XYCount, 5);
-    EXPECT_EQ(form.xydiagram->GetCanvas()->Pen.Mode, pmCopy);
-    form.Button2->click();
-    form.SpeedButton3->click();
-    EXPECT_EQ(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")), form.XYCount + 1);
+    EXPECT_GE(form.TabSheet3->XYCount, 5);
+    EXPECT_EQ(form.TabSheet3->xydiagram->GetCanvas()->Pen.Mode, pmCopy);
+    form.TabSheet3->Button2->click();
+    form.TabSheet3->SpeedButton3->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")),
+              form.TabSheet3->XYCount + 1);
   }
 }
 

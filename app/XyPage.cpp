@@ -1,13 +1,9 @@
-// The XY page of the main window: one channel plotted against another, with a cursor on the live
-// point and a recording of the curve.
-#include <QClipboard>
-#include <QFrame>
-#include <QGuiApplication>
+#include "XyPage.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <span>
 
@@ -17,7 +13,7 @@
 #include "TTimer.h"
 #include "TTrackBar.h"
 #include "XyRecordText.h"
-#include "usb2.h"
+#include "usbhard.h"
 
 namespace {
 
@@ -43,14 +39,9 @@ TTrackBar* MakeTrackBar(const char* name, int left, int max, int position, const
   return bar;
 }
 
-// Counts in volts, as the diagram's axes take them.
-double Volts(double counts) {
-  return counts / 1000.0;
-}
-
 // The redraw keeps readings at or below XYRedrawLimit.
 double RedrawVolts(std::int32_t counts) {
-  return Volts(std::min(counts, XYRedrawLimit));
+  return CountsToVolts(std::min(counts, XYRedrawLimit));
 }
 
 // Sets the pen to XOR for the cursor and back to copy on every way out, so that the next Paint
@@ -68,8 +59,9 @@ class XorPen {
 
 }  // namespace
 
-void TForm1::BuildXyPage() {
-  Panel2 = MakeToolPanel("Panel2", TabSheet3);
+XyPage::XyPage(QWidget* parent) : WindowPage(parent) {
+  setObjectName(QStringLiteral("TabSheet3"));
+  Panel2 = MakeToolPanel("Panel2", this);
 
   Shape2 = new TShape(Panel2);
   Shape2->setObjectName(QStringLiteral("Shape2"));
@@ -77,7 +69,7 @@ void TForm1::BuildXyPage() {
   Shape2->setBrushColor(clBtnFace);
   Shape2->setPenColor(clBtnFace);
 
-  Button2 = MakeStartStopButton("Button2", QStringLiteral("Stat/Stop einer Messung"), Panel2, TabSheet3);
+  Button2 = MakeStartStopButton("Button2", QStringLiteral("Stat/Stop einer Messung"), Panel2);
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
 
   SpeedButton3 = MakeCopyButton("SpeedButton3", Panel2);
@@ -107,34 +99,21 @@ void TForm1::BuildXyPage() {
 
   // Each repainting write paints at once, so the shared scale holds this diagram's valid ranges
   // before the first tick draws with it.
-  xydiagram = new TDiagram(TabSheet3);
-  xydiagram->setObjectName(QStringLiteral("xydiagram"));
-  xydiagram->setColor(0x004000);
-  xydiagram->setColorGrid(clGray);
-  xydiagram->setColorText(clSilver);
+  xydiagram = MakeRecordingDiagram("xydiagram", this);
   xydiagram->setColorPoint(0x80FFFF);
   xydiagram->setColorLine(clGreen);
-  xydiagram->setSample(false);
   xydiagram->setCaptionX(XyChannelCaption(kDefaultChannelX));
   xydiagram->setCaptionY(XyChannelCaption(kDefaultChannelY));
-  xydiagram->setCaption(QStringLiteral("Titel"));
   xydiagram->setXmax(4);
-  xydiagram->setYmax(4);
   xydiagram->OnPainted = [this](QObject* sender) { xydiagramPainted(sender); };
-
-  // The panel along the top, the diagram filling the rest of the page.
-  auto* layout = new QVBoxLayout(TabSheet3);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(Panel2);
-  layout->addWidget(xydiagram, 1);
+  LayOutRecordingPage(this, Panel2, xydiagram);
 
   xytimer = new TTimer(this, XYTimeIntervals[kDefaultPace], true);
   xytimer->setObjectName(QStringLiteral("xytimer"));
   xytimer->OnTimer = [this](QObject* sender) { xytimerTimer(sender); };
 }
 
-void TForm1::XyPageSetUp() {
+void XyPage::SetUp() {
   XYTIME->setPosition(kDefaultPace);
   XYRecords = std::make_unique<TXYRecord[]>(XYRecordCapacity);  // value-initialised: zero-filled
   XYCount = 0;
@@ -142,14 +121,14 @@ void TForm1::XyPageSetUp() {
   CHY->setPosition(kDefaultChannelY);
 }
 
-void TForm1::XyPageRelease() {
+void XyPage::Release() {
   // No tick, redraw or copy may reach the records once they are gone.
   xytimer->setEnabled(false);
   XYCount = 0;
   XYRecords.reset();
 }
 
-void TForm1::xytimerTimer(QObject*) {
+void XyPage::xytimerTimer(QObject*) {
   TChannelValues readings{};
   ReadChannels(readings);
   const int cx = CHX->Position();
@@ -162,7 +141,7 @@ void TForm1::xytimerTimer(QObject*) {
   TCanvas& canvas = *xydiagram->GetCanvas();
   {
     XorPen xorPen(canvas);
-    if (LastX >= 0) xydiagram->DrawPoint(Volts(LastX), Volts(LastY));
+    if (LastX >= 0) xydiagram->DrawPoint(CountsToVolts(LastX), CountsToVolts(LastY));
 
     if ((x != LastX || y != LastY) && Button2->text() == StopCaption) {
       TXYRecord& point = XYRecords[XYCount];
@@ -172,7 +151,8 @@ void TForm1::xytimerTimer(QObject*) {
         const TXYRecord& previous = XYRecords[XYCount - 1];
         xydiagram->setColorLine(XYLineColor);
         canvas.Pen.Mode = pmCopy;
-        xydiagram->DrawLine(Volts(previous[cx]), Volts(previous[cy]), Volts(x), Volts(y));
+        xydiagram->DrawLine(CountsToVolts(previous[cx]), CountsToVolts(previous[cy]), CountsToVolts(x),
+                            CountsToVolts(y));
         canvas.Pen.Mode = pmXor;
       }
       if (XYCount < XYPointLimit - 1) {
@@ -183,14 +163,14 @@ void TForm1::xytimerTimer(QObject*) {
       }
     }
 
-    xydiagram->DrawPoint(Volts(x), Volts(y));
+    xydiagram->DrawPoint(CountsToVolts(x), CountsToVolts(y));
   }
 
   LastX = x;
   LastY = y;
 }
 
-void TForm1::Button2Click(QObject*) {
+void XyPage::Button2Click(QObject*) {
   if (Button2->text() == StartCaption) {
     Shape2->setBrushColor(clLime);
     XYCount = 0;
@@ -205,7 +185,7 @@ void TForm1::Button2Click(QObject*) {
   }
 }
 
-void TForm1::xydiagramPainted(QObject*) {
+void XyPage::xydiagramPainted(QObject*) {
   const int cx = CHX->Position();
   const int cy = CHY->Position();
   xydiagram->setColorLine(XYLineColor);
@@ -218,26 +198,26 @@ void TForm1::xydiagramPainted(QObject*) {
   LastX = -1.0;  // the repaint has wiped the cursor
 }
 
-void TForm1::CHXChange(QObject*) {
+void XyPage::CHXChange(QObject*) {
   xydiagram->setCaptionX(XyChannelCaption(CHX->Position()));
   xydiagram->Invalidate();
   LastX = -1.0;
 }
 
-void TForm1::CHYChange(QObject*) {
+void XyPage::CHYChange(QObject*) {
   xydiagram->setCaptionY(XyChannelCaption(CHY->Position()));
   xydiagram->Invalidate();
   LastX = -1.0;
 }
 
-void TForm1::XYTIMEChange(QObject*) {
+void XyPage::XYTIMEChange(QObject*) {
   xytimer->setInterval(XYTimeIntervals[XYTIME->Position()]);
 }
 
-QString TForm1::XyRecordingText() const {
+QString XyPage::XyRecordingText() const {
   return XyRecordText(std::span(XYRecords.get(), XYRecords ? XYCount : 0), CHX->Position(), CHY->Position());
 }
 
-void TForm1::SpeedButton3Click(QObject*) {
-  QGuiApplication::clipboard()->setText(XyRecordingText());
+void XyPage::SpeedButton3Click(QObject*) {
+  CopyText(XyRecordingText());
 }

@@ -1,40 +1,30 @@
-// The time page of the main window: recording all eight channels over a chosen duration, drawing
-// the ticked channels as the recording grows, and copying the recording as text.
+#include "TimePage.h"
+
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "Diagram.h"
 #include "PageTools.h"
 #include "TTimer.h"
 #include "TimeRecordText.h"
 #include "TimeTables.h"
-#include "usb2.h"
+#include "usbhard.h"
 
 namespace {
 
-constexpr int kTimePageIndex = 1;
 constexpr int kDefaultRow = 3;  // "10 Sekunden", which the diagram's own axis settings match
-constexpr int kChannelBoxLeft[TForm1::ChannelCount] = {232, 280, 328, 376, 432, 480, 528, 572};
+constexpr int kChannelBoxLeft[ChannelCount] = {232, 280, 328, 376, 432, 480, 528, 572};
 
 }  // namespace
 
-void TForm1::BuildTimePage() {
-  // The tool panel along the top, the diagram filling the rest of the page.
-  auto* page = new QVBoxLayout(TabSheet2);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
+TimePage::TimePage(QWidget* parent) : WindowPage(parent) {
+  setObjectName(QStringLiteral("TabSheet2"));
+  Panel3 = MakeToolPanel("Panel3", this);
 
-  Panel3 = MakeToolPanel("Panel3", TabSheet2);
-  page->addWidget(Panel3);
-
-  YTBUTTON = MakeStartStopButton("YTBUTTON", QStringLiteral("Start/Stop der Messung"), Panel3, TabSheet2);
+  YTBUTTON = MakeStartStopButton("YTBUTTON", QStringLiteral("Start/Stop der Messung"), Panel3);
   connect(YTBUTTON, &QPushButton::clicked, this, [this] { YTBUTTONClick(YTBUTTON); });
 
   SpeedButton1 = MakeCopyButton("SpeedButton1", Panel3);
@@ -57,43 +47,36 @@ void TForm1::BuildTimePage() {
     ChannelBoxes[channel] = box;
   }
 
-  ytdiagram = new TDiagram(TabSheet2);
-  ytdiagram->setObjectName(QStringLiteral("ytdiagram"));
-  ytdiagram->setColor(0x004000);
-  ytdiagram->setColorGrid(clGray);
-  ytdiagram->setColorText(clSilver);
+  ytdiagram = MakeRecordingDiagram("ytdiagram", this);
   ytdiagram->setColorPoint(clMaroon);
   ytdiagram->setColorLine(clTeal);
-  ytdiagram->setSample(false);
   ytdiagram->setCaptionX(QStringLiteral("t in s"));
   ytdiagram->setCaptionY(QStringLiteral("U in V"));
-  ytdiagram->setCaption(QStringLiteral("Titel"));
   ytdiagram->setXmax(10);
-  ytdiagram->setYmax(4);
   ytdiagram->OnPainted = [this](QObject* sender) { ytdiagramPainted(sender); };
-  page->addWidget(ytdiagram, 1);
+  LayOutRecordingPage(this, Panel3, ytdiagram);
 
   yttimer = new TTimer(this, 1000, false);
   yttimer->setObjectName(QStringLiteral("yttimer"));
   yttimer->OnTimer = [this](QObject* sender) { yttimerTimer(sender); };
 }
 
-void TForm1::TimePageSetUp() {
+void TimePage::SetUp() {
   timeyt->setCurrentIndex(kDefaultRow);
   TimeRecords = std::make_unique<TTimeRecord[]>(TimeRecordCapacity);  // zero-filled
 }
 
-void TForm1::TimePageActivate() {
-  if (PageControl1->currentIndex() == kTimePageIndex) CH1Click(PageControl1);
+void TimePage::Activated() {
+  CH1Click(this);
 }
 
-void TForm1::TimePageRelease() {
+void TimePage::Release() {
   yttimer->setEnabled(false);  // no tick may reach the buffer once it is gone
   TimeRecords.reset();
   TimeCount = 0;
 }
 
-std::uint32_t TForm1::Stopwatch(bool running) {
+std::uint32_t TimePage::Stopwatch(bool running) {
   const std::uint32_t now = StopwatchClock();
   if (!running) {
     StopwatchStart = now;
@@ -102,14 +85,14 @@ std::uint32_t TForm1::Stopwatch(bool running) {
   return now - StopwatchStart;  // modulo 2^32
 }
 
-void TForm1::CH1Click(QObject*) {
+void TimePage::CH1Click(QObject*) {
   ChannelMask = 0;
   for (int channel = 0; channel < ChannelCount; ++channel)
     if (ChannelBoxes[channel]->isChecked()) ChannelMask += 1 << channel;
   ytdiagram->Invalidate();  // the next repaint draws the recording with the new selection
 }
 
-void TForm1::YTBUTTONClick(QObject* sender) {
+void TimePage::YTBUTTONClick(QObject* sender) {
   CH1Click(sender);
   const int row = timeyt->currentIndex();
   if (YTBUTTON->text() != StartCaption) {
@@ -129,7 +112,7 @@ void TForm1::YTBUTTONClick(QObject* sender) {
   yttimer->setEnabled(true);  // the first sample comes one interval from now
 }
 
-void TForm1::yttimerTimer(QObject*) {
+void TimePage::yttimerTimer(QObject*) {
   TChannelValues values{};
   ReadChannels(values);
   if (TimeCount == 0) Stopwatch(false);  // the recording's time runs from its first sample
@@ -147,32 +130,32 @@ void TForm1::yttimerTimer(QObject*) {
 }
 
 // The curves drawn so far stay on screen; nothing of the ending tick is kept.
-void TForm1::EndTimeRecording() {
+void TimePage::EndTimeRecording() {
   yttimer->setEnabled(false);
   YTBUTTON->setText(StartCaption);
   timeyt->setEnabled(true);
 }
 
-void TForm1::DrawTimeStep(const TTimeRecord& from, const TTimeRecord& to) {
+void TimePage::DrawTimeStep(const TTimeRecord& from, const TTimeRecord& to) {
   for (int channel = 0; channel < ChannelCount; ++channel) {
     if (!(ChannelMask & (1 << channel))) continue;
     ytdiagram->setColorLine(TimeLineColor);
-    ytdiagram->DrawLine(from.Elapsed / 1000.0, from.Values[channel] / 1000.0, to.Elapsed / 1000.0,
-                        to.Values[channel] / 1000.0);
+    ytdiagram->DrawLine(from.Elapsed / 1000.0, CountsToVolts(from.Values[channel]), to.Elapsed / 1000.0,
+                        CountsToVolts(to.Values[channel]));
   }
 }
 
-void TForm1::ytdiagramPainted(QObject*) {
+void TimePage::ytdiagramPainted(QObject*) {
   for (int i = 1; i < TimeCount; ++i) DrawTimeStep(TimeRecords[i - 1], TimeRecords[i]);
 }
 
-void TForm1::timeytChange(QObject*) {
+void TimePage::timeytChange(QObject*) {
   // Each write that changes the axis repaints at once, and the repaint redraws the recording.
   const int row = timeyt->currentIndex();
   ytdiagram->setXmax(DurationTable[row] / 1000);
   ytdiagram->setXdiv(TimeDivisionTable[row]);
 }
 
-void TForm1::SpeedButton1Click(QObject*) {
-  QGuiApplication::clipboard()->setText(TimeRecordText({TimeRecords.get(), std::size_t(TimeCount)}));
+void TimePage::SpeedButton1Click(QObject*) {
+  CopyText(TimeRecordText({TimeRecords.get(), std::size_t(TimeCount)}));
 }

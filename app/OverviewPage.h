@@ -1,0 +1,34 @@
+#pragma once
+// The overview page: the title, the animated atom, and a needle meter and a bar for each channel.
+
+#include <array>
+
+#include "Readings.h"
+#include "WindowPage.h"
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class TAnal;
+class TAtomAnimator;
+
+class OverviewPage : public WindowPage {
+  Q_OBJECT
+
+ public:
+  explicit OverviewPage(QWidget* parent = nullptr);
+
+  // The live view's step: reading n - 1 into the meter and then the bar of channel n, in channel order.
+  void ShowReadings(const TChannelValues& values);
+  // The atom moves while the box is there.
+  void SetBoxPresent(bool present);
+
+  QLabel* Label33 = nullptr;
+  TAtomAnimator* atom = nullptr;
+  QLabel* Label1 = nullptr;
+  QGroupBox* GroupBox6 = nullptr;
+  std::array<QFrame*, ChannelCount> Panels{};
+  std::array<TAnal*, ChannelCount> Anals{};
+  std::array<QProgressBar*, ChannelCount> ProgressBars{};
+};

@@ -1,0 +1,60 @@
+#pragma once
+// The XY page: one channel plotted against another at a chosen pace, a cursor on the live point,
+// a recording of the curve redrawn at every repaint, and the recording copied as text.
+
+#include <memory>
+
+#include "WindowPage.h"
+#include "XyRecord.h"
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QToolButton;
+class TDiagram;
+class TShape;
+class TTimer;
+class TTrackBar;
+
+class XyPage : public WindowPage {
+  Q_OBJECT
+
+ public:
+  explicit XyPage(QWidget* parent = nullptr);
+
+  // The window's steps: pace, buffer and channels at creation, the buffer freed at destruction.
+  void SetUp() override;
+  void Release() override;
+  QPushButton* DefaultButton() const override { return Button2; }
+
+  // Event handlers, called by the controls and the timer; tests call them directly.
+  void xytimerTimer(QObject* sender);
+  void Button2Click(QObject* sender);
+  void xydiagramPainted(QObject* sender);
+  void CHXChange(QObject* sender);
+  void CHYChange(QObject* sender);
+  void XYTIMEChange(QObject* sender);
+  void SpeedButton3Click(QObject* sender);
+  // The clipboard text of the counted points, with the channels selected now.
+  QString XyRecordingText() const;
+
+  QFrame* Panel2 = nullptr;
+  TShape* Shape2 = nullptr;        // clLime while recording
+  QPushButton* Button2 = nullptr;  // its caption is the recording state: "&Start" or "&Stop"
+  QToolButton* SpeedButton3 = nullptr;
+  QLabel* Label34 = nullptr;
+  QLabel* Label35 = nullptr;
+  QLabel* Label36 = nullptr;
+  TTrackBar* CHX = nullptr;     // channel of the X axis, positions 0 to 7
+  TTrackBar* CHY = nullptr;     // channel of the Y axis
+  TTrackBar* XYTIME = nullptr;  // pace, positions 0 (slow) to 4 (fast)
+  QProgressBar* xygauge = nullptr;
+  TDiagram* xydiagram = nullptr;
+  TTimer* xytimer = nullptr;
+
+  std::unique_ptr<TXYRecord[]> XYRecords;  // XYRecordCapacity records, from the set-up on
+  int XYCount = 0;                         // counted points, from index 0
+  // The previous tick's readings in counts, where the cursor stands; a negative LastX: no cursor.
+  double LastX = -1.0;
+  double LastY = -1.0;
+};
