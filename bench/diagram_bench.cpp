@@ -2,8 +2,14 @@
 // designed size and at full HD: the time diagram with eight curves of 1500 samples (8 x 1499
 // DrawLine calls) and the XY diagram with a full recording (8189 segments). The same data
 // replotted by QCustomPlot, and drawn by a bare QPainter on a QImage (the floor), for comparison.
+// Also the 24-hour recording redrawn against the 1-second axis, whose lines run up to 10^8
+// pixels beyond the image.
+//
+// Everything draws at the screen's pixel ratio: run once as is and once with QT_SCALE_FACTOR=2
+// for a high-resolution screen.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -97,6 +103,26 @@ void BM_TimeDiagramRepaint(benchmark::State& state) {
   };
   for (auto _ : state) diagram.Repaint();
   benchmark::DoNotOptimize(diagram.Image().constBits());
+  state.SetLabel(QStringLiteral("ratio %1").arg(diagram.PixelRatio()).toStdString());
+}
+
+// A 24-hour recording (1500 samples, one every 57.6 s) after "  1 Sekunde" was chosen: the time
+// axis runs from 0 to 1 s, so all but the first segment lie far right of the image.
+void BM_TimeDiagram24HoursOn1sAxis(benchmark::State& state) {
+  TDiagram diagram;
+  SetUpLikeTheMainWindow(diagram, state.range(0), state.range(1), 1);
+  const Curves& c = TimeRecording();
+  constexpr double kStretch = 86400 / kTimeSpan;
+  diagram.OnPainted = [&](QObject*) {
+    for (int i = 1; i < kTimeSamples; ++i)
+      for (int k = 0; k < kChannels; ++k) {
+        diagram.setColorLine(kCurveColors[k]);
+        diagram.DrawLine(kStretch * c.t[i - 1], c.v[k][i - 1], kStretch * c.t[i], c.v[k][i]);
+      }
+  };
+  for (auto _ : state) diagram.Repaint();
+  benchmark::DoNotOptimize(diagram.Image().constBits());
+  state.SetLabel(QStringLiteral("ratio %1").arg(diagram.PixelRatio()).toStdString());
 }
 
 void BM_XyDiagramRepaint(benchmark::State& state) {
@@ -169,7 +195,10 @@ QPolygon ToPixels(const std::vector<double>& x, const std::vector<double>& y, do
 
 void DrawFloor(benchmark::State& state, const std::vector<QPolygon>& lines, const std::vector<QColor>& colors,
                bool clear) {
-  QImage image(state.range(0), state.range(1), QImage::Format_RGB32);
+  // At the screen's ratio, as the controls' images are.
+  const qreal ratio = qGuiApp->devicePixelRatio();
+  QImage image(QSize(state.range(0), state.range(1)) * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   image.fill(ToQColor(kBackground));
   for (auto _ : state) {
     if (clear) image.fill(ToQColor(kBackground));
@@ -219,6 +248,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_EmptyDiagramRepaint)->Apply(Sizes);
 BENCHMARK(BM_TimeDiagramRepaint)->Apply(Sizes);
 BENCHMARK(BM_TimeQCustomPlotReplot)->Apply(Sizes);
+BENCHMARK(BM_TimeDiagram24HoursOn1sAxis)->Apply(Sizes);
 BENCHMARK(BM_TimeQPainterFloor)->Apply(Sizes);
 BENCHMARK(BM_TimeQPainterLinesOnly)->Apply(Sizes);
 BENCHMARK(BM_XyDiagramRepaint)->Apply(Sizes);

@@ -95,8 +95,10 @@ void TAnal::Paint() {
     DrawDial(dial_->Canvas(), g);
   }
 
-  TBitmap face(Width(), Height(), PixelRatio());
-  TCanvas& c = face.Canvas();
+  if (!face_ || face_->Width() != Width() || face_->Height() != Height() ||
+      face_->PixelRatio() != PixelRatio())
+    face_ = std::make_unique<TBitmap>(Width(), Height(), PixelRatio());
+  TCanvas& c = face_->Canvas();
   c.Draw(0, 0, *dial_);
 
   c.Pen.Color = needleColor_;
@@ -109,5 +111,5 @@ void TAnal::Paint() {
   c.SetTextAlign(TA_CENTER | TA_TOP);
   c.TextOut(g.PivotX, g.BandTop + 20, QString::number(value_));
 
-  Canvas()->Draw(0, 0, face);
+  Canvas()->Draw(0, 0, *face_);
 }

@@ -8,7 +8,8 @@
 // The face is composed off screen and reaches the control in one copy. The dial (background,
 // caption, ticks, labels) depends on everything but Value, so it is kept between paints and drawn
 // again only when a property that shapes it, the size or the palette changes; a new reading costs
-// the copy of the dial, the needle, the band and the readout.
+// the copy of the dial, the needle, the band and the readout. The face image is kept too, and
+// only the part that differs from what the control shows asks for a screen update.
 
 #include <QString>
 #include <memory>
@@ -52,6 +53,7 @@ class TAnal : public TGraphicControl {
   void DrawDial(TCanvas& canvas, const AnalGeometry& g);
 
   std::unique_ptr<TBitmap> dial_;
+  std::unique_ptr<TBitmap> face_;
   TColor bkColor_ = clWindow;
   TColor bbColor_ = clInactiveCaption;
   TColor needleColor_ = clBlack;

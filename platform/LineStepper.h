@@ -42,27 +42,35 @@ struct Frame {
   }
 };
 
-// Walks steps [first, last) of the frame, handing (a, b) to visit.
+// Steps [first, last) from the pixel (a, b) of step `first`, with the error term the whole-line
+// walk has there, handing (a, b) to visit.
 template <class Visit>
-void WalkFrame(const Frame& f, u64 first, u64 last, Visit&& visit) {
-  if (first >= last) return;
-  const i64 de = static_cast<i64>(f.e), dd = static_cast<i64>(f.d);
-  const u64 k0 = f.MinorAt(first);
-  i64 a = f.a + f.sa * static_cast<i64>(first);
-  i64 b = f.b + f.sb * static_cast<i64>(k0);
-  // The error term as the whole-line walk has it at step `first`: 2e(first + 1) - d - 2d k0,
-  // which lies in [-2d, 2e] although its terms do not fit 64 bits.
-  const u128 plus = 2 * u128{f.e} * (first + 1);
-  const u128 minus = u128{f.d} + 2 * u128{f.d} * k0;
-  i64 err = plus >= minus ? static_cast<i64>(plus - minus) : -static_cast<i64>(minus - plus);
+void WalkFrom(const Frame& f, u64 first, u64 last, i64 a, i64 b, i64 err, Visit&& visit) {
+  const i64 twoE = 2 * static_cast<i64>(f.e), twoD = 2 * static_cast<i64>(f.d);
   for (u64 i = first; i < last; ++i, a += f.sa) {
     visit(a, b);
     if (err > 0 || (err == 0 && f.tie == 0)) {
       b += f.sb;
-      err -= 2 * dd;
+      err -= twoD;
     }
-    err += 2 * de;
+    err += twoE;
   }
+}
+
+// Walks steps [first, last) of the frame.
+template <class Visit>
+void WalkFrame(const Frame& f, u64 first, u64 last, Visit&& visit) {
+  if (first >= last) return;
+  const i64 de = static_cast<i64>(f.e), dd = static_cast<i64>(f.d);
+  if (first == 0) return WalkFrom(f, 0, last, f.a, f.b, 2 * de - dd, visit);
+  const u64 k0 = f.MinorAt(first);
+  // The error term at step `first`: 2e(first + 1) - d - 2d k0, which lies in [-2d, 2e] although
+  // its terms need not fit 64 bits.
+  const u128 plus = 2 * u128{f.e} * (first + 1);
+  const u128 minus = u128{f.d} + 2 * u128{f.d} * k0;
+  const i64 err = plus >= minus ? static_cast<i64>(plus - minus) : -static_cast<i64>(minus - plus);
+  WalkFrom(f, first, last, f.a + f.sa * static_cast<i64>(first), f.b + f.sb * static_cast<i64>(k0), err,
+           visit);
 }
 
 // The steps whose major coordinate lies in [lo, hi): a range [first, last) of [0, d].
@@ -147,14 +155,21 @@ void StepLineClipped(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int
   Frame f;
   bool xMajor;
   if (!MakeFrame(x1, y1, x2, y2, f, xMajor)) return;
-  u64 first, last;
+  u64 first = 0, last = f.d;
+  // With both ends inside so is every pixel between them, and no window needs working out.
+  const bool inside = x1 >= left && x1 < right && x2 >= left && x2 < right && y1 >= top && y1 < bottom &&
+                      y2 >= top && y2 < bottom;
   if (xMajor) {
-    MajorWindow(f, left, right, first, last);
-    MinorWindow(f, top, bottom, first, last);
+    if (!inside) {
+      MajorWindow(f, left, right, first, last);
+      MinorWindow(f, top, bottom, first, last);
+    }
     WalkFrame(f, first, last, [&](i64 a, i64 b) { plot(a, b); });
   } else {
-    MajorWindow(f, top, bottom, first, last);
-    MinorWindow(f, left, right, first, last);
+    if (!inside) {
+      MajorWindow(f, top, bottom, first, last);
+      MinorWindow(f, left, right, first, last);
+    }
     WalkFrame(f, first, last, [&](i64 a, i64 b) { plot(b, a); });
   }
 }

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -45,12 +47,16 @@ int PixelRatioOf(double devicePixelRatio) {
 }
 
 bool TCanvas::BeginPixels() {
-  if (!image_ || image_->isNull()) return false;
-  bits_ = image_->bits();
+  if (!image_) return false;
+  bits_ = image_->bits();  // detaches a shared image; null for a null image
+  if (!bits_) return false;
   bytesPerLine_ = image_->bytesPerLine();
   width_ = image_->width();
   height_ = image_->height();
-  ratio_ = PixelRatioOf(image_->devicePixelRatio());
+  if (const qreal dpr = image_->devicePixelRatio(); dpr != dpr_) {
+    dpr_ = dpr;
+    ratio_ = PixelRatioOf(dpr);
+  }
   return true;
 }
 
@@ -59,14 +65,25 @@ const QFontMetrics& TCanvas::Metrics() const {
     cachedFace_ = Font;
     cachedFont_ = Font.ToQFont();
     cachedMetrics_.emplace(cachedFont_);
+    cachedAdvances_.clear();
   }
   return *cachedMetrics_;
 }
 
+int TCanvas::Advance(const QString& text) const {
+  const QFontMetrics& metrics = Metrics();
+  if (const auto known = cachedAdvances_.constFind(text); known != cachedAdvances_.cend()) return *known;
+  if (cachedAdvances_.size() >= 512) cachedAdvances_.clear();  // bounded: readouts are many
+  return *cachedAdvances_.insert(text, metrics.horizontalAdvance(text));
+}
+
 void TCanvas::Changed(QRect rect) {
-  if (!OnChange || !image_) return;
-  rect &= QRect(QPoint(0, 0), image_->deviceIndependentSize().toSize());
-  if (!rect.isEmpty()) OnChange(rect);
+  // Cut by hand: Qt's intersection is a call of its own, and a redraw reports every line.
+  if (!OnChange) return;
+  const int left = std::max(rect.left(), 0), top = std::max(rect.top(), 0);
+  const int right = std::min(rect.right(), width_ / ratio_ - 1),
+            bottom = std::min(rect.bottom(), height_ / ratio_ - 1);
+  if (left <= right && top <= bottom) OnChange(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 
 void TCanvas::FillDevice(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb rgb,
@@ -107,21 +124,25 @@ void TCanvas::StepThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
                       [&](std::int64_t x, std::int64_t y) { Row(static_cast<int>(y))[x] = rgb; });
     return;
   }
-  // At ratio r every device step sets a run of r pixels across the line's direction (down a
-  // column for a flat line, along a row for a steep one), so no pixel is set twice and
-  // horizontal and vertical lines cover exactly the blocks of their logical pixels. A run may
-  // start up to r - 1 pixels above or left of the image and still reach into it.
+  // At ratio r the line is stepped between device points of its ends, and every device step sets
+  // a run of r pixels across the line's direction (down a column for a flat line, along a row for
+  // a steep one), so no pixel is set twice. The device point of a logical one is the corner of
+  // its block that the line leaves from, and runs extend in the line's own direction: a line is
+  // then the mirror image of one drawn rightwards and down, and a plumb or flat line covers
+  // exactly the blocks of the pixels it covers at ratio 1, its end block excluded.
   const int r = ratio_;
+  const std::int64_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;  // as the stepper decides
+  const std::int64_t ox = sx < 0 ? r - 1 : 0, oy = sy < 0 ? r - 1 : 0;
+  x1 = x1 * r + ox, x2 = x2 * r + ox, y1 = y1 * r + oy, y2 = y2 * r + oy;
   const bool flat = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
-  StepLineClipped(x1, y1, x2, y2, -(r - 1), -(r - 1), width_, height_, [&](std::int64_t x, std::int64_t y) {
-    if (flat) {
-      if (x < 0) return;
-      FillDevice(x, y, x + 1, y + r, rgb, xorMode);
-    } else {
-      if (y < 0) return;
-      FillDevice(x, y, x + r, y + 1, rgb, xorMode);
-    }
-  });
+  const std::int64_t run = r - 1;
+  StepLineClipped(
+      x1, y1, x2, y2, -run, -run, width_ + run, height_ + run, [&](std::int64_t x, std::int64_t y) {
+        if (flat)
+          FillDevice(x, std::min(y, y + sy * run), x + 1, std::max(y, y + sy * run) + 1, rgb, xorMode);
+        else
+          FillDevice(std::min(x, x + sx * run), y, std::max(x, x + sx * run) + 1, y + 1, rgb, xorMode);
+      });
 }
 
 void TCanvas::LineTo(int x, int y) {
@@ -129,11 +150,11 @@ void TCanvas::LineTo(int x, int y) {
   penPos_ = QPoint(x, y);
   if (Pen.Style == psClear || !BeginPixels()) return;
   const QRgb rgb = ColorToRgb(Pen.Color);
-  const std::int64_t r = ratio_;
-  const std::int64_t x1 = from.x() * r, y1 = from.y() * r, x2 = x * r, y2 = y * r;
   if (Pen.Width <= 1) {
-    StepThinLine(x1, y1, x2, y2, rgb);
+    StepThinLine(from.x(), from.y(), x, y, rgb);
   } else {
+    const std::int64_t r = ratio_;
+    const std::int64_t x1 = from.x() * r, y1 = from.y() * r, x2 = x * r, y2 = y * r;
     // A wide pen is a square Width logical pixels on a side, centred on each step; the steps
     // whose square can reach the image are those within its half-width of it.
     const int side = static_cast<int>(Pen.Width * r);
@@ -190,7 +211,7 @@ void TCanvas::FillRect(const TRect& rect) {
 
 QRect TCanvas::TextCell(int x, int y, const QString& text) const {
   const QFontMetrics& metrics = Metrics();
-  const int width = metrics.horizontalAdvance(text);
+  const int width = Advance(text);
   const int height = metrics.ascent() + metrics.descent();
   int left = x;
   if ((textAlign_ & TA_CENTER) == TA_CENTER)
@@ -206,7 +227,7 @@ QRect TCanvas::TextCell(int x, int y, const QString& text) const {
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
-  if (!image_ || image_->isNull() || text.isEmpty()) return;
+  if (text.isEmpty() || !BeginPixels()) return;
   const QFontMetrics& metrics = Metrics();
   const QRect cell = TextCell(0, 0, text);
   QPainter painter(image_);
@@ -222,7 +243,7 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
 }
 
 int TCanvas::TextWidth(const QString& text) const {
-  return Metrics().horizontalAdvance(text);
+  return Advance(text);
 }
 
 int TCanvas::TextHeight(const QString& /*text*/) const {
@@ -240,16 +261,33 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
     painter.end();
     return Changed(QRect(x, y, bitmap.Width(), bitmap.Height()));
   }
-  // The same resolution: a plain copy of device rows.
+  // The same resolution: a copy of device rows that notes where the target changed, so that a
+  // face composed anew and copied whole asks for a screen update of its changed part only.
   const int r = ratio_;
   const QRect target = QRect(x * r, y * r, source.width(), source.height()).intersected(image_->rect());
   if (target.isEmpty()) return;
+  const size_t bytes = static_cast<size_t>(target.width()) * sizeof(QRgb);
+  int top = height_, bottom = -1, left = width_, right = -1;
   for (int row = target.top(); row <= target.bottom(); ++row) {
     const auto* from =
         reinterpret_cast<const QRgb*>(source.constScanLine(row - y * r)) + (target.left() - x * r);
-    std::copy(from, from + target.width(), Row(row) + target.left());
+    QRgb* to = Row(row) + target.left();
+    if (std::memcmp(from, to, bytes) == 0) continue;
+    top = std::min(top, row);
+    bottom = row;
+    const auto first = std::mismatch(from, from + target.width(), to).first - from;
+    const auto last = target.width() - (std::mismatch(std::make_reverse_iterator(from + target.width()),
+                                                      std::make_reverse_iterator(from),
+                                                      std::make_reverse_iterator(to + target.width()))
+                                            .first -
+                                        std::make_reverse_iterator(from + target.width()));
+    left = std::min(left, target.left() + static_cast<int>(first));
+    right = std::max(right, target.left() + static_cast<int>(last) - 1);
+    std::memcpy(to, from, bytes);
   }
-  Changed(QRect(x, y, bitmap.Width(), bitmap.Height()));
+  if (bottom < 0) return;
+  // In logical pixels, widened to whole blocks.
+  Changed(QRect(QPoint(left / r, top / r), QPoint(right / r, bottom / r)));
 }
 
 TColor TCanvas::Pixel(int x, int y) const {

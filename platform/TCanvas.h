@@ -11,6 +11,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -112,7 +113,8 @@ class TCanvas {
   // The cell that TextOut(x, y, text) covers when the font is not turned.
   QRect TextCell(int x, int y, const QString& text) const;
 
-  // Copies a bitmap with its top-left corner at (x, y).
+  // Copies a bitmap with its top-left corner at (x, y); only the part whose pixels changed is
+  // reported.
   void Draw(int x, int y, const TBitmap& bitmap);
 
   // The colour of a logical pixel (the top-left device pixel of its block).
@@ -131,12 +133,16 @@ class TCanvas {
     FillDevice(std::int64_t{x1} * ratio_, std::int64_t{y1} * ratio_, std::int64_t{x2} * ratio_,
                std::int64_t{y2} * ratio_, rgb, xorMode);
   }
+  // A one-pixel line between logical points.
   void StepThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb rgb);
   QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_); }
   // Takes the image's pixel memory once per operation (QImage::scanLine checks for sharing each call).
   bool BeginPixels();
   // The Qt font and its metrics, rebuilt only when the face changes.
   const QFontMetrics& Metrics() const;
+  // The advance width of a text in the current face. Qt shapes the text anew at every call; a
+  // meter asks for its readout's width at every reading, so recent answers are kept.
+  int Advance(const QString& text) const;
 
   QImage* image_;
   uchar* bits_ = nullptr;
@@ -144,9 +150,11 @@ class TCanvas {
   int width_ = 0;  // of the image in device pixels, taken with its pixel memory
   int height_ = 0;
   int ratio_ = 1;  // device pixels per logical pixel, taken with the pixel memory
+  qreal dpr_ = 1;  // the image's ratio that ratio_ was taken from
   mutable TFont cachedFace_;
   mutable QFont cachedFont_;
   mutable std::optional<QFontMetrics> cachedMetrics_;
+  mutable QHash<QString, int> cachedAdvances_;
   QPoint penPos_;
   unsigned textAlign_ = TA_LEFT | TA_TOP;
 };

@@ -56,13 +56,14 @@ void TGraphicControl::SyncPixelRatio() {
   const int ratio = PixelRatioOf(devicePixelRatio());
   if (ratio == ratio_) return;
   ratio_ = ratio;
-  image_ = QImage();  // made anew at the new ratio
+  imageFor_ = QSize(-1, -1);  // made anew at the new ratio
   SyncImageSize();
 }
 
 void TGraphicControl::SyncImageSize() {
+  if (imageFor_ == size()) return;
+  imageFor_ = size();
   const QSize wanted = HasSurface() ? size() * ratio_ : QSize();
-  if (image_.size() == wanted && (image_.isNull() || image_.devicePixelRatio() == ratio_)) return;
   image_ = wanted.isEmpty() ? QImage() : QImage(wanted, QImage::Format_RGB32);
   if (!image_.isNull()) {
     image_.setDevicePixelRatio(ratio_);

@@ -36,7 +36,7 @@ class TGraphicControl : public QWidget {
   void SetBounds(int left, int top, int w, int h) { setGeometry(left, top, w, h); }
 
   TCanvas* Canvas() {
-    SyncImageSize();
+    if (size() != imageFor_) SyncImageSize();  // inline: a redraw asks for the canvas per line
     return &canvas_;
   }
   // The retained image: what the control shows, at PixelRatio() device pixels per pixel.
@@ -74,6 +74,7 @@ class TGraphicControl : public QWidget {
   QImage image_;
   TCanvas canvas_;
   int ratio_ = 1;
+  QSize imageFor_{-1, -1};  // the control's size the image was last made for
   bool dirty_ = true;
   // What has been passed to update() since the last paint event: changes inside it need no call.
   QRect pendingUpdate_;

@@ -30,8 +30,8 @@ TEST(ControlsAtRatioTwo, TheScreenIsTakenAtRatioTwo) {
 }
 
 TEST(ControlsAtRatioTwo, MeterNeedleIsTwoDevicePixelsWideAtTwiceItsCoordinates) {
-  // The main window's meter: pivot (68, 94), needle at 2048 straight up to (68, 13); the band
-  // from row 67 down hides its lower part.
+  // The main window's meter: pivot (68, 94), needle at 2048 straight up to (68, 13), that end
+  // pixel not set; the band from row 67 down hides its lower part.
   TAnal meter;
   meter.resize(137, 105);
   meter.setMax(4095);
@@ -39,7 +39,7 @@ TEST(ControlsAtRatioTwo, MeterNeedleIsTwoDevicePixelsWideAtTwiceItsCoordinates) 
   meter.setNeedleColor(clRed);
   meter.setValue(2048);
   DevicePixels expected;
-  for (int y = 2 * 13; y < 2 * 67; ++y) expected.insert({{136, y}, {137, y}});
+  for (int y = 2 * 14; y < 2 * 67; ++y) expected.insert({{136, y}, {137, y}});
   EXPECT_EQ(PixelsOf(meter.Image(), clRed), expected);
   // The band starts at twice its row.
   EXPECT_EQ(meter.Image().pixel(10, 2 * 67), ColorToRgb(clInactiveCaption));

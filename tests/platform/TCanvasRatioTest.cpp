@@ -27,8 +27,9 @@ int CountDevicePixels(const QImage& image, QRgb rgb) {
   return count;
 }
 
-// Everything that follows the pixel grid (fills, rectangles, plumb and flat lines, single pixels,
-// bitmaps, XOR) covers at ratio 2 exactly the 2 x 2 blocks of the pixels it covers at ratio 1.
+// Everything that follows the pixel grid (fills, rectangles, plumb and flat lines in either
+// direction, single pixels, bitmaps, XOR) covers at ratio 2 exactly the 2 x 2 blocks of the
+// pixels it covers at ratio 1.
 void DrawGridAlignedScene(TCanvas& c) {
   c.Brush.Color = clYellow;
   c.FillRect({3, 2, 17, 11});
@@ -41,6 +42,9 @@ void DrawGridAlignedScene(TCanvas& c) {
   c.LineTo(35, 25);
   c.MoveTo(22, 40);
   c.LineTo(22, -3);
+  c.MoveTo(26, 28);  // up and left, ending inside: the end block stays clear
+  c.LineTo(26, 3);
+  c.LineTo(8, 3);
   c.SetPixel(0, 0, clFuchsia);
   c.SetPixel(39, 29, clFuchsia);
   c.Pen.Mode = pmXor;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <vector>
 
 #include "TBitmap.h"
 #include "TCanvas.h"
@@ -173,6 +174,27 @@ TEST(TBitmapTest, DrawCopiesTheBitmapInOnePieceClippedToTheTarget) {
   EXPECT_EQ(canvas.Pixel(19, 19), clGreen);
   EXPECT_EQ(canvas.Pixel(14, 16), clWhite);
   EXPECT_EQ(canvas.Pixel(15, 15), clWhite);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TBitmapTest, DrawReportsOnlyThePartThatChanged) {
+  QImage image(20, 20, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  TCanvas canvas(&image);
+  std::vector<QRect> changes;
+  canvas.OnChange = [&](const QRect& rect) { changes.push_back(rect); };
+  TBitmap bitmap(10, 8);  // white, as the image
+  canvas.Draw(5, 5, bitmap);
+  EXPECT_TRUE(changes.empty());
+  bitmap.Canvas().SetPixel(2, 6, clRed);
+  bitmap.Canvas().SetPixel(7, 1, clRed);
+  canvas.Draw(5, 5, bitmap);
+  EXPECT_EQ(changes, std::vector<QRect>{QRect(QPoint(7, 6), QPoint(12, 11))});
+  EXPECT_EQ(canvas.Pixel(7, 11), clRed);
+  EXPECT_EQ(canvas.Pixel(12, 6), clRed);
 }
 
 }  // namespace
