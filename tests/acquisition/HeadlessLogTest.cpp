@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <QRegularExpression>
 #include <QTimer>
 #include <csignal>
-#include <regex>
 #include <sstream>
 
 #include "EzUsbDriverSelection.h"
@@ -23,7 +23,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // A row of all eight channels as the log writes it.
-const std::regex kRow(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z,\d+\.\d{3}(,\d\.\d{3}){8})");
+const QRegularExpression kRow(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z,\d+\.\d{3}(,\d\.\d{3}){8}$)");
 constexpr char kHeader[] = "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V";
 
 // The log's t/s column.
@@ -91,7 +91,7 @@ TEST_F(HeadlessLogTest, TheBoxLeavesAndComesBackInTheMiddle) {
   EXPECT_EQ(lines[0], kHeader);
   const std::vector<std::string> rows(lines.begin() + 1, lines.end());
   for (const std::string& row : rows) {
-    ASSERT_TRUE(std::regex_match(row, kRow)) << row;
+    ASSERT_TRUE(kRow.match(QString::fromStdString(row)).hasMatch()) << row;
     // Channel 8 is 4.095 V throughout: a reading of the absent box would have been written as zeros.
     EXPECT_EQ(row.substr(row.size() - 5), "4.095") << row;
   }
