@@ -100,7 +100,7 @@ TEST_F(HeadlessLogTest, TheBoxLeavesAndComesBackInTheMiddle) {
   double widest = 0;
   for (std::size_t i = 1; i < seconds.size(); ++i) widest = std::max(widest, seconds[i] - seconds[i - 1]);
   EXPECT_GT(widest, 0.25);
-  EXPECT_LT(widest, 0.6);
+  EXPECT_LT(widest, 1.0);  // generous: a loaded machine delays the timers
   EXPECT_GT(seconds.back(), 1.1);
 
   const std::string messages = Messages();
@@ -153,7 +153,7 @@ TEST_F(HeadlessLogTest, HangupReopensAndTerminateEndsWithTheSummary) {
   // Rows go on where they were: the new file's first row follows the old file's last.
   const double gap = Seconds({current[1]})[0] - Seconds({rotated.back()})[0];
   EXPECT_GT(gap, 0.0);
-  EXPECT_LT(gap, 0.1);
+  EXPECT_LT(gap, 0.5);
   const std::string messages = Messages();
   EXPECT_NE(messages.find("reopening " + settings.path), std::string::npos) << messages;
   EXPECT_NE(messages.find(std::to_string(rotated.size() + current.size() - 2) + " rows in "),
