@@ -1,0 +1,78 @@
+// The program in a German session as a desktop starts it: LANG=de_DE.UTF-8 in the environment, which
+// the application object turns into the process locale (the C library's number conversions write a
+// decimal comma from then on) and into QLocale's default. An XY recording copied as text there.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QLocale>
+#include <QPalette>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <clocale>
+#include <cstdlib>
+
+#include "MainWindowFixture.h"
+#include "QtPrinters.h"
+#include "TTrackBar.h"
+#include "XyPage.h"
+
+namespace {
+
+void RunEventLoopFor(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+TEST(GermanSession, StartedFromTheEnvironment) {
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "de_DE.UTF-8 is not installed (./test generates it)";
+  EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+}
+
+TEST(GermanSession, XyRecordingCopiedWithDecimalCommas) {
+  RealTimeBox realTime;
+  TForm1 form;
+  form.show();
+  form.PageControl1->setCurrentIndex(2);
+  XyPage& page = *form.TabSheet3;
+  page.XYTIME->setSliderPosition(4);  // 10 ms
+  page.Button2->click();
+  RunEventLoopFor(300);
+  page.Button2->click();
+  ASSERT_GE(page.XYCount, 5);
+  page.SpeedButton3->click();
+
+  const QStringList lines =
+      QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), page.XYCount + 1);
+  const QRegularExpression point(QStringLiteral("^-?\\d+,\\d\\d\\t-?\\d+,\\d\\d$"));
+  for (qsizetype i = 1; i < lines.size(); ++i)
+    EXPECT_TRUE(point.match(lines[i]).hasMatch()) << qPrintable(lines[i]);
+
+  // Still running: the window goes on taking points.
+  page.Button2->click();
+  RunEventLoopFor(100);
+  EXPECT_GT(page.XYCount, 0);
+  page.Button2->click();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Only LANG speaks, as in a desktop session with German settings.
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE"}) unsetenv(name);
+  setenv("LANG", "de_DE.UTF-8", 1);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setPalette(QApplication::style()->standardPalette());
+  return RUN_ALL_TESTS();
+}
