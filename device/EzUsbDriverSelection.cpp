@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "DeviceLinkState.h"
+
 namespace {
 
 // Stands in while no driver is selected: there is no device to open.
@@ -15,19 +17,14 @@ class NoEzUsbDriver final : public EzUsbDriver {
   void Close(EzUsbHandle) override {}
 };
 
-std::shared_ptr<EzUsbDriver>& SelectedDriverSlot() {
-  static std::shared_ptr<EzUsbDriver> selected;
-  return selected;
-}
-
 }  // namespace
 
 void SetEzUsbDriver(std::shared_ptr<EzUsbDriver> driver) {
-  SelectedDriverSlot() = std::move(driver);
+  DeviceLink().Driver = std::move(driver);
 }
 
 EzUsbDriver& SelectedEzUsbDriver() {
   static NoEzUsbDriver none;
-  EzUsbDriver* selected = SelectedDriverSlot().get();
+  EzUsbDriver* selected = DeviceLink().Driver.get();
   return selected ? *selected : none;
 }

@@ -7,20 +7,14 @@
 #include "EzUsbDriverSelection.h"
 #include "FirmwareSearch.h"
 
-std::array<std::uint8_t, FirmwareImageSize> FirmwareImage{};
-std::int32_t FirmwareLength = 0;
-bool DevicePresent = false;
-
 namespace {
 
 DeviceMessageSink& MessageSink() {
-  static DeviceMessageSink sink;
-  return sink;
+  return DeviceLink().MessageSink;
 }
 
 std::vector<std::filesystem::path>& FirmwarePlaces() {
-  static std::vector<std::filesystem::path> places{FirmwareFileName};
-  return places;
+  return DeviceLink().FirmwarePlaces;
 }
 
 void ShowMessage(const std::string& message, const std::string& detail) {
@@ -110,6 +104,10 @@ void ReadChannels(TChannelValues& values) {
   TChannelBlock block{};
   ReadDeviceMemory(ChannelBlockAddress, ChannelBlockLength, block.data());
   values = DecodeChannelBlock(block);
+}
+
+void ResetDeviceLink() {
+  DeviceLink().Reset();
 }
 
 void SetDeviceMessageSink(DeviceMessageSink sink) {

@@ -11,16 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "DeviceLinkState.h"
 #include "EzUsbProtocol.h"
 #include "Readings.h"
 
-inline constexpr std::size_t FirmwareImageSize = 32768;
-inline constexpr char FirmwareFileName[] = "Max186_a.bin";
+// The module state under its own names: the fields of DeviceLink(), which ResetDeviceLink() clears.
+inline std::array<std::uint8_t, FirmwareImageSize>& FirmwareImage = DeviceLink().FirmwareImage;
+inline std::int32_t& FirmwareLength = DeviceLink().FirmwareLength;
+inline bool& DevicePresent = DeviceLink().DevicePresent;
 
-// Module state, one instance for the life of the program.
-extern std::array<std::uint8_t, FirmwareImageSize> FirmwareImage;  // the firmware file's bytes from index 0
-extern std::int32_t FirmwareLength;                                // bytes held in FirmwareImage
-extern bool DevicePresent;  // set by the presence test that sees the box, cleared by the one that misses it
+// Back to the state at program start: no image, no box seen, no driver, no sink, the firmware file
+// in the current directory.
+void ResetDeviceLink();
 
 void WriteDeviceByte(std::uint16_t address, std::uint8_t value);
 // Buffer receives what the driver returns and is not touched otherwise.
@@ -46,7 +48,6 @@ void ReadChannels(TChannelValues& values);
 // Where the firmware file's messages go (the window shows them in a modal dialog, the detail behind
 // its details button). Without a sink they go to standard error; a detail (the places searched for a
 // missing file) goes there in any case.
-using DeviceMessageSink = std::function<void(const std::string& message, const std::string& detail)>;
 void SetDeviceMessageSink(DeviceMessageSink sink);
 // For a sink that shows the message alone.
 void SetDeviceMessageSink(std::function<void(const std::string& message)> sink);

@@ -46,14 +46,11 @@ class MainWindowTest : public DeviceLinkTest {
 struct RealTimeBox {
   RealTimeBox() {
     box->Attach();
+    ResetDeviceLink();
     SetEzUsbDriver(box);
     SetDeviceMessageSink([](const std::string&) {});
-    DevicePresent = false;
   }
-  ~RealTimeBox() {
-    SetEzUsbDriver(nullptr);
-    SetDeviceMessageSink(nullptr);
-  }
+  ~RealTimeBox() { ResetDeviceLink(); }
   RealTimeBox(const RealTimeBox&) = delete;
   RealTimeBox& operator=(const RealTimeBox&) = delete;
 

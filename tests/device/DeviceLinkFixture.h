@@ -1,6 +1,6 @@
 #pragma once
-// A simulated box on a hand-driven clock as the selected driver, the device link's module state as at
-// program start, its messages captured, and its firmware file in a fresh directory.
+// A simulated box on a hand-driven clock as the selected driver, the device link's state otherwise as
+// at program start, its messages captured, and its firmware file in a fresh directory.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -28,19 +28,15 @@ class DeviceLinkTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "morlu812-device-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     directory = pattern;
+    ResetDeviceLink();
     SetFirmwareFilePath(directory / FirmwareFileName);
     SetDeviceMessageSink([this](const std::string& message) { messages.push_back(message); });
-    FirmwareImage.fill(0);
-    FirmwareLength = 0;
-    DevicePresent = false;
     box = std::make_shared<SimulatedBox>([this] { return now; });
     SetEzUsbDriver(box);
   }
 
   void TearDown() override {
-    SetEzUsbDriver(nullptr);
-    SetDeviceMessageSink(nullptr);
-    SetFirmwareFilePath(FirmwareFileName);
+    ResetDeviceLink();
     std::filesystem::remove_all(directory);
   }
 

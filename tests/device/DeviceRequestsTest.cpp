@@ -153,3 +153,22 @@ TEST_F(DeviceLinkTest, LastErrorIsTheDriversValue) {
   EXPECT_FALSE(CheckDevice());
   EXPECT_EQ(GetLastDeviceError(), SimulatedBox::TransferError);
 }
+
+// After a session that loaded firmware, saw the box and set its driver, sink and places, the reset
+// leaves nothing of it behind.
+TEST_F(DeviceLinkTest, ResetBringsBackTheStateAtProgramStart) {
+  WriteFirmwareFile(PatternBytes(9));
+  box->Attach();
+  LoadFirmwareFile();
+  ASSERT_TRUE(CheckDevice());
+  ASSERT_EQ(FirmwareLength, 9);
+
+  ResetDeviceLink();
+  EXPECT_EQ(FirmwareLength, 0);
+  EXPECT_EQ(FirmwareImage[0], 0);
+  EXPECT_FALSE(DevicePresent);
+  EXPECT_EQ(FirmwareFilePlaces(), std::vector<std::filesystem::path>{FirmwareFileName});
+  const int opens = box->Opens();
+  EXPECT_FALSE(CheckDevice()) << "no driver is selected";
+  EXPECT_EQ(box->Opens(), opens);
+}

@@ -21,14 +21,12 @@ class EmulatedBoxTest : public ::testing::Test {
   void SetUp() override {
     box = TestBus().Plug(An21xxId);
     driver = std::make_shared<LibUsbDriver>(DefaultBoxIds(), hints);
+    ResetDeviceLink();
     SetEzUsbDriver(driver);
-    FirmwareImage.fill(0);
-    FirmwareLength = 0;
-    DevicePresent = false;
   }
 
   void TearDown() override {
-    SetEzUsbDriver(nullptr);
+    ResetDeviceLink();
     driver.reset();
     TestBus().Unplug();
   }

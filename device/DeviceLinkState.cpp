@@ -1,0 +1,6 @@
+#include "DeviceLinkState.h"
+
+DeviceLinkState& DeviceLink() {
+  static DeviceLinkState state;
+  return state;
+}
