@@ -83,7 +83,12 @@ void TCanvas::Changed(QRect rect) {
   const int left = std::max(rect.left(), 0), top = std::max(rect.top(), 0);
   const int right = std::min(rect.right(), width_ / ratio_ - 1),
             bottom = std::min(rect.bottom(), height_ / ratio_ - 1);
-  if (left <= right && top <= bottom) OnChange(QRect(QPoint(left, top), QPoint(right, bottom)));
+  if (left > right || top > bottom) return;
+  if (left >= reported_.left() && right <= reported_.right() && top >= reported_.top() &&
+      bottom <= reported_.bottom())
+    return;
+  reported_ = QRect(QPoint(left, top), QPoint(right, bottom));
+  OnChange(reported_);
 }
 
 void TCanvas::FillDevice(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb rgb,
@@ -164,9 +169,8 @@ void TCanvas::LineTo(int x, int y) {
                     [&](std::int64_t px, std::int64_t py) { PlotSquare(px + first, py + first, side, rgb); });
   }
   const int grow = Pen.Width / 2 + 1;
-  const QRect span(QPoint(std::min(from.x(), x), std::min(from.y(), y)),
-                   QPoint(std::max(from.x(), x), std::max(from.y(), y)));
-  Changed(span.adjusted(-grow, -grow, grow, grow));
+  Changed(QRect(QPoint(std::min(from.x(), x) - grow, std::min(from.y(), y) - grow),
+                QPoint(std::max(from.x(), x) + grow, std::max(from.y(), y) + grow)));
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {

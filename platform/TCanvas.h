@@ -86,8 +86,11 @@ class TCanvas {
   QImage* Image() const { return image_; }
 
   // Called with the bounds of every change in logical pixels, cut to the image, so that the owner
-  // can schedule a screen update of just that part.
+  // can schedule a screen update of just that part. A change inside the last reported bounds is
+  // not reported again until the owner calls ForgetReported (when its update has been done): a
+  // redraw draws thousands of lines into one area.
   std::function<void(const QRect&)> OnChange;
+  void ForgetReported() { reported_ = QRect(); }
 
   TPen Pen;
   TBrush Brush;
@@ -155,6 +158,7 @@ class TCanvas {
   mutable QFont cachedFont_;
   mutable std::optional<QFontMetrics> cachedMetrics_;
   mutable QHash<QString, int> cachedAdvances_;
+  QRect reported_;  // the last bounds handed to OnChange
   QPoint penPos_;
   unsigned textAlign_ = TA_LEFT | TA_TOP;
 };

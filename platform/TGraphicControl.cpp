@@ -42,6 +42,7 @@ void TGraphicControl::paintEvent(QPaintEvent* event) {
   }
   // Whatever Paint changed lies inside this event's area or is scheduled anew.
   pendingUpdate_ = QRect();
+  canvas_.ForgetReported();
   if (image_.isNull()) return;
   QPainter painter(this);
   if (PixelRatioOf(devicePixelRatioF()) != devicePixelRatioF())

@@ -154,7 +154,10 @@ TEST_P(CanvasLongLineTest, LineBetweenTheLimitsDrawsWhatAShortLineDraws) {
   QImage far = Blank(40, 30, ratio), near = Blank(40, 30, ratio);
   TCanvas farCanvas(&far), nearCanvas(&near);
   std::vector<QRect> changes;
-  farCanvas.OnChange = [&](const QRect& rect) { changes.push_back(rect); };
+  farCanvas.OnChange = [&](const QRect& rect) {
+    changes.push_back(rect);
+    farCanvas.ForgetReported();  // as if its update were done at once: every line reports
+  };
   for (TCanvas* c : {&farCanvas, &nearCanvas}) c->Pen.Color = clRed;
   farCanvas.MoveTo(-kFar, -kFar);
   farCanvas.LineTo(kFar, kFar);

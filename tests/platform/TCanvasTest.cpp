@@ -197,4 +197,20 @@ TEST(TBitmapTest, DrawReportsOnlyThePartThatChanged) {
   EXPECT_EQ(canvas.Pixel(12, 6), clRed);
 }
 
+TEST(TCanvasChangeTest, ChangesInsideTheReportedBoundsAreReportedAgainOnlyOnceForgotten) {
+  QImage image(40, 30, QImage::Format_RGB32);
+  TCanvas canvas(&image);
+  std::vector<QRect> changes;
+  canvas.OnChange = [&](const QRect& rect) { changes.push_back(rect); };
+  canvas.Brush.Color = clRed;
+  canvas.FillRect({0, 0, 20, 20});
+  canvas.MoveTo(2, 2);
+  canvas.LineTo(10, 10);  // inside the fill: no new report
+  canvas.FillRect({0, 0, 20, 21});
+  ASSERT_EQ(changes, (std::vector<QRect>{QRect(0, 0, 20, 20), QRect(0, 0, 20, 21)}));
+  canvas.ForgetReported();
+  canvas.LineTo(12, 10);
+  EXPECT_EQ(changes.back(), QRect(QPoint(9, 9), QPoint(13, 11)));
+}
+
 }  // namespace
