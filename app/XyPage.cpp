@@ -144,9 +144,9 @@ void XyPage::xytimerTimer(QObject*) {
     if (LastX >= 0) xydiagram->DrawPoint(CountsToVolts(LastX), CountsToVolts(LastY));
 
     if ((x != LastX || y != LastY) && Button2->text() == StopCaption) {
-      TXYRecord& point = XYRecords[XYCount];
-      point[cx] = x;
-      point[cy] = y;
+      // All eight readings of the tick, so that any pair of channels chosen afterwards shows what
+      // was measured together.
+      XYRecords[XYCount] = readings;
       if (XYCount > 0) {
         const TXYRecord& previous = XYRecords[XYCount - 1];
         xydiagram->setColorLine(XYLineColor);
@@ -179,9 +179,11 @@ void XyPage::Button2Click(QObject*) {
     xygauge->setMaximum(XYGaugeMaximum);
     xygauge->setValue(XYCount);
     Button2->setText(StopCaption);
+    emit RecordingStateChanged(true);
   } else {
     Shape2->setBrushColor(clBtnFace);
     Button2->setText(StartCaption);
+    emit RecordingStateChanged(false);
   }
 }
 
@@ -220,4 +222,5 @@ QString XyPage::XyRecordingText() const {
 
 void XyPage::SpeedButton3Click(QObject*) {
   CopyText(XyRecordingText());
+  emit TextCopied();
 }

@@ -4,11 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "Readings.h"
 #include "TColor.h"
 
-// One slot per channel, index 0 for channel 1, in counts. A point writes only the slots of the
-// channels on the X and Y axes at that moment.
-using TXYRecord = std::array<std::int32_t, 8>;
+// One slot per channel, index 0 for channel 1, in counts: every reading of the tick that stored the
+// point, whichever channels were on the axes then.
+using TXYRecord = TChannelValues;
 
 // Room of the record buffer.
 inline constexpr int XYRecordCapacity = 16384;

@@ -306,14 +306,8 @@ TEST_F(XyPageTest, TheCursorLeavesNoTraceAndStoppingKeepsItMoving) {
   EXPECT_TRUE(shown == RepaintedWithCursorAt(f.LastX, f.LastY));
 }
 
-TEST_F(XyPageTest, BothAxesOnOneChannelWriteOneSlotAndLieOnTheDiagonal) {
+TEST_F(XyPageTest, BothAxesOnOneChannelLieOnTheDiagonal) {
   XyPage& f = *form->TabSheet3;
-  Click();
-  SetXY(700, 800);
-  Tick();
-  Click();
-  EXPECT_EQ(f.XYRecords[0], (TXYRecord{700, 800, 0, 0, 0, 0, 0, 0}));
-
   f.CHX->setPosition(2);
   f.CHY->setPosition(2);
   Click();
@@ -322,9 +316,7 @@ TEST_F(XyPageTest, BothAxesOnOneChannelWriteOneSlotAndLieOnTheDiagonal) {
     SetReadings({counts / 2, counts / 3, counts, 0, 0, 0, 0, 0});
     Tick();
   }
-  EXPECT_EQ(f.XYRecords[0], (TXYRecord{700, 800, 1000, 0, 0, 0, 0, 0}))
-      << "the other slots keep their values";
-  EXPECT_EQ(f.XYRecords[1], (TXYRecord{0, 0, 3000, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(f.XYRecords[1], (TXYRecord{1500, 1000, 3000, 0, 0, 0, 0, 0})) << "every reading of the tick";
   EXPECT_TRUE(LimeInColumn(Column(2000), Row(1900), Row(2100))) << "on the diagonal";
   EXPECT_EQ(Copied(), "Ch3 in V\tCh3 in V\r\n1.00\t1.00\r\n3.00\t3.00\r\n");
 }
@@ -355,30 +347,36 @@ TEST_F(XyPageTest, AReadingAbove4094IsDrawnAtItsValueByTheTickAndAt4094ByTheRedr
   EXPECT_EQ(f.XYRecords[1][0], 4095);
 }
 
-TEST_F(XyPageTest, MovedChannelsRedrawAndCopyTheSlotsOfTheChannelsSelectedNow) {
+// A point keeps every reading of its tick, so channels chosen afterwards show what was measured.
+TEST_F(XyPageTest, MovedChannelsRedrawAndCopyTheReadingsRecordedWithThePoints) {
   XyPage& f = *form->TabSheet3;
   Click();
   diagram->Repaint();
   SetReadings({1000, 2000, 3000, 0, 0, 0, 0, 0});
   Tick();
-  // During the recording: the next segment starts at the previous record's slots of the new
-  // channels, where channel 3 was never written.
+  // During the recording: the next segment starts at the previous point's reading of the new channel.
   f.CHY->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(diagram->CaptionY(), "Ch3 in V");
   EXPECT_EQ(f.LastX, -1.0);
-  SetReadings({1500, 2000, 3500, 0, 0, 0, 0, 0});
+  SetReadings({1500, 2500, 3500, 0, 0, 0, 0, 0});
   Tick();
   EXPECT_EQ(f.XYCount, 2);
-  EXPECT_EQ(At(Column(1000), Row(0)), clLime);
-  EXPECT_EQ(Copied(), "Ch1 in V\tCh3 in V\r\n1.00\t0.00\r\n1.50\t3.50\r\n");
+  EXPECT_TRUE(LimeInColumn(Column(1250), Row(3200), Row(3300))) << "from (1, 3) to (1.5, 3.5)";
+  EXPECT_NE(At(Column(1000), Row(0)), clLime);
+  EXPECT_EQ(Copied(), "Ch1 in V\tCh3 in V\r\n1.00\t3.00\r\n1.50\t3.50\r\n");
 
-  // After the recording: back on channel 2, where the second point left nothing.
+  // After the recording: channel 3 on X, channel 2 back on Y.
   Click();
+  f.CHX->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  f.CHX->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   f.CHY->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(diagram->CaptionX(), "Ch3 in V");
   EXPECT_EQ(diagram->CaptionY(), "Ch2 in V");
-  EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n1.00\t2.00\r\n1.50\t0.00\r\n");
+  EXPECT_EQ(Copied(), "Ch3 in V\tCh2 in V\r\n3.00\t2.00\r\n3.50\t2.50\r\n");
   diagram->Repaint();
-  EXPECT_TRUE(LimeInRow(Row(1000), Column(1000), Column(1500))) << "the redraw runs from (1, 2) to (1.5, 0)";
+  EXPECT_TRUE(LimeInColumn(Column(3250), Row(2200), Row(2300)))
+      << "the redraw runs from (3, 2) to (3.5, 2.5)";
+  EXPECT_FALSE(LimeInColumn(Column(1250), Row(3200), Row(3300))) << "the old pair is gone";
 }
 
 TEST(XyRecordText, VoltsWithTwoDecimalsInTheUsersNumberFormat) {
