@@ -6,7 +6,6 @@
 #include <csignal>
 #include <sstream>
 
-#include "EzUsbDriverSelection.h"
 #include "HeadlessLog.h"
 #include "SimulatedBox.h"
 #include "TempDirectory.h"
@@ -38,18 +37,16 @@ std::vector<double> Seconds(const std::vector<std::string>& rows) {
 class HeadlessLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetDeviceLink();
     SetFirmwareFilePath(directory / "Max186_a.bin");
     SetDeviceMessageSink([this](const std::string& message) { deviceMessages += message + '\n'; });
-    DevicePresent = false;
     box->Attach();
     err = open_memstream(&errText, &errSize);
     settings.path = (directory / "log.csv").string();
     settings.interval = 10ms;
   }
   void TearDown() override {
-    SetEzUsbDriver(nullptr);
-    SetDeviceMessageSink(nullptr);
-    SetFirmwareFilePath(FirmwareFileName);
+    ResetDeviceLink();
     std::fclose(err);
     std::free(errText);
   }
