@@ -3,24 +3,22 @@
 #include <bitset>
 #include <charconv>
 
-#include "usbhard.h"
+#include "Readings.h"
 
 namespace {
-
-constexpr int kChannelCount = static_cast<int>(std::tuple_size_v<TChannelValues>);
 
 std::optional<int> ParseChannel(std::string_view text) {
   int channel = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), channel);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  if (channel < 1 || channel > kChannelCount) return std::nullopt;
+  if (channel < 1 || channel > ChannelCount) return std::nullopt;
   return channel;
 }
 
 }  // namespace
 
 std::optional<std::vector<int>> ParseChannelList(std::string_view text) {
-  std::bitset<kChannelCount> chosen;
+  std::bitset<ChannelCount> chosen;
   while (true) {
     const std::size_t comma = text.find(',');
     const std::string_view item = text.substr(0, comma);
@@ -34,7 +32,7 @@ std::optional<std::vector<int>> ParseChannelList(std::string_view text) {
     text.remove_prefix(comma + 1);
   }
   std::vector<int> channels;
-  for (int channel = 1; channel <= kChannelCount; ++channel)
+  for (int channel = 1; channel <= ChannelCount; ++channel)
     if (chosen.test(static_cast<std::size_t>(channel - 1))) channels.push_back(channel);
   return channels;
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <utility>
 
+#include "Readings.h"
+
 namespace {
 
 void AppendInteger(std::string& out, std::int64_t value) {
@@ -73,6 +75,9 @@ std::string LogRowFormat::Header() const {
   header += '\n';
   return header;
 }
+
+// A reading's counts are its volts' thousandths, written as they are.
+static_assert(CountsPerVolt == 1000.0);
 
 void LogRowFormat::AppendRow(std::string& out, std::chrono::system_clock::time_point utc,
                              std::chrono::milliseconds sinceStart,
