@@ -10,7 +10,7 @@ QString TimeRecordText(std::span<const TTimeRecord> records, const QLocale& loca
     text += FormatG(record.Elapsed / 1000.0, locale);
     for (const std::int32_t value : record.Values) {
       text += QLatin1Char('\t');
-      text += FormatG(value / 1000.0, locale);
+      text += FormatG(CountsToVolts(value), locale);
     }
   }
   return text;

@@ -13,9 +13,9 @@ QString XyRecordText(std::span<const TXYRecord> records, int channelX, int chann
   QString text = XyChannelCaption(channelX) + tab + XyChannelCaption(channelY) + lineEnd;
   text.reserve(text.size() + static_cast<qsizetype>(records.size()) * 12);
   for (const TXYRecord& record : records) {
-    text += FormatF(record[channelX] / 1000.0, 2, locale);
+    text += FormatF(CountsToVolts(record[channelX]), 2, locale);
     text += tab;
-    text += FormatF(record[channelY] / 1000.0, 2, locale);
+    text += FormatF(CountsToVolts(record[channelY]), 2, locale);
     text += lineEnd;
   }
   return text;
