@@ -16,8 +16,8 @@
 #include "EzUsbDriverSelection.h"
 #include "SimulatedBox.h"
 #include "TimePage.h"
-#include "usbhard.h"
 #include "usb2.h"
+#include "usbhard.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "SimulatedBox.h"
 #include "TTimer.h"
 #include "XyPage.h"
-#include "usbhard.h"
 #include "usb2.h"
+#include "usbhard.h"
 
 namespace {
 
