@@ -99,6 +99,7 @@ void TimePage::YTBUTTONClick(QObject* sender) {
     yttimer->setEnabled(false);
     timeyt->setEnabled(true);
     YTBUTTON->setText(StartCaption);
+    emit RecordingStateChanged(false);
     return;
   }
   YTBUTTON->setText(StopCaption);
@@ -110,12 +111,16 @@ void TimePage::YTBUTTONClick(QObject* sender) {
   yttimer->setInterval(TimeInterval);
   timeyt->setEnabled(false);
   yttimer->setEnabled(true);  // the first sample comes one interval from now
+  emit RecordingStateChanged(true);
 }
 
 void TimePage::yttimerTimer(QObject*) {
   TChannelValues values{};
   ReadChannels(values);
-  if (TimeCount == 0) Stopwatch(false);  // the recording's time runs from its first sample
+  if (TimeCount == 0) {  // the recording's time runs from its first sample
+    Stopwatch(false);
+    FirstSampleUtc = WallClock();
+  }
   const std::uint32_t stamp = Stopwatch(true);
   // Full, or its time is up: the clock is read afresh for the latter.
   if (TimeCount >= TimeSampleCount || Stopwatch(true) >= static_cast<std::uint32_t>(TimeDuration)) {
@@ -127,6 +132,7 @@ void TimePage::yttimerTimer(QObject*) {
   record.Elapsed = stamp;
   if (TimeCount > 0) DrawTimeStep(TimeRecords[TimeCount - 1], record);
   ++TimeCount;
+  emit SampleStored(TimeCount - 1);
 }
 
 // The curves drawn so far stay on screen; nothing of the ending tick is kept.
@@ -134,6 +140,7 @@ void TimePage::EndTimeRecording() {
   yttimer->setEnabled(false);
   YTBUTTON->setText(StartCaption);
   timeyt->setEnabled(true);
+  emit RecordingStateChanged(false);
 }
 
 void TimePage::DrawTimeStep(const TTimeRecord& from, const TTimeRecord& to) {
@@ -158,4 +165,5 @@ void TimePage::timeytChange(QObject*) {
 
 void TimePage::SpeedButton1Click(QObject*) {
   CopyText(TimeRecordText({TimeRecords.get(), std::size_t(TimeCount)}));
+  emit TextCopied();
 }

@@ -3,7 +3,9 @@
 // channels drawn as the recording grows and redrawn at every repaint, the recording copied as text.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "MillisecondClock.h"
@@ -58,6 +60,20 @@ class TimePage : public WindowPage {
   int ChannelMask = 0;   // bit k: channel k + 1 is drawn
   std::uint32_t StopwatchStart = 0;
   MillisecondClock StopwatchClock = SystemMilliseconds;
+  // The wall-clock time of record 0, taken with the stopwatch's restart, for the files that date
+  // their rows; tests drive the clock.
+  std::chrono::system_clock::time_point FirstSampleUtc{};
+  std::function<std::chrono::system_clock::time_point()> WallClock = [] {
+    return std::chrono::system_clock::now();
+  };
+
+ signals:
+  // A recording has started (true) or ended, by the button or by its count or duration (false).
+  void RecordingStateChanged(bool running);
+  // Record index has been stored; TimeCount is index + 1.
+  void SampleStored(int index);
+  // The recording has gone to the clipboard.
+  void TextCopied();
 
  private:
   void EndTimeRecording();

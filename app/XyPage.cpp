@@ -179,9 +179,11 @@ void XyPage::Button2Click(QObject*) {
     xygauge->setMaximum(XYGaugeMaximum);
     xygauge->setValue(XYCount);
     Button2->setText(StopCaption);
+    emit RecordingStateChanged(true);
   } else {
     Shape2->setBrushColor(clBtnFace);
     Button2->setText(StartCaption);
+    emit RecordingStateChanged(false);
   }
 }
 
@@ -220,4 +222,5 @@ QString XyPage::XyRecordingText() const {
 
 void XyPage::SpeedButton3Click(QObject*) {
   CopyText(XyRecordingText());
+  emit TextCopied();
 }

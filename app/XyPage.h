@@ -57,4 +57,10 @@ class XyPage : public WindowPage {
   // The previous tick's readings in counts, where the cursor stands; a negative LastX: no cursor.
   double LastX = -1.0;
   double LastY = -1.0;
+
+ signals:
+  // A recording has started (true) or ended, by the button or at the point limit (false).
+  void RecordingStateChanged(bool running);
+  // The recording has gone to the clipboard.
+  void TextCopied();
 };

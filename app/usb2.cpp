@@ -1,5 +1,6 @@
 #include "usb2.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -11,6 +12,7 @@
 
 #include "OverviewPage.h"
 #include "Profile.h"
+#include "RecordingKeepers.h"
 #include "TCanvas.h"
 #include "TTimer.h"
 #include "TimePage.h"
@@ -39,6 +41,7 @@ bool IsEnter(const QKeyEvent& event) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   BuildFrame();
+  Keepers = new RecordingKeepers(*TabSheet2, *TabSheet3, *StatusBar1, this);
 
   Timer1000 = new TTimer(this, 1000, true);
   Timer1000->setObjectName(QStringLiteral("Timer1000"));
@@ -94,6 +97,11 @@ void TForm1::FitWindowToPages() {
   if (page.isEmpty()) return;
   resize(size() + (kPageSize - page));
   setMinimumSize(size());
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!Keepers->MayClose()) return event->ignore();
+  QMainWindow::closeEvent(event);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

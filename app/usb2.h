@@ -10,6 +10,7 @@ class QStatusBar;
 class QLabel;
 class QTabWidget;
 class OverviewPage;
+class RecordingKeepers;
 class TimePage;
 class TTimer;
 class WindowPage;
@@ -45,8 +46,13 @@ class TForm1 : public QMainWindow {
   // The result of the last presence test.
   bool DeviceOnline = false;
 
+  // Saving, writing along, the progress sections and the close question of the recording pages.
+  RecordingKeepers* Keepers = nullptr;
+
  protected:
   void showEvent(QShowEvent* event) override;
+  // Asks before a recording would be lost.
+  void closeEvent(QCloseEvent* event) override;
   // Enter that no control took: the shown page's default button, or the push button that has the
   // focus.
   void keyPressEvent(QKeyEvent* event) override;

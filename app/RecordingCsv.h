@@ -1,0 +1,27 @@
+#pragma once
+// The recordings as CSV files, in the rows the log writes (RFC 4180, UTF-8, LF line ends, "."
+// decimals, volts with exactly three decimals from counts).
+//
+// A time recording has the log's columns: utc, t/s and all eight channels. The recording keeps
+// only the milliseconds since its first sample, so utc is the first sample's wall-clock time plus
+// those; a file written along during the recording and one saved afterwards hold the same rows.
+// An XY recording has the two channels on its axes, X first.
+
+#include <QByteArray>
+#include <chrono>
+#include <span>
+#include <string>
+
+#include "TimeRecord.h"
+#include "XyRecord.h"
+
+using WallTime = std::chrono::system_clock::time_point;
+
+// "utc,t/s,Ch1/V,…,Ch8/V" with its line end.
+std::string TimeCsvHeader();
+// One record's row with its line end, at the end of out.
+void AppendTimeCsvRow(std::string& out, const TTimeRecord& record, WallTime firstSample);
+QByteArray TimeRecordingCsv(std::span<const TTimeRecord> records, WallTime firstSample);
+
+// "ChX/V,ChY/V" for positions of the channel track bars, then one row per point.
+QByteArray XyRecordingCsv(std::span<const TXYRecord> records, int channelX, int channelY);

@@ -1,0 +1,134 @@
+#include "RecordingKeeper.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QWidget>
+
+#include "Diagram.h"
+
+namespace {
+
+const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
+const QString kTextFilter = QStringLiteral("Text (Tabulator) (*.txt)");
+const QString kPngFilter = QStringLiteral("PNG-Bild (*.png)");
+
+// An action of the page: its shortcut works while the focus is anywhere on the page, and the menu
+// shows it.
+QAction* PageAction(const QString& text, const QKeySequence& shortcut, QWidget* page) {
+  auto* action = new QAction(text, page);
+  if (!shortcut.isEmpty()) {
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    page->addAction(action);
+  }
+  return action;
+}
+
+}  // namespace
+
+QString ProposedFileName(const QString& page, const QDateTime& when, const QString& suffix) {
+  return page + when.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss.")) + suffix;
+}
+
+QString KeepContext::ProposedPath(const QString& page, const QString& suffix) const {
+  QString folder = LastFolder;
+  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  const auto sinceEpoch =
+      std::chrono::duration_cast<std::chrono::milliseconds>(WallClock().time_since_epoch());
+  const QDateTime now = QDateTime::fromMSecsSinceEpoch(sinceEpoch.count());
+  return QDir(folder).filePath(ProposedFileName(page, now.toLocalTime(), suffix));
+}
+
+void KeepContext::NoteChosen(const QString& path) {
+  LastFolder = QFileInfo(path).absolutePath();
+}
+
+RecordingKeeper::RecordingKeeper(KeptPage page, KeepContext& context, QObject* parent)
+    : QObject(parent), page_(std::move(page)), context_(context) {
+  Menu = new QMenu(page_.page);
+  Menu->setObjectName(page_.diagram->objectName() + QStringLiteral("Menu"));
+
+  CopyAction = PageAction(QStringLiteral("Kopieren als Text"), QKeySequence::Copy, page_.page);
+  connect(CopyAction, &QAction::triggered, page_.copyButton, &QToolButton::click);
+  SaveAction = PageAction(QStringLiteral("Speichern unter …"), QKeySequence::Save, page_.page);
+  connect(SaveAction, &QAction::triggered, this, &RecordingKeeper::SaveAs);
+  PictureAction = PageAction(QStringLiteral("Bild speichern …"), {}, page_.page);
+  connect(PictureAction, &QAction::triggered, this, &RecordingKeeper::SavePicture);
+  Menu->addAction(CopyAction);
+  Menu->addAction(SaveAction);
+  Menu->addAction(PictureAction);
+  page_.diagram->setPopupMenu(Menu);
+
+  // The context-menu key, and Shift+F10 where a keyboard has none: the focus is never on the
+  // diagram itself, so the page passes it on.
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+    QAction* popUp = PageAction(QString(), key, page_.page);
+    connect(popUp, &QAction::triggered, this, &RecordingKeeper::PopUpAtDiagram);
+  }
+}
+
+void RecordingKeeper::PopUpAtDiagram() {
+  Menu->popup(page_.diagram->mapToGlobal(page_.diagram->rect().center()));
+}
+
+void RecordingKeeper::Warn(const QString& text) const {
+  context_.Dialogs.Warn(page_.page, text);
+}
+
+void RecordingKeeper::SaveAs() {
+  const SaveQuestion question{QStringLiteral("Speichern unter"),
+                              context_.ProposedPath(page_.name, QStringLiteral("csv")),
+                              {kCsvFilter, kTextFilter},
+                              true};
+  const SaveAnswer answer = context_.Dialogs.AskSaveFile(page_.page, question);
+  if (answer.path.isEmpty()) return;
+  context_.NoteChosen(answer.path);
+  // The bytes are taken now, on this thread; the recording may grow while the disk works.
+  const int count = page_.count();
+  QByteArray bytes = answer.filter == 1 ? page_.text().toUtf8() : page_.csv();
+  context_.Saver.Save(answer.path, std::move(bytes),
+                      [this, count, generation = generation_](const QString& path, const QString& error) {
+                        if (!error.isEmpty()) {
+                          Warn(QStringLiteral("„%1“ konnte nicht gespeichert werden.\n%2\n\nDie Aufzeichnung "
+                                              "bleibt erhalten.")
+                                   .arg(QDir::toNativeSeparators(path), error));
+                        } else if (generation == generation_) {
+                          NoteKept(count);
+                        }
+                      });
+}
+
+void RecordingKeeper::SavePicture() {
+  // What the diagram shows now, cursor and all, at its own resolution.
+  QImage picture = page_.diagram->Image().copy();
+  const SaveQuestion question{QStringLiteral("Bild speichern"),
+                              context_.ProposedPath(page_.name, QStringLiteral("png")),
+                              {kPngFilter},
+                              true};
+  const SaveAnswer answer = context_.Dialogs.AskSaveFile(page_.page, question);
+  if (answer.path.isEmpty()) return;
+  context_.NoteChosen(answer.path);
+  context_.Saver.SavePng(answer.path, std::move(picture), [this](const QString& path, const QString& error) {
+    if (!error.isEmpty())
+      Warn(QStringLiteral("„%1“ konnte nicht gespeichert werden.\n%2")
+               .arg(QDir::toNativeSeparators(path), error));
+  });
+}
+
+void RecordingKeeper::NoteStarted() {
+  kept_ = 0;
+  ++generation_;
+}
+
+void RecordingKeeper::NoteKept(int count) {
+  kept_ = std::max(kept_, count);
+}
+
+bool RecordingKeeper::HoldsUnkept() const {
+  return page_.running() || page_.count() > kept_;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Keeps what a recording page records: the diagram's pop-up menu with "Kopieren als Text",
+// "Speichern unter …" (CSV or the clipboard text) and "Bild speichern …" (the diagram's pixels as
+// PNG), Ctrl+C and Ctrl+S on the page, and whether the recording holds samples that are neither
+// copied, saved nor written along.
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "RecordingCsv.h"
+#include "UserDialogs.h"
+#include "WholeFileSaver.h"
+
+class QAction;
+class QMenu;
+class QToolButton;
+class QWidget;
+class TDiagram;
+
+// What the keepers of one window share: the dialogs, the background saver, the folder chosen last
+// (proposed next time while the program runs) and the clock that dates proposed file names.
+struct KeepContext {
+  UserDialogs Dialogs = UserDialogs::Standard();
+  WholeFileSaver Saver;
+  QString LastFolder;  // empty: the user's documents folder
+  std::function<WallTime()> WallClock = [] { return std::chrono::system_clock::now(); };
+
+  // lastFolder/"<page> 2026-12-15 21-30-00.<suffix>", dated now in local time.
+  QString ProposedPath(const QString& page, const QString& suffix) const;
+  // Takes the folder of a chosen file as the one proposed next.
+  void NoteChosen(const QString& path);
+};
+
+// "Zeit 2026-12-15 21-30-00.csv".
+QString ProposedFileName(const QString& page, const QDateTime& when, const QString& suffix);
+
+// What a page lends its keeper.
+struct KeptPage {
+  QString name;  // "Zeit", "XY": the first word of proposed file names
+  QWidget* page = nullptr;
+  TDiagram* diagram = nullptr;
+  QToolButton* copyButton = nullptr;
+  std::function<int()> count;  // samples the recording holds
+  std::function<bool()> running;
+  std::function<QString()> text;  // the clipboard text
+  std::function<QByteArray()> csv;
+};
+
+class RecordingKeeper : public QObject {
+  Q_OBJECT
+
+ public:
+  RecordingKeeper(KeptPage page, KeepContext& context, QObject* parent = nullptr);
+
+  // The menu's entries, in this order; the time page's keeper adds write-along after them.
+  QMenu* Menu = nullptr;
+  QAction* CopyAction = nullptr;     // "Kopieren als Text", Ctrl+C: clicks the copy button
+  QAction* SaveAction = nullptr;     // "Speichern unter …", Ctrl+S
+  QAction* PictureAction = nullptr;  // "Bild speichern …"
+
+  void SaveAs();
+  void SavePicture();
+  // Pops the menu up at the middle of the diagram, as the context-menu key does.
+  void PopUpAtDiagram();
+
+  // A new recording: none of it is kept yet.
+  void NoteStarted();
+  // The recording's first count samples are on the clipboard or in a file.
+  void NoteKept(int count);
+  // A recording runs, or holds samples neither copied, saved nor written along.
+  bool HoldsUnkept() const;
+
+  const KeptPage& Page() const { return page_; }
+
+ private:
+  void Warn(const QString& text) const;
+
+  KeptPage page_;
+  KeepContext& context_;
+  int kept_ = 0;
+  int generation_ = 0;  // counts the recordings started, so that a late save marks only its own
+};

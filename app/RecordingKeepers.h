@@ -1,0 +1,49 @@
+#pragma once
+// The window's keeping of its recordings: a keeper for the time and the XY page, writing along on
+// the time page, the status line's sections at its right (the write-along file while it is on, the
+// progress of each running recording), and the question before closing the window.
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+#include "MillisecondClock.h"
+#include "RecordingKeeper.h"
+
+class QLabel;
+class QStatusBar;
+class TimePage;
+class WriteAlong;
+class XyPage;
+
+class RecordingKeepers : public QObject {
+  Q_OBJECT
+
+ public:
+  RecordingKeepers(TimePage& time, XyPage& xy, QStatusBar& statusBar, QObject* parent = nullptr);
+  ~RecordingKeepers() override;
+
+  KeepContext Context;  // tests replace its dialogs and clock
+  std::unique_ptr<RecordingKeeper> Time;
+  std::unique_ptr<RecordingKeeper> Xy;
+  WriteAlong* TimeWriteAlong = nullptr;
+  // The XY recording's clock, for its progress; the time recording has its stopwatch.
+  MillisecondClock XyClock = SystemMilliseconds;
+
+  // Status line sections, hidden while they have nothing to say.
+  QLabel* WriteAlongSection = nullptr;
+  QLabel* TimeProgressSection = nullptr;
+  QLabel* XyProgressSection = nullptr;
+
+  // Brings the progress sections up to date; a timer does so every second.
+  void ShowProgress();
+  // Whether the window may close now: it waits for files being saved, then asks once whether to
+  // discard when a recording runs or holds samples neither copied, saved nor written along.
+  bool MayClose();
+
+ private:
+  TimePage& time_;
+  XyPage& xy_;
+  QTimer progressTimer_;
+  std::uint32_t xyStart_ = 0;
+};

@@ -1,0 +1,54 @@
+#include "UserDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+// Message boxes carry the program's title, as the window system's standard dialogs do.
+QString Title(QWidget* parent) {
+  return parent ? parent->window()->windowTitle() : QApplication::applicationDisplayName();
+}
+
+SaveAnswer StandardAskSaveFile(QWidget* parent, const SaveQuestion& question) {
+  QFileDialog dialog(parent, question.caption);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(question.filters);
+  dialog.selectFile(question.proposedPath);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !question.confirmOverwrite);
+  // The suffix of the chosen type is added to a name typed without one.
+  const auto suffixOf = [](const QString& filter) {
+    const qsizetype star = filter.indexOf(QLatin1String("*."));
+    return star < 0 ? QString() : filter.mid(star + 2).section(QLatin1Char(')'), 0, 0);
+  };
+  dialog.setDefaultSuffix(suffixOf(question.filters.value(0)));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return {dialog.selectedFiles().constFirst(),
+          std::max<int>(0, static_cast<int>(question.filters.indexOf(dialog.selectedNameFilter())))};
+}
+
+void StandardWarn(QWidget* parent, const QString& text) {
+  QMessageBox::warning(parent, Title(parent), text);
+}
+
+bool StandardConfirmDiscard(QWidget* parent) {
+  QMessageBox box(QMessageBox::Question, Title(parent), DiscardQuestion, QMessageBox::NoButton, parent);
+  QPushButton* discard = box.addButton(DiscardCaption, QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(CancelCaption, QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);  // Enter keeps the recording
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == discard;
+}
+
+}  // namespace
+
+UserDialogs UserDialogs::Standard() {
+  return {StandardAskSaveFile, StandardWarn, StandardConfirmDiscard};
+}

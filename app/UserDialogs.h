@@ -1,0 +1,37 @@
+#pragma once
+// The modal questions the window asks when keeping a recording: where to save, what went wrong,
+// whether to discard. Each is a replaceable function, so that tests answer them without a modal
+// loop; Standard() gives the window system's dialogs.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+struct SaveQuestion {
+  QString caption;        // the dialog's title
+  QString proposedPath;   // folder and file name offered
+  QStringList filters;    // "CSV (*.csv)" …, the first one chosen at first
+  bool confirmOverwrite;  // false where an existing file is appended to, not replaced
+};
+
+struct SaveAnswer {
+  QString path;    // empty: the user cancelled
+  int filter = 0;  // index into the question's filters
+};
+
+struct UserDialogs {
+  std::function<SaveAnswer(QWidget* parent, const SaveQuestion& question)> AskSaveFile;
+  // A warning with an OK button.
+  std::function<void(QWidget* parent, const QString& text)> Warn;
+  // "Aufzeichnung verwerfen?" with "Verwerfen" and "Abbrechen"; true: discard.
+  std::function<bool(QWidget* parent)> ConfirmDiscard;
+
+  static UserDialogs Standard();
+};
+
+// The captions of the close question's buttons.
+inline const QString DiscardCaption = QStringLiteral("Verwerfen");
+inline const QString CancelCaption = QStringLiteral("Abbrechen");
+inline const QString DiscardQuestion = QStringLiteral("Aufzeichnung verwerfen?");

@@ -1,0 +1,115 @@
+#include "WriteAlong.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "PageTools.h"
+#include "RecordingKeeper.h"
+#include "TimePage.h"
+
+WriteAlong::WriteAlong(TimePage& page, RecordingKeeper& keeper, KeepContext& context, QLabel& label,
+                       QObject* parent)
+    : QObject(parent), page_(page), keeper_(keeper), context_(context), label_(label) {
+  Action = new QAction(QStringLiteral("In Datei mitschreiben …"), &page);
+  Action->setCheckable(true);
+  keeper_.Menu->addSeparator();
+  keeper_.Menu->addAction(Action);
+  connect(Action, &QAction::toggled, this, &WriteAlong::Toggled);
+
+  flushTimer_.setInterval(1000);
+  connect(&flushTimer_, &QTimer::timeout, this, &WriteAlong::Flush);
+  ShowState();
+}
+
+void WriteAlong::Toggled(bool on) {
+  if (on == IsOn()) return;
+  if (on && !TurnOn()) {
+    const QSignalBlocker quiet(Action);
+    Action->setChecked(false);
+  }
+  if (!on) TurnOff();
+  ShowState();
+}
+
+bool WriteAlong::TurnOn() {
+  const SaveQuestion question{QStringLiteral("In Datei mitschreiben"),
+                              context_.ProposedPath(QStringLiteral("Zeit"), QStringLiteral("csv")),
+                              {QStringLiteral("CSV (*.csv)")},
+                              false};  // an existing log with the same header is continued
+  const SaveAnswer answer = context_.Dialogs.AskSaveFile(&page_, question);
+  if (answer.path.isEmpty()) return false;
+  context_.NoteChosen(answer.path);
+  path_ = answer.path;
+  const AppendFile::Result opened = file_.Open(QFile::encodeName(path_).toStdString(), TimeCsvHeader());
+  if (opened.status != AppendFile::Status::Ok) {
+    context_.Dialogs.Warn(&page_,
+                          QStringLiteral("In „%1“ kann nicht mitgeschrieben werden.\n%2")
+                              .arg(QDir::toNativeSeparators(path_), QString::fromStdString(opened.message)));
+    path_.clear();
+    return false;
+  }
+  dirty_ = true;  // the header, and perhaps a cut torn line
+  flushTimer_.start();
+  // A recording under way goes in from its first sample.
+  if (page_.YTBUTTON->text() == StopCaption)
+    for (int index = 0; index < page_.TimeCount && IsOn(); ++index) Append(index);
+  return IsOn();
+}
+
+void WriteAlong::TurnOff() {
+  flushTimer_.stop();
+  file_.Close();  // flushes
+  dirty_ = false;
+  path_.clear();
+}
+
+void WriteAlong::SampleStored(int index) {
+  if (IsOn()) Append(index);
+}
+
+bool WriteAlong::Append(int index) {
+  std::string row;
+  AppendTimeCsvRow(row, page_.TimeRecords[index], page_.FirstSampleUtc);
+  const AppendFile::Result written = file_.Append(row);
+  if (written.status != AppendFile::Status::Ok) {
+    Fail(written.message);
+    return false;
+  }
+  dirty_ = true;
+  keeper_.NoteKept(index + 1);
+  return true;
+}
+
+void WriteAlong::Flush() {
+  if (!IsOn() || !dirty_) return;
+  const AppendFile::Result flushed = file_.SyncInBackground();
+  if (flushed.status != AppendFile::Status::Ok) return Fail(flushed.message);
+  dirty_ = false;
+}
+
+// The recording goes on in memory; the file keeps the whole rows written so far.
+void WriteAlong::Fail(const std::string& reason) {
+  const QString path = path_;
+  TurnOff();
+  {
+    const QSignalBlocker quiet(Action);
+    Action->setChecked(false);
+  }
+  ShowState();
+  context_.Dialogs.Warn(&page_, QStringLiteral("In „%1“ kann nicht weiter mitgeschrieben werden.\n%2\n\n"
+                                               "Die Aufzeichnung läuft weiter und bleibt erhalten.")
+                                    .arg(QDir::toNativeSeparators(path), QString::fromStdString(reason)));
+}
+
+void WriteAlong::ShowState() {
+  label_.setVisible(IsOn());
+  label_.setText(IsOn() ? QStringLiteral("Mitschreiben: %1").arg(QFileInfo(path_).fileName()) : QString());
+  label_.setToolTip(QDir::toNativeSeparators(path_));
+  label_.setAccessibleName(label_.text());
+}

@@ -1,0 +1,57 @@
+#pragma once
+// "In Datei mitschreiben …" of the time page: while it is on, every sample the time recording
+// stores is appended at once to a CSV file through the crash-safe writer (one write per row on an
+// O_APPEND descriptor), and the file is flushed to the disk once a second and at the end of each
+// recording, so that a crash loses at most the last second's rows. It stays on for later
+// recordings until it is turned off. Turned on during a recording, it first writes the samples
+// taken so far, so that the file holds the whole recording.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "AppendFile.h"
+#include "RecordingCsv.h"
+
+class QAction;
+class QLabel;
+class RecordingKeeper;
+class TimePage;
+struct KeepContext;
+
+class WriteAlong : public QObject {
+  Q_OBJECT
+
+ public:
+  // Adds its checkable entry to the keeper's menu; label is the status line's section that names
+  // the file while writing along is on.
+  WriteAlong(TimePage& page, RecordingKeeper& keeper, KeepContext& context, QLabel& label,
+             QObject* parent = nullptr);
+
+  QAction* Action = nullptr;  // "In Datei mitschreiben …", checked while on
+
+  bool IsOn() const { return file_.IsOpen(); }
+  QString Path() const { return path_; }
+
+  // The page stored sample index.
+  void SampleStored(int index);
+  // Flushes what was written since the last flush, off the window's thread.
+  void Flush();
+
+ private:
+  void Toggled(bool on);
+  bool TurnOn();
+  void TurnOff();
+  bool Append(int index);
+  void Fail(const std::string& reason);
+  void ShowState();
+
+  TimePage& page_;
+  RecordingKeeper& keeper_;
+  KeepContext& context_;
+  QLabel& label_;
+  AppendFile file_;
+  QString path_;
+  QTimer flushTimer_;
+  bool dirty_ = false;
+};

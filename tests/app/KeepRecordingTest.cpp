@@ -1,0 +1,473 @@
+// Keeping what the window records: the diagrams' pop-up menu, saving a recording as CSV or as the
+// clipboard text, saving the diagram's picture, writing along to a file, the progress sections of
+// the status line and the question before closing.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <vector>
+
+#include "../acquisition/TempDirectory.h"
+#include "../usb/ScopedFilePermissionChecks.h"
+#include "Diagram.h"
+#include "MainWindowFixture.h"
+#include "QtPrinters.h"
+#include "RecordingKeepers.h"
+#include "TTimer.h"
+#include "TTrackBar.h"
+#include "TimePage.h"
+#include "WriteAlong.h"
+#include "XyPage.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// 2026-12-15T21:30:00Z.
+const WallTime kFirstSample = std::chrono::sys_days(std::chrono::year(2026) / 12 / 15) + 21h + 30min;
+
+// A window over the simulated box on the test's clock, its dialogs answered by the test: the file
+// chosen is the next of `answers` (empty: cancelled), warnings and close questions are recorded.
+class KeepRecordingTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    box->Attach();
+    FreshWindow();
+  }
+
+  void FreshWindow() {
+    CreateForm();
+    time = form->TabSheet2;
+    xy = form->TabSheet3;
+    keepers = form->Keepers;
+    // The test ticks by hand; events delivered while it waits for a file must not tick as well.
+    time->yttimer->OnTimer = nullptr;
+    xy->xytimer->OnTimer = nullptr;
+    time->StopwatchClock = [this] { return static_cast<std::uint32_t>(now / 1ms); };
+    time->WallClock = [this] {
+      return kFirstSample + std::chrono::duration_cast<std::chrono::milliseconds>(now);
+    };
+    keepers->XyClock = [this] { return static_cast<std::uint32_t>(now / 1ms); };
+    keepers->Context.WallClock = [] { return kFirstSample; };
+    keepers->Context.Dialogs = {[this](QWidget*, const SaveQuestion& question) {
+                                  questions.push_back(question);
+                                  if (answers.empty()) return SaveAnswer{};
+                                  SaveAnswer answer = answers.front();
+                                  answers.erase(answers.begin());
+                                  return answer;
+                                },
+                                [this](QWidget*, const QString& text) { warnings.push_back(text); },
+                                [this](QWidget*) {
+                                  ++closeQuestions;
+                                  return discard;
+                                }};
+  }
+
+  void TearDown() override {
+    QLocale::setDefault(savedLocale);
+    MainWindowTest::TearDown();
+  }
+
+  QString Path(const std::string& name) const { return QString::fromStdString((files / name).string()); }
+  std::string Read(const std::string& name) const { return ReadAll(files / name); }
+  void Answer(const std::string& name, int filter = 0) { answers.push_back({Path(name), filter}); }
+
+  void StartTime(int row) {
+    time->timeyt->setCurrentIndex(row);
+    time->YTBUTTONClick(time->YTBUTTON);
+  }
+  void TimeTicks(int count, std::chrono::milliseconds spacing) {
+    for (int i = 0; i < count; ++i) {
+      now += spacing;
+      time->yttimerTimer(time->yttimer);
+    }
+  }
+  bool TimeRecording() const { return time->YTBUTTON->text() == "&Stop"; }
+  void XyTicks(int count) {
+    for (int i = 0; i < count; ++i) {
+      now += 100ms;
+      xy->xytimerTimer(xy->xytimer);
+    }
+  }
+
+  // Saves through the menu and waits for the file.
+  void SaveAs(RecordingKeeper& keeper) {
+    keeper.SaveAction->trigger();
+    keepers->Context.Saver.WaitForAll();
+  }
+
+  bool Closes() {
+    form->show();
+    return form->close();
+  }
+
+  TempDirectory files;
+  TimePage* time = nullptr;
+  XyPage* xy = nullptr;
+  RecordingKeepers* keepers = nullptr;
+  std::vector<SaveAnswer> answers;
+  std::vector<SaveQuestion> questions;
+  std::vector<QString> warnings;
+  int closeQuestions = 0;
+  bool discard = false;
+  const QLocale savedLocale;
+};
+
+// A small recording of each page, saved as each type: the bytes in the file.
+TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
+  const auto timeRecording = [](TimePage& page) {
+    page.TimeRecords[0] = {{2379, 3451, 407, 1000, 83, 2500, 1017, 4095}, 0};
+    page.TimeRecords[1] = {{1500, 0, -5, 4096, 1, 10, 100, 999}, 20};
+    page.TimeCount = 2;
+    page.FirstSampleUtc = kFirstSample;
+  };
+  const auto xyRecording = [](XyPage& page) {
+    page.XYRecords[0] = {125, 625, 1500, 4095, 0, 0, 0, 0};
+    page.XYRecords[1] = {4095, 0, 7, 0, 0, 0, 0, 0};
+    page.XYCount = 2;
+    page.CHX->setPosition(2);
+    page.CHY->setPosition(0);
+  };
+  const auto nothing = [](auto&) {};
+  struct Case {
+    const char* name;
+    bool timePage;
+    int filter;  // 0: CSV, 1: Text (Tabulator)
+    bool german;
+    std::function<void(TimePage&)> fillTime;
+    std::function<void(XyPage&)> fillXy;
+    std::string bytes;
+  } cases[] = {
+      {"time CSV", true, 0, false, timeRecording, nothing,
+       "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n"
+       "2026-12-15T21:30:00.000Z,0.000,2.379,3.451,0.407,1.000,0.083,2.500,1.017,4.095\n"
+       "2026-12-15T21:30:00.020Z,0.020,1.500,0.000,-0.005,4.096,0.001,0.010,0.100,0.999\n"},
+      {"time CSV under German settings", true, 0, true, timeRecording, nothing,
+       "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n"
+       "2026-12-15T21:30:00.000Z,0.000,2.379,3.451,0.407,1.000,0.083,2.500,1.017,4.095\n"
+       "2026-12-15T21:30:00.020Z,0.020,1.500,0.000,-0.005,4.096,0.001,0.010,0.100,0.999\n"},
+      {"time text", true, 1, false, timeRecording, nothing,
+       "t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V\r\n"
+       "0\t2.379\t3.451\t0.407\t1\t0.083\t2.5\t1.017\t4.095\r\n"
+       "0.02\t1.5\t0\t-0.005\t4.096\t0.001\t0.01\t0.1\t0.999"},
+      {"time text under German settings", true, 1, true, timeRecording, nothing,
+       "t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V\r\n"
+       "0\t2,379\t3,451\t0,407\t1\t0,083\t2,5\t1,017\t4,095\r\n"
+       "0,02\t1,5\t0\t-0,005\t4,096\t0,001\t0,01\t0,1\t0,999"},
+      {"empty time CSV", true, 0, false, nothing, nothing,
+       "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n"},
+      {"empty time text", true, 1, false, nothing, nothing,
+       "t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V"},
+      {"XY CSV, X on channel 3", false, 0, false, nothing, xyRecording,
+       "Ch3/V,Ch1/V\n1.500,0.125\n0.007,4.095\n"},
+      {"XY text under German settings", false, 1, true, nothing, xyRecording,
+       "Ch3 in V\tCh1 in V\r\n1,50\t0,13\r\n0,01\t4,09\r\n"},
+      {"empty XY CSV", false, 0, false, nothing, nothing, "Ch1/V,Ch2/V\n"},
+      {"empty XY text", false, 1, false, nothing, nothing, "Ch1 in V\tCh2 in V\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshWindow();
+    QLocale::setDefault(c.german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
+    c.fillTime(*time);
+    c.fillXy(*xy);
+    Answer("saved", c.filter);
+    SaveAs(c.timePage ? *keepers->Time : *keepers->Xy);
+    EXPECT_EQ(Read("saved"), c.bytes);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].filters, QStringList({"CSV (*.csv)", "Text (Tabulator) (*.txt)"}));
+    EXPECT_TRUE(warnings.empty());
+    questions.clear();
+  }
+}
+
+TEST_F(KeepRecordingTest, TheNameProposedIsDatedAndTheFolderChosenLastIsProposedNext) {
+  keepers->Time->SaveAction->trigger();  // cancelled
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].caption, "Speichern unter");
+  const QDateTime local = QDateTime::fromSecsSinceEpoch(
+      std::chrono::duration_cast<std::chrono::seconds>(kFirstSample.time_since_epoch()).count());
+  EXPECT_TRUE(questions[0].proposedPath.endsWith("/Zeit " + local.toString("yyyy-MM-dd HH-mm-ss") + ".csv"))
+      << questions[0].proposedPath.toStdString();
+
+  Answer("first.csv");
+  SaveAs(*keepers->Xy);
+  keepers->Xy->PictureAction->trigger();
+  ASSERT_EQ(questions.size(), 3u);
+  EXPECT_EQ(questions[2].caption, "Bild speichern");
+  EXPECT_EQ(questions[2].filters, QStringList({"PNG-Bild (*.png)"}));
+  EXPECT_EQ(questions[2].proposedPath,
+            Path("XY " + local.toString("yyyy-MM-dd HH-mm-ss").toStdString() + ".png"));
+}
+
+// The file holds exactly the pixels the diagram shows, the XY cursor included.
+TEST_F(KeepRecordingTest, PictureEqualsTheDiagramsImage) {
+  form->show();
+  for (auto [page, keeper, diagram] : {std::tuple{1, keepers->Time.get(), time->ytdiagram},
+                                       std::tuple{2, keepers->Xy.get(), xy->xydiagram}}) {
+    form->PageControl1->setCurrentIndex(page);
+    StartTime(3);
+    TimeTicks(30, 20ms);
+    xy->Button2Click(xy->Button2);
+    XyTicks(10);
+    QCoreApplication::processEvents();
+    const QImage shown = diagram->Image().copy();
+    Answer("picture.png");
+    keeper->PictureAction->trigger();
+    keepers->Context.Saver.WaitForAll();
+    QImage saved(Path("picture.png"));
+    ASSERT_FALSE(saved.isNull());
+    saved.setDevicePixelRatio(shown.devicePixelRatio());
+    EXPECT_EQ(saved.convertToFormat(shown.format()), shown) << page;
+    time->YTBUTTONClick(time->YTBUTTON);
+    xy->Button2Click(xy->Button2);
+  }
+  EXPECT_TRUE(warnings.empty());
+}
+
+// Turned on in the middle of one recording and left on for the next: the file holds both whole
+// recordings, row for row as saving each of them afterwards gives.
+TEST_F(KeepRecordingTest, WritingAlongGivesTheRowsOfSavingAfterwards) {
+  WriteAlong& along = *keepers->TimeWriteAlong;
+  QLabel& section = *keepers->WriteAlongSection;
+  const QString described = form->StatusText();
+  EXPECT_FALSE(section.isVisibleTo(form.get()));
+
+  StartTime(0);  // 1 s, 50 samples
+  TimeTicks(5, 20ms);
+  Answer("along.csv");
+  along.Action->trigger();
+  ASSERT_TRUE(along.IsOn());
+  EXPECT_FALSE(questions.back().confirmOverwrite);  // an existing file is continued, not replaced
+  EXPECT_TRUE(section.isVisibleTo(form.get()));
+  EXPECT_EQ(section.text(), "Mitschreiben: along.csv");
+  EXPECT_EQ(form->StatusText(), described);
+  TimeTicks(60, 20ms);
+  ASSERT_FALSE(TimeRecording());
+  ASSERT_EQ(time->TimeCount, 50);
+  Answer("first.csv");
+  SaveAs(*keepers->Time);
+  EXPECT_EQ(Read("along.csv"), Read("first.csv"));
+
+  now += 5s;
+  StartTime(1);  // 2 s, 100 samples
+  TimeTicks(37, 25ms);
+  EXPECT_TRUE(along.IsOn());
+  time->YTBUTTONClick(time->YTBUTTON);
+  Answer("second.csv");
+  SaveAs(*keepers->Time);
+  const std::string second = Read("second.csv");
+  const std::string header = second.substr(0, second.find('\n') + 1);
+  EXPECT_EQ(Read("along.csv"), Read("first.csv") + second.substr(header.size()));
+
+  along.Action->trigger();  // off: later samples stay out of the file
+  EXPECT_FALSE(along.IsOn());
+  EXPECT_FALSE(section.isVisibleTo(form.get()));
+  const std::string kept = Read("along.csv");
+  StartTime(0);
+  TimeTicks(3, 20ms);
+  EXPECT_EQ(Read("along.csv"), kept);
+  EXPECT_TRUE(warnings.empty());
+}
+
+// A directory, a read-only place or a full disk: the message names the file, the recording stays
+// whole and unkept, and a running recording goes on.
+TEST_F(KeepRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
+  std::filesystem::create_directory(files / "folder");
+  std::filesystem::create_directory(files / "readonly");
+  std::filesystem::permissions(files / "readonly",
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const ScopedFilePermissionChecks checks;
+  StartTime(3);
+  TimeTicks(10, 20ms);
+  const std::vector<TTimeRecord> before(time->TimeRecords.get(), time->TimeRecords.get() + time->TimeCount);
+
+  struct {
+    QString path;
+    bool writeAlong;
+  } failing[] = {{Path("folder"), false},
+                 {Path("readonly/a.csv"), false},
+                 {Path("folder"), true},
+                 {Path("readonly/a.csv"), true},
+                 {"/dev/full", true}};
+  for (const auto& f : failing) {
+    SCOPED_TRACE(f.path.toStdString());
+    warnings.clear();
+    answers.push_back({f.path, 0});
+    if (f.writeAlong) {
+      keepers->TimeWriteAlong->Action->trigger();
+    } else {
+      SaveAs(*keepers->Time);
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].contains(f.path)) << warnings[0].toStdString();
+    EXPECT_FALSE(keepers->TimeWriteAlong->IsOn());
+    EXPECT_FALSE(keepers->TimeWriteAlong->Action->isChecked());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), time->TimeRecords.get(),
+                           [](const TTimeRecord& a, const TTimeRecord& b) {
+                             return a.Values == b.Values && a.Elapsed == b.Elapsed;
+                           }));
+  }
+  TimeTicks(1, 20ms);
+  EXPECT_TRUE(TimeRecording());
+  EXPECT_EQ(time->TimeCount, 11);
+  time->YTBUTTONClick(time->YTBUTTON);
+  EXPECT_TRUE(keepers->Time->HoldsUnkept());
+}
+
+TEST_F(KeepRecordingTest, KeysAndTheRightClickOnThePages) {
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  for (auto [page, keeper, focus] :
+       {std::tuple{1, keepers->Time.get(), static_cast<QWidget*>(time->ChannelBoxes[2])},
+        std::tuple{2, keepers->Xy.get(), static_cast<QWidget*>(xy->CHX)}}) {
+    SCOPED_TRACE(page);
+    form->PageControl1->setCurrentIndex(page);
+    focus->setFocus();
+    QMenu& menu = *keeper->Menu;
+    QStringList entries;
+    for (const QAction* action : menu.actions())
+      if (!action->isSeparator()) entries << action->text();
+    QStringList expected = {"Kopieren als Text", "Speichern unter …", "Bild speichern …"};
+    if (page == 1) expected << "In Datei mitschreiben …";
+    EXPECT_EQ(entries, expected);
+
+    questions.clear();
+    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].caption, "Speichern unter");
+
+    QTest::keyClick(focus, Qt::Key_Menu);
+    EXPECT_TRUE(menu.isVisible());
+    QTest::keyClick(&menu, Qt::Key_Down);
+    QTest::keyClick(&menu, Qt::Key_Down);  // "Speichern unter …"
+    QTest::keyClick(&menu, Qt::Key_Return);
+    EXPECT_FALSE(menu.isVisible());
+    ASSERT_EQ(questions.size(), 2u);
+
+    TDiagram& diagram = *(page == 1 ? time->ytdiagram : xy->xydiagram);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(100, 80),
+                                 diagram.mapToGlobal(QPoint(100, 80)));
+    QApplication::sendEvent(&diagram, &rightClick);
+    EXPECT_TRUE(menu.isVisible());
+    menu.close();
+
+    // Ctrl+C: what the copy button copies.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              page == 1 ? QString("t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V")
+                        : QString("Ch1 in V\tCh2 in V\r\n"));
+  }
+}
+
+// The question comes when a recording runs or holds samples that were neither copied, saved nor
+// written along, once for both pages; otherwise the window closes without it.
+TEST_F(KeepRecordingTest, TheCloseQuestionComesExactlyWhenSomethingWouldBeLost) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    bool asks;
+  };
+  const auto timeRecording = [this] {
+    StartTime(3);
+    TimeTicks(10, 20ms);
+  };
+  const auto stopTime = [this] { time->YTBUTTONClick(time->YTBUTTON); };
+  const auto xyRecording = [this] {
+    xy->Button2Click(xy->Button2);
+    XyTicks(10);
+    xy->Button2Click(xy->Button2);
+  };
+  const auto copyTime = [this] { time->SpeedButton1->click(); };
+  const Case cases[] = {
+      {"nothing recorded", [] {}, false},
+      {"a time recording runs, without samples yet", [this] { StartTime(3); }, true},
+      {"a time recording runs", timeRecording, true},
+      {"an XY recording runs", [this] { xy->Button2Click(xy->Button2); }, true},
+      {"a finished time recording", [&] { timeRecording(), stopTime(); }, true},
+      {"copied", [&] { timeRecording(), stopTime(), copyTime(); }, false},
+      {"copied, then more samples", [&] { timeRecording(), copyTime(), TimeTicks(1, 20ms), stopTime(); },
+       true},
+      {"saved", [&] { timeRecording(), stopTime(), Answer("a.txt", 1), SaveAs(*keepers->Time); }, false},
+      {"only its picture saved",
+       [&] {
+         timeRecording(), stopTime(), Answer("a.png");
+         keepers->Time->PictureAction->trigger();
+       },
+       true},
+      {"written along",
+       [&] {
+         Answer("along.csv");
+         keepers->TimeWriteAlong->Action->trigger();
+         timeRecording(), stopTime();
+       },
+       false},
+      {"started with nothing and stopped", [&] { StartTime(3), stopTime(); }, false},
+      {"a finished XY recording", xyRecording, true},
+      {"an XY recording copied", [&] { xyRecording(), xy->SpeedButton3->click(); }, false},
+      {"both pages unkept, asked once", [&] { timeRecording(), stopTime(), xyRecording(); }, true},
+      {"the copy of an earlier recording",
+       [&] { timeRecording(), stopTime(), copyTime(), timeRecording(), stopTime(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshWindow();
+    c.make();
+    closeQuestions = 0;
+    discard = false;
+    EXPECT_EQ(Closes(), !c.asks);  // "Abbrechen" keeps the window
+    EXPECT_EQ(closeQuestions, c.asks ? 1 : 0);
+    if (c.asks) {
+      discard = true;
+      EXPECT_TRUE(form->close());  // "Verwerfen" closes it
+    }
+  }
+}
+
+TEST_F(KeepRecordingTest, TheProgressSectionsCount) {
+  QLabel& timeSection = *keepers->TimeProgressSection;
+  QLabel& xySection = *keepers->XyProgressSection;
+  form->show();
+  const QString described = form->StatusText();
+  EXPECT_FALSE(timeSection.isVisible());
+  EXPECT_FALSE(xySection.isVisible());
+
+  StartTime(22);  // 24 hours, 1500 samples, one each 57.6 s
+  EXPECT_TRUE(timeSection.isVisible());
+  EXPECT_EQ(timeSection.text(), "Zeit 0:00:00 von 24:00:00 · 0 von 1500");
+  TimeTicks(3, 57600ms);
+  EXPECT_EQ(timeSection.text(), "Zeit 0:01:55 von 24:00:00 · 3 von 1500");
+  now += 15s;
+  keepers->ShowProgress();  // the section's own second
+  EXPECT_EQ(timeSection.text(), "Zeit 0:02:10 von 24:00:00 · 3 von 1500");
+
+  xy->Button2Click(xy->Button2);
+  EXPECT_EQ(xySection.text(), "XY 0:00:00 · 0 von 8190");
+  XyTicks(12);  // the simulated signals move at every tick
+  keepers->ShowProgress();
+  EXPECT_EQ(xySection.text(), QStringLiteral("XY 0:00:01 · %1 von 8190").arg(xy->XYCount));
+  EXPECT_GT(xy->XYCount, 0);
+  EXPECT_TRUE(timeSection.isVisible());
+  EXPECT_EQ(form->StatusText(), described);  // the described text stays as it is
+
+  time->YTBUTTONClick(time->YTBUTTON);
+  EXPECT_FALSE(timeSection.isVisible());
+  xy->Button2Click(xy->Button2);
+  EXPECT_FALSE(xySection.isVisible());
+}
+
+}  // namespace
