@@ -48,6 +48,14 @@ void KeepContext::NoteChosen(const QString& path) {
   LastFolder = QFileInfo(path).absolutePath();
 }
 
+bool KeepContext::IsWrittenAlong(const QString& path) const {
+  if (WriteAlongPath.isEmpty()) return false;
+  const QFileInfo chosen(path);
+  const QFileInfo along(WriteAlongPath);
+  return chosen.absoluteFilePath() == along.absoluteFilePath() ||
+         (chosen.exists() && chosen.canonicalFilePath() == along.canonicalFilePath());
+}
+
 RecordingKeeper::RecordingKeeper(KeptPage page, KeepContext& context, QObject* parent)
     : QObject(parent), page_(std::move(page)), context_(context) {
   Menu = new QMenu(page_.page);
@@ -88,6 +96,7 @@ void RecordingKeeper::SaveAs() {
   const SaveAnswer answer = context_.Dialogs.AskSaveFile(page_.page, question);
   if (answer.path.isEmpty()) return;
   context_.NoteChosen(answer.path);
+  if (context_.IsWrittenAlong(answer.path)) return WarnWrittenAlong(answer.path);
   // The bytes are taken now, on this thread; the recording may grow while the disk works.
   const int count = page_.count();
   QByteArray bytes = answer.filter == 1 ? page_.text().toUtf8() : page_.csv();
@@ -113,11 +122,17 @@ void RecordingKeeper::SavePicture() {
   const SaveAnswer answer = context_.Dialogs.AskSaveFile(page_.page, question);
   if (answer.path.isEmpty()) return;
   context_.NoteChosen(answer.path);
+  if (context_.IsWrittenAlong(answer.path)) return WarnWrittenAlong(answer.path);
   context_.Saver.SavePng(answer.path, std::move(picture), [this](const QString& path, const QString& error) {
     if (!error.isEmpty())
       Warn(QStringLiteral("„%1“ konnte nicht gespeichert werden.\n%2")
                .arg(QDir::toNativeSeparators(path), error));
   });
+}
+
+void RecordingKeeper::WarnWrittenAlong(const QString& path) const {
+  Warn(QStringLiteral("In „%1“ wird gerade mitgeschrieben; bitte einen anderen Namen wählen.")
+           .arg(QDir::toNativeSeparators(path)));
 }
 
 void RecordingKeeper::NoteStarted() {

@@ -25,12 +25,17 @@ struct KeepContext {
   UserDialogs Dialogs = UserDialogs::Standard();
   WholeFileSaver Saver;
   QString LastFolder;  // empty: the user's documents folder
+  // The file written along to, while that is on.
+  QString WriteAlongPath;
   std::function<WallTime()> WallClock = [] { return std::chrono::system_clock::now(); };
 
   // lastFolder/"<page> 2026-12-15 21-30-00.<suffix>", dated now in local time.
   QString ProposedPath(const QString& page, const QString& suffix) const;
   // Takes the folder of a chosen file as the one proposed next.
   void NoteChosen(const QString& path);
+  // Whether path names the file written along to. Saving over it would put a new file in its place
+  // and leave the rows that follow in the old one, which no name reaches any more.
+  bool IsWrittenAlong(const QString& path) const;
 };
 
 // "Zeit 2026-12-15 21-30-00.csv".
@@ -76,6 +81,7 @@ class RecordingKeeper : public QObject {
 
  private:
   void Warn(const QString& text) const;
+  void WarnWrittenAlong(const QString& path) const;
 
   KeptPage page_;
   KeepContext& context_;

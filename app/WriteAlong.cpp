@@ -54,6 +54,7 @@ bool WriteAlong::TurnOn() {
     path_.clear();
     return false;
   }
+  context_.WriteAlongPath = path_;
   dirty_ = true;  // the header, and perhaps a cut torn line
   flushTimer_.start();
   // A recording under way goes in from its first sample.
@@ -67,6 +68,7 @@ void WriteAlong::TurnOff() {
   file_.Close();  // flushes
   dirty_ = false;
   path_.clear();
+  context_.WriteAlongPath.clear();
 }
 
 void WriteAlong::SampleStored(int index) {

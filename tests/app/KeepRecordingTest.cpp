@@ -272,6 +272,18 @@ TEST_F(KeepRecordingTest, WritingAlongGivesTheRowsOfSavingAfterwards) {
   const std::string header = second.substr(0, second.find('\n') + 1);
   EXPECT_EQ(Read("along.csv"), Read("first.csv") + second.substr(header.size()));
 
+  // Saving over the file written along to is refused: the rows to come would go nowhere.
+  const std::string along2 = Read("along.csv");
+  Answer("along.csv");
+  SaveAs(*keepers->Time);
+  Answer("along.csv");
+  keepers->Time->PictureAction->trigger();
+  keepers->Context.Saver.WaitForAll();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_TRUE(warnings[0].contains(Path("along.csv"))) << warnings[0].toStdString();
+  EXPECT_EQ(Read("along.csv"), along2);
+  warnings.clear();
+
   along.Action->trigger();  // off: later samples stay out of the file
   EXPECT_FALSE(along.IsOn());
   EXPECT_FALSE(section.isVisibleTo(form.get()));
