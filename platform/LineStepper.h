@@ -73,17 +73,23 @@ void WalkFrame(const Frame& f, u64 first, u64 last, Visit&& visit) {
            visit);
 }
 
+// The counts n, as an inclusive range [from, to] that may be empty or negative, for which
+// start + sign * n lies in [lo, hi); sign is +1 or -1.
+inline void CountsInto(i64 start, i64 sign, i64 lo, i64 hi, i64& from, i64& to) {
+  if (sign > 0) {
+    from = lo - start;
+    to = hi - 1 - start;
+  } else {
+    from = start - (hi - 1);
+    to = start - lo;
+  }
+}
+
 // The steps whose major coordinate lies in [lo, hi): a range [first, last) of [0, d].
 inline void MajorWindow(const Frame& f, i64 lo, i64 hi, u64& first, u64& last) {
-  // a(i) = a + sa * i; solve for i in both directions.
-  i64 from, to;  // inclusive range of i, possibly empty
-  if (f.sa > 0) {
-    from = lo - f.a;
-    to = hi - 1 - f.a;
-  } else {
-    from = f.a - (hi - 1);
-    to = f.a - lo;
-  }
+  // a(i) = a + sa * i
+  i64 from, to;
+  CountsInto(f.a, f.sa, lo, hi, from, to);
   from = std::max<i64>(from, 0);
   to = std::min<i64>(to, static_cast<i64>(f.d) - 1);
   if (from > to) {
@@ -98,13 +104,7 @@ inline void MajorWindow(const Frame& f, i64 lo, i64 hi, u64& first, u64& last) {
 inline void MinorWindow(const Frame& f, i64 lo, i64 hi, u64& first, u64& last) {
   // b(i) = b + sb * k(i) with k rising from 0 to at most e: the wanted k form [kLo, kHi].
   i64 kLo, kHi;
-  if (f.sb > 0) {
-    kLo = lo - f.b;
-    kHi = hi - 1 - f.b;
-  } else {
-    kLo = f.b - (hi - 1);
-    kHi = f.b - lo;
-  }
+  CountsInto(f.b, f.sb, lo, hi, kLo, kHi);
   const i64 e = static_cast<i64>(f.e);
   kLo = std::clamp<i64>(kLo, 0, e + 1);
   if (kHi < 0 || kLo > kHi || kLo > e) {

@@ -21,6 +21,19 @@ MORLU812_TEST_LOCALES=(de_DE.UTF-8 ps_AF.UTF-8)
 
 morlu812_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# Fills the caller's array `sudo` with what runs a command as root: nothing when we are root, else
+# sudo. Fails with a message when neither is available; $1 names what is missing, the rest lists it.
+root_prefix() {
+  sudo=()
+  [ "$(id -u)" -eq 0 ] && return 0
+  if command -v sudo >/dev/null 2>&1; then
+    sudo=(sudo)
+    return 0
+  fi
+  echo "error: these $1 are missing and neither root nor sudo is available: ${*:2}" >&2
+  return 1
+}
+
 # Installs the packages that are not there yet; silent when nothing is missing.
 ensure_packages() {
   local missing=() pkg
@@ -31,13 +44,8 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing missing packages: ${missing[*]}" >&2
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
-      echo "error: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
-      return 1
-    fi
-  fi
+  local sudo
+  root_prefix packages "${missing[@]}" || return 1
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
@@ -52,13 +60,8 @@ ensure_locales() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Generating missing locales: ${missing[*]}" >&2
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
-      echo "error: these locales are missing and neither root nor sudo is available: ${missing[*]}" >&2
-      return 1
-    fi
-  fi
+  local sudo
+  root_prefix locales "${missing[@]}" || return 1
   for name in "${missing[@]}"; do
     if grep -qxF "# $name UTF-8" /etc/locale.gen 2>/dev/null; then
       "${sudo[@]}" sed -i "s/^# $name UTF-8\$/$name UTF-8/" /etc/locale.gen
