@@ -7,26 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "FileDescriptor.h"
 #include "FileErrorText.h"
 
 namespace {
 
 using Outcome = FirmwareFileContents::Outcome;
-
-// Closes the descriptor on every way out.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::uintmax_t CurrentSize(int fd) {
   struct stat status {};

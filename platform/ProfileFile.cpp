@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "FileDescriptor.h"
 #include "FileErrorText.h"
 
 namespace {
@@ -18,20 +19,6 @@ void Say(std::ostream& messages, const QString& path, const std::string& what) {
   messages << "morlu812: Einstellungsdatei " << QFile::encodeName(path).constData() << ' ' << what
            << "; es gelten die Voreinstellungen.\n";
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
