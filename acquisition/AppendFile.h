@@ -43,7 +43,6 @@ class AppendFile {
   void Close();
 
   bool IsOpen() const { return fd_ >= 0; }
-  const std::string& Path() const { return path_; }
 
  private:
   Result Inspect();  // header check and torn-tail cut of an existing regular file

@@ -35,7 +35,6 @@ class LogRowFormat {
  public:
   LogRowFormat(std::vector<int> channels, DecimalStyle style);
 
-  const std::vector<int>& Channels() const { return channels_; }
   const CsvFormat& Format() const { return format_; }
   std::string Header() const;  // with its line end
   // counts[k] is channel k + 1's reading. The row goes at the end of out, with its line end.

@@ -9,6 +9,7 @@
 #include "AnswerWatch.h"
 #include "EzUsbDriverSelection.h"
 #include "SignalPipe.h"
+#include "TimeSpan.h"
 
 namespace {
 
@@ -24,16 +25,6 @@ std::string Seconds(nanoseconds span) {
   std::string text;
   CsvFormat().AppendThousandths(text, duration_cast<milliseconds>(span).count());
   return text + " s";
-}
-
-// "h:mm:ss".
-std::string Clock(seconds elapsed) {
-  const hh_mm_ss parts{elapsed};
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(parts.hours().count()),
-                static_cast<long long>(parts.minutes().count()),
-                static_cast<long long>(parts.seconds().count()));
-  return text;
 }
 
 std::string Plural(std::int64_t count, const char* one, const char* many) {
@@ -196,12 +187,11 @@ void HeadlessLog::ProgressTick() {
     line = "waiting for the box";
   } else {
     const auto elapsed = duration_cast<seconds>(scheduler_.SinceStart());
-    line = Plural(scheduler_.Rows(), "row", "rows") + ", " + Clock(elapsed) + ", " +
+    line = Plural(scheduler_.Rows(), "row", "rows") + ", " + HoursMinutesSeconds(elapsed) + ", " +
            std::to_string(scheduler_.Missed()) + " missed | V";
-    const CsvFormat format(settings_.decimalStyle);
     for (const int channel : settings_.channels) {
       line += ' ';
-      format.AppendThousandths(line, last_[static_cast<std::size_t>(channel - 1)]);
+      format_.Format().AppendThousandths(line, last_[static_cast<std::size_t>(channel - 1)]);
     }
   }
   // Cut to the terminal's width: a line that wraps could no longer be overwritten.

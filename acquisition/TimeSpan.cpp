@@ -1,8 +1,10 @@
 #include "TimeSpan.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -66,4 +68,13 @@ std::optional<std::chrono::milliseconds> ParseTimeSpan(std::string_view text) {
   const std::int64_t fractionUnits = fractionValue * unit;  // fraction < 10^9, unit < 10^8: fits
   if (fractionUnits % fractionScale != 0) return std::nullopt;
   return std::chrono::milliseconds(wholeValue * unit + fractionUnits / fractionScale);
+}
+
+std::string HoursMinutesSeconds(std::chrono::seconds elapsed) {
+  const std::chrono::hh_mm_ss parts{std::max(elapsed, std::chrono::seconds::zero())};
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(parts.hours().count()),
+                static_cast<long long>(parts.minutes().count()),
+                static_cast<long long>(parts.seconds().count()));
+  return text;
 }

@@ -4,8 +4,12 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The span in whole milliseconds, or nothing when the text is not a span: an unknown unit, a sign,
 // a fraction finer than a millisecond, or more than fits.
 std::optional<std::chrono::milliseconds> ParseTimeSpan(std::string_view text);
+
+// An elapsed time as a clock shows it, "h:mm:ss" (hours unbounded); a negative span shows 0:00:00.
+std::string HoursMinutesSeconds(std::chrono::seconds elapsed);

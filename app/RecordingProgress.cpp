@@ -1,13 +1,13 @@
 #include "RecordingProgress.h"
 
 #include <algorithm>
+#include <chrono>
+
+#include "TimeSpan.h"
 
 QString ClockText(std::int64_t milliseconds) {
-  const std::int64_t seconds = std::max<std::int64_t>(0, milliseconds) / 1000;
-  return QStringLiteral("%1:%2:%3")
-      .arg(seconds / 3600)
-      .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-      .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+  return QString::fromStdString(HoursMinutesSeconds(
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::milliseconds(milliseconds))));
 }
 
 QString TimeProgressText(std::int64_t elapsed, std::int64_t duration, int stored, int sampleCount) {

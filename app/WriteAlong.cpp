@@ -76,9 +76,9 @@ void WriteAlong::SampleStored(int index) {
 }
 
 bool WriteAlong::Append(int index) {
-  std::string row;
-  AppendTimeCsvRow(row, page_.TimeRecords[index], page_.FirstSampleUtc);
-  const AppendFile::Result written = file_.Append(row);
+  row_.clear();
+  AppendTimeCsvRow(row_, page_.TimeRecords[index], page_.FirstSampleUtc);
+  const AppendFile::Result written = file_.Append(row_);
   if (written.status != AppendFile::Status::Ok) {
     Fail(written.message);
     return false;

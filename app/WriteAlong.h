@@ -31,7 +31,6 @@ class WriteAlong : public QObject {
   QAction* Action = nullptr;  // "In Datei mitschreiben …", checked while on
 
   bool IsOn() const { return file_.IsOpen(); }
-  QString Path() const { return path_; }
 
   // The page stored sample index.
   void SampleStored(int index);
@@ -51,6 +50,7 @@ class WriteAlong : public QObject {
   KeepContext& context_;
   QLabel& label_;
   AppendFile file_;
+  std::string row_;  // kept, so that a row a tick takes no allocation
   QString path_;
   QTimer flushTimer_;
   bool dirty_ = false;

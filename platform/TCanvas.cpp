@@ -271,6 +271,13 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
   const QRect target = QRect(x * r, y * r, source.width(), source.height()).intersected(image_->rect());
   if (target.isEmpty()) return;
   const size_t bytes = static_cast<size_t>(target.width()) * sizeof(QRgb);
+  if (!OnChange) {  // nobody asks where it changed (an off-screen bitmap): a plain copy
+    for (int row = target.top(); row <= target.bottom(); ++row)
+      std::memcpy(Row(row) + target.left(),
+                  reinterpret_cast<const QRgb*>(source.constScanLine(row - y * r)) + (target.left() - x * r),
+                  bytes);
+    return;
+  }
   int top = height_, bottom = -1, left = width_, right = -1;
   for (int row = target.top(); row <= target.bottom(); ++row) {
     const auto* from =
