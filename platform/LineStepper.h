@@ -11,6 +11,7 @@
 // than its visible part.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace line_stepper_detail {
@@ -171,5 +172,33 @@ void StepLineClipped(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int
       MinorWindow(f, left, right, first, last);
     }
     WalkFrame(f, first, last, [&](i64 a, i64 b) { plot(b, a); });
+  }
+}
+
+// Visits the same pixels as StepLine, in the same order, as pointers into a raster of `stride`
+// elements a row whose element (0, 0) is at `origin`: the walk moves a pointer instead of
+// coordinates. Every pixel of the line must lie inside the raster. The time diagram draws
+// thousands of lines one to five pixels long; per pixel this saves a row multiplication, and
+// per line the clipping windows.
+template <class Pixel, class Visit>
+void StepLineInRaster(Pixel* origin, std::ptrdiff_t stride, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                      std::int64_t y2, Visit&& visit) {
+  using namespace line_stepper_detail;
+  Frame f;
+  bool xMajor;
+  if (!MakeFrame(x1, y1, x2, y2, f, xMajor)) return;
+  const std::ptrdiff_t major = xMajor ? f.sa : f.sa * stride;
+  const std::ptrdiff_t minor = xMajor ? f.sb * stride : f.sb;
+  Pixel* pixel = origin + y1 * stride + x1;
+  // The error term and its rule as WalkFrom has them.
+  const i64 twoE = 2 * static_cast<i64>(f.e), twoD = 2 * static_cast<i64>(f.d);
+  i64 err = twoE - static_cast<i64>(f.d);
+  for (u64 i = 0; i < f.d; ++i, pixel += major) {
+    visit(pixel);
+    if (err > 0 || (err == 0 && f.tie == 0)) {
+      pixel += minor;
+      err -= twoD;
+    }
+    err += twoE;
   }
 }

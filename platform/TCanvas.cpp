@@ -29,6 +29,14 @@ inline QRgb Opaque(QRgb rgb) {
   return rgb | 0xFF000000u;
 }
 
+// ColorToRgb with a fixed colour worked out here rather than in a call: a redraw converts the
+// pen's colour for every line, and the time page changes it for every line.
+inline QRgb RgbOf(TColor color) {
+  if (IsSystemColor(color)) return ColorToRgb(color);
+  const auto c = static_cast<std::uint32_t>(color);
+  return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
 }  // namespace
 
 QFont TFont::ToQFont() const {
@@ -48,8 +56,16 @@ int PixelRatioOf(double devicePixelRatio) {
 
 bool TCanvas::BeginPixels() {
   if (!image_) return false;
+  // What the last operation took holds while the image's cache key is unchanged (Qt makes a new
+  // key for new image data and counts every detach into it, our own QPainter's included), no copy
+  // shares the memory (a write would show in the copy, so a shared image has to detach first),
+  // and the pixel ratio is the same (Qt changes it without a new key). Three calls instead of
+  // five and a detach, for each of the thousands of lines of a redraw.
+  if (bits_ && image_->cacheKey() == pixelsKey_ && image_->isDetached() && image_->devicePixelRatio() == dpr_)
+    return true;
   bits_ = image_->bits();  // detaches a shared image; null for a null image
   if (!bits_) return false;
+  pixelsKey_ = image_->cacheKey();
   bytesPerLine_ = image_->bytesPerLine();
   width_ = image_->width();
   height_ = image_->height();
@@ -57,6 +73,8 @@ bool TCanvas::BeginPixels() {
     dpr_ = dpr;
     ratio_ = PixelRatioOf(dpr);
   }
+  logicalWidth_ = width_ / ratio_;
+  logicalHeight_ = height_ / ratio_;
   return true;
 }
 
@@ -81,8 +99,8 @@ void TCanvas::Changed(QRect rect) {
   // Cut by hand: Qt's intersection is a call of its own, and a redraw reports every line.
   if (!OnChange) return;
   const int left = std::max(rect.left(), 0), top = std::max(rect.top(), 0);
-  const int right = std::min(rect.right(), width_ / ratio_ - 1),
-            bottom = std::min(rect.bottom(), height_ / ratio_ - 1);
+  const int right = std::min(rect.right(), logicalWidth_ - 1),
+            bottom = std::min(rect.bottom(), logicalHeight_ - 1);
   if (left > right || top > bottom) return;
   if (left >= reported_.left() && right <= reported_.right() && top >= reported_.top() &&
       bottom <= reported_.bottom())
@@ -114,11 +132,28 @@ void TCanvas::PlotSquare(std::int64_t x, std::int64_t y, int side, QRgb rgb) {
 }
 
 void TCanvas::StepThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb rgb) {
+  // At ratio r the line is stepped between device points of its ends, and every device step sets
+  // a run of r pixels across the line's direction (down a column for a flat line, along a row for
+  // a steep one), so no pixel is set twice. The device point of a logical one is the corner of
+  // its block that the line leaves from, and runs extend in the line's own direction: a line is
+  // then the mirror image of one drawn rightwards and down, and a plumb or flat line covers
+  // exactly the blocks of the pixels it covers at ratio 1, its end block excluded. At ratio 1 a
+  // device point is the logical one and a run is one pixel.
+  const bool xorMode = Pen.Mode == pmXor;
+  const int r = ratio_;
+  const std::int64_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;  // as the stepper decides
+  const std::int64_t ox = sx < 0 ? r - 1 : 0, oy = sy < 0 ? r - 1 : 0;
+  x1 = x1 * r + ox, x2 = x2 * r + ox, y1 = y1 * r + oy, y2 = y2 * r + oy;
+  const std::int64_t run = r - 1;
+  if (x1 == x2 || y1 == y2) return FillStraightLine(x1, y1, x2, y2, sx, sy, run, rgb, xorMode);
+  const bool flat = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
+  if (std::min(x1, x2) >= run && std::max(x1, x2) + run < width_ && std::min(y1, y2) >= run &&
+      std::max(y1, y2) + run < height_)
+    return WalkInside(x1, y1, x2, y2, flat ? sy * (bytesPerLine_ / 4) : sx, rgb, xorMode);
   // Only the part inside the image is stepped: a line far longer than the image (a recording
   // drawn against a short axis) costs what its visible part costs.
-  const bool xorMode = Pen.Mode == pmXor;
   const QRgb bits = rgb & 0xFFFFFFu;
-  if (ratio_ == 1) {
+  if (r == 1) {
     if (xorMode)
       StepLineClipped(x1, y1, x2, y2, 0, 0, width_, height_, [&](std::int64_t x, std::int64_t y) {
         QRgb& pixel = Row(static_cast<int>(y))[x];
@@ -129,18 +164,6 @@ void TCanvas::StepThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
                       [&](std::int64_t x, std::int64_t y) { Row(static_cast<int>(y))[x] = rgb; });
     return;
   }
-  // At ratio r the line is stepped between device points of its ends, and every device step sets
-  // a run of r pixels across the line's direction (down a column for a flat line, along a row for
-  // a steep one), so no pixel is set twice. The device point of a logical one is the corner of
-  // its block that the line leaves from, and runs extend in the line's own direction: a line is
-  // then the mirror image of one drawn rightwards and down, and a plumb or flat line covers
-  // exactly the blocks of the pixels it covers at ratio 1, its end block excluded.
-  const int r = ratio_;
-  const std::int64_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;  // as the stepper decides
-  const std::int64_t ox = sx < 0 ? r - 1 : 0, oy = sy < 0 ? r - 1 : 0;
-  x1 = x1 * r + ox, x2 = x2 * r + ox, y1 = y1 * r + oy, y2 = y2 * r + oy;
-  const bool flat = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
-  const std::int64_t run = r - 1;
   StepLineClipped(
       x1, y1, x2, y2, -run, -run, width_ + run, height_ + run, [&](std::int64_t x, std::int64_t y) {
         if (flat)
@@ -150,11 +173,48 @@ void TCanvas::StepThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
       });
 }
 
+void TCanvas::FillStraightLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                               std::int64_t sx, std::int64_t sy, std::int64_t run, QRgb rgb, bool xorMode) {
+  // The steps along the line cover [x1, x2) or [y1, y2) in its direction, and the runs across it
+  // widen that to a rectangle: one fill instead of a fill per step (the grid of a chart at ratio
+  // 2 spent two fifths of its repaint in 2-pixel fills).
+  if (y1 == y2) {
+    const std::int64_t rows = y1 + sy * run;
+    FillDevice(sx > 0 ? x1 : x2 + 1, std::min(y1, rows), sx > 0 ? x2 : x1 + 1, std::max(y1, rows) + 1, rgb,
+               xorMode);
+  } else {
+    const std::int64_t columns = x1 + sx * run;
+    FillDevice(std::min(x1, columns), sy > 0 ? y1 : y2 + 1, std::max(x1, columns) + 1, sy > 0 ? y2 : y1 + 1,
+               rgb, xorMode);
+  }
+}
+
+void TCanvas::WalkInside(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                         std::ptrdiff_t across, QRgb rgb, bool xorMode) {
+  // The whole line with its runs lies in the image: its pixels are reached by pointer steps, with
+  // no clipping (a recording's curves lie inside their diagram).
+  QRgb* const origin = reinterpret_cast<QRgb*>(bits_);
+  const std::ptrdiff_t stride = bytesPerLine_ / static_cast<std::ptrdiff_t>(sizeof(QRgb));
+  const int length = ratio_;
+  if (xorMode) {
+    const QRgb bits = rgb & 0xFFFFFFu;
+    StepLineInRaster(origin, stride, x1, y1, x2, y2, [&](QRgb* pixel) {
+      for (int k = 0; k < length; ++k, pixel += across) *pixel = Opaque(*pixel ^ bits);
+    });
+  } else if (length == 1) {
+    StepLineInRaster(origin, stride, x1, y1, x2, y2, [&](QRgb* pixel) { *pixel = rgb; });
+  } else {
+    StepLineInRaster(origin, stride, x1, y1, x2, y2, [&](QRgb* pixel) {
+      for (int k = 0; k < length; ++k, pixel += across) *pixel = rgb;
+    });
+  }
+}
+
 void TCanvas::LineTo(int x, int y) {
   const QPoint from = penPos_;
   penPos_ = QPoint(x, y);
   if (Pen.Style == psClear || !BeginPixels()) return;
-  const QRgb rgb = ColorToRgb(Pen.Color);
+  const QRgb rgb = RgbOf(Pen.Color);
   if (Pen.Width <= 1) {
     StepThinLine(from.x(), from.y(), x, y, rgb);
   } else {
@@ -200,7 +260,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 
 void TCanvas::FillRect(const TRect& rect) {
   if (Brush.Style == bsClear || !BeginPixels()) return;
-  const QRect logical(0, 0, width_ / ratio_, height_ / ratio_);
+  const QRect logical(0, 0, logicalWidth_, logicalHeight_);
   const QRect area =
       QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)).intersected(logical);
   if (area.isEmpty()) return;
@@ -310,7 +370,7 @@ TColor TCanvas::Pixel(int x, int y) const {
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
-  if (!BeginPixels() || x < 0 || y < 0 || x >= width_ / ratio_ || y >= height_ / ratio_) return;
+  if (!BeginPixels() || x < 0 || y < 0 || x >= logicalWidth_ || y >= logicalHeight_) return;
   FillLogical(x, y, x + 1, y + 1, ColorToRgb(color), false);
   Changed(QRect(x, y, 1, 1));
 }

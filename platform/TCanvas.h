@@ -82,7 +82,10 @@ class TCanvas {
 
   // The image drawn into; null leaves every drawing operation without effect. Its
   // devicePixelRatio, a whole number, says how many device pixels a logical pixel spans.
-  void SetImage(QImage* image) { image_ = image; }
+  void SetImage(QImage* image) {
+    image_ = image;
+    bits_ = nullptr;
+  }
   QImage* Image() const { return image_; }
 
   // Called with the bounds of every change in logical pixels, cut to the image, so that the owner
@@ -138,8 +141,16 @@ class TCanvas {
   }
   // A one-pixel line between logical points.
   void StepThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb rgb);
+  // Its two kinds that need no stepping through clipping windows, in device pixels: a plumb or
+  // flat line, and a line that lies in the image with the runs of `ratio_` pixels set at each
+  // step `across` elements apart.
+  void FillStraightLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t sx,
+                        std::int64_t sy, std::int64_t run, QRgb rgb, bool xorMode);
+  void WalkInside(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::ptrdiff_t across,
+                  QRgb rgb, bool xorMode);
   QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_); }
-  // Takes the image's pixel memory once per operation (QImage::scanLine checks for sharing each call).
+  // Takes the image's pixel memory once per operation (QImage::scanLine checks for sharing each
+  // call), or keeps what the last operation took while that is provably still the image's own.
   bool BeginPixels();
   // The Qt font and its metrics, rebuilt only when the face changes.
   const QFontMetrics& Metrics() const;
@@ -152,8 +163,11 @@ class TCanvas {
   qsizetype bytesPerLine_ = 0;
   int width_ = 0;  // of the image in device pixels, taken with its pixel memory
   int height_ = 0;
-  int ratio_ = 1;  // device pixels per logical pixel, taken with the pixel memory
-  qreal dpr_ = 1;  // the image's ratio that ratio_ was taken from
+  int ratio_ = 1;         // device pixels per logical pixel, taken with the pixel memory
+  qreal dpr_ = 1;         // the image's ratio that ratio_ was taken from
+  int logicalWidth_ = 0;  // width_ / ratio_ and height_ / ratio_
+  int logicalHeight_ = 0;
+  qint64 pixelsKey_ = 0;  // the image's cacheKey when its pixel memory was taken
   mutable TFont cachedFace_;
   mutable QFont cachedFont_;
   mutable std::optional<QFontMetrics> cachedMetrics_;

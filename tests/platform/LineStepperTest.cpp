@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <set>
@@ -114,6 +115,28 @@ TEST(ClippedLine, AgreesWithTheWholeWalkOnRandomLines) {
               y2 = coordinate(random);
     ASSERT_EQ(WalkClipped(x1, y1, x2, y2), WalkCut(x1, y1, x2, y2))
         << x1 << "," << y1 << " -> " << x2 << "," << y2;
+  }
+}
+
+// The pointer walk over a raster against the coordinate walk, for every direction and for short
+// lines, whose first steps decide ties.
+TEST(LineInRaster, VisitsTheWholeWalksPixelsInItsOrder) {
+  constexpr int kWidth = 64, kHeight = 48, kStride = 70;  // rows longer than the image, as QImage pads
+  std::vector<int> raster(kStride * kHeight);
+  std::mt19937 random(2026);
+  std::uniform_int_distribution<int> column(0, kWidth - 1), row(0, kHeight - 1), near(-5, 5);
+  for (int n = 0; n < 4000; ++n) {
+    const int x1 = column(random), y1 = row(random);
+    // Half of the lines one to five pixels long, as a recording's segments are.
+    const bool shortLine = n % 2 == 0;
+    const int x2 = shortLine ? std::clamp(x1 + near(random), 0, kWidth - 1) : column(random);
+    const int y2 = shortLine ? std::clamp(y1 + near(random), 0, kHeight - 1) : row(random);
+    Pixels walked;
+    StepLineInRaster(raster.data(), kStride, x1, y1, x2, y2, [&](int* pixel) {
+      const auto offset = pixel - raster.data();
+      walked.emplace_back(offset % kStride, offset / kStride);
+    });
+    ASSERT_EQ(walked, Walk(x1, y1, x2, y2)) << x1 << "," << y1 << " -> " << x2 << "," << y2;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "TBitmap.h"
@@ -178,5 +179,48 @@ TEST_P(CanvasLongLineTest, LineBetweenTheLimitsDrawsWhatAShortLineDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, CanvasLongLineTest, ::testing::Values(1, 2));
+
+// Lines cut by the image's edge are stepped through clipping windows, lines inside it by pointer
+// steps, plumb and flat ones filled as rectangles: all give the pixels of the same line drawn
+// whole in a larger image, at ratio 1 and 2, in copy and XOR mode.
+struct CutCase {
+  int ratio;
+  TPenMode mode;
+};
+
+class CanvasCutLineTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CanvasCutLineTest, CutLineShowsThePixelsOfTheWholeLine) {
+  const auto [ratio, mode] = GetParam();
+  constexpr int kMargin = 10;
+  QImage cut = Blank(40, 30, ratio), whole = Blank(40 + 2 * kMargin, 30 + 2 * kMargin, ratio);
+  TCanvas cutCanvas(&cut), wholeCanvas(&whole);
+  std::mt19937 random(ratio * 10 + mode);
+  std::uniform_int_distribution<int> x(-kMargin + 1, 40 + kMargin - 2), y(-kMargin + 1, 30 + kMargin - 2),
+      channel(0, 255);
+  for (int n = 0; n < 600; ++n) {
+    int x1 = x(random), y1 = y(random), x2 = x(random), y2 = y(random);
+    if (n % 5 == 0) y2 = y1;                                 // flat
+    if (n % 5 == 1) x2 = x1;                                 // plumb
+    if (n % 5 == 2) x2 = x1 + (x2 % 4), y2 = y1 + (y2 % 3);  // a few pixels long
+    const TColor color = RgbColor(channel(random), channel(random), channel(random));
+    for (TCanvas* c : {&cutCanvas, &wholeCanvas}) {
+      c->Pen.Mode = mode;
+      c->Pen.Color = color;
+    }
+    cutCanvas.MoveTo(x1, y1);
+    cutCanvas.LineTo(x2, y2);
+    wholeCanvas.MoveTo(x1 + kMargin, y1 + kMargin);
+    wholeCanvas.LineTo(x2 + kMargin, y2 + kMargin);
+  }
+  QImage inner = whole.copy(kMargin * ratio, kMargin * ratio, 40 * ratio, 30 * ratio);
+  inner.setDevicePixelRatio(ratio);
+  EXPECT_EQ(cut, inner);
+  EXPECT_LT(CountDevicePixels(cut, qRgb(255, 255, 255)), 40 * 30 * ratio * ratio / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(RatiosAndModes, CanvasCutLineTest,
+                         ::testing::Values(CutCase{1, pmCopy}, CutCase{1, pmXor}, CutCase{2, pmCopy},
+                                           CutCase{2, pmXor}, CutCase{3, pmXor}));
 
 }  // namespace

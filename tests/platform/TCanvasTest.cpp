@@ -151,6 +151,41 @@ TEST(TCanvasRotatedText, NinetyDegreesRunsTheCellUpwardFromTheReferencePoint) {
   EXPECT_EQ(canvas.Pixel(20 + height, 99), clWhite);
 }
 
+// The canvas keeps the image's pixel memory from one line to the next; whatever happens to the
+// image in between, a line lands in the image as it is then and never in a copy that shares it.
+TEST(TCanvasImageTest, LineLandsInTheImageAsItIsNow) {
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  TCanvas canvas(&image);
+  canvas.Pen.Color = clRed;
+  auto line = [&](int y) {
+    canvas.MoveTo(0, y);
+    canvas.LineTo(40, y);
+  };
+  line(5);
+  const QImage shared = image;  // a copy that shares the pixel memory
+  line(10);
+  EXPECT_EQ(shared.pixel(3, 10), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(3, 10), qRgb(255, 0, 0));
+  EXPECT_EQ(shared.pixel(3, 5), qRgb(255, 0, 0));
+
+  image = QImage(20, 12, QImage::Format_RGB32);  // replaced behind the canvas's back
+  image.fill(Qt::white);
+  line(11);
+  EXPECT_EQ(image.pixel(19, 11), qRgb(255, 0, 0));
+
+  QImage twice(40, 24, QImage::Format_RGB32);
+  twice.fill(Qt::white);
+  image = twice;
+  twice = QImage();
+  line(2);                       // takes the memory shared with `twice` until then
+  image.setDevicePixelRatio(2);  // now 20 x 12 logical pixels of 2 x 2
+  line(4);
+  EXPECT_EQ(image.pixel(39, 9), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(39, 10), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(39, 2), qRgb(255, 0, 0));
+}
+
 TEST(TColorTest, FixedColoursKeepTheirValueAndSystemColoursFollowThePalette) {
   EXPECT_EQ(ColorToRgb(clRed), qRgb(255, 0, 0));
   EXPECT_EQ(ColorToRgb(RgbColor(1, 2, 3)), qRgb(1, 2, 3));
