@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <stdexcept>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 struct TDiagramScale {
   double ScaleXmin = 0;
@@ -31,12 +34,23 @@ class DiagramMappingError : public std::range_error {
 
 [[noreturn]] void ThrowNoPixel();
 
-// A pixel offset rounded to the nearest integer, halves to even (the default rounding mode).
 // Offsets stay within ±2^30 pixels, so that the line stepper's differences cannot overflow.
+constexpr int kMaxPixelOffset = 1 << 30;
+
+// A pixel offset rounded to the nearest integer, halves to even (the default rounding mode).
 inline int PixelOffset(double offset) {
+#ifdef __SSE2__
+  // The conversion instruction rounds in the current mode, as nearbyint does, without nearbyint's
+  // call into libm. A value whose rounding has no int, NaN included, converts to INT_MIN, which
+  // the range check refuses.
+  const int rounded = _mm_cvtsd_si32(_mm_set_sd(offset));
+  if (rounded < -kMaxPixelOffset || rounded > kMaxPixelOffset) ThrowNoPixel();
+  return rounded;
+#else
   const double rounded = std::nearbyint(offset);
-  if (!(std::fabs(rounded) <= 1 << 30)) ThrowNoPixel();
+  if (!(std::fabs(rounded) <= kMaxPixelOffset)) ThrowNoPixel();
   return static_cast<int>(rounded);
+#endif
 }
 
 // The unrounded offsets of a value from the plot area's left edge and from its bottom edge.
@@ -62,12 +76,31 @@ struct TPixelLine {
   int X1, Y1, X2, Y2;
 };
 
-// Both ends of a line, as MapX and MapY give them. All four quotients are formed before the
-// first rounding, so that the divisions overlap: a redraw maps tens of thousands of lines.
+// Both ends of a line, as MapX and MapY give them; a redraw maps tens of thousands of lines.
 inline TPixelLine MapLine(const TDiagramScale& scale, double x1, double y1, double x2, double y2) {
+  const int bottom = scale.PlotTop + scale.PlotHeight;
+#ifdef __SSE2__
+  // The two quotients of an axis in one division instruction, which rounds each of them exactly
+  // as a scalar division does, and the four ends rounded and checked together, inline: a tenth
+  // of the time diagram's redraw at 630 x 372 (measured against four divisions and nearbyint).
+  const __m128d ox = _mm_mul_pd(_mm_set1_pd(scale.PlotWidth),
+                                _mm_div_pd(_mm_sub_pd(_mm_set_pd(x2, x1), _mm_set1_pd(scale.ScaleXmin)),
+                                           _mm_set1_pd(scale.ScaleXmax - scale.ScaleXmin)));
+  const __m128d oy = _mm_mul_pd(_mm_set1_pd(scale.PlotHeight),
+                                _mm_div_pd(_mm_sub_pd(_mm_set_pd(y2, y1), _mm_set1_pd(scale.ScaleYmin)),
+                                           _mm_set1_pd(scale.ScaleYmax - scale.ScaleYmin)));
+  const __m128i ends = _mm_unpacklo_epi64(_mm_cvtpd_epi32(ox), _mm_cvtpd_epi32(oy));  // x1 x2 y1 y2
+  const __m128i beyond = _mm_or_si128(_mm_cmpgt_epi32(ends, _mm_set1_epi32(kMaxPixelOffset)),
+                                      _mm_cmplt_epi32(ends, _mm_set1_epi32(-kMaxPixelOffset)));
+  if (_mm_movemask_epi8(beyond) != 0) ThrowNoPixel();
+  alignas(16) int offsets[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(offsets), ends);
+  return {scale.PlotLeft + offsets[0], bottom - offsets[2], scale.PlotLeft + offsets[1], bottom - offsets[3]};
+#else
+  // All four quotients are formed before the first rounding, so that the divisions overlap.
   const double ox1 = XOffset(scale, x1), oy1 = YOffset(scale, y1);
   const double ox2 = XOffset(scale, x2), oy2 = YOffset(scale, y2);
-  const int bottom = scale.PlotTop + scale.PlotHeight;
   return {scale.PlotLeft + PixelOffset(ox1), bottom - PixelOffset(oy1), scale.PlotLeft + PixelOffset(ox2),
           bottom - PixelOffset(oy2)};
+#endif
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "DiagramGrid.h"
@@ -67,6 +68,86 @@ TEST(DiagramMapping, ValuesWithoutAPixelRaiseAMappingError) {
   EXPECT_THROW(MapX(s, std::numeric_limits<double>::infinity()), DiagramMappingError);
   EXPECT_THROW(MapY(s, std::nan("")), DiagramMappingError);
   EXPECT_THROW(MapX(s, 1e300), DiagramMappingError);
+}
+
+// On a scale whose offsets are the values themselves, the limit of ±2^30 pixels: a value that
+// rounds to it (halves to even) has a pixel, the next one has none, nor has one beyond an int.
+TEST(DiagramMapping, OffsetsUpToTwoToTheThirtyHaveAPixel) {
+  TDiagramScale s;
+  s.ScaleXmax = s.ScaleYmax = 1;
+  s.PlotWidth = s.PlotHeight = 1;
+  constexpr double kLimit = 1 << 30;
+  struct Case {
+    double value;
+    bool mapped;
+    int offset;
+  };
+  for (const Case& c :
+       {Case{kLimit, true, 1 << 30}, Case{kLimit + 0.5, true, 1 << 30}, Case{-kLimit - 0.5, true, -(1 << 30)},
+        Case{kLimit - 0.5, true, (1 << 30)}, Case{kLimit - 1.5, true, (1 << 30) - 2},
+        Case{kLimit + 1, false, 0}, Case{std::nextafter(kLimit + 0.5, 3 * kLimit), false, 0},
+        Case{-kLimit - 1, false, 0}, Case{2 * kLimit, false, 0}, Case{-2 * kLimit, false, 0},
+        Case{4 * kLimit + 0.5, false, 0}, Case{-1e19, false, 0}}) {
+    if (c.mapped) {
+      EXPECT_EQ(MapX(s, c.value), c.offset) << c.value;
+      EXPECT_EQ(MapY(s, c.value), 1 - c.offset) << c.value;
+      const TPixelLine line = MapLine(s, 0, c.value, c.value, 0);
+      EXPECT_EQ(line.X2, c.offset) << c.value;
+      EXPECT_EQ(line.Y1, 1 - c.offset) << c.value;
+    } else {
+      EXPECT_THROW(MapX(s, c.value), DiagramMappingError) << c.value;
+      EXPECT_THROW(MapY(s, c.value), DiagramMappingError) << c.value;
+      EXPECT_THROW(MapLine(s, 0, 0, c.value, 0), DiagramMappingError) << c.value;
+      EXPECT_THROW(MapLine(s, 0, c.value, 0, 0), DiagramMappingError) << c.value;
+    }
+  }
+}
+
+// A line's ends, mapped four at a time, are the pixels that MapX and MapY give each end, and a
+// line with an end that has no pixel raises the mapping error.
+TEST(DiagramMapping, LineEndsMapAsTheirPointsDo) {
+  TDiagramScale s = XyScale();
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> values{0,
+                                   0.1,
+                                   0.3,
+                                   0.5,
+                                   1.2000000000000002,
+                                   3.9999999999999996,
+                                   4,
+                                   -1,
+                                   5,
+                                   1e-300,
+                                   -0.0,
+                                   1e300,
+                                   -1e300,
+                                   nan,
+                                   inf,
+                                   1e9,
+                                   1e7,
+                                   7.95e6,
+                                   -7.95e6};
+  auto point = [&](double x, double y) -> std::pair<int, int> { return {MapX(s, x), MapY(s, y)}; };
+  for (const int width : {540, -10}) {
+    s.PlotWidth = width;
+    for (double x1 : values)
+      for (double y1 : values)
+        for (double x2 : {0.1, x1, -x1})
+          for (double y2 : {0.5, y1, 3 * y1}) {
+            std::pair<int, int> from, to;
+            try {
+              from = point(x1, y1);
+              to = point(x2, y2);
+            } catch (const DiagramMappingError&) {
+              EXPECT_THROW(MapLine(s, x1, y1, x2, y2), DiagramMappingError)
+                  << x1 << " " << y1 << " " << x2 << " " << y2;
+              continue;
+            }
+            const TPixelLine line = MapLine(s, x1, y1, x2, y2);
+            EXPECT_EQ(std::make_pair(line.X1, line.Y1), from);
+            EXPECT_EQ(std::make_pair(line.X2, line.Y2), to);
+          }
+  }
 }
 
 TEST(DiagramGrid, StepIsTheDivisionOrATenthOfTheRange) {
