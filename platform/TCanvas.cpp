@@ -84,6 +84,7 @@ const QFontMetrics& TCanvas::Metrics() const {
     cachedFont_ = Font.ToQFont();
     cachedMetrics_.emplace(cachedFont_);
     cachedAdvances_.clear();
+    shapedTexts_.Clear();
   }
   return *cachedMetrics_;
 }
@@ -300,7 +301,7 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   if (Font.Orientation != 0) painter.rotate(-Font.Orientation / 10.0);
   if (Brush.Style == bsSolid) painter.fillRect(cell, QColor::fromRgb(ColorToRgb(Brush.Color)));
   painter.setPen(QColor::fromRgb(ColorToRgb(Font.Color)));
-  painter.drawText(cell.left(), cell.top() + metrics.ascent(), text);
+  shapedTexts_.Draw(painter, QPoint(cell.left(), cell.top() + metrics.ascent()), cachedFont_, text);
   const QRect changed = painter.transform().mapRect(cell);
   painter.end();
   Changed(changed);

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 
+#include "TCanvasShapedText.h"
 #include "TColor.h"
 
 enum TPenMode { pmCopy, pmXor };
@@ -172,7 +173,8 @@ class TCanvas {
   mutable QFont cachedFont_;
   mutable std::optional<QFontMetrics> cachedMetrics_;
   mutable QHash<QString, int> cachedAdvances_;
-  QRect reported_;  // the last bounds handed to OnChange
+  mutable ShapedTextCache shapedTexts_;  // of the face of cachedFont_
+  QRect reported_;                       // the last bounds handed to OnChange
   QPoint penPos_;
   unsigned textAlign_ = TA_LEFT | TA_TOP;
 };

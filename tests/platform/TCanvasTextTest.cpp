@@ -1,0 +1,82 @@
+// Text drawn from glyphs shaped once gives exactly the pixels of Qt's drawText, whether shaped
+// just now or taken from the cache, at ratio 1 and 2, turned or not, opaque or over a picture.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+
+#include "TCanvas.h"
+
+namespace {
+
+struct TextCase {
+  int ratio;
+  int orientation;
+  TBrushStyle brush;
+  bool bold;
+};
+
+class CanvasTextTest : public ::testing::TestWithParam<TextCase> {};
+
+// Stripes of two colours, so that text drawn over them without a cell blends with both.
+QImage Striped(int ratio) {
+  QImage image(300 * ratio, 200 * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, (x / 3 + y / 5) % 2 ? 0xFF004000 : 0xFFE0E0F0);
+  return image;
+}
+
+// What TextOut drew before its texts were shaped once: Qt's drawText at the cell's baseline.
+void DrawTextDirectly(QImage& image, const TCanvas& canvas, int x, int y, const QString& text) {
+  const QFont font = canvas.Font.ToQFont();
+  const QRect cell = canvas.TextCell(0, 0, text);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.translate(x, y);
+  if (canvas.Font.Orientation != 0) painter.rotate(-canvas.Font.Orientation / 10.0);
+  if (canvas.Brush.Style == bsSolid) painter.fillRect(cell, ToQColor(canvas.Brush.Color));
+  painter.setPen(ToQColor(canvas.Font.Color));
+  painter.drawText(cell.left(), cell.top() + QFontMetrics(font).ascent(), text);
+}
+
+TEST_P(CanvasTextTest, ShapedOnceGivesThePixelsOfDrawText) {
+  const auto [ratio, orientation, brush, bold] = GetParam();
+  QImage shaped = Striped(ratio), direct = Striped(ratio);
+  TCanvas canvas(&shaped);
+  canvas.Font.Name = QStringLiteral("ARIAL");
+  canvas.Font.Bold = bold;
+  canvas.Font.Orientation = orientation;
+  canvas.Font.Color = clSilver;
+  canvas.Brush.Style = brush;
+  canvas.Brush.Color = RgbColor(0, 0x40, 0);
+  canvas.SetTextAlign(TA_BASELINE | TA_RIGHT);
+  const QStringList texts{
+      QStringLiteral("  0"),
+      QStringLiteral(" 10"),
+      QStringLiteral(" 2.0E-0002"),
+      QStringLiteral("t in s"),
+      QStringLiteral("AVAWToj fj"),
+      QStringLiteral("Grüße, Ünïcödé €"),
+      QStringLiteral("a\tb"),
+      QStringLiteral("zwei\nZeilen"),
+      QStringLiteral("ein langer Text mit vielen Wörtern, der nicht umbrochen werden darf")};
+  for (int pass = 0; pass < 2; ++pass)  // shaped, then from the cache
+    for (int k = 0; k < texts.size(); ++k) {
+      const int x = 40 + 60 * (k % 4) + pass * 7, y = 30 + 18 * k + pass * 3;
+      canvas.TextOut(x, y, texts[k]);
+      DrawTextDirectly(direct, canvas, x, y, texts[k]);
+    }
+  EXPECT_EQ(shaped, direct);
+}
+
+INSTANTIATE_TEST_SUITE_P(RatiosTurnsAndCells, CanvasTextTest,
+                         ::testing::Values(TextCase{1, 0, bsSolid, false}, TextCase{1, 900, bsSolid, false},
+                                           TextCase{1, 0, bsClear, true}, TextCase{2, 0, bsSolid, false},
+                                           TextCase{2, 900, bsSolid, true},
+                                           TextCase{2, 900, bsClear, false}));
+
+}  // namespace
