@@ -54,15 +54,8 @@ int PixelRatioOf(double devicePixelRatio) {
   return std::max(1, static_cast<int>(std::ceil(devicePixelRatio - 1e-6)));
 }
 
-bool TCanvas::BeginPixels() {
+bool TCanvas::TakePixels() {
   if (!image_) return false;
-  // What the last operation took holds while the image's cache key is unchanged (Qt makes a new
-  // key for new image data and counts every detach into it, our own QPainter's included), no copy
-  // shares the memory (a write would show in the copy, so a shared image has to detach first),
-  // and the pixel ratio is the same (Qt changes it without a new key). Three calls instead of
-  // five and a detach, for each of the thousands of lines of a redraw.
-  if (bits_ && image_->cacheKey() == pixelsKey_ && image_->isDetached() && image_->devicePixelRatio() == dpr_)
-    return true;
   bits_ = image_->bits();  // detaches a shared image; null for a null image
   if (!bits_) return false;
   pixelsKey_ = image_->cacheKey();
@@ -96,7 +89,7 @@ int TCanvas::Advance(const QString& text) const {
   return *cachedAdvances_.insert(text, metrics.horizontalAdvance(text));
 }
 
-void TCanvas::Changed(QRect rect) {
+void TCanvas::Report(QRect rect) {
   // Cut by hand: Qt's intersection is a call of its own, and a redraw reports every line.
   if (!OnChange) return;
   const int left = std::max(rect.left(), 0), top = std::max(rect.top(), 0);
@@ -214,7 +207,9 @@ void TCanvas::WalkInside(std::int64_t x1, std::int64_t y1, std::int64_t x2, std:
 void TCanvas::LineTo(int x, int y) {
   const QPoint from = penPos_;
   penPos_ = QPoint(x, y);
-  if (Pen.Style == psClear || !BeginPixels()) return;
+  // A line of no length sets no pixel; the time diagram at its designed size draws many, as its
+  // samples are three times as many as its columns.
+  if (from == penPos_ || Pen.Style == psClear || !BeginPixels()) return;
   const QRgb rgb = RgbOf(Pen.Color);
   if (Pen.Width <= 1) {
     StepThinLine(from.x(), from.y(), x, y, rgb);

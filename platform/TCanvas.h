@@ -130,7 +130,15 @@ class TCanvas {
 
  private:
   // Reports a change given in logical pixels, cut to the image; nothing when that leaves nothing.
-  void Changed(QRect rect);
+  void Changed(const QRect& rect) {
+    // Inline: the changes of a redraw's lines mostly lie inside the bounds reported last, and
+    // those lie inside the image.
+    if (rect.left() >= reported_.left() && rect.right() <= reported_.right() &&
+        rect.top() >= reported_.top() && rect.bottom() <= reported_.bottom())
+      return;
+    Report(rect);
+  }
+  void Report(QRect rect);
   // A square pen of side `side` device pixels with its top-left corner at (x, y), cut to the image.
   void PlotSquare(std::int64_t x, std::int64_t y, int side, QRgb rgb);
   // Sets or XORs the device pixels of [x1, x2) x [y1, y2), cut to the image.
@@ -152,7 +160,18 @@ class TCanvas {
   QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_); }
   // Takes the image's pixel memory once per operation (QImage::scanLine checks for sharing each
   // call), or keeps what the last operation took while that is provably still the image's own.
-  bool BeginPixels();
+  bool BeginPixels() {
+    // What the last operation took holds while the image's cache key is unchanged (Qt makes a
+    // new key for new image data and counts every detach into it, our own QPainter's included),
+    // no copy shares the memory (a write would show in the copy, so a shared image has to detach
+    // first), and the pixel ratio is the same (Qt changes it without a new key). Three calls
+    // instead of five and a detach, for each of the thousands of lines of a redraw.
+    if (bits_ && image_ && image_->cacheKey() == pixelsKey_ && image_->isDetached() &&
+        image_->devicePixelRatio() == dpr_)
+      return true;
+    return TakePixels();
+  }
+  bool TakePixels();
   // The Qt font and its metrics, rebuilt only when the face changes.
   const QFontMetrics& Metrics() const;
   // The advance width of a text in the current face. Qt shapes the text anew at every call; a
