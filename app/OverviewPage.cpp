@@ -4,11 +4,11 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProgressBar>
 #include <algorithm>
 
 #include "AtomAnimator.h"
 #include "TCanvas.h"
+#include "TProgressBar.h"
 #include "amm.h"
 
 namespace {
@@ -84,7 +84,7 @@ OverviewPage::OverviewPage(QWidget* parent) : WindowPage(parent) {
     meter->setCaption(QStringLiteral("CH%1 in Volt").arg(channel + 1));
     Anals[channel] = meter;
 
-    auto* bar = new QProgressBar(panel);
+    auto* bar = new TProgressBar(panel);
     bar->setObjectName(QStringLiteral("ProgressBar%1").arg(channel + 1));
     bar->setGeometry(4, 112, 137, 13);
     bar->setRange(0, FullScaleCount);
@@ -99,7 +99,7 @@ void OverviewPage::ShowReadings(const TChannelValues& values) {
   for (int channel = 0; channel < ChannelCount; ++channel) {
     Anals[channel]->setValue(values[channel]);
     // A bar ignores values outside its range; the nearest end is what it can show.
-    ProgressBars[channel]->setValue(std::clamp(values[channel], 0, FullScaleCount));
+    ProgressBars[channel]->SetPosition(std::clamp(values[channel], 0, FullScaleCount));
   }
 }
 

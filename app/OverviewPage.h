@@ -9,9 +9,9 @@
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QProgressBar;
 class TAnal;
 class TAtomAnimator;
+class TProgressBar;
 
 class OverviewPage : public WindowPage {
   Q_OBJECT
@@ -30,5 +30,5 @@ class OverviewPage : public WindowPage {
   QGroupBox* GroupBox6 = nullptr;
   std::array<QFrame*, ChannelCount> Panels{};
   std::array<TAnal*, ChannelCount> Anals{};
-  std::array<QProgressBar*, ChannelCount> ProgressBars{};
+  std::array<TProgressBar*, ChannelCount> ProgressBars{};
 };

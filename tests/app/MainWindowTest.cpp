@@ -17,6 +17,7 @@
 #include "AtomAnimator.h"
 #include "Diagram.h"
 #include "MainWindowFixture.h"
+#include "TProgressBar.h"
 #include "TTimer.h"
 #include "amm.h"
 
