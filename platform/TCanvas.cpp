@@ -78,6 +78,7 @@ const QFontMetrics& TCanvas::Metrics() const {
     cachedMetrics_.emplace(cachedFont_);
     cachedAdvances_.clear();
     shapedTexts_.Clear();
+    textCells_.Clear();
   }
   return *cachedMetrics_;
 }
@@ -290,16 +291,41 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   if (text.isEmpty() || !BeginPixels()) return;
   const QFontMetrics& metrics = Metrics();
   const QRect cell = TextCell(0, 0, text);
+  const bool opaque = Brush.Style == bsSolid;
+  const QRgb paper = ColorToRgb(Brush.Color), ink = ColorToRgb(Font.Color);
+  // On a painter whose origin is the reference point.
+  auto paint = [&](QPainter& painter) {
+    painter.setFont(cachedFont_);  // for a text that is not drawn from shaped glyphs
+    if (Font.Orientation != 0) painter.rotate(-Font.Orientation / 10.0);
+    if (opaque) painter.fillRect(cell, QColor::fromRgb(paper));
+    painter.setPen(QColor::fromRgb(ink));
+    shapedTexts_.Draw(painter, QPoint(cell.left(), cell.top() + metrics.ascent()), cachedFont_, text);
+  };
+  const QRect bounds =
+      Font.Orientation == 0 ? cell : QTransform().rotate(-Font.Orientation / 10.0).mapRect(cell);
+  if (opaque && image_->depth() == 32) {
+    const TextCellCache::Key key{text, Font.Orientation, ink, paper, ratio_, image_->format()};
+    if (const QImage* pixels = textCells_.Find(key, bounds, metrics.height(), paint)) {
+      CopyDevice(*pixels, (x + bounds.left()) * ratio_, (y + bounds.top()) * ratio_);
+      return Changed(bounds.translated(x, y));
+    }
+  }
   QPainter painter(image_);
-  painter.setFont(cachedFont_);
   painter.translate(x, y);
-  if (Font.Orientation != 0) painter.rotate(-Font.Orientation / 10.0);
-  if (Brush.Style == bsSolid) painter.fillRect(cell, QColor::fromRgb(ColorToRgb(Brush.Color)));
-  painter.setPen(QColor::fromRgb(ColorToRgb(Font.Color)));
-  shapedTexts_.Draw(painter, QPoint(cell.left(), cell.top() + metrics.ascent()), cachedFont_, text);
-  const QRect changed = painter.transform().mapRect(cell);
+  paint(painter);
   painter.end();
-  Changed(changed);
+  Changed(bounds.translated(x, y));
+}
+
+void TCanvas::CopyDevice(const QImage& source, int left, int top) {
+  const QRect target =
+      QRect(left, top, source.width(), source.height()).intersected(QRect(0, 0, width_, height_));
+  if (target.isEmpty()) return;
+  const size_t bytes = static_cast<size_t>(target.width()) * sizeof(QRgb);
+  for (int row = target.top(); row <= target.bottom(); ++row)
+    std::memcpy(Row(row) + target.left(),
+                reinterpret_cast<const QRgb*>(source.constScanLine(row - top)) + (target.left() - left),
+                bytes);
 }
 
 int TCanvas::TextWidth(const QString& text) const {

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "TCanvasShapedText.h"
+#include "TCanvasTextCells.h"
 #include "TColor.h"
 
 enum TPenMode { pmCopy, pmXor };
@@ -148,6 +149,9 @@ class TCanvas {
     FillDevice(std::int64_t{x1} * ratio_, std::int64_t{y1} * ratio_, std::int64_t{x2} * ratio_,
                std::int64_t{y2} * ratio_, rgb, xorMode);
   }
+  // Copies an image of the same format into device pixels with its top-left corner at (left, top),
+  // cut to the image.
+  void CopyDevice(const QImage& source, int left, int top);
   // A one-pixel line between logical points.
   void StepThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb rgb);
   // Its two kinds that need no stepping through clipping windows, in device pixels: a plumb or
@@ -193,6 +197,7 @@ class TCanvas {
   mutable std::optional<QFontMetrics> cachedMetrics_;
   mutable QHash<QString, int> cachedAdvances_;
   mutable ShapedTextCache shapedTexts_;  // of the face of cachedFont_
+  mutable TextCellCache textCells_;      // of that face too
   QRect reported_;                       // the last bounds handed to OnChange
   QPoint penPos_;
   unsigned textAlign_ = TA_LEFT | TA_TOP;

@@ -1,5 +1,5 @@
-// Text drawn from glyphs shaped once gives exactly the pixels of Qt's drawText, whether shaped
-// just now or taken from the cache, at ratio 1 and 2, turned or not, opaque or over a picture.
+// Text drawn from glyphs shaped once, or copied from a cell kept as pixels, gives exactly the
+// pixels of Qt's drawText, at ratio 1 and 2, turned or not, opaque or over a picture.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -16,6 +16,7 @@ struct TextCase {
   int orientation;
   TBrushStyle brush;
   bool bold;
+  bool italic;
 };
 
 class CanvasTextTest : public ::testing::TestWithParam<TextCase> {};
@@ -44,11 +45,12 @@ void DrawTextDirectly(QImage& image, const TCanvas& canvas, int x, int y, const 
 }
 
 TEST_P(CanvasTextTest, ShapedOnceGivesThePixelsOfDrawText) {
-  const auto [ratio, orientation, brush, bold] = GetParam();
+  const auto [ratio, orientation, brush, bold, italic] = GetParam();
   QImage shaped = Striped(ratio), direct = Striped(ratio);
   TCanvas canvas(&shaped);
   canvas.Font.Name = QStringLiteral("ARIAL");
   canvas.Font.Bold = bold;
+  canvas.Font.Italic = italic;
   canvas.Font.Orientation = orientation;
   canvas.Font.Color = clSilver;
   canvas.Brush.Style = brush;
@@ -63,20 +65,27 @@ TEST_P(CanvasTextTest, ShapedOnceGivesThePixelsOfDrawText) {
       QStringLiteral("Grüße, Ünïcödé €"),
       QStringLiteral("a\tb"),
       QStringLiteral("zwei\nZeilen"),
-      QStringLiteral("ein langer Text mit vielen Wörtern, der nicht umbrochen werden darf")};
-  for (int pass = 0; pass < 2; ++pass)  // shaped, then from the cache
+      QStringLiteral("ein langer Text mit vielen Wörtern, der nicht umbrochen werden darf"),
+      QStringLiteral("jäf"),
+      QStringLiteral("W")};
+  // Shaped and drawn, then drawn again from the glyphs and kept as a cell, then copied from the
+  // cell; the last two texts are cut by the image's edges.
+  for (int pass = 0; pass < 3; ++pass)
     for (int k = 0; k < texts.size(); ++k) {
-      const int x = 40 + 60 * (k % 4) + pass * 7, y = 30 + 18 * k + pass * 3;
+      const bool edge = k + 2 >= texts.size();
+      const int x = edge ? (k % 2 ? 2 : 296) + pass : 40 + 60 * (k % 4) + pass * 7;
+      const int y = edge ? (k % 2 ? 198 : 3) + pass : 30 + 14 * k + pass * 3;
       canvas.TextOut(x, y, texts[k]);
       DrawTextDirectly(direct, canvas, x, y, texts[k]);
     }
   EXPECT_EQ(shaped, direct);
 }
 
-INSTANTIATE_TEST_SUITE_P(RatiosTurnsAndCells, CanvasTextTest,
-                         ::testing::Values(TextCase{1, 0, bsSolid, false}, TextCase{1, 900, bsSolid, false},
-                                           TextCase{1, 0, bsClear, true}, TextCase{2, 0, bsSolid, false},
-                                           TextCase{2, 900, bsSolid, true},
-                                           TextCase{2, 900, bsClear, false}));
+INSTANTIATE_TEST_SUITE_P(
+    RatiosTurnsAndCells, CanvasTextTest,
+    ::testing::Values(TextCase{1, 0, bsSolid, false, false}, TextCase{1, 900, bsSolid, false, false},
+                      TextCase{1, 0, bsClear, true, false}, TextCase{1, 0, bsSolid, false, true},
+                      TextCase{2, 0, bsSolid, false, false}, TextCase{2, 900, bsSolid, true, false},
+                      TextCase{2, 900, bsClear, false, false}, TextCase{2, 0, bsSolid, true, true}));
 
 }  // namespace

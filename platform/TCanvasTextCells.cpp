@@ -1,0 +1,62 @@
+#include "TCanvasTextCells.h"
+
+#include <QHashFunctions>
+#include <QPainter>
+
+namespace {
+
+// The cell with a margin around it, the margin filled with `surround`.
+QImage RenderWithMargin(const TextCellCache::Key& key, const QRect& bounds, int margin, QRgb surround,
+                        const std::function<void(QPainter&)>& paint) {
+  QImage image((bounds.size() + QSize(2 * margin, 2 * margin)) * key.ratio, key.format);
+  image.setDevicePixelRatio(key.ratio);
+  image.fill(surround);
+  QPainter painter(&image);
+  painter.translate(margin - bounds.left(), margin - bounds.top());
+  paint(painter);
+  return image;
+}
+
+// Whether every pixel outside `inside` (device pixels) still has the colour `surround`.
+bool Untouched(const QImage& image, const QRect& inside, QRgb surround) {
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    const bool within = y >= inside.top() && y <= inside.bottom();
+    for (int x = 0; x < image.width(); ++x)
+      if ((!within || x < inside.left() || x > inside.right()) && row[x] != surround) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+size_t qHash(const TextCellCache::Key& key, size_t seed) {
+  return qHashMulti(seed, key.text, key.orientation, key.ink, key.paper, key.ratio,
+                    static_cast<int>(key.format));
+}
+
+const QImage* TextCellCache::Find(const Key& key, const QRect& bounds, int reach,
+                                  const std::function<void(QPainter&)>& paint) {
+  auto cell = cells_.find(key);
+  if (cell == cells_.end()) {
+    if (cells_.size() >= 256) cells_.clear();  // bounded: a meter's readouts are many
+    cells_.insert(key, Cell{});
+    return nullptr;
+  }
+  if (cell->ink) return nullptr;
+  if (cell->pixels.isNull()) {
+    // Rendered on two surroundings: ink beyond the cell changes at least one of them.
+    const int margin = reach + 1;
+    const QRect inside(QPoint(margin, margin) * key.ratio, bounds.size() * key.ratio);
+    const QRgb black = 0xFF000000u, white = 0xFFFFFFFFu;
+    const QImage onBlack = RenderWithMargin(key, bounds, margin, black, paint);
+    const QImage onWhite = RenderWithMargin(key, bounds, margin, white, paint);
+    if (!Untouched(onBlack, inside, black) || !Untouched(onWhite, inside, white) ||
+        onBlack.copy(inside) != onWhite.copy(inside)) {
+      cell->ink = true;
+      return nullptr;
+    }
+    cell->pixels = onBlack.copy(inside);
+  }
+  return &cell->pixels;
+}
