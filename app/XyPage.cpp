@@ -1,7 +1,6 @@
 #include "XyPage.h"
 
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "Diagram.h"
 #include "PageTools.h"
+#include "TProgressBar.h"
 #include "TShape.h"
 #include "TTimer.h"
 #include "TTrackBar.h"
@@ -88,7 +88,7 @@ XyPage::XyPage(QWidget* parent) : WindowPage(parent) {
                         QString::fromUtf8("Meßfolge: Langsam-Schnell"), Panel2);
   XYTIME->OnChange = [this](QObject* sender) { XYTIMEChange(sender); };
 
-  xygauge = new QProgressBar(Panel2);
+  xygauge = new TProgressBar(Panel2);
   xygauge->setObjectName(QStringLiteral("xygauge"));
   xygauge->setGeometry(484, 12, 137, 13);
   xygauge->setRange(0, 100);
@@ -156,7 +156,7 @@ void XyPage::xytimerTimer(QObject*) {
         canvas.Pen.Mode = pmXor;
       }
       if (XYCount < XYPointLimit - 1) {
-        xygauge->setValue(XYCount);
+        xygauge->SetPosition(XYCount);
         ++XYCount;
       } else {
         Button2Click(Button2);  // the limit: the point stays stored but is not counted

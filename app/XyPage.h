@@ -9,9 +9,9 @@
 
 class QFrame;
 class QLabel;
-class QProgressBar;
 class QToolButton;
 class TDiagram;
+class TProgressBar;
 class TShape;
 class TTimer;
 class TTrackBar;
@@ -48,7 +48,7 @@ class XyPage : public WindowPage {
   TTrackBar* CHX = nullptr;     // channel of the X axis, positions 0 to 7
   TTrackBar* CHY = nullptr;     // channel of the Y axis
   TTrackBar* XYTIME = nullptr;  // pace, positions 0 (slow) to 4 (fast)
-  QProgressBar* xygauge = nullptr;
+  TProgressBar* xygauge = nullptr;
   TDiagram* xydiagram = nullptr;
   TTimer* xytimer = nullptr;
 

@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -17,6 +16,7 @@
 
 #include "Diagram.h"
 #include "MainWindowFixture.h"
+#include "TProgressBar.h"
 #include "TShape.h"
 #include "TTimer.h"
 #include "TTrackBar.h"
