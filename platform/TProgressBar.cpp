@@ -15,9 +15,8 @@ TProgressBar::TProgressBar(QWidget* parent) : QProgressBar(parent) {
   keepsPictures_ = style()->name() == QLatin1String("fusion");
 }
 
-// The value enters Fusion's picture only through the fill width, counted in whole pixels of the
-// contents rectangle, and through "started" and "complete"; counting the width in device pixels
-// splits no coarser than that at any ratio.
+// The value enters Fusion's picture only through "started", "complete" and the fill width, which
+// Fusion counts in whole logical pixels of the contents rectangle as below, at any pixel ratio.
 TProgressBar::Fill TProgressBar::FillOf(int position) {
   if (contentsWidth_ < 0) {
     QStyleOptionProgressBar option;
@@ -26,8 +25,7 @@ TProgressBar::Fill TProgressBar::FillOf(int position) {
   }
   const qint64 low = minimum(), high = maximum();
   const qint64 steps = std::max<qint64>(1, high - low);
-  const qint64 deviceWidth = qCeil(contentsWidth_ * devicePixelRatioF());
-  return {(std::max<qint64>(position, low) - low) * deviceWidth / steps, position > low, position == high};
+  return {(std::max<qint64>(position, low) - low) * contentsWidth_ / steps, position > low, position == high};
 }
 
 QString TProgressBar::PictureKey(const QStyleOptionProgressBar& option) {

@@ -4,8 +4,8 @@
 // QProgressBar repaints synchronously whenever its fill moves far enough, which paints the whole
 // chain of parents under the bar and flushes it to the screen on its own; Fusion then draws the
 // rounded, antialiased bar through the paint engine's thread pool. For the overview's eight bars at
-// 50 readings a second that cost more than the eight needle meters together (measured with
-// bench/live_view_cpu.sh). This bar looks and reads the same, but
+// 50 readings a second that was about 40 % of the live view's processor time (measured with
+// bench/live_view_cpu.sh, with and without the bars). This bar looks and reads the same, but
 //  - SetPosition only schedules a repaint, and only when the picture changes, so the bars join the
 //    window's one paint per reading;
 //  - with Fusion, whose picture depends on the position only through the fill width, the picture
