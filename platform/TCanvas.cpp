@@ -194,13 +194,13 @@ void TCanvas::WalkInside(std::int64_t x1, std::int64_t y1, std::int64_t x2, std:
   if (xorMode) {
     const QRgb bits = rgb & 0xFFFFFFu;
     StepLineInRaster(origin, stride, x1, y1, x2, y2, [&](QRgb* pixel) {
-      for (int k = 0; k < length; ++k, pixel += across) *pixel = Opaque(*pixel ^ bits);
+      for (int k = 0; k < length; ++k) pixel[k * across] = Opaque(pixel[k * across] ^ bits);
     });
   } else if (length == 1) {
     StepLineInRaster(origin, stride, x1, y1, x2, y2, [&](QRgb* pixel) { *pixel = rgb; });
   } else {
     StepLineInRaster(origin, stride, x1, y1, x2, y2, [&](QRgb* pixel) {
-      for (int k = 0; k < length; ++k, pixel += across) *pixel = rgb;
+      for (int k = 0; k < length; ++k) pixel[k * across] = rgb;
     });
   }
 }
