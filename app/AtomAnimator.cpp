@@ -4,12 +4,12 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-
 // Three orbits turned by 0, 60 and 120 degrees; each frame moves every electron a fifth of the way
-// round, the three a third of a turn apart.
-QImage DrawAtomFrame(int frame) {
-  QImage image(TAtomAnimator::FrameWidth, TAtomAnimator::FrameHeight, QImage::Format_ARGB32_Premultiplied);
+// round, the three a third of a turn apart. Drawn at the screen's resolution, so that it is as
+// sharp as the rest of the page.
+QImage TAtomAnimator::DrawFrame(int frame, qreal ratio) {
+  QImage image(QSize(FrameWidth, FrameHeight) * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -33,10 +33,8 @@ QImage DrawAtomFrame(int frame) {
   return image;
 }
 
-}  // namespace
-
 TAtomAnimator::TAtomAnimator(QWidget* parent) : QWidget(parent) {
-  for (int i = 0; i < FrameCount; ++i) frames_[i] = DrawAtomFrame(i);
+  DrawFrames();
   resize(FrameWidth, FrameHeight);
   timer_.setTimerType(Qt::PreciseTimer);
   timer_.setInterval(FrameMilliseconds);
@@ -57,7 +55,13 @@ void TAtomAnimator::NextFrame() {
   update();
 }
 
+void TAtomAnimator::DrawFrames() {
+  const qreal ratio = devicePixelRatioF();
+  for (int i = 0; i < FrameCount; ++i) frames_[i] = DrawFrame(i, ratio);
+}
+
 void TAtomAnimator::paintEvent(QPaintEvent*) {
+  if (frames_[0].devicePixelRatio() != devicePixelRatioF()) DrawFrames();  // on another screen now
   QPainter painter(this);
   painter.drawImage(0, 0, frames_[frame_]);
 }

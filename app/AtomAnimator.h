@@ -22,12 +22,15 @@ class TAtomAnimator : public QWidget {
   void setAnimate(bool animate);
   int Frame() const { return frame_; }
   const QImage& FrameImage(int index) const { return frames_[index]; }
+  // Frame `frame` at `ratio` device pixels per pixel.
+  static QImage DrawFrame(int frame, qreal ratio);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   void NextFrame();
+  void DrawFrames();
 
   std::array<QImage, FrameCount> frames_;
   QTimer timer_;

@@ -201,6 +201,21 @@ TEST(AtomAnimator, FiveFramesOfItsSizeThatDiffer) {
   }
 }
 
+TEST(AtomAnimator, DrawnAtTheScreensResolutionNotDoubled) {
+  const QImage frame = TAtomAnimator::DrawFrame(0, 2);
+  ASSERT_EQ(frame.size(), QSize(68, 48));
+  EXPECT_EQ(frame.deviceIndependentSize(), QSizeF(34, 24));
+  // A doubled picture is made of uniform 2 x 2 blocks; the orbits' antialiased edges are finer.
+  int finerBlocks = 0;
+  for (int y = 0; y < frame.height(); y += 2)
+    for (int x = 0; x < frame.width(); x += 2) {
+      const QRgb p = frame.pixel(x, y);
+      if (frame.pixel(x + 1, y) != p || frame.pixel(x, y + 1) != p || frame.pixel(x + 1, y + 1) != p)
+        ++finerBlocks;
+    }
+  EXPECT_GT(finerBlocks, 50);
+}
+
 // On the real event loop with the real clock: within about a second the box is seen and the
 // meters move with the signals.
 TEST(MainWindowEventLoop, MetersMoveWithTheSimulatedBox) {
