@@ -5,7 +5,9 @@
 #
 #   bench/live_view_cpu.sh [program] [seconds] [period-ms]
 #   defaults: build/app/morlu812, 20 s, 20 ms
-# Environment: SCALE (QT_SCALE_FACTOR, default 1), SETTLE (seconds before measuring, default 5).
+# Environment: SCALE (QT_SCALE_FACTOR, default 1), SETTLE (seconds before measuring, default 5),
+# ROUNDS (default 3): the two runs alternate that many times and the medians are compared, so that
+# a burst of other load on the machine moves one round, not the figure.
 set -eu
 
 program=${1:-build/app/morlu812}
@@ -13,6 +15,7 @@ seconds=${2:-20}
 period=${3:-20}
 settle=${SETTLE:-5}
 scale=${SCALE:-1}
+rounds=${ROUNDS:-3}
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 2; }
 program=$(realpath "$program")
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (Debian package xvfb)" >&2; exit 2; }
@@ -38,9 +41,15 @@ measure() {
   awk -v t="$used" -v hz="$ticks" 'BEGIN { printf "%.3f\n", t / hz }'
 }
 
-live=$(measure "$period")
-idle=$(measure 0)
-awk -v live="$live" -v idle="$idle" -v s="$seconds" -v p="$period" -v scale="$scale" 'BEGIN {
-  printf "live view every %s ms (scale %s): %.3f s CPU in %s s, switched off: %.3f s\n", p, scale, live, s, idle
-  printf "live view share of one core: %.2f %%\n", 100 * (live - idle) / s
+median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+lives="" idles=""
+for _ in $(seq "$rounds"); do
+  lives="$lives $(measure "$period")"
+  idles="$idles $(measure 0)"
+done
+live=$(echo "$lives" | median)
+idle=$(echo "$idles" | median)
+awk -v live="$live" -v idle="$idle" -v s="$seconds" -v p="$period" -v scale="$scale" -v lives="$lives" -v idles="$idles" 'BEGIN {
+  printf "live view every %s ms (scale %s), s CPU in %s s:%s; switched off:%s\n", p, scale, s, lives, idles
+  printf "medians %.3f s and %.3f s: live view share of one core: %.2f %%\n", live, idle, 100 * (live - idle) / s
 }'
