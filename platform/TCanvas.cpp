@@ -292,6 +292,8 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   const QFontMetrics& metrics = Metrics();
   const QRect cell = TextCell(0, 0, text);
   const bool opaque = Brush.Style == bsSolid;
+  // Texts are kept from their second sighting on: the first costs what drawText costs.
+  const bool keep = SeenBefore(text);
   const QRgb paper = ColorToRgb(Brush.Color), ink = ColorToRgb(Font.Color);
   // On a painter whose origin is the reference point.
   auto paint = [&](QPainter& painter) {
@@ -299,11 +301,15 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     if (Font.Orientation != 0) painter.rotate(-Font.Orientation / 10.0);
     if (opaque) painter.fillRect(cell, QColor::fromRgb(paper));
     painter.setPen(QColor::fromRgb(ink));
-    shapedTexts_.Draw(painter, QPoint(cell.left(), cell.top() + metrics.ascent()), cachedFont_, text);
+    const QPoint baseline(cell.left(), cell.top() + metrics.ascent());
+    if (keep)
+      shapedTexts_.Draw(painter, baseline, cachedFont_, text);
+    else
+      painter.drawText(baseline, text);
   };
   const QRect bounds =
       Font.Orientation == 0 ? cell : QTransform().rotate(-Font.Orientation / 10.0).mapRect(cell);
-  if (opaque && image_->depth() == 32) {
+  if (keep && opaque && image_->depth() == 32) {
     const TextCellCache::Key key{text, Font.Orientation, ink, paper, ratio_, image_->format()};
     if (const QImage* pixels = textCells_.Find(key, bounds, metrics.height(), paint)) {
       CopyDevice(*pixels, (x + bounds.left()) * ratio_, (y + bounds.top()) * ratio_);
@@ -315,6 +321,16 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   paint(painter);
   painter.end();
   Changed(bounds.translated(x, y));
+}
+
+bool TCanvas::SeenBefore(const QString& text) {
+  // A table of recent texts' hashes, one a slot: no allocation for the many texts seen once. A
+  // collision only keeps a text early or draws it once more without its kept form.
+  const size_t hash = qHash(text) | 1;  // 0 marks an empty slot
+  size_t& slot = recentTexts_[hash % recentTexts_.size()];
+  const bool seen = slot == hash;
+  slot = hash;
+  return seen;
 }
 
 void TCanvas::CopyDevice(const QImage& source, int left, int top) {

@@ -16,6 +16,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -152,6 +153,8 @@ class TCanvas {
   // Copies an image of the same format into device pixels with its top-left corner at (left, top),
   // cut to the image.
   void CopyDevice(const QImage& source, int left, int top);
+  // Whether the text was drawn recently; notes it for the next time.
+  bool SeenBefore(const QString& text);
   // A one-pixel line between logical points.
   void StepThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb rgb);
   // Its two kinds that need no stepping through clipping windows, in device pixels: a plumb or
@@ -198,7 +201,8 @@ class TCanvas {
   mutable QHash<QString, int> cachedAdvances_;
   mutable ShapedTextCache shapedTexts_;  // of the face of cachedFont_
   mutable TextCellCache textCells_;      // of that face too
-  QRect reported_;                       // the last bounds handed to OnChange
+  std::array<size_t, 1024> recentTexts_{};
+  QRect reported_;  // the last bounds handed to OnChange
   QPoint penPos_;
   unsigned textAlign_ = TA_LEFT | TA_TOP;
 };

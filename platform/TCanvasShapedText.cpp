@@ -18,9 +18,9 @@ bool PlainLine(const QString& text) {
 
 void ShapedTextCache::Draw(QPainter& painter, const QPointF& baseline, const QFont& font,
                            const QString& text) {
+  if (!PlainLine(text)) return painter.drawText(baseline, text);
   auto found = shaped_.constFind(text);
   if (found == shaped_.cend()) {
-    if (!PlainLine(text)) return painter.drawText(baseline, text);
     QTextLayout layout(text, font);
     QTextOption option;
     option.setTextDirection(painter.layoutDirection());  // as drawText takes it

@@ -37,26 +37,18 @@ size_t qHash(const TextCellCache::Key& key, size_t seed) {
 
 const QImage* TextCellCache::Find(const Key& key, const QRect& bounds, int reach,
                                   const std::function<void(QPainter&)>& paint) {
-  auto cell = cells_.find(key);
-  if (cell == cells_.end()) {
+  auto cell = cells_.constFind(key);
+  if (cell == cells_.cend()) {
     if (cells_.size() >= 256) cells_.clear();  // bounded: a meter's readouts are many
-    cells_.insert(key, Cell{});
-    return nullptr;
-  }
-  if (cell->ink) return nullptr;
-  if (cell->pixels.isNull()) {
     // Rendered on two surroundings: ink beyond the cell changes at least one of them.
     const int margin = reach + 1;
     const QRect inside(QPoint(margin, margin) * key.ratio, bounds.size() * key.ratio);
     const QRgb black = 0xFF000000u, white = 0xFFFFFFFFu;
     const QImage onBlack = RenderWithMargin(key, bounds, margin, black, paint);
     const QImage onWhite = RenderWithMargin(key, bounds, margin, white, paint);
-    if (!Untouched(onBlack, inside, black) || !Untouched(onWhite, inside, white) ||
-        onBlack.copy(inside) != onWhite.copy(inside)) {
-      cell->ink = true;
-      return nullptr;
-    }
-    cell->pixels = onBlack.copy(inside);
+    const bool inkInside = Untouched(onBlack, inside, black) && Untouched(onWhite, inside, white) &&
+                           onBlack.copy(inside) == onWhite.copy(inside);
+    cell = cells_.insert(key, inkInside ? onBlack.copy(inside) : QImage());
   }
-  return &cell->pixels;
+  return cell->isNull() ? nullptr : &*cell;
 }

@@ -3,9 +3,8 @@
 // to the same values wherever it is drawn (whole-pixel offsets keep the glyphs' sub-pixel
 // positions), so a cell seen again is copied instead of drawn: a control draws the same labels
 // at every repaint. A text whose ink reaches beyond its cell blends with what lies there and is
-// always drawn. A cell is rendered on its second sighting, so that a text drawn once (a meter's
-// ever new readouts) costs nothing extra. Measured: the empty diagram's repaint at 630 x 372
-// went from 53 to 28 µs at ratio 1 and from 114 to 73 µs at ratio 2.
+// always drawn. Measured: the empty diagram's repaint at 630 x 372 went from 53 to 28 µs at
+// ratio 1 and from 114 to 73 µs at ratio 2.
 
 #include <QHash>
 #include <QImage>
@@ -29,7 +28,7 @@ class TextCellCache {
 
   // The pixels of a cell whose bounds, relative to the reference point and in logical pixels, are
   // `bounds`, and which `paint` draws on a painter whose origin is the reference point; null when
-  // the text has to be drawn (first sighting, or ink beyond the cell). Ink is looked for up to
+  // the text has to be drawn (its ink reaches beyond the cell). Ink is looked for up to
   // `reach` logical pixels around the cell (the font's height: glyphs overhang by a fraction).
   const QImage* Find(const Key& key, const QRect& bounds, int reach,
                      const std::function<void(QPainter&)>& paint);
@@ -37,12 +36,7 @@ class TextCellCache {
   void Clear() { cells_.clear(); }
 
  private:
-  struct Cell {
-    QImage pixels;     // null until rendered
-    bool ink = false;  // the ink reaches beyond the cell: always drawn
-  };
-
-  QHash<Key, Cell> cells_;
+  QHash<Key, QImage> cells_;  // a null image: the ink reaches beyond the cell
 };
 
 size_t qHash(const TextCellCache::Key& key, size_t seed = 0);
