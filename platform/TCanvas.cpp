@@ -309,7 +309,7 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   };
   const QRect bounds =
       Font.Orientation == 0 ? cell : QTransform().rotate(-Font.Orientation / 10.0).mapRect(cell);
-  if (keep && opaque && image_->depth() == 32) {
+  if (keep && opaque && image_->depth() == 32 && dpr_ == ratio_) {  // cells are rendered at a whole ratio
     const TextCellCache::Key key{text, Font.Orientation, ink, paper, ratio_, image_->format()};
     if (const QImage* pixels = textCells_.Find(key, bounds, metrics.height(), paint)) {
       CopyDevice(*pixels, (x + bounds.left()) * ratio_, (y + bounds.top()) * ratio_);
