@@ -211,6 +211,14 @@ void TCanvas::LineTo(int x, int y) {
   // A line of no length sets no pixel; the time diagram at its designed size draws many, as its
   // samples are three times as many as its columns.
   if (from == penPos_ || Pen.Style == psClear || !BeginPixels()) return;
+  // The pixels lie within the ends' bounds widened by half the pen; a line wholly beside the
+  // image (a long recording against a short axis) sets and reports nothing.
+  const int grow = Pen.Width / 2 + 1;
+  const QRect bounds(QPoint(std::min(from.x(), x) - grow, std::min(from.y(), y) - grow),
+                     QPoint(std::max(from.x(), x) + grow, std::max(from.y(), y) + grow));
+  if (bounds.right() < 0 || bounds.bottom() < 0 || bounds.left() >= logicalWidth_ ||
+      bounds.top() >= logicalHeight_)
+    return;
   const QRgb rgb = RgbOf(Pen.Color);
   if (Pen.Width <= 1) {
     StepThinLine(from.x(), from.y(), x, y, rgb);
@@ -225,9 +233,7 @@ void TCanvas::LineTo(int x, int y) {
     StepLineClipped(x1, y1, x2, y2, -reach, -reach, width_ + reach, height_ + reach,
                     [&](std::int64_t px, std::int64_t py) { PlotSquare(px + first, py + first, side, rgb); });
   }
-  const int grow = Pen.Width / 2 + 1;
-  Changed(QRect(QPoint(std::min(from.x(), x) - grow, std::min(from.y(), y) - grow),
-                QPoint(std::max(from.x(), x) + grow, std::max(from.y(), y) + grow)));
+  Changed(bounds);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {

@@ -181,17 +181,19 @@ TEST_P(CanvasLongLineTest, LineBetweenTheLimitsDrawsWhatAShortLineDraws) {
 INSTANTIATE_TEST_SUITE_P(Ratios, CanvasLongLineTest, ::testing::Values(1, 2));
 
 // Lines cut by the image's edge are stepped through clipping windows, lines inside it by pointer
-// steps, plumb and flat ones filled as rectangles: all give the pixels of the same line drawn
-// whole in a larger image, at ratio 1 and 2, in copy and XOR mode.
+// steps, plumb and flat ones filled as rectangles, lines beside it not at all: all give the
+// pixels of the same line drawn whole in a larger image, at ratio 1 and 2, in copy and XOR mode,
+// with thin and wide pens.
 struct CutCase {
   int ratio;
   TPenMode mode;
+  int penWidth;
 };
 
 class CanvasCutLineTest : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(CanvasCutLineTest, CutLineShowsThePixelsOfTheWholeLine) {
-  const auto [ratio, mode] = GetParam();
+  const auto [ratio, mode, penWidth] = GetParam();
   constexpr int kMargin = 10;
   QImage cut = Blank(40, 30, ratio), whole = Blank(40 + 2 * kMargin, 30 + 2 * kMargin, ratio);
   TCanvas cutCanvas(&cut), wholeCanvas(&whole);
@@ -206,6 +208,7 @@ TEST_P(CanvasCutLineTest, CutLineShowsThePixelsOfTheWholeLine) {
     const TColor color = RgbColor(channel(random), channel(random), channel(random));
     for (TCanvas* c : {&cutCanvas, &wholeCanvas}) {
       c->Pen.Mode = mode;
+      c->Pen.Width = penWidth;
       c->Pen.Color = color;
     }
     cutCanvas.MoveTo(x1, y1);
@@ -219,8 +222,9 @@ TEST_P(CanvasCutLineTest, CutLineShowsThePixelsOfTheWholeLine) {
   EXPECT_LT(CountDevicePixels(cut, qRgb(255, 255, 255)), 40 * 30 * ratio * ratio / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(RatiosAndModes, CanvasCutLineTest,
-                         ::testing::Values(CutCase{1, pmCopy}, CutCase{1, pmXor}, CutCase{2, pmCopy},
-                                           CutCase{2, pmXor}, CutCase{3, pmXor}));
+INSTANTIATE_TEST_SUITE_P(RatiosModesAndPens, CanvasCutLineTest,
+                         ::testing::Values(CutCase{1, pmCopy, 1}, CutCase{1, pmXor, 1}, CutCase{2, pmCopy, 1},
+                                           CutCase{2, pmXor, 1}, CutCase{3, pmXor, 1}, CutCase{1, pmCopy, 3},
+                                           CutCase{1, pmXor, 4}, CutCase{2, pmCopy, 5}));
 
 }  // namespace
