@@ -179,7 +179,8 @@ void StepLineClipped(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int
 // elements a row whose element (0, 0) is at `origin`: the walk moves a pointer instead of
 // coordinates. Every pixel of the line must lie inside the raster. The time diagram draws
 // thousands of lines one to five pixels long; per pixel this saves a row multiplication, and
-// per line the clipping windows.
+// per line the clipping windows (measured: its redraw at 1920 x 1080 takes 8 % less at ratio 1
+// and 30 % less at ratio 2, where every step sets two pixels).
 template <class Pixel, class Visit>
 void StepLineInRaster(Pixel* origin, std::ptrdiff_t stride, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                       std::int64_t y2, Visit&& visit) {

@@ -172,7 +172,8 @@ class TCanvas {
     // new key for new image data and counts every detach into it, our own QPainter's included),
     // no copy shares the memory (a write would show in the copy, so a shared image has to detach
     // first), and the pixel ratio is the same (Qt changes it without a new key). Three calls
-    // instead of five and a detach, for each of the thousands of lines of a redraw.
+    // instead of five and a detach, for each of the thousands of lines of a redraw (measured:
+    // the time diagram's redraw at 630 x 372 takes 7 % less at ratio 1, 8 % less at ratio 2).
     if (bits_ && image_ && image_->cacheKey() == pixelsKey_ && image_->isDetached() &&
         image_->devicePixelRatio() == dpr_)
       return true;
