@@ -135,8 +135,7 @@ AppendFile::Result AppendFile::Reopen() {
   if (!ownsFd_) return {};
   const std::string path = path_;
   const std::string header = header_;
-  Sync();
-  return Open(path, header);
+  return Open(path, header);  // closing flushes; a failed background flush shows at the next call
 }
 
 AppendFile::Result AppendFile::Append(std::string_view row) {

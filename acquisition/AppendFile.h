@@ -43,6 +43,8 @@ class AppendFile {
   void Close();
 
   bool IsOpen() const { return fd_ >= 0; }
+  // False for standard output, which is only borrowed and never reopened.
+  bool OwnsFile() const { return ownsFd_; }
 
  private:
   Result Inspect();  // header check and torn-tail cut of an existing regular file

@@ -204,7 +204,7 @@ void HeadlessLog::ProgressTick() {
 }
 
 void HeadlessLog::Reopen() {
-  if (finished_ || settings_.path == "-") return;  // standard output stays what it is
+  if (finished_ || !file_.OwnsFile()) return;  // standard output stays what it is
   Say(Now() + " reopening " + settings_.path);
   const AppendFile::Result reopened = file_.Reopen();
   if (!reopened.notice.empty()) Say(reopened.notice);

@@ -5,7 +5,6 @@
 #include <QStatusBar>
 #include <span>
 
-#include "PageTools.h"
 #include "RecordingProgress.h"
 #include "TTrackBar.h"
 #include "TimePage.h"
@@ -41,22 +40,14 @@ RecordingKeepers::RecordingKeepers(TimePage& time, XyPage& xy, QStatusBar& statu
 
   Time = std::make_unique<RecordingKeeper>(
       KeptPage{QStringLiteral("Zeit"), &time, time.ytdiagram, time.SpeedButton1,
-               [&time] { return time.TimeCount; }, [&time] { return time.YTBUTTON->text() == StopCaption; },
-               [&time] {
-                 return TimeRecordText({time.TimeRecords.get(), std::size_t(time.TimeCount)});
-               },
-               [&time] {
-                 return TimeRecordingCsv({time.TimeRecords.get(), std::size_t(time.TimeCount)},
-                                         time.FirstSampleUtc);
-               }},
+               [&time] { return time.TimeCount; }, [&time] { return time.Recording(); },
+               [&time] { return TimeRecordText(time.Records()); },
+               [&time] { return TimeRecordingCsv(time.Records(), time.FirstSampleUtc); }},
       Context);
   Xy = std::make_unique<RecordingKeeper>(
       KeptPage{QStringLiteral("XY"), &xy, xy.xydiagram, xy.SpeedButton3, [&xy] { return xy.XYCount; },
-               [&xy] { return xy.Button2->text() == StopCaption; }, [&xy] { return xy.XyRecordingText(); },
-               [&xy] {
-                 return XyRecordingCsv(std::span(xy.XYRecords.get(), xy.XYRecords ? xy.XYCount : 0),
-                                       xy.CHX->Position(), xy.CHY->Position());
-               }},
+               [&xy] { return xy.Recording(); }, [&xy] { return xy.XyRecordingText(); },
+               [&xy] { return XyRecordingCsv(xy.Records(), xy.CHX->Position(), xy.CHY->Position()); }},
       Context);
   TimeWriteAlong = new WriteAlong(time, *Time, Context, *WriteAlongSection, this);
 
@@ -65,10 +56,8 @@ RecordingKeepers::RecordingKeepers(TimePage& time, XyPage& xy, QStatusBar& statu
     if (!running) TimeWriteAlong->Flush();  // the finished recording is on the disk at once
     ShowProgress();
   });
-  connect(&time, &TimePage::SampleStored, this, [this](int index) {
-    TimeWriteAlong->SampleStored(index);
-    ShowProgress();
-  });
+  // The progress section follows the stored count with its own one-second step, not per sample.
+  connect(&time, &TimePage::SampleStored, TimeWriteAlong, &WriteAlong::SampleStored);
   connect(&time, &TimePage::TextCopied, this, [this] { Time->NoteKept(time_.TimeCount); });
   connect(&xy, &XyPage::RecordingStateChanged, this, [this](bool running) {
     if (running) {

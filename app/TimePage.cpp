@@ -76,6 +76,10 @@ void TimePage::Release() {
   TimeCount = 0;
 }
 
+bool TimePage::Recording() const {
+  return YTBUTTON->text() == StopCaption;
+}
+
 std::uint32_t TimePage::Stopwatch(bool running) {
   const std::uint32_t now = StopwatchClock();
   if (!running) {
@@ -164,6 +168,6 @@ void TimePage::timeytChange(QObject*) {
 }
 
 void TimePage::SpeedButton1Click(QObject*) {
-  CopyText(TimeRecordText({TimeRecords.get(), std::size_t(TimeCount)}));
+  CopyText(TimeRecordText(Records()));
   emit TextCopied();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "MillisecondClock.h"
 #include "Readings.h"
@@ -43,6 +44,10 @@ class TimePage : public WindowPage {
   // Milliseconds since the last restart, as an unsigned difference that a wrap of the clock does
   // not disturb; false restarts it and gives 0.
   std::uint32_t Stopwatch(bool running);
+  // The caption of YTBUTTON says whether a recording runs.
+  bool Recording() const;
+  // The valid records.
+  std::span<const TTimeRecord> Records() const { return {TimeRecords.get(), std::size_t(TimeCount)}; }
 
   QFrame* Panel3 = nullptr;
   QPushButton* YTBUTTON = nullptr;  // its caption is the recording state: "&Start" or "&Stop"

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "PageTools.h"
 #include "RecordingKeeper.h"
 #include "TimePage.h"
 
@@ -45,20 +44,18 @@ bool WriteAlong::TurnOn() {
   const SaveAnswer answer = context_.Dialogs.AskSaveFile(&page_, question);
   if (answer.path.isEmpty()) return false;
   context_.NoteChosen(answer.path);
-  path_ = answer.path;
-  const AppendFile::Result opened = file_.Open(QFile::encodeName(path_).toStdString(), TimeCsvHeader());
+  const AppendFile::Result opened = file_.Open(QFile::encodeName(answer.path).toStdString(), TimeCsvHeader());
   if (opened.status != AppendFile::Status::Ok) {
-    context_.Dialogs.Warn(&page_,
-                          QStringLiteral("In „%1“ kann nicht mitgeschrieben werden.\n%2")
-                              .arg(QDir::toNativeSeparators(path_), QString::fromStdString(opened.message)));
-    path_.clear();
+    context_.Dialogs.Warn(
+        &page_, QStringLiteral("In „%1“ kann nicht mitgeschrieben werden.\n%2")
+                    .arg(QDir::toNativeSeparators(answer.path), QString::fromStdString(opened.message)));
     return false;
   }
-  context_.WriteAlongPath = path_;
+  context_.WriteAlongPath = answer.path;
   dirty_ = true;  // the header, and perhaps a cut torn line
   flushTimer_.start();
   // A recording under way goes in from its first sample.
-  if (page_.YTBUTTON->text() == StopCaption)
+  if (page_.Recording())
     for (int index = 0; index < page_.TimeCount && IsOn(); ++index) Append(index);
   return IsOn();
 }
@@ -67,7 +64,6 @@ void WriteAlong::TurnOff() {
   flushTimer_.stop();
   file_.Close();  // flushes
   dirty_ = false;
-  path_.clear();
   context_.WriteAlongPath.clear();
 }
 
@@ -97,7 +93,7 @@ void WriteAlong::Flush() {
 
 // The recording goes on in memory; the file keeps the whole rows written so far.
 void WriteAlong::Fail(const std::string& reason) {
-  const QString path = path_;
+  const QString path = context_.WriteAlongPath;
   TurnOff();
   {
     const QSignalBlocker quiet(Action);
@@ -111,7 +107,9 @@ void WriteAlong::Fail(const std::string& reason) {
 
 void WriteAlong::ShowState() {
   label_.setVisible(IsOn());
-  label_.setText(IsOn() ? QStringLiteral("Mitschreiben: %1").arg(QFileInfo(path_).fileName()) : QString());
-  label_.setToolTip(QDir::toNativeSeparators(path_));
+  label_.setText(IsOn()
+                     ? QStringLiteral("Mitschreiben: %1").arg(QFileInfo(context_.WriteAlongPath).fileName())
+                     : QString());
+  label_.setToolTip(QDir::toNativeSeparators(context_.WriteAlongPath));
   label_.setAccessibleName(label_.text());
 }

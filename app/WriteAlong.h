@@ -51,7 +51,6 @@ class WriteAlong : public QObject {
   QLabel& label_;
   AppendFile file_;
   std::string row_;  // kept, so that a row a tick takes no allocation
-  QString path_;
   QTimer flushTimer_;
   bool dirty_ = false;
 };

@@ -143,7 +143,7 @@ void XyPage::xytimerTimer(QObject*) {
     XorPen xorPen(canvas);
     if (LastX >= 0) xydiagram->DrawPoint(CountsToVolts(LastX), CountsToVolts(LastY));
 
-    if ((x != LastX || y != LastY) && Button2->text() == StopCaption) {
+    if ((x != LastX || y != LastY) && Recording()) {
       // All eight readings of the tick, so that any pair of channels chosen afterwards shows what
       // was measured together.
       XYRecords[XYCount] = readings;
@@ -216,8 +216,12 @@ void XyPage::XYTIMEChange(QObject*) {
   xytimer->setInterval(XYTimeIntervals[XYTIME->Position()]);
 }
 
+bool XyPage::Recording() const {
+  return Button2->text() == StopCaption;
+}
+
 QString XyPage::XyRecordingText() const {
-  return XyRecordText(std::span(XYRecords.get(), XYRecords ? XYCount : 0), CHX->Position(), CHY->Position());
+  return XyRecordText(Records(), CHX->Position(), CHY->Position());
 }
 
 void XyPage::SpeedButton3Click(QObject*) {

@@ -3,6 +3,7 @@
 // a recording of the curve redrawn at every repaint, and the recording copied as text.
 
 #include <memory>
+#include <span>
 
 #include "WindowPage.h"
 #include "XyRecord.h"
@@ -37,6 +38,12 @@ class XyPage : public WindowPage {
   void SpeedButton3Click(QObject* sender);
   // The clipboard text of the counted points, with the channels selected now.
   QString XyRecordingText() const;
+  // The caption of Button2 says whether a recording runs.
+  bool Recording() const;
+  // The counted points; none before the set-up.
+  std::span<const TXYRecord> Records() const {
+    return {XYRecords.get(), XYRecords ? std::size_t(XYCount) : 0};
+  }
 
   QFrame* Panel2 = nullptr;
   TShape* Shape2 = nullptr;        // clLime while recording

@@ -141,6 +141,10 @@ TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
     page.CHY->setPosition(0);
   };
   const auto nothing = [](auto&) {};
+  const std::string timeCsv =
+      "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n"
+      "2026-12-15T21:30:00.000Z,0.000,2.379,3.451,0.407,1.000,0.083,2.500,1.017,4.095\n"
+      "2026-12-15T21:30:00.020Z,0.020,1.500,0.000,-0.005,4.096,0.001,0.010,0.100,0.999\n";
   struct Case {
     const char* name;
     bool timePage;
@@ -150,14 +154,9 @@ TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
     std::function<void(XyPage&)> fillXy;
     std::string bytes;
   } cases[] = {
-      {"time CSV", true, 0, false, timeRecording, nothing,
-       "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n"
-       "2026-12-15T21:30:00.000Z,0.000,2.379,3.451,0.407,1.000,0.083,2.500,1.017,4.095\n"
-       "2026-12-15T21:30:00.020Z,0.020,1.500,0.000,-0.005,4.096,0.001,0.010,0.100,0.999\n"},
-      {"time CSV under German settings", true, 0, true, timeRecording, nothing,
-       "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n"
-       "2026-12-15T21:30:00.000Z,0.000,2.379,3.451,0.407,1.000,0.083,2.500,1.017,4.095\n"
-       "2026-12-15T21:30:00.020Z,0.020,1.500,0.000,-0.005,4.096,0.001,0.010,0.100,0.999\n"},
+      {"time CSV", true, 0, false, timeRecording, nothing, timeCsv},
+      // The CSV's numbers do not follow the settings.
+      {"time CSV under German settings", true, 0, true, timeRecording, nothing, timeCsv},
       {"time text", true, 1, false, timeRecording, nothing,
        "t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V\r\n"
        "0\t2.379\t3.451\t0.407\t1\t0.083\t2.5\t1.017\t4.095\r\n"
@@ -462,6 +461,7 @@ TEST_F(KeepRecordingTest, TheProgressSectionsCount) {
   EXPECT_TRUE(timeSection.isVisible());
   EXPECT_EQ(timeSection.text(), "Zeit 0:00:00 von 24:00:00 · 0 von 1500");
   TimeTicks(3, 57600ms);
+  keepers->ShowProgress();  // the section's own second
   EXPECT_EQ(timeSection.text(), "Zeit 0:01:55 von 24:00:00 · 3 von 1500");
   now += 15s;
   keepers->ShowProgress();  // the section's own second
