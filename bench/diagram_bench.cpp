@@ -89,16 +89,17 @@ void SetUpLikeTheMainWindow(TDiagram& diagram, int width, int height, double xma
   diagram.setYmax(4);
 }
 
-void BM_TimeDiagramRepaint(benchmark::State& state) {
+// The time page's redraw of the time recording, its times stretched by `stretch`, against a time
+// axis up to `xmax`: all ticked channels of one step before the next step.
+void RepaintTimeCurves(benchmark::State& state, double xmax, double stretch) {
   TDiagram diagram;
-  SetUpLikeTheMainWindow(diagram, state.range(0), state.range(1), kTimeSpan);
+  SetUpLikeTheMainWindow(diagram, state.range(0), state.range(1), xmax);
   const Curves& c = TimeRecording();
-  // The time page's redraw: all ticked channels of one step before the next step.
   diagram.OnPainted = [&](QObject*) {
     for (int i = 1; i < kTimeSamples; ++i)
       for (int k = 0; k < kChannels; ++k) {
         diagram.setColorLine(kCurveColors[k]);
-        diagram.DrawLine(c.t[i - 1], c.v[k][i - 1], c.t[i], c.v[k][i]);
+        diagram.DrawLine(stretch * c.t[i - 1], c.v[k][i - 1], stretch * c.t[i], c.v[k][i]);
       }
   };
   for (auto _ : state) diagram.Repaint();
@@ -106,23 +107,14 @@ void BM_TimeDiagramRepaint(benchmark::State& state) {
   state.SetLabel(QStringLiteral("ratio %1").arg(diagram.PixelRatio()).toStdString());
 }
 
+void BM_TimeDiagramRepaint(benchmark::State& state) {
+  RepaintTimeCurves(state, kTimeSpan, 1);
+}
+
 // A 24-hour recording (1500 samples, one every 57.6 s) after "  1 Sekunde" was chosen: the time
 // axis runs from 0 to 1 s, so all but the first segment lie far right of the image.
 void BM_TimeDiagram24HoursOn1sAxis(benchmark::State& state) {
-  TDiagram diagram;
-  SetUpLikeTheMainWindow(diagram, state.range(0), state.range(1), 1);
-  const Curves& c = TimeRecording();
-  constexpr double kStretch = 86400 / kTimeSpan;
-  diagram.OnPainted = [&](QObject*) {
-    for (int i = 1; i < kTimeSamples; ++i)
-      for (int k = 0; k < kChannels; ++k) {
-        diagram.setColorLine(kCurveColors[k]);
-        diagram.DrawLine(kStretch * c.t[i - 1], c.v[k][i - 1], kStretch * c.t[i], c.v[k][i]);
-      }
-  };
-  for (auto _ : state) diagram.Repaint();
-  benchmark::DoNotOptimize(diagram.Image().constBits());
-  state.SetLabel(QStringLiteral("ratio %1").arg(diagram.PixelRatio()).toStdString());
+  RepaintTimeCurves(state, 1, 86400 / kTimeSpan);
 }
 
 void BM_XyDiagramRepaint(benchmark::State& state) {

@@ -10,12 +10,10 @@
 #include <time.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <atomic>
 #include <cstdio>
 #include <thread>

@@ -89,15 +89,16 @@ void TAnal::DrawDial(TCanvas& c, const AnalGeometry& g) {
 
 void TAnal::Paint() {
   const AnalGeometry g = ComputeAnalGeometry(Width(), Height());
-  if (!dial_ || dial_->Width() != Width() || dial_->Height() != Height() ||
-      dial_->PixelRatio() != PixelRatio()) {
+  // The kept images follow the control's size and pixel ratio.
+  const auto stale = [this](const std::unique_ptr<TBitmap>& bitmap) {
+    return !bitmap || bitmap->Width() != Width() || bitmap->Height() != Height() ||
+           bitmap->PixelRatio() != PixelRatio();
+  };
+  if (stale(dial_)) {
     dial_ = std::make_unique<TBitmap>(Width(), Height(), PixelRatio());
     DrawDial(dial_->Canvas(), g);
   }
-
-  if (!face_ || face_->Width() != Width() || face_->Height() != Height() ||
-      face_->PixelRatio() != PixelRatio())
-    face_ = std::make_unique<TBitmap>(Width(), Height(), PixelRatio());
+  if (stale(face_)) face_ = std::make_unique<TBitmap>(Width(), Height(), PixelRatio());
   TCanvas& c = face_->Canvas();
   c.Draw(0, 0, *dial_);
 

@@ -157,20 +157,13 @@ void StepLineClipped(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int
   bool xMajor;
   if (!MakeFrame(x1, y1, x2, y2, f, xMajor)) return;
   u64 first = 0, last = f.d;
-  // With both ends inside so is every pixel between them, and no window needs working out.
-  const bool inside = x1 >= left && x1 < right && x2 >= left && x2 < right && y1 >= top && y1 < bottom &&
-                      y2 >= top && y2 < bottom;
   if (xMajor) {
-    if (!inside) {
-      MajorWindow(f, left, right, first, last);
-      MinorWindow(f, top, bottom, first, last);
-    }
+    MajorWindow(f, left, right, first, last);
+    MinorWindow(f, top, bottom, first, last);
     WalkFrame(f, first, last, [&](i64 a, i64 b) { plot(a, b); });
   } else {
-    if (!inside) {
-      MajorWindow(f, top, bottom, first, last);
-      MinorWindow(f, left, right, first, last);
-    }
+    MajorWindow(f, top, bottom, first, last);
+    MinorWindow(f, left, right, first, last);
     WalkFrame(f, first, last, [&](i64 a, i64 b) { plot(b, a); });
   }
 }

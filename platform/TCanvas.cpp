@@ -29,14 +29,6 @@ inline QRgb Opaque(QRgb rgb) {
   return rgb | 0xFF000000u;
 }
 
-// ColorToRgb with a fixed colour worked out here rather than in a call: a redraw converts the
-// pen's colour for every line, and the time page changes it for every line.
-inline QRgb RgbOf(TColor color) {
-  if (IsSystemColor(color)) return ColorToRgb(color);
-  const auto c = static_cast<std::uint32_t>(color);
-  return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
 }  // namespace
 
 QFont TFont::ToQFont() const {
@@ -219,7 +211,7 @@ void TCanvas::LineTo(int x, int y) {
   if (bounds.right() < 0 || bounds.bottom() < 0 || bounds.left() >= logicalWidth_ ||
       bounds.top() >= logicalHeight_)
     return;
-  const QRgb rgb = RgbOf(Pen.Color);
+  const QRgb rgb = ColorToRgb(Pen.Color);
   if (Pen.Width <= 1) {
     StepThinLine(from.x(), from.y(), x, y, rgb);
   } else {
@@ -372,16 +364,11 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
   // The same resolution: a copy of device rows that notes where the target changed, so that a
   // face composed anew and copied whole asks for a screen update of its changed part only.
   const int r = ratio_;
+  // Nobody asks where it changed (an off-screen bitmap): a plain copy.
+  if (!OnChange) return CopyDevice(source, x * r, y * r);
   const QRect target = QRect(x * r, y * r, source.width(), source.height()).intersected(image_->rect());
   if (target.isEmpty()) return;
   const size_t bytes = static_cast<size_t>(target.width()) * sizeof(QRgb);
-  if (!OnChange) {  // nobody asks where it changed (an off-screen bitmap): a plain copy
-    for (int row = target.top(); row <= target.bottom(); ++row)
-      std::memcpy(Row(row) + target.left(),
-                  reinterpret_cast<const QRgb*>(source.constScanLine(row - y * r)) + (target.left() - x * r),
-                  bytes);
-    return;
-  }
   int top = height_, bottom = -1, left = width_, right = -1;
   for (int row = target.top(); row <= target.bottom(); ++row) {
     const auto* from =

@@ -35,20 +35,18 @@ size_t qHash(const TextCellCache::Key& key, size_t seed) {
                     static_cast<int>(key.format));
 }
 
-const QImage* TextCellCache::Find(const Key& key, const QRect& bounds, int reach,
+const QImage* TextCellCache::Make(const Key& key, const QRect& bounds, int reach,
                                   const std::function<void(QPainter&)>& paint) {
-  auto cell = cells_.constFind(key);
-  if (cell == cells_.cend()) {
-    if (cells_.size() >= 256) cells_.clear();  // bounded: a meter's readouts are many
-    // Rendered on two surroundings: ink beyond the cell changes at least one of them.
-    const int margin = reach + 1;
-    const QRect inside(QPoint(margin, margin) * key.ratio, bounds.size() * key.ratio);
-    const QRgb black = 0xFF000000u, white = 0xFFFFFFFFu;
-    const QImage onBlack = RenderWithMargin(key, bounds, margin, black, paint);
-    const QImage onWhite = RenderWithMargin(key, bounds, margin, white, paint);
-    const bool inkInside = Untouched(onBlack, inside, black) && Untouched(onWhite, inside, white) &&
-                           onBlack.copy(inside) == onWhite.copy(inside);
-    cell = cells_.insert(key, inkInside ? onBlack.copy(inside) : QImage());
-  }
-  return cell->isNull() ? nullptr : &*cell;
+  if (cells_.size() >= 256) cells_.clear();  // bounded: a meter's readouts are many
+  // Rendered on two surroundings: ink beyond the cell changes at least one of them.
+  const int margin = reach + 1;
+  const QRect inside(QPoint(margin, margin) * key.ratio, bounds.size() * key.ratio);
+  const QRgb black = 0xFF000000u, white = 0xFFFFFFFFu;
+  const QImage onBlack = RenderWithMargin(key, bounds, margin, black, paint);
+  const QImage onWhite = RenderWithMargin(key, bounds, margin, white, paint);
+  QImage cell = onBlack.copy(inside);
+  const bool inkInside =
+      Untouched(onBlack, inside, black) && Untouched(onWhite, inside, white) && cell == onWhite.copy(inside);
+  const auto stored = cells_.insert(key, inkInside ? std::move(cell) : QImage());
+  return stored->isNull() ? nullptr : &*stored;
 }

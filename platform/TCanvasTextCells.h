@@ -30,12 +30,20 @@ class TextCellCache {
   // `bounds`, and which `paint` draws on a painter whose origin is the reference point; null when
   // the text has to be drawn (its ink reaches beyond the cell). Ink is looked for up to
   // `reach` logical pixels around the cell (the font's height: glyphs overhang by a fraction).
-  const QImage* Find(const Key& key, const QRect& bounds, int reach,
-                     const std::function<void(QPainter&)>& paint);
+  template <class Paint>
+  const QImage* Find(const Key& key, const QRect& bounds, int reach, Paint&& paint) {
+    // A template, so that a cell seen before wraps no callable: the readouts come every reading.
+    if (const auto cell = cells_.constFind(key); cell != cells_.cend())
+      return cell->isNull() ? nullptr : &*cell;
+    return Make(key, bounds, reach, paint);
+  }
   // For a new font face.
   void Clear() { cells_.clear(); }
 
  private:
+  const QImage* Make(const Key& key, const QRect& bounds, int reach,
+                     const std::function<void(QPainter&)>& paint);
+
   QHash<Key, QImage> cells_;  // a null image: the ink reaches beyond the cell
 };
 

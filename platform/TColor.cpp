@@ -35,11 +35,6 @@ QColor SystemColor(int index, const QPalette& p) {
   }
 }
 
-QRgb FixedRgb(TColor color) {
-  const auto c = static_cast<std::uint32_t>(color);
-  return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
 }  // namespace
 
 QRgb ColorToRgb(TColor color, const QPalette& palette) {
@@ -47,9 +42,7 @@ QRgb ColorToRgb(TColor color, const QPalette& palette) {
   return FixedRgb(color);
 }
 
-QRgb ColorToRgb(TColor color) {
-  // A fixed colour needs no palette; copying one for every line would cost more than the line.
-  if (!IsSystemColor(color)) return FixedRgb(color);
+QRgb SystemColorToRgb(TColor color) {
   return ColorToRgb(color, QGuiApplication::palette());
 }
 

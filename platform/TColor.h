@@ -57,10 +57,21 @@ constexpr bool IsSystemColor(TColor color) {
   return (color & clSystemColor) != 0;
 }
 
+// The RGB value of a fixed colour (not a system colour), from its 0x00BBGGRR layout.
+constexpr QRgb FixedRgb(TColor color) {
+  const auto c = static_cast<std::uint32_t>(color);
+  return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
 // The RGB value of a colour: a fixed colour as it stands, a system colour through the palette.
 QRgb ColorToRgb(TColor color, const QPalette& palette);
-// The same through the application palette.
-QRgb ColorToRgb(TColor color);
+// A system colour through the application palette.
+QRgb SystemColorToRgb(TColor color);
+// The same through the application palette. Inline: a redraw converts the pen's colour for every
+// line, and the time page changes it for every line; a fixed colour needs no palette.
+inline QRgb ColorToRgb(TColor color) {
+  return IsSystemColor(color) ? SystemColorToRgb(color) : FixedRgb(color);
+}
 // The colour as a QColor for Qt's own drawing (text, widgets).
 QColor ToQColor(TColor color);
 // A fixed colour value for an RGB triple, as the 0x00BBGGRR layout stores it.
