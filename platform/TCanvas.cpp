@@ -71,12 +71,14 @@ const QFontMetrics& TCanvas::Metrics() const {
     cachedAdvances_.clear();
     shapedTexts_.Clear();
     textCells_.Clear();
+    numbers_.Clear();
   }
   return *cachedMetrics_;
 }
 
 int TCanvas::Advance(const QString& text) const {
   const QFontMetrics& metrics = Metrics();
+  if (numbers_.Composable(text, cachedFont_)) return qRound(numbers_.Advance(text));
   if (const auto known = cachedAdvances_.constFind(text); known != cachedAdvances_.cend()) return *known;
   if (cachedAdvances_.size() >= 512) cachedAdvances_.clear();  // bounded: readouts are many
   return *cachedAdvances_.insert(text, metrics.horizontalAdvance(text));
@@ -290,17 +292,23 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   const QFontMetrics& metrics = Metrics();
   const QRect cell = TextCell(0, 0, text);
   const bool opaque = Brush.Style == bsSolid;
-  // Texts are kept from their second sighting on: the first costs what drawText costs.
-  const bool keep = SeenBefore(text);
+  // Texts are kept from their second sighting on: the first costs what drawText costs. Numbers
+  // are drawn from their glyphs, a little dearer than a kept cell, but making the cell costs
+  // three drawings: a meter's readouts are kept from their fourth sighting, and only while there
+  // is room, which the steady ones (a constant input's noise) then fill.
+  const bool number = numbers_.Composable(text, cachedFont_);
+  const bool keep = Sightings(text) >= (number ? 3 : 1);
   const QRgb paper = ColorToRgb(Brush.Color), ink = ColorToRgb(Font.Color);
   // On a painter whose origin is the reference point.
   auto paint = [&](QPainter& painter) {
-    painter.setFont(cachedFont_);  // for a text that is not drawn from shaped glyphs
+    painter.setFont(cachedFont_);  // for a text that is not drawn from glyphs
     if (Font.Orientation != 0) painter.rotate(-Font.Orientation / 10.0);
     if (opaque) painter.fillRect(cell, QColor::fromRgb(paper));
     painter.setPen(QColor::fromRgb(ink));
     const QPoint baseline(cell.left(), cell.top() + metrics.ascent());
-    if (keep)
+    if (number)
+      painter.drawGlyphRun(baseline, numbers_.Run(text));
+    else if (keep)
       shapedTexts_.Draw(painter, baseline, cachedFont_, text);
     else
       painter.drawText(baseline, text);
@@ -309,7 +317,7 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
       Font.Orientation == 0 ? cell : QTransform().rotate(-Font.Orientation / 10.0).mapRect(cell);
   if (keep && opaque && image_->depth() == 32 && dpr_ == ratio_) {  // cells are rendered at a whole ratio
     const TextCellCache::Key key{text, Font.Orientation, ink, paper, ratio_, image_->format()};
-    if (const QImage* pixels = textCells_.Find(key, bounds, metrics.height(), paint)) {
+    if (const QImage* pixels = textCells_.Find(key, bounds, metrics.height(), paint, !number)) {
       CopyDevice(*pixels, (x + bounds.left()) * ratio_, (y + bounds.top()) * ratio_);
       return Changed(bounds.translated(x, y));
     }
@@ -321,25 +329,30 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   Changed(bounds.translated(x, y));
 }
 
-bool TCanvas::SeenBefore(const QString& text) {
+int TCanvas::Sightings(const QString& text) {
   // A table of recent texts' hashes, one a slot: no allocation for the many texts seen once. A
   // collision only keeps a text early or draws it once more without its kept form.
   const size_t hash = qHash(text) | 1;  // 0 marks an empty slot
-  size_t& slot = recentTexts_[hash % recentTexts_.size()];
-  const bool seen = slot == hash;
-  slot = hash;
+  RecentText& slot = recentTexts_[hash % recentTexts_.size()];
+  if (slot.hash != hash) slot = RecentText{hash, 0};
+  const int seen = slot.sightings;
+  if (slot.sightings < 255) ++slot.sightings;
   return seen;
 }
 
 void TCanvas::CopyDevice(const QImage& source, int left, int top) {
+  CopyDevice(source, source.rect(), left, top);
+}
+
+void TCanvas::CopyDevice(const QImage& source, const QRect& part, int left, int top) {
   const QRect target =
-      QRect(left, top, source.width(), source.height()).intersected(QRect(0, 0, width_, height_));
+      QRect(left, top, part.width(), part.height()).intersected(QRect(0, 0, width_, height_));
   if (target.isEmpty()) return;
   const size_t bytes = static_cast<size_t>(target.width()) * sizeof(QRgb);
+  const int dx = part.left() - left, dy = part.top() - top;
   for (int row = target.top(); row <= target.bottom(); ++row)
     std::memcpy(Row(row) + target.left(),
-                reinterpret_cast<const QRgb*>(source.constScanLine(row - top)) + (target.left() - left),
-                bytes);
+                reinterpret_cast<const QRgb*>(source.constScanLine(row + dy)) + (target.left() + dx), bytes);
 }
 
 int TCanvas::TextWidth(const QString& text) const {
@@ -351,22 +364,31 @@ int TCanvas::TextHeight(const QString& /*text*/) const {
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
-  if (!BeginPixels() || bitmap.Image().isNull()) return;
+  Draw(x, y, bitmap, QRect(0, 0, bitmap.Width(), bitmap.Height()));
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap, const QRect& part) {
+  const QRect inBitmap = part.intersected(QRect(0, 0, bitmap.Width(), bitmap.Height()));
+  if (inBitmap.isEmpty() || !BeginPixels() || bitmap.Image().isNull()) return;
   const QImage& source = bitmap.Image();
+  const QRect inImage = inBitmap.translated(x, y);
   if (PixelRatioOf(source.devicePixelRatio()) != ratio_) {
     // Another resolution: Qt scales it to the logical size.
+    const qreal scale = source.devicePixelRatio();
     QPainter painter(image_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QPoint(x, y), source);
+    painter.drawImage(QRectF(inImage), source,
+                      QRectF(QPointF(inBitmap.topLeft()) * scale, QSizeF(inBitmap.size()) * scale));
     painter.end();
-    return Changed(QRect(x, y, bitmap.Width(), bitmap.Height()));
+    return Changed(inImage);
   }
   // The same resolution: a copy of device rows that notes where the target changed, so that a
   // face composed anew and copied whole asks for a screen update of its changed part only.
   const int r = ratio_;
+  const QRect device(inBitmap.topLeft() * r, inBitmap.size() * r);
   // Nobody asks where it changed (an off-screen bitmap): a plain copy.
-  if (!OnChange) return CopyDevice(source, x * r, y * r);
-  const QRect target = QRect(x * r, y * r, source.width(), source.height()).intersected(image_->rect());
+  if (!OnChange) return CopyDevice(source, device, inImage.left() * r, inImage.top() * r);
+  const QRect target = QRect(inImage.topLeft() * r, inImage.size() * r).intersected(image_->rect());
   if (target.isEmpty()) return;
   const size_t bytes = static_cast<size_t>(target.width()) * sizeof(QRgb);
   int top = height_, bottom = -1, left = width_, right = -1;
@@ -377,14 +399,21 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
     if (std::memcmp(from, to, bytes) == 0) continue;
     top = std::min(top, row);
     bottom = row;
-    const auto first = std::mismatch(from, from + target.width(), to).first - from;
-    const auto last = target.width() - (std::mismatch(std::make_reverse_iterator(from + target.width()),
-                                                      std::make_reverse_iterator(from),
-                                                      std::make_reverse_iterator(to + target.width()))
-                                            .first -
-                                        std::make_reverse_iterator(from + target.width()));
-    left = std::min(left, target.left() + static_cast<int>(first));
-    right = std::max(right, target.left() + static_cast<int>(last) - 1);
+    // Only a difference beside the columns known to differ can widen them: those two margins are
+    // compared with memcmp, and searched pixel by pixel only when they differ (measured: a meter's
+    // new reading took 10 % less).
+    const int width = target.width();
+    const int before = std::clamp(left - target.left(), 0, width);
+    if (std::memcmp(from, to, before * sizeof(QRgb)) != 0)
+      left = target.left() + static_cast<int>(std::mismatch(from, from + before, to).first - from);
+    const int after = std::clamp(right + 1 - target.left(), 0, width);
+    if (std::memcmp(from + after, to + after, (width - after) * sizeof(QRgb)) != 0) {
+      const auto end = std::make_reverse_iterator(from + width);
+      const auto last =
+          std::mismatch(end, std::make_reverse_iterator(from + after), std::make_reverse_iterator(to + width))
+              .first;
+      right = target.left() + width - 1 - static_cast<int>(last - end);
+    }
     std::memcpy(to, from, bytes);
   }
   if (bottom < 0) return;

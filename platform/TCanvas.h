@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 
+#include "TCanvasNumberText.h"
 #include "TCanvasShapedText.h"
 #include "TCanvasTextCells.h"
 #include "TColor.h"
@@ -123,8 +124,9 @@ class TCanvas {
   QRect TextCell(int x, int y, const QString& text) const;
 
   // Copies a bitmap with its top-left corner at (x, y); only the part whose pixels changed is
-  // reported.
+  // reported. With `part`, only that part of the bitmap (in its logical pixels) is copied.
   void Draw(int x, int y, const TBitmap& bitmap);
+  void Draw(int x, int y, const TBitmap& bitmap, const QRect& part);
 
   // The colour of a logical pixel (the top-left device pixel of its block).
   TColor Pixel(int x, int y) const;
@@ -153,8 +155,10 @@ class TCanvas {
   // Copies an image of the same format into device pixels with its top-left corner at (left, top),
   // cut to the image.
   void CopyDevice(const QImage& source, int left, int top);
-  // Whether the text was drawn recently; notes it for the next time.
-  bool SeenBefore(const QString& text);
+  // The same for a part of the source, in its device pixels.
+  void CopyDevice(const QImage& source, const QRect& part, int left, int top);
+  // How often the text was drawn recently (at most 255); notes this time.
+  int Sightings(const QString& text);
   // A one-pixel line between logical points.
   void StepThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb rgb);
   // Its two kinds that need no stepping through clipping windows, in device pixels: a plumb or
@@ -182,8 +186,8 @@ class TCanvas {
   bool TakePixels();
   // The Qt font and its metrics, rebuilt only when the face changes.
   const QFontMetrics& Metrics() const;
-  // The advance width of a text in the current face. Qt shapes the text anew at every call; a
-  // meter asks for its readout's width at every reading, so recent answers are kept.
+  // The advance width of a text in the current face. Qt shapes the text anew at every call: a
+  // number's is summed from its characters', and other recent answers are kept.
   int Advance(const QString& text) const;
 
   QImage* image_;
@@ -202,7 +206,12 @@ class TCanvas {
   mutable QHash<QString, int> cachedAdvances_;
   mutable ShapedTextCache shapedTexts_;  // of the face of cachedFont_
   mutable TextCellCache textCells_;      // of that face too
-  std::array<size_t, 1024> recentTexts_{};
+  mutable NumberGlyphs numbers_;         // of that face too
+  struct RecentText {
+    size_t hash = 0;
+    int sightings = 0;
+  };
+  std::array<RecentText, 1024> recentTexts_{};
   QRect reported_;  // the last bounds handed to OnChange
   QPoint penPos_;
   unsigned textAlign_ = TA_LEFT | TA_TOP;

@@ -37,7 +37,6 @@ size_t qHash(const TextCellCache::Key& key, size_t seed) {
 
 const QImage* TextCellCache::Make(const Key& key, const QRect& bounds, int reach,
                                   const std::function<void(QPainter&)>& paint) {
-  if (cells_.size() >= 256) cells_.clear();  // bounded: a meter's readouts are many
   // Rendered on two surroundings: ink beyond the cell changes at least one of them.
   const int margin = reach + 1;
   const QRect inside(QPoint(margin, margin) * key.ratio, bounds.size() * key.ratio);

@@ -30,11 +30,17 @@ class TextCellCache {
   // `bounds`, and which `paint` draws on a painter whose origin is the reference point; null when
   // the text has to be drawn (its ink reaches beyond the cell). Ink is looked for up to
   // `reach` logical pixels around the cell (the font's height: glyphs overhang by a fraction).
+  // A new cell is kept while there is room; with `evict`, the cells kept are dropped for it when
+  // there is none, else it is not made (null).
   template <class Paint>
-  const QImage* Find(const Key& key, const QRect& bounds, int reach, Paint&& paint) {
+  const QImage* Find(const Key& key, const QRect& bounds, int reach, Paint&& paint, bool evict = true) {
     // A template, so that a cell seen before wraps no callable: the readouts come every reading.
     if (const auto cell = cells_.constFind(key); cell != cells_.cend())
       return cell->isNull() ? nullptr : &*cell;
+    if (cells_.size() >= kCapacity) {
+      if (!evict) return nullptr;
+      cells_.clear();
+    }
     return Make(key, bounds, reach, paint);
   }
   // For a new font face.
@@ -44,6 +50,7 @@ class TextCellCache {
   const QImage* Make(const Key& key, const QRect& bounds, int reach,
                      const std::function<void(QPainter&)>& paint);
 
+  static constexpr qsizetype kCapacity = 256;
   QHash<Key, QImage> cells_;  // a null image: the ink reaches beyond the cell
 };
 

@@ -81,6 +81,34 @@ TEST_P(CanvasTextTest, ShapedOnceGivesThePixelsOfDrawText) {
   EXPECT_EQ(shaped, direct);
 }
 
+// Numbers are drawn from their characters' glyphs, unshaped: the pixels and widths are still
+// drawText's, for new numbers and for numbers seen before, also where they are cut.
+TEST_P(CanvasTextTest, NumbersFromTheirGlyphsGiveThePixelsOfDrawText) {
+  const auto [ratio, orientation, brush, bold, italic] = GetParam();
+  QImage composed = Striped(ratio), direct = Striped(ratio);
+  TCanvas canvas(&composed);
+  canvas.Font.Bold = bold;
+  canvas.Font.Italic = italic;
+  canvas.Font.Orientation = orientation;
+  canvas.Font.Color = clNavy;
+  canvas.Brush.Style = brush;
+  canvas.Brush.Color = clSilver;
+  canvas.SetTextAlign(TA_CENTER | TA_TOP);
+  const QFontMetrics metrics(canvas.Font.ToQFont());
+  QStringList numbers{QStringLiteral("-4095"), QStringLiteral("+1,25"), QStringLiteral("0.5"),
+                      QStringLiteral(" 7 "),   QStringLiteral("1 000"), QStringLiteral("--,.+")};
+  for (int k = 0; k < 120; ++k) numbers << QString::number((k * 7919) % 9000 - 4500);
+  for (int pass = 0; pass < 3; ++pass)
+    for (int k = 0; k < numbers.size(); ++k) {
+      const int x = (k * 37 + pass * 11) % 320 - 10, y = (k * 23 + pass * 5) % 215 - 10;
+      canvas.TextOut(x, y, numbers[k]);
+      DrawTextDirectly(direct, canvas, x, y, numbers[k]);
+      EXPECT_EQ(canvas.TextWidth(numbers[k]), metrics.horizontalAdvance(numbers[k]))
+          << numbers[k].toStdString();
+    }
+  EXPECT_EQ(composed, direct);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RatiosTurnsAndCells, CanvasTextTest,
     ::testing::Values(TextCase{1, 0, bsSolid, false, false}, TextCase{1, 900, bsSolid, false, false},
