@@ -97,14 +97,24 @@ void TAnal::Paint() {
   if (stale(dial_)) {
     dial_ = std::make_unique<TBitmap>(Width(), Height(), PixelRatio());
     DrawDial(dial_->Canvas(), g);
+    face_.reset();
   }
-  if (stale(face_)) face_ = std::make_unique<TBitmap>(Width(), Height(), PixelRatio());
+  const QRect whole(0, 0, Width(), Height());
+  if (stale(face_)) {
+    face_ = std::make_unique<TBitmap>(Width(), Height(), PixelRatio());
+    face_->Canvas().OnChange = [this](const QRect& rect) { drawnOnFace_ |= rect; };
+    needle_ = whole;  // the face is taken from the dial whole
+  }
   TCanvas& c = face_->Canvas();
-  c.Draw(0, 0, *dial_);
+  c.Draw(0, 0, *dial_, needle_);
 
+  c.ForgetReported();
+  drawnOnFace_ = QRect();
   c.Pen.Color = needleColor_;
   Line(c, QPoint(g.PivotX, g.PivotY), DialPoint(g, NeedleAngle(value_, max_), 1.0));
+  const QRect needle = drawnOnFace_;
 
+  const QRect band(0, g.BandTop, Width(), Height() - g.BandTop);
   c.Brush.Color = bbColor_;
   c.Pen.Color = bbColor_;
   c.Rectangle(0, g.BandTop, Width(), Height());
@@ -112,5 +122,11 @@ void TAnal::Paint() {
   c.SetTextAlign(TA_CENTER | TA_TOP);
   c.TextOut(g.PivotX, g.BandTop + 20, QString::number(value_));
 
-  Canvas()->Draw(0, 0, *face_);
+  if (ShowsLastPaint()) {
+    Canvas()->Draw(0, 0, *face_, needle_ | needle);
+    Canvas()->Draw(0, 0, *face_, band);
+  } else {
+    Canvas()->Draw(0, 0, *face_);
+  }
+  needle_ = needle;
 }

@@ -7,10 +7,12 @@
 //
 // The face is composed off screen and reaches the control in one copy. The dial (background,
 // caption, ticks, labels) depends on everything but Value, so it is kept between paints and drawn
-// again only when a property that shapes it, the size or the palette changes; a new reading costs
-// the copy of the dial, the needle, the band and the readout. The face image is kept too, and
-// only the part that differs from what the control shows asks for a screen update.
+// again only when a property that shapes it, the size or the palette changes. The face image is
+// kept too: a new reading puts the dial back where the last needle lay, and draws the needle, the
+// band and the readout; only those parts are copied to the control (while it shows the last face),
+// and only what differs there asks for a screen update.
 
+#include <QRect>
 #include <QString>
 #include <memory>
 
@@ -54,6 +56,8 @@ class TAnal : public TGraphicControl {
 
   std::unique_ptr<TBitmap> dial_;
   std::unique_ptr<TBitmap> face_;
+  QRect needle_;       // what the needle covers on the face
+  QRect drawnOnFace_;  // what was drawn on the face since it was last cleared
   TColor bkColor_ = clWindow;
   TColor bbColor_ = clInactiveCaption;
   TColor needleColor_ = clBlack;

@@ -7,7 +7,20 @@
 TGraphicControl::TGraphicControl(QWidget* parent) : QWidget(parent), canvas_(&image_) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   ratio_ = PixelRatioOf(devicePixelRatio());
-  canvas_.OnChange = [this](const QRect& rect) { ScheduleUpdate(rect); };
+  canvas_.OnChange = [this](const QRect& rect) {
+    if (!painting_) showsLastPaint_ = false;
+    ScheduleUpdate(rect);
+  };
+}
+
+void TGraphicControl::RunPaint() {
+  dirty_ = false;
+  painting_ = true;
+  Paint();
+  painting_ = false;
+  showsLastPaint_ = true;
+  // So that whatever is drawn from outside until the next Paint reports itself.
+  canvas_.ForgetReported();
 }
 
 void TGraphicControl::ScheduleUpdate(const QRect& rect) {
@@ -29,17 +42,13 @@ void TGraphicControl::Repaint() {
     dirty_ = true;
     return;
   }
-  dirty_ = false;
-  Paint();
+  RunPaint();
 }
 
 void TGraphicControl::paintEvent(QPaintEvent* event) {
   SyncPixelRatio();
   SyncImageSize();
-  if (dirty_ && HasSurface()) {
-    dirty_ = false;
-    Paint();
-  }
+  if (dirty_ && HasSurface()) RunPaint();
   // Whatever Paint changed lies inside this event's area or is scheduled anew.
   pendingUpdate_ = QRect();
   canvas_.ForgetReported();
@@ -72,6 +81,7 @@ void TGraphicControl::SyncImageSize() {
   }
   canvas_.SetImage(&image_);
   dirty_ = true;
+  showsLastPaint_ = false;
 }
 
 void TGraphicControl::resizeEvent(QResizeEvent*) {

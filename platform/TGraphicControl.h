@@ -53,6 +53,10 @@ class TGraphicControl : public QWidget {
   // Paints now when there is a surface, then schedules the screen update.
   void Repaint();
 
+  // Whether the retained image still holds what the last Paint left there: it is not new since,
+  // and nothing outside Paint has drawn into it. A Paint may then draw only what differs.
+  bool ShowsLastPaint() const { return showsLastPaint_; }
+
  protected:
   // Draws the whole face into Canvas().
   virtual void Paint() = 0;
@@ -70,12 +74,15 @@ class TGraphicControl : public QWidget {
   void SyncPixelRatio();
   // Keeps the retained image the size of the control; a new image is blank and dirty.
   void SyncImageSize();
+  void RunPaint();
 
   QImage image_;
   TCanvas canvas_;
   int ratio_ = 1;
   QSize imageFor_{-1, -1};  // the control's size the image was last made for
   bool dirty_ = true;
+  bool painting_ = false;
+  bool showsLastPaint_ = false;
   // What has been passed to update() since the last paint event: changes inside it need no call.
   QRect pendingUpdate_;
 };

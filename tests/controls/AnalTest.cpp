@@ -143,6 +143,36 @@ TEST_F(MainMeter, UnchangedWritesDrawNothing) {
   EXPECT_TRUE(Repainted());
 }
 
+// A reading redraws only where the last needle lay and the band; after any run of readings,
+// also with a needle swung past the scale, a colour change or a mark drawn from outside, the face
+// is the one a new meter draws for the last reading.
+TEST_F(MainMeter, FaceAfterReadingsIsTheFaceOfTheLastReading) {
+  const auto faceOf = [](int value, TColor needle) {
+    TAnal fresh;
+    fresh.resize(137, 105);
+    fresh.setBKColor(kDial);
+    fresh.setBBColor(kBand);
+    fresh.setNeedleColor(needle);
+    fresh.setMax(4095);
+    fresh.setScale(QStringLiteral("0;1;2;3;4"));
+    fresh.setCaption(QStringLiteral("CH1 in Volt"));
+    fresh.setValue(value);
+    return fresh.Image().copy();
+  };
+  const int values[] = {0, 4095, 2047, 2010, 1973, -100000, 3 * 4095 / 2, 6000, 17, 100000, 2222};
+  for (const int value : values) {
+    meter.setValue(value);
+    ASSERT_EQ(meter.Image(), faceOf(value, kNeedle)) << value;
+  }
+  Scribble();
+  meter.Canvas()->SetPixel(60, 90, clFuchsia);  // in the readout's band
+  meter.setValue(2223);
+  EXPECT_EQ(meter.Image(), faceOf(2223, kNeedle));
+  meter.setNeedleColor(clGreen);
+  meter.setValue(3000);
+  EXPECT_EQ(meter.Image(), faceOf(3000, clGreen));
+}
+
 TEST_F(MainMeter, MinorZeroDrawsNoMinorTicks) {
   meter.setValue(-100000);  // needle hidden in the band
   meter.setMinor(0);
