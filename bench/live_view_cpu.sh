@@ -74,6 +74,6 @@ if [ -n "${FLOOR:-}" ]; then
     -v floors="$floors" -v floorIdles="$floorIdles" 'BEGIN {
     share = 100 * (live - idle) / s; floorShare = 100 * (floor - floorIdle) / s
     printf "floor: s CPU in %s s:%s; switched off:%s\n", s, floors, floorIdles
-    printf "floor share of one core: %.2f %%; the live view takes %.2f times the floor\n", floorShare, floorShare > 0 ? share / floorShare : 0
+    printf "floor share of one core: %.2f %%; the live view takes %.2f times the floor\n", floorShare, (floorShare > 0 ? share / floorShare : 0)
   }'
 fi

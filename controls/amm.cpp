@@ -1,5 +1,7 @@
 #include "amm.h"
 
+#include <algorithm>
+
 #include "AnalGeometry.h"
 #include "TBitmap.h"
 
@@ -102,17 +104,18 @@ void TAnal::Paint() {
   const QRect whole(0, 0, Width(), Height());
   if (stale(face_)) {
     face_ = std::make_unique<TBitmap>(Width(), Height(), PixelRatio());
-    face_->Canvas().OnChange = [this](const QRect& rect) { drawnOnFace_ |= rect; };
     needle_ = whole;  // the face is taken from the dial whole
   }
   TCanvas& c = face_->Canvas();
   c.Draw(0, 0, *dial_, needle_);
 
-  c.ForgetReported();
-  drawnOnFace_ = QRect();
+  // A line sets pixels only inside the rectangle its ends span.
+  const QPoint pivot(g.PivotX, g.PivotY), tip = DialPoint(g, NeedleAngle(value_, max_), 1.0);
+  const QRect needle = QRect(QPoint(std::min(pivot.x(), tip.x()), std::min(pivot.y(), tip.y())),
+                             QPoint(std::max(pivot.x(), tip.x()), std::max(pivot.y(), tip.y()))) &
+                       whole;
   c.Pen.Color = needleColor_;
-  Line(c, QPoint(g.PivotX, g.PivotY), DialPoint(g, NeedleAngle(value_, max_), 1.0));
-  const QRect needle = drawnOnFace_;
+  Line(c, pivot, tip);
 
   const QRect band(0, g.BandTop, Width(), Height() - g.BandTop);
   c.Brush.Color = bbColor_;

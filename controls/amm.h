@@ -56,8 +56,7 @@ class TAnal : public TGraphicControl {
 
   std::unique_ptr<TBitmap> dial_;
   std::unique_ptr<TBitmap> face_;
-  QRect needle_;       // what the needle covers on the face
-  QRect drawnOnFace_;  // what was drawn on the face since it was last cleared
+  QRect needle_;  // what the needle may cover on the face
   TColor bkColor_ = clWindow;
   TColor bbColor_ = clInactiveCaption;
   TColor needleColor_ = clBlack;

@@ -400,8 +400,8 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap, const QRect& part) {
     top = std::min(top, row);
     bottom = row;
     // Only a difference beside the columns known to differ can widen them: those two margins are
-    // compared with memcmp, and searched pixel by pixel only when they differ (measured: a meter's
-    // new reading took 10 % less).
+    // compared with memcmp, and searched pixel by pixel only when they differ (measured with
+    // meter_bench: a tick of eight meters takes about 10 % less).
     const int width = target.width();
     const int before = std::clamp(left - target.left(), 0, width);
     if (std::memcmp(from, to, before * sizeof(QRgb)) != 0)
