@@ -68,20 +68,21 @@ bool NumberGlyphs::Composable(const QString& text, const QFont& font) {
   return true;
 }
 
-const QGlyphRun& NumberGlyphs::Run(const QString& text) {
-  glyphs_.resize(text.size());
-  positions_.resize(text.size());
+QGlyphRun NumberGlyphs::Run(const QString& text) const {
+  QList<quint32> glyphs(text.size());
+  QList<QPointF> positions(text.size());
   qreal x = 0;
   for (qsizetype k = 0; k < text.size(); ++k) {
     const Character& character = characters_[Index(text[k])];
-    glyphs_[k] = character.glyph;
-    positions_[k] = QPointF(x, 0);
+    glyphs[k] = character.glyph;
+    positions[k] = QPointF(x, 0);
     x += character.advance;
   }
-  run_.setRawFont(face_);
-  run_.setGlyphIndexes(glyphs_);
-  run_.setPositions(positions_);
-  return run_;
+  QGlyphRun run;
+  run.setRawFont(face_);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  return run;
 }
 
 qreal NumberGlyphs::Advance(const QString& text) const {

@@ -23,7 +23,7 @@ class NumberGlyphs {
   // characters, left to right) in `font`. The answers are kept for one face: Clear when it changes.
   bool Composable(const QString& text, const QFont& font);
   // For a composable text: its glyphs with the baseline's start at (0, 0), and its advance.
-  const QGlyphRun& Run(const QString& text);
+  QGlyphRun Run(const QString& text) const;
   qreal Advance(const QString& text) const;
   void Clear();
 
@@ -44,7 +44,4 @@ class NumberGlyphs {
   // Per pair of characters: 0 not yet asked, 1 their advances add up, 2 they do not.
   std::array<std::uint8_t, kCharacters * kCharacters> pairs_;
   QRawFont face_;  // the characters' glyphs are all of this face
-  QGlyphRun run_;  // the last one made, its memory kept for the next
-  QList<quint32> glyphs_;
-  QList<QPointF> positions_;
 };

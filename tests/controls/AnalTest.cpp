@@ -13,17 +13,19 @@ constexpr TColor kBand = clAqua;
 constexpr TColor kNeedle = clRed;
 
 // The main window's meter, with fixed colours so that every pixel tells what covers it.
+void MakeMainMeter(TAnal& meter, TColor needle = kNeedle) {
+  meter.resize(137, 105);
+  meter.setBKColor(kDial);
+  meter.setBBColor(kBand);
+  meter.setNeedleColor(needle);
+  meter.setMax(4095);
+  meter.setScale(QStringLiteral("0;1;2;3;4"));
+  meter.setCaption(QStringLiteral("CH1 in Volt"));
+}
+
 class MainMeter : public ::testing::Test {
  protected:
-  MainMeter() {
-    meter.resize(137, 105);
-    meter.setBKColor(kDial);
-    meter.setBBColor(kBand);
-    meter.setNeedleColor(kNeedle);
-    meter.setMax(4095);
-    meter.setScale(QStringLiteral("0;1;2;3;4"));
-    meter.setCaption(QStringLiteral("CH1 in Volt"));
-  }
+  MainMeter() { MakeMainMeter(meter); }
 
   TColor At(int x, int y) { return meter.Canvas()->Pixel(x, y); }
   TColor At(QPoint p) { return At(p.x(), p.y()); }
@@ -149,13 +151,7 @@ TEST_F(MainMeter, UnchangedWritesDrawNothing) {
 TEST_F(MainMeter, FaceAfterReadingsIsTheFaceOfTheLastReading) {
   const auto faceOf = [](int value, TColor needle) {
     TAnal fresh;
-    fresh.resize(137, 105);
-    fresh.setBKColor(kDial);
-    fresh.setBBColor(kBand);
-    fresh.setNeedleColor(needle);
-    fresh.setMax(4095);
-    fresh.setScale(QStringLiteral("0;1;2;3;4"));
-    fresh.setCaption(QStringLiteral("CH1 in Volt"));
+    MakeMainMeter(fresh, needle);
     fresh.setValue(value);
     return fresh.Image().copy();
   };
