@@ -25,10 +25,19 @@ void TGraphicControl::RunPaint() {
 
 void TGraphicControl::ScheduleUpdate(const QRect& rect) {
   // A redraw reports thousands of small changes; update() is asked again only when one reaches
-  // outside what is already pending. A hidden control is drawn whole when it is shown.
+  // outside what is already pending. What is pending is one rectangle, and all of it is passed to
+  // update(), so that a change inside it is on its way to the screen. A hidden control is drawn
+  // whole when it is shown.
   if (!isVisible() || pendingUpdate_.contains(rect)) return;
   pendingUpdate_ |= rect;
-  update(rect);
+  update(ScreenArea(pendingUpdate_));
+}
+
+QRect TGraphicControl::ScreenArea(const QRect& changed) const {
+  // At a fractional ratio the image is scaled down with smoothing, so a changed image pixel also
+  // tints the screen pixels beside its own area.
+  if (PixelRatioOf(devicePixelRatioF()) == devicePixelRatioF()) return changed;
+  return changed.adjusted(-1, -1, 1, 1) & rect();
 }
 
 void TGraphicControl::Invalidate() {
@@ -54,8 +63,14 @@ void TGraphicControl::paintEvent(QPaintEvent* event) {
   canvas_.ForgetReported();
   if (image_.isNull()) return;
   QPainter painter(this);
-  if (PixelRatioOf(devicePixelRatioF()) != devicePixelRatioF())
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);  // a fractional ratio scales down
+  if (PixelRatioOf(devicePixelRatioF()) != devicePixelRatioF()) {
+    // A fractional ratio scales the image down, smoothly. Scaled part by part, each part's edge
+    // would be blended with its own border instead of the pixels beside it, and with what the
+    // screen held there; so the whole image is drawn, and the painter keeps to the event's area.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), image_);
+    return;
+  }
   for (const QRect& part : event->region()) {
     const QRect source(part.topLeft() * ratio_, part.size() * ratio_);
     painter.drawImage(part, image_, source);

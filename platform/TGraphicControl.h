@@ -9,9 +9,10 @@
 // control dirty, so its face is drawn afresh.
 //
 // The image has the device-pixel ratio of the control's screen (see PixelRatioOf), so the face is
-// drawn at the screen's resolution while geometry stays in logical pixels. Every change the
-// canvas reports schedules a screen update of just its rectangle, and a paint event copies just
-// the part it was asked for.
+// drawn at the screen's resolution while geometry stays in logical pixels. The changes the
+// canvas reports are gathered into one rectangle that is scheduled for a screen update whole, and
+// a paint event copies just the part it was asked for (at a fractional ratio, where the image is
+// scaled down smoothly, one pixel more on each side).
 
 #include <QImage>
 #include <QRect>
@@ -70,6 +71,8 @@ class TGraphicControl : public QWidget {
  private:
   // Schedules a screen update of a changed part (logical pixels).
   void ScheduleUpdate(const QRect& rect);
+  // The part of the screen that shows a changed part of the image (logical pixels).
+  QRect ScreenArea(const QRect& changed) const;
   // Takes the ratio of the screen the control is on now; a new ratio makes the image anew.
   void SyncPixelRatio();
   // Keeps the retained image the size of the control; a new image is blank and dirty.

@@ -1,4 +1,5 @@
-// Test entry point: a QApplication on the offscreen platform, with the Fusion style and its
+// Test entry point: a QApplication on the offscreen platform (another when QT_QPA_PLATFORM names
+// it, e.g. xcb under Xvfb to see what a real screen shows), with the Fusion style and its
 // standard palette, so that system colours and fonts resolve the same way on every machine.
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
