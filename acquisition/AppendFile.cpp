@@ -67,7 +67,7 @@ AppendFile::Result AppendFile::Failure(std::string_view doing, int error) const 
   } else {
     message += std::string(doing) + ": " + std::strerror(error);
   }
-  return {Status::Failed, message, {}};
+  return {Status::Failed, message, {}, error};
 }
 
 AppendFile::Result AppendFile::Open(const std::string& path, const std::string& header) {

@@ -22,6 +22,7 @@ class AppendFile {
     Status status = Status::Ok;
     std::string message;  // names the file; empty when Ok
     std::string notice;   // something worth saying even when Ok: a torn last line was cut off
+    int error = 0;        // the errno value behind a failure, for a message in another language
   };
 
   AppendFile() = default;

@@ -33,8 +33,14 @@ SaveAnswer StandardAskSaveFile(QWidget* parent, const SaveQuestion& question) {
           std::max<int>(0, static_cast<int>(question.filters.indexOf(dialog.selectedNameFilter())))};
 }
 
+// Not modal, and back at once: a warning may come from within a recording's tick, which must return
+// for the recording to go on while the message is read.
 void StandardWarn(QWidget* parent, const QString& text) {
-  QMessageBox::warning(parent, Title(parent), text);
+  auto* box = new QMessageBox(QMessageBox::Warning, Title(parent), text, QMessageBox::Ok, parent);
+  box->setObjectName(QStringLiteral("Warning"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
 }
 
 bool StandardConfirmDiscard(QWidget* parent) {

@@ -1,7 +1,7 @@
 #pragma once
-// The modal questions the window asks when keeping a recording: where to save, what went wrong,
-// whether to discard. Each is a replaceable function, so that tests answer them without a modal
-// loop; Standard() gives the window system's dialogs.
+// What the window asks and tells when keeping a recording: where to save and whether to discard
+// (modal questions), what went wrong (a warning that is not modal). Each is a replaceable function,
+// so that tests answer them without a modal loop; Standard() gives the window system's dialogs.
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +23,7 @@ struct SaveAnswer {
 
 struct UserDialogs {
   std::function<SaveAnswer(QWidget* parent, const SaveQuestion& question)> AskSaveFile;
-  // A warning with an OK button.
+  // A warning with an OK button; it returns at once and the warning stays until it is closed.
   std::function<void(QWidget* parent, const QString& text)> Warn;
   // "Aufzeichnung verwerfen?" with "Verwerfen" and "Abbrechen"; true: discard.
   std::function<bool(QWidget* parent)> ConfirmDiscard;

@@ -1,10 +1,15 @@
 #include "WholeFileSaver.h"
 
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <thread>
+
+#include "FileErrorText.h"
 
 struct WholeFileSaver::Job {
   QString path;
@@ -14,30 +19,50 @@ struct WholeFileSaver::Job {
 
 namespace {
 
-QString Reason(const QSaveFile& file, const QString& path) {
-  const QFileInfo info(path);
-  if (info.isDir()) return QStringLiteral("Das ist ein Ordner.");
-  switch (file.error()) {
-    case QFileDevice::PermissionsError:
-      return QStringLiteral("Keine Berechtigung (%1).").arg(file.errorString());
-    case QFileDevice::ResourceError:
-    case QFileDevice::WriteError:
-      return QStringLiteral("Schreibfehler, ist der Datenträger voll? (%1)").arg(file.errorString());
-    default: return QStringLiteral("Die Datei lässt sich nicht anlegen (%1).").arg(file.errorString());
+QString WriteFailure(int error) {
+  return QStringLiteral("Die Datei lässt sich nicht schreiben: %1.")
+      .arg(QString::fromStdString(FileErrorText(error, FileAccess::Write)));
+}
+
+// All of bytes to the descriptor; 0 or the errno value of the write that failed.
+int WriteAllTo(int fd, const QByteArray& bytes) {
+  const char* data = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t count = ::write(fd, data, static_cast<std::size_t>(left));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return count < 0 ? errno : ENOSPC;
+    data += count;
+    left -= count;
   }
+  return 0;
 }
 
 }  // namespace
 
+// The bytes go to QSaveFile's descriptor directly, and the disk is flushed before the commit, so
+// that a failure comes with the system's own reason (a full disk shows at the latest in the flush);
+// QSaveFile's own texts are English and, after a buffered write, often say no more than
+// "Unknown error".
 QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
+  const QFileInfo info(path);
+  if (info.isDir()) return QStringLiteral("Das ist ein Ordner.");
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return Reason(file, path);
-  if (file.write(bytes) != bytes.size()) {
-    const QString reason = Reason(file, path);
-    file.cancelWriting();
-    return reason;
+  errno = 0;
+  if (!file.open(QIODevice::WriteOnly)) {
+    int error = errno;
+    if (info.exists() && !info.isWritable()) error = EACCES;  // refused by QSaveFile before any call
+    return QStringLiteral("Die Datei lässt sich nicht anlegen: %1.")
+        .arg(QString::fromStdString(FileErrorText(error != 0 ? error : EIO, FileAccess::Write)));
   }
-  if (!file.commit()) return Reason(file, path);
+  int error = WriteAllTo(file.handle(), bytes);
+  if (error == 0 && ::fdatasync(file.handle()) != 0) error = errno;
+  if (error != 0) {
+    file.cancelWriting();
+    return WriteFailure(error);
+  }
+  errno = 0;
+  if (!file.commit()) return WriteFailure(errno != 0 ? errno : EIO);
   return {};
 }
 

@@ -5,13 +5,16 @@
 #include <cerrno>
 #include <cstring>
 
-std::string FileErrorText(int error) {
+std::string FileErrorText(int error, FileAccess access) {
+  const bool write = access == FileAccess::Write;
   switch (error) {
     case EACCES:
-    case EPERM: return "Zugriff verweigert (keine Leseberechtigung)";
+    case EPERM:
+      return write ? "Zugriff verweigert (keine Schreibberechtigung)"
+                   : "Zugriff verweigert (keine Leseberechtigung)";
     case ELOOP: return "zu viele Ebenen symbolischer Links (eine Schleife?)";
     case ENAMETOOLONG: return "der Name ist zu lang";
-    case ENOENT: return "nicht vorhanden";
+    case ENOENT: return write ? "der Ordner ist nicht vorhanden" : "nicht vorhanden";
     case ENOTDIR: return "ein Teil des Pfads ist kein Verzeichnis";
     case EISDIR: return "es ist ein Verzeichnis";
     case EIO: return "Ein-/Ausgabefehler";
@@ -22,6 +25,12 @@ std::string FileErrorText(int error) {
     case ESTALE: return "veraltetes Dateihandle (Netzlaufwerk)";
     case ENXIO:
     case ENODEV: return "kein Gerät dahinter";
+    case ENOSPC: return "der Datenträger ist voll";
+    case EDQUOT: return "das Speicherkontingent (Quota) ist erschöpft";
+    case EROFS: return "der Datenträger ist schreibgeschützt";
+    case EFBIG: return "die Datei würde größer als erlaubt";
+    case ETXTBSY: return "die Datei wird gerade ausgeführt";
+    case EPIPE: return "niemand liest mehr (die Pipe ist geschlossen)";
     default: {
       // The symbolic name is no English sentence and helps whoever looks it up.
       const char* name = ::strerrorname_np(error);
