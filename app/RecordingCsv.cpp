@@ -1,12 +1,11 @@
 #include "RecordingCsv.h"
 
-#include "CsvFormat.h"
-
 namespace {
 
-const LogRowFormat& TimeRows() {
-  static const LogRowFormat rows({1, 2, 3, 4, 5, 6, 7, 8}, DecimalStyle::Point);
-  return rows;
+const LogRowFormat& TimeRows(DecimalStyle style) {
+  static const LogRowFormat point({1, 2, 3, 4, 5, 6, 7, 8}, DecimalStyle::Point);
+  static const LogRowFormat comma({1, 2, 3, 4, 5, 6, 7, 8}, DecimalStyle::Comma);
+  return style == DecimalStyle::Point ? point : comma;
 }
 
 QByteArray ToBytes(const std::string& text) {
@@ -15,24 +14,25 @@ QByteArray ToBytes(const std::string& text) {
 
 }  // namespace
 
-std::string TimeCsvHeader() {
-  return TimeRows().Header();
+std::string TimeCsvHeader(DecimalStyle style) {
+  return TimeRows(style).Header();
 }
 
-void AppendTimeCsvRow(std::string& out, const TTimeRecord& record, WallTime firstSample) {
+void AppendTimeCsvRow(std::string& out, const TTimeRecord& record, WallTime firstSample, DecimalStyle style) {
   const std::chrono::milliseconds elapsed(record.Elapsed);
-  TimeRows().AppendRow(out, firstSample + elapsed, elapsed, record.Values);
+  TimeRows(style).AppendRow(out, firstSample + elapsed, elapsed, record.Values);
 }
 
-QByteArray TimeRecordingCsv(std::span<const TTimeRecord> records, WallTime firstSample) {
-  std::string text = TimeCsvHeader();
+QByteArray TimeRecordingCsv(std::span<const TTimeRecord> records, WallTime firstSample, DecimalStyle style) {
+  std::string text = TimeCsvHeader(style);
   text.reserve(text.size() + records.size() * 90);
-  for (const TTimeRecord& record : records) AppendTimeCsvRow(text, record, firstSample);
+  for (const TTimeRecord& record : records) AppendTimeCsvRow(text, record, firstSample, style);
   return ToBytes(text);
 }
 
-QByteArray XyRecordingCsv(std::span<const TXYRecord> records, int channelX, int channelY) {
-  const CsvFormat format(DecimalStyle::Point);
+QByteArray XyRecordingCsv(std::span<const TXYRecord> records, int channelX, int channelY,
+                          DecimalStyle style) {
+  const CsvFormat format(style);
   std::string text = "Ch" + std::to_string(channelX + 1) + "/V" + format.Separator() + "Ch" +
                      std::to_string(channelY + 1) + "/V\n";
   text.reserve(text.size() + records.size() * 12);

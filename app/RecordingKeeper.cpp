@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
-const QString kTextFilter = QStringLiteral("Text (Tabulator) (*.txt)");
 const QString kPngFilter = QStringLiteral("PNG-Bild (*.png)");
 
 // An action of the page: its shortcut works while the focus is anywhere on the page, and the menu
@@ -91,7 +89,7 @@ void RecordingKeeper::Warn(const QString& text) const {
 void RecordingKeeper::SaveAs() {
   const SaveQuestion question{QStringLiteral("Speichern unter"),
                               context_.ProposedPath(page_.name, QStringLiteral("csv")),
-                              {kCsvFilter, kTextFilter},
+                              {CsvFilter, GermanCsvFilter, TextFilter},
                               true};
   const SaveAnswer answer = context_.Dialogs.AskSaveFile(page_.page, question);
   if (answer.path.isEmpty()) return;
@@ -99,7 +97,10 @@ void RecordingKeeper::SaveAs() {
   if (context_.IsWrittenAlong(answer.path)) return WarnWrittenAlong(answer.path);
   // The bytes are taken now, on this thread; the recording may grow while the disk works.
   const int count = page_.count();
-  QByteArray bytes = answer.filter == 1 ? page_.text().toUtf8() : page_.csv();
+  const QString filter = question.filters.value(answer.filter);
+  QByteArray bytes = filter == TextFilter        ? page_.text().toUtf8()
+                     : filter == GermanCsvFilter ? page_.csv(DecimalStyle::Comma)
+                                                 : page_.csv(DecimalStyle::Point);
   context_.Saver.Save(answer.path, std::move(bytes),
                       [this, count, generation = generation_](const QString& path, const QString& error) {
                         if (!error.isEmpty()) {

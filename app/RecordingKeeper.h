@@ -50,8 +50,13 @@ struct KeptPage {
   std::function<int()> count;  // samples the recording holds
   std::function<bool()> running;
   std::function<QString()> text;  // the clipboard text
-  std::function<QByteArray()> csv;
+  std::function<QByteArray(DecimalStyle)> csv;
 };
+
+// The file types offered for a recording: CSV as the log writes it, the same in the German style.
+inline const QString CsvFilter = QStringLiteral("CSV (*.csv)");
+inline const QString GermanCsvFilter = QStringLiteral("CSV (Semikolon, Dezimalkomma) (*.csv)");
+inline const QString TextFilter = QStringLiteral("Text (Tabulator) (*.txt)");
 
 class RecordingKeeper : public QObject {
   Q_OBJECT

@@ -42,12 +42,16 @@ RecordingKeepers::RecordingKeepers(TimePage& time, XyPage& xy, QStatusBar& statu
       KeptPage{QStringLiteral("Zeit"), &time, time.ytdiagram, time.SpeedButton1,
                [&time] { return time.TimeCount; }, [&time] { return time.Recording(); },
                [&time] { return TimeRecordText(time.Records()); },
-               [&time] { return TimeRecordingCsv(time.Records(), time.FirstSampleUtc); }},
+               [&time](DecimalStyle style) {
+                 return TimeRecordingCsv(time.Records(), time.FirstSampleUtc, style);
+               }},
       Context);
   Xy = std::make_unique<RecordingKeeper>(
       KeptPage{QStringLiteral("XY"), &xy, xy.xydiagram, xy.SpeedButton3, [&xy] { return xy.XYCount; },
                [&xy] { return xy.Recording(); }, [&xy] { return xy.XyRecordingText(); },
-               [&xy] { return XyRecordingCsv(xy.Records(), xy.CHX->Position(), xy.CHY->Position()); }},
+               [&xy](DecimalStyle style) {
+                 return XyRecordingCsv(xy.Records(), xy.CHX->Position(), xy.CHY->Position(), style);
+               }},
       Context);
   TimeWriteAlong = new WriteAlong(time, *Time, Context, *WriteAlongSection, this);
 

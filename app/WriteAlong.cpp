@@ -9,8 +9,18 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "FileErrorText.h"
 #include "RecordingKeeper.h"
 #include "TimePage.h"
+
+QString WriteAlongFailureText(const AppendFile::Result& failure) {
+  if (failure.status == AppendFile::Status::HeaderDiffers)
+    return QStringLiteral(
+        "die Datei hat eine andere Kopfzeile (andere Spalten oder Trennzeichen?) und "
+        "bleibt, wie sie ist");
+  if (failure.error != 0) return QString::fromStdString(FileErrorText(failure.error, FileAccess::Write));
+  return QStringLiteral("die Datei lässt sich nicht beschreiben");
+}
 
 WriteAlong::WriteAlong(TimePage& page, RecordingKeeper& keeper, KeepContext& context, QLabel& label,
                        QObject* parent)
@@ -39,16 +49,19 @@ void WriteAlong::Toggled(bool on) {
 bool WriteAlong::TurnOn() {
   const SaveQuestion question{QStringLiteral("In Datei mitschreiben"),
                               context_.ProposedPath(QStringLiteral("Zeit"), QStringLiteral("csv")),
-                              {QStringLiteral("CSV (*.csv)")},
+                              {CsvFilter, GermanCsvFilter},
                               false};  // an existing log with the same header is continued
   const SaveAnswer answer = context_.Dialogs.AskSaveFile(&page_, question);
   if (answer.path.isEmpty()) return false;
   context_.NoteChosen(answer.path);
-  const AppendFile::Result opened = file_.Open(QFile::encodeName(answer.path).toStdString(), TimeCsvHeader());
+  style_ =
+      question.filters.value(answer.filter) == GermanCsvFilter ? DecimalStyle::Comma : DecimalStyle::Point;
+  const AppendFile::Result opened =
+      file_.Open(QFile::encodeName(answer.path).toStdString(), TimeCsvHeader(style_));
   if (opened.status != AppendFile::Status::Ok) {
-    context_.Dialogs.Warn(
-        &page_, QStringLiteral("In „%1“ kann nicht mitgeschrieben werden.\n%2")
-                    .arg(QDir::toNativeSeparators(answer.path), QString::fromStdString(opened.message)));
+    context_.Dialogs.Warn(&page_,
+                          QStringLiteral("In „%1“ kann nicht mitgeschrieben werden: %2.")
+                              .arg(QDir::toNativeSeparators(answer.path), WriteAlongFailureText(opened)));
     return false;
   }
   context_.WriteAlongPath = answer.path;
@@ -73,10 +86,10 @@ void WriteAlong::SampleStored(int index) {
 
 bool WriteAlong::Append(int index) {
   row_.clear();
-  AppendTimeCsvRow(row_, page_.TimeRecords[index], page_.FirstSampleUtc);
+  AppendTimeCsvRow(row_, page_.TimeRecords[index], page_.FirstSampleUtc, style_);
   const AppendFile::Result written = file_.Append(row_);
   if (written.status != AppendFile::Status::Ok) {
-    Fail(written.message);
+    Fail(written);
     return false;
   }
   dirty_ = true;
@@ -87,12 +100,12 @@ bool WriteAlong::Append(int index) {
 void WriteAlong::Flush() {
   if (!IsOn() || !dirty_) return;
   const AppendFile::Result flushed = file_.SyncInBackground();
-  if (flushed.status != AppendFile::Status::Ok) return Fail(flushed.message);
+  if (flushed.status != AppendFile::Status::Ok) return Fail(flushed);
   dirty_ = false;
 }
 
 // The recording goes on in memory; the file keeps the whole rows written so far.
-void WriteAlong::Fail(const std::string& reason) {
+void WriteAlong::Fail(const AppendFile::Result& failure) {
   const QString path = context_.WriteAlongPath;
   TurnOff();
   {
@@ -100,9 +113,13 @@ void WriteAlong::Fail(const std::string& reason) {
     Action->setChecked(false);
   }
   ShowState();
-  context_.Dialogs.Warn(&page_, QStringLiteral("In „%1“ kann nicht weiter mitgeschrieben werden.\n%2\n\n"
-                                               "Die Aufzeichnung läuft weiter und bleibt erhalten.")
-                                    .arg(QDir::toNativeSeparators(path), QString::fromStdString(reason)));
+  context_.Dialogs.Warn(
+      &page_, QStringLiteral("In „%1“ kann nicht weiter mitgeschrieben werden: %2.\n\n"
+                             "Die Aufzeichnung läuft weiter und bleibt erhalten: alle Messwerte stehen "
+                             "im Zeit-Diagramm, bis zum nächsten Start oder bis zum Beenden. Mit "
+                             "„Speichern unter …“ lassen sie sich ganz in eine andere Datei sichern; "
+                             "die Datei behält die Zeilen, die vor dem Fehler geschrieben waren.")
+                  .arg(QDir::toNativeSeparators(path), WriteAlongFailureText(failure)));
 }
 
 void WriteAlong::ShowState() {

@@ -4,7 +4,11 @@
 // O_APPEND descriptor), and the file is flushed to the disk once a second and at the end of each
 // recording, so that a crash loses at most the last second's rows. It stays on for later
 // recordings until it is turned off. Turned on during a recording, it first writes the samples
-// taken so far, so that the file holds the whole recording.
+// taken so far, so that the file holds the whole recording. The file is CSV as the log writes it,
+// or in the German style, as chosen with the file.
+//
+// A file that fails turns writing along off and says so without holding up the recording: the
+// samples stay in the window, whole, as if it had never been on.
 
 #include <QObject>
 #include <QString>
@@ -12,6 +16,9 @@
 
 #include "AppendFile.h"
 #include "RecordingCsv.h"
+
+// What went wrong with the file written along to, in German: "der Datenträger ist voll".
+QString WriteAlongFailureText(const AppendFile::Result& failure);
 
 class QAction;
 class QLabel;
@@ -42,7 +49,7 @@ class WriteAlong : public QObject {
   bool TurnOn();
   void TurnOff();
   bool Append(int index);
-  void Fail(const std::string& reason);
+  void Fail(const AppendFile::Result& failure);
   void ShowState();
 
   TimePage& page_;
@@ -50,6 +57,7 @@ class WriteAlong : public QObject {
   KeepContext& context_;
   QLabel& label_;
   AppendFile file_;
+  DecimalStyle style_ = DecimalStyle::Point;
   std::string row_;  // kept, so that a row a tick takes no allocation
   QTimer flushTimer_;
   bool dirty_ = false;

@@ -41,7 +41,7 @@ BENCHMARK(BM_TimeText)->Unit(benchmark::kMicrosecond);
 
 void BM_TimeCsv(benchmark::State& state) {
   const auto records = FullTimeRecording();
-  for (auto _ : state) benchmark::DoNotOptimize(TimeRecordingCsv(records, WallTime{}));
+  for (auto _ : state) benchmark::DoNotOptimize(TimeRecordingCsv(records, WallTime{}, DecimalStyle::Point));
 }
 BENCHMARK(BM_TimeCsv)->Unit(benchmark::kMicrosecond);
 
@@ -53,7 +53,7 @@ BENCHMARK(BM_XyText)->Unit(benchmark::kMicrosecond);
 
 void BM_XyCsv(benchmark::State& state) {
   const auto records = FullXyRecording();
-  for (auto _ : state) benchmark::DoNotOptimize(XyRecordingCsv(records, 0, 1));
+  for (auto _ : state) benchmark::DoNotOptimize(XyRecordingCsv(records, 0, 1, DecimalStyle::Point));
 }
 BENCHMARK(BM_XyCsv)->Unit(benchmark::kMicrosecond);
 

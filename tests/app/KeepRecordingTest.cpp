@@ -1,129 +1,40 @@
 // Keeping what the window records: the diagrams' pop-up menu, saving a recording as CSV or as the
 // clipboard text, saving the diagram's picture, writing along to a file, the progress sections of
 // the status line and the question before closing.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <vector>
 
-#include "../acquisition/TempDirectory.h"
 #include "../usb/ScopedFilePermissionChecks.h"
 #include "Diagram.h"
-#include "MainWindowFixture.h"
+#include "KeepRecordingFixture.h"
 #include "QtPrinters.h"
-#include "RecordingKeepers.h"
-#include "TTimer.h"
 #include "TTrackBar.h"
-#include "TimePage.h"
+#include "Watchdog.h"
 #include "WriteAlong.h"
-#include "XyPage.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-
-// 2026-12-15T21:30:00Z.
-const WallTime kFirstSample = std::chrono::sys_days(std::chrono::year(2026) / 12 / 15) + 21h + 30min;
-
-// A window over the simulated box on the test's clock, its dialogs answered by the test: the file
-// chosen is the next of `answers` (empty: cancelled), warnings and close questions are recorded.
-class KeepRecordingTest : public MainWindowTest {
- protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    box->Attach();
-    FreshWindow();
-  }
-
-  void FreshWindow() {
-    CreateForm();
-    time = form->TabSheet2;
-    xy = form->TabSheet3;
-    keepers = form->Keepers;
-    // The test ticks by hand; events delivered while it waits for a file must not tick as well.
-    time->yttimer->OnTimer = nullptr;
-    xy->xytimer->OnTimer = nullptr;
-    time->StopwatchClock = [this] { return static_cast<std::uint32_t>(now / 1ms); };
-    time->WallClock = [this] {
-      return kFirstSample + std::chrono::duration_cast<std::chrono::milliseconds>(now);
-    };
-    keepers->XyClock = [this] { return static_cast<std::uint32_t>(now / 1ms); };
-    keepers->Context.WallClock = [] { return kFirstSample; };
-    keepers->Context.Dialogs = {[this](QWidget*, const SaveQuestion& question) {
-                                  questions.push_back(question);
-                                  if (answers.empty()) return SaveAnswer{};
-                                  SaveAnswer answer = answers.front();
-                                  answers.erase(answers.begin());
-                                  return answer;
-                                },
-                                [this](QWidget*, const QString& text) { warnings.push_back(text); },
-                                [this](QWidget*) {
-                                  ++closeQuestions;
-                                  return discard;
-                                }};
-  }
-
-  void TearDown() override {
-    QLocale::setDefault(savedLocale);
-    MainWindowTest::TearDown();
-  }
-
-  QString Path(const std::string& name) const { return QString::fromStdString((files / name).string()); }
-  std::string Read(const std::string& name) const { return ReadAll(files / name); }
-  void Answer(const std::string& name, int filter = 0) { answers.push_back({Path(name), filter}); }
-
-  void StartTime(int row) {
-    time->timeyt->setCurrentIndex(row);
-    time->YTBUTTONClick(time->YTBUTTON);
-  }
-  void TimeTicks(int count, std::chrono::milliseconds spacing) {
-    for (int i = 0; i < count; ++i) {
-      now += spacing;
-      time->yttimerTimer(time->yttimer);
-    }
-  }
-  bool TimeRecording() const { return time->YTBUTTON->text() == "&Stop"; }
-  void XyTicks(int count) {
-    for (int i = 0; i < count; ++i) {
-      now += 100ms;
-      xy->xytimerTimer(xy->xytimer);
-    }
-  }
-
-  // Saves through the menu and waits for the file.
-  void SaveAs(RecordingKeeper& keeper) {
-    keeper.SaveAction->trigger();
-    keepers->Context.Saver.WaitForAll();
-  }
-
-  bool Closes() {
-    form->show();
-    return form->close();
-  }
-
-  TempDirectory files;
-  TimePage* time = nullptr;
-  XyPage* xy = nullptr;
-  RecordingKeepers* keepers = nullptr;
-  std::vector<SaveAnswer> answers;
-  std::vector<SaveQuestion> questions;
-  std::vector<QString> warnings;
-  int closeQuestions = 0;
-  bool discard = false;
-  const QLocale savedLocale;
-};
 
 // A small recording of each page, saved as each type: the bytes in the file.
 TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
@@ -148,7 +59,7 @@ TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
   struct Case {
     const char* name;
     bool timePage;
-    int filter;  // 0: CSV, 1: Text (Tabulator)
+    int filter;  // 0: CSV, 1: CSV (Semikolon, Dezimalkomma), 2: Text (Tabulator)
     bool german;
     std::function<void(TimePage&)> fillTime;
     std::function<void(XyPage&)> fillXy;
@@ -157,24 +68,30 @@ TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
       {"time CSV", true, 0, false, timeRecording, nothing, timeCsv},
       // The CSV's numbers do not follow the settings.
       {"time CSV under German settings", true, 0, true, timeRecording, nothing, timeCsv},
-      {"time text", true, 1, false, timeRecording, nothing,
+      {"time CSV in the German style", true, 1, false, timeRecording, nothing,
+       "utc;t/s;Ch1/V;Ch2/V;Ch3/V;Ch4/V;Ch5/V;Ch6/V;Ch7/V;Ch8/V\n"
+       "2026-12-15T21:30:00.000Z;0,000;2,379;3,451;0,407;1,000;0,083;2,500;1,017;4,095\n"
+       "2026-12-15T21:30:00.020Z;0,020;1,500;0,000;-0,005;4,096;0,001;0,010;0,100;0,999\n"},
+      {"time text", true, 2, false, timeRecording, nothing,
        "t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V\r\n"
        "0\t2.379\t3.451\t0.407\t1\t0.083\t2.5\t1.017\t4.095\r\n"
        "0.02\t1.5\t0\t-0.005\t4.096\t0.001\t0.01\t0.1\t0.999"},
-      {"time text under German settings", true, 1, true, timeRecording, nothing,
+      {"time text under German settings", true, 2, true, timeRecording, nothing,
        "t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V\r\n"
        "0\t2,379\t3,451\t0,407\t1\t0,083\t2,5\t1,017\t4,095\r\n"
        "0,02\t1,5\t0\t-0,005\t4,096\t0,001\t0,01\t0,1\t0,999"},
       {"empty time CSV", true, 0, false, nothing, nothing,
        "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n"},
-      {"empty time text", true, 1, false, nothing, nothing,
+      {"empty time text", true, 2, false, nothing, nothing,
        "t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V"},
       {"XY CSV, X on channel 3", false, 0, false, nothing, xyRecording,
        "Ch3/V,Ch1/V\n1.500,0.125\n0.007,4.095\n"},
-      {"XY text under German settings", false, 1, true, nothing, xyRecording,
+      {"XY text under German settings", false, 2, true, nothing, xyRecording,
        "Ch3 in V\tCh1 in V\r\n1,50\t0,13\r\n0,01\t4,09\r\n"},
       {"empty XY CSV", false, 0, false, nothing, nothing, "Ch1/V,Ch2/V\n"},
-      {"empty XY text", false, 1, false, nothing, nothing, "Ch1 in V\tCh2 in V\r\n"},
+      {"XY CSV in the German style", false, 1, false, nothing, xyRecording,
+       "Ch3/V;Ch1/V\n1,500;0,125\n0,007;4,095\n"},
+      {"empty XY text", false, 2, false, nothing, nothing, "Ch1 in V\tCh2 in V\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,7 +103,8 @@ TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
     SaveAs(c.timePage ? *keepers->Time : *keepers->Xy);
     EXPECT_EQ(Read("saved"), c.bytes);
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].filters, QStringList({"CSV (*.csv)", "Text (Tabulator) (*.txt)"}));
+    EXPECT_EQ(questions[0].filters, QStringList({"CSV (*.csv)", "CSV (Semikolon, Dezimalkomma) (*.csv)",
+                                                 "Text (Tabulator) (*.txt)"}));
     EXPECT_TRUE(warnings.empty());
     questions.clear();
   }
@@ -293,8 +211,118 @@ TEST_F(KeepRecordingTest, WritingAlongGivesTheRowsOfSavingAfterwards) {
   EXPECT_TRUE(warnings.empty());
 }
 
-// A directory, a read-only place or a full disk: the message names the file, the recording stays
-// whole and unkept, and a running recording goes on.
+// A German-style CSV file read back as a spreadsheet under German settings reads it: ";" between
+// fields, decimal commas, one row per sample with the recording's own times and readings.
+TEST_F(KeepRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
+  const QLocale german(QLocale::German, QLocale::Germany);
+  // The file's lines split into fields; every line, the last one included, ends with LF.
+  const auto table = [this](const std::string& name) {
+    QStringList lines = QString::fromStdString(Read(name)).split('\n');
+    EXPECT_EQ(lines.takeLast(), "");
+    std::vector<QStringList> rows;
+    for (const QString& line : lines) rows.push_back(line.split(';'));
+    return rows;
+  };
+  const auto number = [&german](const QString& field) {
+    bool ok = false;
+    const double value = german.toDouble(field, &ok);
+    EXPECT_TRUE(ok) << field.toStdString();
+    return value;
+  };
+  // Each row of a time recording's file against the stored records.
+  const auto checkTime = [&](const std::vector<QStringList>& rows) {
+    ASSERT_EQ(rows.size(), std::size_t(time->TimeCount) + 1);
+    EXPECT_EQ(rows[0].join(';'), "utc;t/s;Ch1/V;Ch2/V;Ch3/V;Ch4/V;Ch5/V;Ch6/V;Ch7/V;Ch8/V");
+    for (int i = 0; i < time->TimeCount; ++i) {
+      const TTimeRecord& record = time->TimeRecords[i];
+      const QStringList& row = rows[std::size_t(i) + 1];
+      ASSERT_EQ(row.size(), 10) << i;
+      const auto utc = std::chrono::sys_time<std::chrono::milliseconds>(
+          std::chrono::milliseconds(QDateTime::fromString(row[0], Qt::ISODateWithMs).toMSecsSinceEpoch()));
+      EXPECT_EQ(utc, time->FirstSampleUtc + std::chrono::milliseconds(record.Elapsed)) << i;
+      EXPECT_DOUBLE_EQ(number(row[1]), record.Elapsed / 1000.0) << i;
+      for (int channel = 0; channel < 8; ++channel)
+        EXPECT_DOUBLE_EQ(number(row[std::size_t(channel) + 2]), record.Values[channel] / 1000.0) << i;
+    }
+  };
+  const auto checkXy = [&](const std::vector<QStringList>& rows) {
+    const int x = xy->CHX->Position();
+    const int y = xy->CHY->Position();
+    ASSERT_EQ(rows.size(), std::size_t(xy->XYCount) + 1);
+    EXPECT_EQ(rows[0].join(';'), QStringLiteral("Ch%1/V;Ch%2/V").arg(x + 1).arg(y + 1));
+    for (int i = 0; i < xy->XYCount; ++i) {
+      const QStringList& row = rows[std::size_t(i) + 1];
+      ASSERT_EQ(row.size(), 2) << i;
+      EXPECT_DOUBLE_EQ(number(row[0]), xy->XYRecords[i][std::size_t(x)] / 1000.0) << i;
+      EXPECT_DOUBLE_EQ(number(row[1]), xy->XYRecords[i][std::size_t(y)] / 1000.0) << i;
+    }
+  };
+  const auto stopTime = [this] { time->YTBUTTONClick(time->YTBUTTON); };
+  struct Case {
+    const char* name;
+    std::function<void()> record;  // records and writes the file "german.csv"
+    bool timePage;
+  } cases[] = {
+      {"time recording saved",
+       [&] {
+         StartTime(3);
+         TimeTicks(40, 20ms);
+         stopTime();
+         Answer("german.csv", 1);
+         SaveAs(*keepers->Time);
+       },
+       true},
+      {"readings beyond the box's range saved",
+       [&] {
+         time->TimeRecords[0] = {{-5, 0, 4096, 99999, 1, 10, 100, 4095}, 0};
+         time->TimeRecords[1] = {{-1234, 1, 2, 3, 4, 5, 6, 7}, 86399999};
+         time->TimeCount = 2;
+         time->FirstSampleUtc = kFirstSample;
+         Answer("german.csv", 1);
+         SaveAs(*keepers->Time);
+       },
+       true},
+      {"time recording written along from its middle",
+       [&] {
+         StartTime(3);
+         TimeTicks(7, 20ms);
+         Answer("german.csv", 1);
+         keepers->TimeWriteAlong->Action->trigger();
+         EXPECT_EQ(questions.back().filters,
+                   QStringList({"CSV (*.csv)", "CSV (Semikolon, Dezimalkomma) (*.csv)"}));
+         TimeTicks(30, 20ms);
+         stopTime();
+       },
+       true},
+      {"XY recording saved, channel 5 against channel 2",
+       [&] {
+         xy->CHX->setPosition(4);
+         xy->Button2Click(xy->Button2);
+         XyTicks(30);
+         xy->Button2Click(xy->Button2);
+         Answer("german.csv", 1);
+         SaveAs(*keepers->Xy);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshWindow();
+    std::filesystem::remove(files / "german.csv");
+    c.record();
+    EXPECT_TRUE(warnings.empty());
+    if (c.timePage) {
+      checkTime(table("german.csv"));
+    } else {
+      ASSERT_GT(xy->XYCount, 10);
+      checkXy(table("german.csv"));
+    }
+    if (keepers->TimeWriteAlong->IsOn()) keepers->TimeWriteAlong->Action->trigger();
+  }
+}
+
+// A directory, a read-only place, a full disk or a file of another kind: the message names the file
+// and the reason in German, the recording stays whole and unkept, and a running recording goes on.
 TEST_F(KeepRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
   std::filesystem::create_directory(files / "folder");
   std::filesystem::create_directory(files / "readonly");
@@ -305,18 +333,28 @@ TEST_F(KeepRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
   TimeTicks(10, 20ms);
   const std::vector<TTimeRecord> before(time->TimeRecords.get(), time->TimeRecords.get() + time->TimeCount);
 
+  WriteAll(files / "points.csv", "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n");
   struct {
     QString path;
     bool writeAlong;
-  } failing[] = {{Path("folder"), false},
-                 {Path("readonly/a.csv"), false},
-                 {Path("folder"), true},
-                 {Path("readonly/a.csv"), true},
-                 {"/dev/full", true}};
+    int filter;
+    QString reason;
+  } failing[] = {
+      {Path("folder"), false, 0, "Das ist ein Ordner."},
+      {Path("readonly/a.csv"), false, 0,
+       "Die Datei lässt sich nicht anlegen: Zugriff verweigert (keine Schreibberechtigung)."},
+      {Path("missing/a.csv"), false, 0,
+       "Die Datei lässt sich nicht anlegen: der Ordner ist nicht vorhanden."},
+      {Path("folder"), true, 0, ": es ist ein Verzeichnis."},
+      {Path("readonly/a.csv"), true, 0, ": Zugriff verweigert (keine Schreibberechtigung)."},
+      {"/dev/full", true, 0, ": der Datenträger ist voll."},
+      {Path("points.csv"), true, 1,
+       ": die Datei hat eine andere Kopfzeile (andere Spalten oder Trennzeichen?) und bleibt, wie sie ist."},
+  };
   for (const auto& f : failing) {
     SCOPED_TRACE(f.path.toStdString());
     warnings.clear();
-    answers.push_back({f.path, 0});
+    answers.push_back({f.path, f.filter});
     if (f.writeAlong) {
       keepers->TimeWriteAlong->Action->trigger();
     } else {
@@ -324,6 +362,7 @@ TEST_F(KeepRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
     }
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(warnings[0].contains(f.path)) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(f.reason)) << warnings[0].toStdString();
     EXPECT_FALSE(keepers->TimeWriteAlong->IsOn());
     EXPECT_FALSE(keepers->TimeWriteAlong->Action->isChecked());
     EXPECT_TRUE(std::equal(before.begin(), before.end(), time->TimeRecords.get(),
@@ -331,6 +370,7 @@ TEST_F(KeepRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
                              return a.Values == b.Values && a.Elapsed == b.Elapsed;
                            }));
   }
+  EXPECT_EQ(Read("points.csv"), "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n");
   TimeTicks(1, 20ms);
   EXPECT_TRUE(TimeRecording());
   EXPECT_EQ(time->TimeCount, 11);
@@ -413,7 +453,7 @@ TEST_F(KeepRecordingTest, TheCloseQuestionComesExactlyWhenSomethingWouldBeLost) 
       {"copied", [&] { timeRecording(), stopTime(), copyTime(); }, false},
       {"copied, then more samples", [&] { timeRecording(), copyTime(), TimeTicks(1, 20ms), stopTime(); },
        true},
-      {"saved", [&] { timeRecording(), stopTime(), Answer("a.txt", 1), SaveAs(*keepers->Time); }, false},
+      {"saved", [&] { timeRecording(), stopTime(), Answer("a.txt", 2), SaveAs(*keepers->Time); }, false},
       {"only its picture saved",
        [&] {
          timeRecording(), stopTime(), Answer("a.png");
@@ -480,6 +520,88 @@ TEST_F(KeepRecordingTest, TheProgressSectionsCount) {
   EXPECT_FALSE(timeSection.isVisible());
   xy->Button2Click(xy->Button2);
   EXPECT_FALSE(xySection.isVisible());
+}
+
+// Files of this process cannot grow beyond a number of bytes while it lives: a write past it fails
+// (EFBIG), as a full disk fails a write, at the point the test chooses.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~ScopedFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  sighandler_t previousHandler_ = SIG_DFL;
+};
+
+// On the real event loop and clock, with the window's own warning: the file written along to fails
+// after a few rows, within a tick. The warning comes at once and stays; the recording goes on to
+// its end, with every sample in the window, and the file keeps the whole rows written before.
+TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
+  const Watchdog watchdog(20);  // a modal warning within the tick would never return
+  RealTimeBox realTime;
+  TempDirectory files;
+  const QString path = QString::fromStdString((files / "along.csv").string());
+  TForm1 form;
+  form.show();
+  TimePage& page = *form.TabSheet2;
+  form.PageControl1->setCurrentIndex(1);
+  form.Keepers->Context.Dialogs.AskSaveFile = [&](QWidget*, const SaveQuestion&) {
+    return SaveAnswer{path, 0};
+  };
+  const ScopedFileSizeLimit limit(1000);  // the header and about ten rows
+  page.timeyt->setCurrentIndex(0);        // 1 s, 50 samples at 20 ms
+  page.YTBUTTON->click();
+  form.Keepers->TimeWriteAlong->Action->trigger();
+  ASSERT_TRUE(form.Keepers->TimeWriteAlong->IsOn());
+
+  QEventLoop loop;
+  QTimer poll;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!page.Recording() || elapsed.elapsed() > 5000) loop.quit();
+  });
+  poll.start(10);
+  loop.exec();
+
+  EXPECT_FALSE(page.Recording());  // ended by its own duration or count
+  EXPECT_GE(page.TimeCount, 40);
+  EXPECT_FALSE(form.Keepers->TimeWriteAlong->IsOn());
+  const auto* warning = form.findChild<QMessageBox*>(QStringLiteral("Warning"));
+  ASSERT_NE(warning, nullptr);
+  EXPECT_TRUE(warning->isVisible());
+  EXPECT_FALSE(warning->isModal());
+  EXPECT_TRUE(warning->text().startsWith(QStringLiteral("In „%1“ kann nicht weiter mitgeschrieben werden: ")
+                                             .arg(QDir::toNativeSeparators(path))))
+      << warning->text().toStdString();
+  EXPECT_TRUE(
+      warning->text().contains(QStringLiteral("Die Aufzeichnung läuft weiter und bleibt erhalten: alle "
+                                              "Messwerte stehen im Zeit-Diagramm")));
+
+  // The file holds whole rows, the first of those the window holds; the window holds them all.
+  const std::string written = ReadAll(files / "along.csv");
+  const std::string all =
+      TimeRecordingCsv(page.Records(), page.FirstSampleUtc, DecimalStyle::Point).toStdString();
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), '\n');
+  EXPECT_LT(written.size(), all.size());
+  EXPECT_EQ(all.substr(0, written.size()), written);
+  for (int i = 1; i < page.TimeCount; ++i)
+    EXPECT_GT(page.TimeRecords[i].Elapsed, page.TimeRecords[i - 1].Elapsed);
+  EXPECT_TRUE(form.Keepers->Time->HoldsUnkept());
+  form.Keepers->Context.Dialogs.ConfirmDiscard = [](QWidget*) { return true; };
 }
 
 }  // namespace

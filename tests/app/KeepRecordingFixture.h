@@ -1,0 +1,109 @@
+#pragma once
+// A window over the simulated box on the test's clock whose dialogs the test answers, for the tests
+// of keeping what the window records.
+
+#include <QLocale>
+#include <QPushButton>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "../acquisition/TempDirectory.h"
+#include "MainWindowFixture.h"
+#include "RecordingKeepers.h"
+#include "TTimer.h"
+#include "TimePage.h"
+#include "XyPage.h"
+
+using namespace std::chrono_literals;
+
+// 2026-12-15T21:30:00Z.
+inline const WallTime kFirstSample = std::chrono::sys_days(std::chrono::year(2026) / 12 / 15) + 21h + 30min;
+
+// A window over the simulated box on the test's clock, its dialogs answered by the test: the file
+// chosen is the next of `answers` (empty: cancelled), warnings and close questions are recorded.
+class KeepRecordingTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    box->Attach();
+    FreshWindow();
+  }
+
+  void FreshWindow() {
+    CreateForm();
+    time = form->TabSheet2;
+    xy = form->TabSheet3;
+    keepers = form->Keepers;
+    // The test ticks by hand; events delivered while it waits for a file must not tick as well.
+    time->yttimer->OnTimer = nullptr;
+    xy->xytimer->OnTimer = nullptr;
+    time->StopwatchClock = [this] { return static_cast<std::uint32_t>(now / 1ms); };
+    time->WallClock = [this] {
+      return kFirstSample + std::chrono::duration_cast<std::chrono::milliseconds>(now);
+    };
+    keepers->XyClock = [this] { return static_cast<std::uint32_t>(now / 1ms); };
+    keepers->Context.WallClock = [] { return kFirstSample; };
+    keepers->Context.Dialogs = {[this](QWidget*, const SaveQuestion& question) {
+                                  questions.push_back(question);
+                                  if (answers.empty()) return SaveAnswer{};
+                                  SaveAnswer answer = answers.front();
+                                  answers.erase(answers.begin());
+                                  return answer;
+                                },
+                                [this](QWidget*, const QString& text) { warnings.push_back(text); },
+                                [this](QWidget*) {
+                                  ++closeQuestions;
+                                  return discard;
+                                }};
+  }
+
+  void TearDown() override {
+    QLocale::setDefault(savedLocale);
+    MainWindowTest::TearDown();
+  }
+
+  QString Path(const std::string& name) const { return QString::fromStdString((files / name).string()); }
+  std::string Read(const std::string& name) const { return ReadAll(files / name); }
+  void Answer(const std::string& name, int filter = 0) { answers.push_back({Path(name), filter}); }
+
+  void StartTime(int row) {
+    time->timeyt->setCurrentIndex(row);
+    time->YTBUTTONClick(time->YTBUTTON);
+  }
+  void TimeTicks(int count, std::chrono::milliseconds spacing) {
+    for (int i = 0; i < count; ++i) {
+      now += spacing;
+      time->yttimerTimer(time->yttimer);
+    }
+  }
+  bool TimeRecording() const { return time->YTBUTTON->text() == "&Stop"; }
+  void XyTicks(int count) {
+    for (int i = 0; i < count; ++i) {
+      now += 100ms;
+      xy->xytimerTimer(xy->xytimer);
+    }
+  }
+
+  // Saves through the menu and waits for the file.
+  void SaveAs(RecordingKeeper& keeper) {
+    keeper.SaveAction->trigger();
+    keepers->Context.Saver.WaitForAll();
+  }
+
+  bool Closes() {
+    form->show();
+    return form->close();
+  }
+
+  TempDirectory files;
+  TimePage* time = nullptr;
+  XyPage* xy = nullptr;
+  RecordingKeepers* keepers = nullptr;
+  std::vector<SaveAnswer> answers;
+  std::vector<SaveQuestion> questions;
+  std::vector<QString> warnings;
+  int closeQuestions = 0;
+  bool discard = false;
+  const QLocale savedLocale;
+};
