@@ -14,13 +14,14 @@ namespace {
 
 const QString kPngFilter = QStringLiteral("PNG-Bild (*.png)");
 
-// An action of the page: its shortcut works while the focus is anywhere on the page, and the menu
-// shows it.
+// An action of the page: its shortcut works in the whole window while the page is shown, wherever
+// the focus is (the tab row included, which is no part of the page), and the menu shows it. A page
+// that is not shown is hidden, and Qt gives the shortcuts of hidden widgets no keys.
 QAction* PageAction(const QString& text, const QKeySequence& shortcut, QWidget* page) {
   auto* action = new QAction(text, page);
   if (!shortcut.isEmpty()) {
     action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
     page->addAction(action);
   }
   return action;
@@ -71,7 +72,7 @@ RecordingKeeper::RecordingKeeper(KeptPage page, KeepContext& context, QObject* p
   page_.diagram->setPopupMenu(Menu);
 
   // The context-menu key, and Shift+F10 where a keyboard has none: the focus is never on the
-  // diagram itself, so the page passes it on.
+  // diagram itself, so the window passes them on while the page is shown.
   for (const QKeySequence& key : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
     QAction* popUp = PageAction(QString(), key, page_.page);
     connect(popUp, &QAction::triggered, this, &RecordingKeeper::PopUpAtDiagram);

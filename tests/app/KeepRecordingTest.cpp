@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -422,6 +423,78 @@ TEST_F(KeepRecordingTest, KeysAndTheRightClickOnThePages) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               page == 1 ? QString("t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V")
                         : QString("Ch1 in V\tCh2 in V\r\n"));
+  }
+}
+
+// Right after a page is chosen by its tab, with the mouse or with Alt and the tab's letter, each key
+// of the page works wherever the focus has gone, and none works on a page that does not have it.
+TEST_F(KeepRecordingTest, EachKeyWorksRightAfterChoosingItsPage) {
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTabBar& tabs = *form->PageControl1->tabBar();
+  enum class Effect { Copied, SaveAsked, MenuShown };
+  struct Key {
+    const char* name;
+    QKeyCombination key;
+    Effect effect;
+  } keys[] = {{"Ctrl+C", Qt::CTRL | Qt::Key_C, Effect::Copied},
+              {"Ctrl+S", Qt::CTRL | Qt::Key_S, Effect::SaveAsked},
+              {"menu key", QKeyCombination(Qt::Key_Menu), Effect::MenuShown},
+              {"Shift+F10", Qt::SHIFT | Qt::Key_F10, Effect::MenuShown}};
+  struct Page {
+    int index;
+    Qt::Key letter;  // with Alt
+    RecordingKeeper* keeper;
+    QWidget* focusBefore;  // where the focus is on the page left
+    QString text;          // what Ctrl+C copies
+  } pages[] = {{0, Qt::Key_Udiaeresis, nullptr, time->ChannelBoxes[2], {}},
+               {1, Qt::Key_Z, keepers->Time.get(), xy->CHY,
+                "t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V"},
+               {2, Qt::Key_X, keepers->Xy.get(), time->ChannelBoxes[2], "Ch1 in V\tCh2 in V\r\n"}};
+  for (const Page& page : pages) {
+    for (const bool byMouse : {true, false}) {
+      for (const bool fromTabRow : {true, false}) {
+        for (const Key& key : keys) {
+          SCOPED_TRACE(QStringLiteral("page %1, %2, focus on %3, %4")
+                           .arg(page.index)
+                           .arg(byMouse ? "tab clicked" : "Alt and its letter")
+                           .arg(fromTabRow ? "the tab row" : "the page left")
+                           .arg(key.name)
+                           .toStdString());
+          // Another page with the focus on its tab or on one of its controls, then this page chosen.
+          form->PageControl1->setCurrentIndex(page.index == 1 ? 2 : 1);
+          if (fromTabRow) {
+            tabs.setFocus();
+          } else {
+            page.focusBefore->setFocus();
+          }
+          if (byMouse) {
+            QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(page.index).center());
+          } else {
+            QTest::keyClick(QApplication::focusWidget(), page.letter, Qt::AltModifier);
+          }
+          ASSERT_EQ(form->PageControl1->currentIndex(), page.index);
+
+          questions.clear();
+          QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+          QWidget* focus = QApplication::focusWidget();
+          QTest::keyClick(focus ? focus : form.get(), key.key.key(), key.key.keyboardModifiers());
+          QMenu* shown = nullptr;
+          for (RecordingKeeper* keeper : {keepers->Time.get(), keepers->Xy.get()})
+            if (keeper->Menu->isVisible()) shown = keeper->Menu;
+          if (shown) shown->close();
+
+          EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                    key.effect == Effect::Copied && page.keeper ? page.text : QStringLiteral("before"));
+          ASSERT_EQ(questions.size(), key.effect == Effect::SaveAsked && page.keeper ? 1u : 0u);
+          if (!questions.empty()) {
+            EXPECT_TRUE(questions[0].proposedPath.contains("/" + page.keeper->Page().name + " "));
+          }
+          EXPECT_EQ(shown, key.effect == Effect::MenuShown && page.keeper ? page.keeper->Menu : nullptr);
+        }
+      }
+    }
   }
 }
 
