@@ -56,7 +56,10 @@ RecordingKeepers::RecordingKeepers(TimePage& time, XyPage& xy, QStatusBar& statu
   TimeWriteAlong = new WriteAlong(time, *Time, Context, *WriteAlongSection, this);
 
   connect(&time, &TimePage::RecordingStateChanged, this, [this](bool running) {
-    if (running) Time->NoteStarted();
+    if (running) {
+      Time->NoteStarted();
+      timeStart_ = time_.StopwatchClock();
+    }
     if (!running) TimeWriteAlong->Flush();  // the finished recording is on the disk at once
     ShowProgress();
   });
@@ -81,11 +84,11 @@ RecordingKeepers::~RecordingKeepers() = default;
 void RecordingKeepers::ShowProgress() {
   const bool timeRuns = Time->Page().running();
   const bool xyRuns = Xy->Page().running();
-  // Before its first sample a time recording's clock has not started.
-  const std::int64_t timeElapsed = time_.TimeCount > 0 ? time_.Stopwatch(true) : 0;
+  // From Start: the recording's own clock starts only at its first sample, an interval later.
   SetSection(TimeProgressSection, timeRuns,
              timeRuns
-                 ? TimeProgressText(timeElapsed, time_.TimeDuration, time_.TimeCount, time_.TimeSampleCount)
+                 ? TimeProgressText(std::uint32_t(time_.StopwatchClock() - timeStart_), time_.TimeDuration,
+                                    time_.TimeCount, time_.TimeSampleCount, time_.TimeInterval)
                  : QString());
   SetSection(XyProgressSection, xyRuns,
              xyRuns ? XyProgressText(std::uint32_t(XyClock() - xyStart_), xy_.XYCount, XYPointLimit - 1)

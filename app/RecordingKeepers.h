@@ -45,5 +45,6 @@ class RecordingKeepers : public QObject {
   TimePage& time_;
   XyPage& xy_;
   QTimer progressTimer_;
+  std::uint32_t timeStart_ = 0;  // on the time page's stopwatch clock
   std::uint32_t xyStart_ = 0;
 };

@@ -570,15 +570,22 @@ TEST_F(KeepRecordingTest, TheProgressSectionsCount) {
   EXPECT_FALSE(timeSection.isVisible());
   EXPECT_FALSE(xySection.isVisible());
 
-  StartTime(22);  // 24 hours, 1500 samples, one each 57.6 s
+  // 24 hours, 1500 samples, one each 57.6 s: the first comes 57.6 s after Start, and the section
+  // counts from Start and says how long the first sample is still away.
+  StartTime(22);
   EXPECT_TRUE(timeSection.isVisible());
-  EXPECT_EQ(timeSection.text(), "Zeit 0:00:00 von 24:00:00 · 0 von 1500");
-  TimeTicks(3, 57600ms);
+  EXPECT_EQ(timeSection.text(), "Zeit 0:00:00 von 24:00:00 · 0 von 1500 · erster Messwert in 0:00:58");
+  now += 30s;
   keepers->ShowProgress();  // the section's own second
-  EXPECT_EQ(timeSection.text(), "Zeit 0:01:55 von 24:00:00 · 3 von 1500");
+  EXPECT_EQ(timeSection.text(), "Zeit 0:00:30 von 24:00:00 · 0 von 1500 · erster Messwert in 0:00:28");
+  now += 27600ms;
+  time->yttimerTimer(time->yttimer);  // the first sample
+  TimeTicks(2, 57600ms);
+  keepers->ShowProgress();
+  EXPECT_EQ(timeSection.text(), "Zeit 0:02:52 von 24:00:00 · 3 von 1500");
   now += 15s;
-  keepers->ShowProgress();  // the section's own second
-  EXPECT_EQ(timeSection.text(), "Zeit 0:02:10 von 24:00:00 · 3 von 1500");
+  keepers->ShowProgress();
+  EXPECT_EQ(timeSection.text(), "Zeit 0:03:07 von 24:00:00 · 3 von 1500");
 
   xy->Button2Click(xy->Button2);
   EXPECT_EQ(xySection.text(), "XY 0:00:00 · 0 von 8190");

@@ -27,11 +27,26 @@ TEST(RecordingProgress, ClockAndCounts) {
                 {86400000, "24:00:00"}, {360000000, "100:00:00"}, {-20, "0:00:00"}};
   for (const auto& c : clocks) EXPECT_EQ(ClockText(c.ms), QString::fromLatin1(c.clock)) << c.ms;
 
-  EXPECT_EQ(TimeProgressText(130000, 86400000, 3, 1500),
+  EXPECT_EQ(TimeProgressText(130000, 86400000, 3, 1500, 57600),
             QString::fromUtf8("Zeit 0:02:10 von 24:00:00 · 3 von 1500"));
-  // The stopwatch of the ending tick may pass the duration; the section does not.
-  EXPECT_EQ(TimeProgressText(10013, 10000, 500, 500),
+  // The clock of the ending tick may pass the duration; the section does not.
+  EXPECT_EQ(TimeProgressText(10033, 10000, 500, 500, 20),
             QString::fromUtf8("Zeit 0:00:10 von 0:00:10 · 500 von 500"));
+  // Before the first sample, the wait for it in whole seconds, rounded up; none once it is due.
+  struct {
+    std::int64_t elapsed;
+    std::int64_t interval;
+    const char* wait;
+  } waits[] = {{0, 57600, "0:00:58"},
+               {57000, 57600, "0:00:01"},
+               {57600, 57600, "0:00:00"},
+               {58000, 57600, "0:00:00"},
+               {0, 20, "0:00:01"}};
+  for (const auto& w : waits)
+    EXPECT_EQ(TimeProgressText(w.elapsed, 86400000, 0, 1500, w.interval),
+              QString::fromUtf8("Zeit %1 von 24:00:00 · 0 von 1500 · erster Messwert in %2")
+                  .arg(ClockText(w.elapsed), QString::fromLatin1(w.wait)))
+        << w.elapsed;
   EXPECT_EQ(XyProgressText(61000, 12, 8190), QString::fromUtf8("XY 0:01:01 · 12 von 8190"));
 }
 
