@@ -1,8 +1,10 @@
 #include "RecordingKeeper.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -139,6 +141,8 @@ void RecordingKeeper::WarnWrittenAlong(const QString& path) const {
 
 void RecordingKeeper::NoteStarted() {
   kept_ = 0;
+  copied_ = 0;
+  copiedText_.clear();
   ++generation_;
 }
 
@@ -146,6 +150,17 @@ void RecordingKeeper::NoteKept(int count) {
   kept_ = std::max(kept_, count);
 }
 
+void RecordingKeeper::NoteCopied(int count, const QString& text) {
+  copied_ = count;
+  copiedText_ = text;
+}
+
+// A copy counts while the clipboard still holds it (nothing copied since, here or elsewhere; a
+// clipboard manager that took it over holds the same text) and keeps it after the program ends.
 bool RecordingKeeper::HoldsUnkept() const {
-  return page_.running() || page_.count() > kept_;
+  if (page_.running()) return true;
+  const int count = page_.count();
+  if (count <= kept_) return false;
+  return count > copied_ || !context_.ClipboardOutlivesProgram() ||
+         QGuiApplication::clipboard()->text() != copiedText_;
 }

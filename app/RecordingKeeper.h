@@ -2,13 +2,14 @@
 // Keeps what a recording page records: the diagram's pop-up menu with "Kopieren als Text",
 // "Speichern unter …" (CSV or the clipboard text) and "Bild speichern …" (the diagram's pixels as
 // PNG), Ctrl+C and Ctrl+S on the page, and whether the recording holds samples that are neither
-// copied, saved nor written along.
+// saved, written along nor copied to a clipboard that keeps them.
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <functional>
 
+#include "ClipboardKeeping.h"
 #include "RecordingCsv.h"
 #include "UserDialogs.h"
 #include "WholeFileSaver.h"
@@ -28,6 +29,8 @@ struct KeepContext {
   // The file written along to, while that is on.
   QString WriteAlongPath;
   std::function<WallTime()> WallClock = [] { return std::chrono::system_clock::now(); };
+  // Whether the clipboard's content outlives the program (ClipboardKeeping.h); tests replace it.
+  std::function<bool()> ClipboardOutlivesProgram = DesktopKeepsClipboard;
 
   // lastFolder/"<page> 2026-12-15 21-30-00.<suffix>", dated now in local time.
   QString ProposedPath(const QString& page, const QString& suffix) const;
@@ -77,9 +80,12 @@ class RecordingKeeper : public QObject {
 
   // A new recording: none of it is kept yet.
   void NoteStarted();
-  // The recording's first count samples are on the clipboard or in a file.
+  // The recording's first count samples are in a file.
   void NoteKept(int count);
-  // A recording runs, or holds samples neither copied, saved nor written along.
+  // The recording's first count samples have gone to the clipboard as text.
+  void NoteCopied(int count, const QString& text);
+  // A recording runs, or holds samples neither saved nor written along, nor copied to a clipboard
+  // that still holds the copy and keeps it after the program ends.
   bool HoldsUnkept() const;
 
   const KeptPage& Page() const { return page_; }
@@ -91,5 +97,7 @@ class RecordingKeeper : public QObject {
   KeptPage page_;
   KeepContext& context_;
   int kept_ = 0;
+  int copied_ = 0;
+  QString copiedText_;
   int generation_ = 0;  // counts the recordings started, so that a late save marks only its own
 };

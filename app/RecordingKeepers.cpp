@@ -1,5 +1,7 @@
 #include "RecordingKeepers.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -65,7 +67,8 @@ RecordingKeepers::RecordingKeepers(TimePage& time, XyPage& xy, QStatusBar& statu
   });
   // The progress section follows the stored count with its own one-second step, not per sample.
   connect(&time, &TimePage::SampleStored, TimeWriteAlong, &WriteAlong::SampleStored);
-  connect(&time, &TimePage::TextCopied, this, [this] { Time->NoteKept(time_.TimeCount); });
+  connect(&time, &TimePage::TextCopied, this,
+          [this] { Time->NoteCopied(time_.TimeCount, QGuiApplication::clipboard()->text()); });
   connect(&xy, &XyPage::RecordingStateChanged, this, [this](bool running) {
     if (running) {
       Xy->NoteStarted();
@@ -73,7 +76,8 @@ RecordingKeepers::RecordingKeepers(TimePage& time, XyPage& xy, QStatusBar& statu
     }
     ShowProgress();
   });
-  connect(&xy, &XyPage::TextCopied, this, [this] { Xy->NoteKept(xy_.XYCount); });
+  connect(&xy, &XyPage::TextCopied, this,
+          [this] { Xy->NoteCopied(xy_.XYCount, QGuiApplication::clipboard()->text()); });
 
   progressTimer_.setInterval(1000);
   connect(&progressTimer_, &QTimer::timeout, this, &RecordingKeepers::ShowProgress);

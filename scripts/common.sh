@@ -4,7 +4,7 @@
 # Debian 12 packages the project needs to build, test and run.
 MORLU812_PACKAGES=(
   g++ cmake make pkg-config
-  qt6-base-dev libusb-1.0-0-dev
+  qt6-base-dev libusb-1.0-0-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   umockdev libumockdev-dev

@@ -501,10 +501,19 @@ TEST_F(KeepRecordingTest, EachKeyWorksRightAfterChoosingItsPage) {
 // The question comes when a recording runs or holds samples that were neither copied, saved nor
 // written along, once for both pages; otherwise the window closes without it.
 TEST_F(KeepRecordingTest, TheCloseQuestionComesExactlyWhenSomethingWouldBeLost) {
+  // Whether the window asks on a desktop whose clipboard outlives the program (a clipboard manager
+  // runs) and on one whose clipboard goes with it.
+  struct Asks {
+    bool withKeeper;
+    bool withoutKeeper;
+  };
+  constexpr Asks always{true, true};
+  constexpr Asks never{false, false};
+  constexpr Asks unlessTheClipboardIsKept{false, true};
   struct Case {
     const char* name;
     std::function<void()> make;
-    bool asks;
+    Asks asks;
   };
   const auto timeRecording = [this] {
     StartTime(3);
@@ -517,47 +526,60 @@ TEST_F(KeepRecordingTest, TheCloseQuestionComesExactlyWhenSomethingWouldBeLost) 
     xy->Button2Click(xy->Button2);
   };
   const auto copyTime = [this] { time->SpeedButton1->click(); };
+  const auto copyXy = [this] { xy->SpeedButton3->click(); };
   const Case cases[] = {
-      {"nothing recorded", [] {}, false},
-      {"a time recording runs, without samples yet", [this] { StartTime(3); }, true},
-      {"a time recording runs", timeRecording, true},
-      {"an XY recording runs", [this] { xy->Button2Click(xy->Button2); }, true},
-      {"a finished time recording", [&] { timeRecording(), stopTime(); }, true},
-      {"copied", [&] { timeRecording(), stopTime(), copyTime(); }, false},
+      {"nothing recorded", [] {}, never},
+      {"a time recording runs, without samples yet", [this] { StartTime(3); }, always},
+      {"a time recording runs", timeRecording, always},
+      {"an XY recording runs", [this] { xy->Button2Click(xy->Button2); }, always},
+      {"a finished time recording", [&] { timeRecording(), stopTime(); }, always},
+      {"copied", [&] { timeRecording(), stopTime(), copyTime(); }, unlessTheClipboardIsKept},
       {"copied, then more samples", [&] { timeRecording(), copyTime(), TimeTicks(1, 20ms), stopTime(); },
-       true},
-      {"saved", [&] { timeRecording(), stopTime(), Answer("a.txt", 2), SaveAs(*keepers->Time); }, false},
+       always},
+      {"copied, then something else copied elsewhere",
+       [&] { timeRecording(), stopTime(), copyTime(), QGuiApplication::clipboard()->setText("other"); },
+       always},
+      {"copied, then the other page copied",
+       [&] { timeRecording(), stopTime(), copyTime(), xyRecording(), copyXy(); }, always},
+      {"saved", [&] { timeRecording(), stopTime(), Answer("a.txt", 2), SaveAs(*keepers->Time); }, never},
+      {"copied and saved",
+       [&] { timeRecording(), stopTime(), copyTime(), Answer("a.csv"), SaveAs(*keepers->Time); }, never},
       {"only its picture saved",
        [&] {
          timeRecording(), stopTime(), Answer("a.png");
          keepers->Time->PictureAction->trigger();
        },
-       true},
+       always},
       {"written along",
        [&] {
          Answer("along.csv");
          keepers->TimeWriteAlong->Action->trigger();
          timeRecording(), stopTime();
        },
-       false},
-      {"started with nothing and stopped", [&] { StartTime(3), stopTime(); }, false},
-      {"a finished XY recording", xyRecording, true},
-      {"an XY recording copied", [&] { xyRecording(), xy->SpeedButton3->click(); }, false},
-      {"both pages unkept, asked once", [&] { timeRecording(), stopTime(), xyRecording(); }, true},
+       never},
+      {"started with nothing and stopped", [&] { StartTime(3), stopTime(); }, never},
+      {"a finished XY recording", xyRecording, always},
+      {"an XY recording copied", [&] { xyRecording(), copyXy(); }, unlessTheClipboardIsKept},
+      {"both pages unkept, asked once", [&] { timeRecording(), stopTime(), xyRecording(); }, always},
       {"the copy of an earlier recording",
-       [&] { timeRecording(), stopTime(), copyTime(), timeRecording(), stopTime(); }, true},
+       [&] { timeRecording(), stopTime(), copyTime(), timeRecording(), stopTime(); }, always},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FreshWindow();
-    c.make();
-    closeQuestions = 0;
-    discard = false;
-    EXPECT_EQ(Closes(), !c.asks);  // "Abbrechen" keeps the window
-    EXPECT_EQ(closeQuestions, c.asks ? 1 : 0);
-    if (c.asks) {
-      discard = true;
-      EXPECT_TRUE(form->close());  // "Verwerfen" closes it
+  for (const bool keeper : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (keeper ? ", with a clipboard keeper" : ", without a clipboard keeper"));
+      FreshWindow();
+      keepers->Context.ClipboardOutlivesProgram = [keeper] { return keeper; };
+      c.make();
+      const bool asks = keeper ? c.asks.withKeeper : c.asks.withoutKeeper;
+      closeQuestions = 0;
+      discard = false;
+      EXPECT_EQ(Closes(), !asks);  // "Abbrechen" keeps the window
+      EXPECT_EQ(closeQuestions, asks ? 1 : 0);
+      if (asks) {
+        discard = true;
+        EXPECT_TRUE(form->close());  // "Verwerfen" closes it
+      }
     }
   }
 }

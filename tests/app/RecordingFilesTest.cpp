@@ -6,12 +6,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include "../acquisition/TempDirectory.h"
 #include "../usb/ScopedFilePermissionChecks.h"
+#include "ClipboardKeeping.h"
 #include "QtPrinters.h"
 #include "RecordingKeeper.h"
 #include "RecordingProgress.h"
@@ -62,6 +64,12 @@ TEST(ProposedFileName, PageDateAndTime) {
   const QString expected =
       QDir::tempPath() + "/" + ProposedFileName("Zeit", QDateTime::fromSecsSinceEpoch(0), "csv");
   EXPECT_EQ(context.ProposedPath("Zeit", "csv"), expected);
+}
+
+// Without a window system that can tell (here the offscreen one), a copy never counts as kept.
+TEST(ClipboardKeeping, AWindowSystemThatCannotTellKeepsNothing) {
+  EXPECT_EQ(QGuiApplication::platformName(), "offscreen");
+  EXPECT_FALSE(DesktopKeepsClipboard());
 }
 
 class WholeFileSaverTest : public ::testing::Test {
