@@ -2,11 +2,11 @@
 // window system needed), or the application object, the driver, the main window and the message loop.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <cstdio>
 #include <memory>
 
 #include "CommandLine.h"
+#include "DeviceMessageBox.h"
 #include "EzUsbDriverSelection.h"
 #include "FirmwarePlaces.h"
 #include "HeadlessLog.h"
@@ -19,15 +19,6 @@
 namespace {
 
 constexpr char kTitle[] = "Morlu 8/12 USB";
-
-// The one message box of the device link: modal, with an OK button, captioned with the title; the
-// detail (the places searched for a missing firmware file) behind its details button.
-void ShowDeviceMessage(const std::string& message, const std::string& detail) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kTitle), QString::fromStdString(message),
-                  QMessageBox::Ok);
-  box.setDetailedText(QString::fromStdString(detail));
-  box.exec();
-}
 
 std::shared_ptr<EzUsbDriver> MakeSimulatedBox() {
   auto box = std::make_shared<SimulatedBox>();
