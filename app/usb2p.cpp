@@ -12,6 +12,7 @@
 #include "HeadlessLog.h"
 #include "HeadlessRead.h"
 #include "LibUsbDriver.h"
+#include "QtGermanTexts.h"
 #include "SimulatedBox.h"
 #include "WindowSystemCheck.h"
 #include "usb2.h"
@@ -46,6 +47,7 @@ int RunHeadless(int argc, char** argv, const CommandLine& line) {
 int RunWindow(int argc, char** argv, const CommandLine& line) {
   QApplication application(argc, argv);  // takes Qt's own options off the command line
   SetNames();
+  InstallQtGermanTexts(application);
   QApplication::setApplicationDisplayName(QString::fromUtf8(kTitle));
   QApplication::setDesktopFileName(QStringLiteral("morlu812"));  // the menu entry's icon and name
   SetEzUsbDriver(MakeDriver(line));

@@ -5,6 +5,7 @@
 MORLU812_PACKAGES=(
   g++ cmake make pkg-config
   qt6-base-dev libusb-1.0-0-dev libxcb1-dev
+  qt6-translations-l10n                      # Qt's own dialogs and key names in German
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   umockdev libumockdev-dev
