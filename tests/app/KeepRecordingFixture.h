@@ -2,6 +2,7 @@
 // A window over the simulated box on the test's clock whose dialogs the test answers, for the tests
 // of keeping what the window records.
 
+#include <QComboBox>
 #include <QLocale>
 #include <QPushButton>
 #include <chrono>
