@@ -1,8 +1,8 @@
 #pragma once
 // Keeps what a recording page records: the diagram's pop-up menu with "Kopieren als Text",
-// "Speichern unter …" (CSV or the clipboard text) and "Bild speichern …" (the diagram's pixels as
-// PNG), Ctrl+C and Ctrl+S on the page, and whether the recording holds samples that are neither
-// saved, written along nor copied to a clipboard that keeps them.
+// "Speichern unter …" (CSV in either style, or the clipboard text) and "Bild speichern …" (the
+// diagram's pixels as PNG), Ctrl+C and Ctrl+S while the page is shown, and whether the recording
+// holds samples that are neither saved, written along nor copied to a clipboard that keeps them.
 
 #include <QDateTime>
 #include <QObject>
