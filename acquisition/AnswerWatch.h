@@ -25,6 +25,7 @@ class AnswerWatch final : public EzUsbDriver {
     return answered_;
   }
   void Close(EzUsbHandle handle) override { driver_->Close(handle); }
+  std::uint64_t Arrivals() const override { return driver_->Arrivals(); }
 
  private:
   std::shared_ptr<EzUsbDriver> driver_;

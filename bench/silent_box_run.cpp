@@ -37,6 +37,7 @@ class TimedDriver final : public EzUsbDriver {
 
   EzUsbHandle Open(const std::string& path) override { return inner_->Open(path); }
   void Close(EzUsbHandle handle) override { inner_->Close(handle); }
+  std::uint64_t Arrivals() const override { return inner_->Arrivals(); }
   bool Control(EzUsbHandle handle, std::uint32_t code, const void* in, std::uint32_t inLength, void* out,
                std::uint32_t outLength, std::uint32_t* returned) override {
     const auto start = Clock::now();

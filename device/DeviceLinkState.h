@@ -27,6 +27,8 @@ struct DeviceLinkState {
   std::int32_t FirmwareLength = 0;                              // bytes held in FirmwareImage
   bool DevicePresent =
       false;  // set by the presence test that sees the box, cleared by the one that misses it
+  std::uint64_t DriverArrivals = 0;     // the driver's arrival count at the last presence test
+  std::uint64_t Arrivals = 0;           // the presence tests that sent the firmware to an arrived box
   std::shared_ptr<EzUsbDriver> Driver;  // none: every open fails
   DeviceMessageSink MessageSink;        // none: standard error
   std::vector<std::filesystem::path> FirmwarePlaces{FirmwareFileName};

@@ -19,4 +19,9 @@ class EzUsbDriver {
   virtual bool Control(EzUsbHandle handle, std::uint32_t code, const void* in, std::uint32_t inLength,
                        void* out, std::uint32_t outLength, std::uint32_t* returned) = 0;
   virtual void Close(EzUsbHandle handle) = 0;
+
+  // How many times a box has arrived as far as the driver can tell, counted when a descriptor
+  // request sees it: a box unplugged and plugged in again between two presence tests counts anew,
+  // however short its absence. Not a request: it reaches nothing. 0 from a driver that cannot tell.
+  virtual std::uint64_t Arrivals() const { return 0; }
 };

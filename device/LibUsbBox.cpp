@@ -42,12 +42,19 @@ LibUsbBox::LibUsbBox(libusb_context* context, std::vector<UsbId> ids, std::ostre
 
 LibUsbBox::~LibUsbBox() {
   ReleaseBox();
+  if (seen_) libusb_unref_device(seen_);
 }
 
 std::optional<TDeviceDescriptor> LibUsbBox::Descriptor() {
   const DeviceRef box(FindBox());
   // A held handle that belongs to another device is stale: the box went, or went and came back.
   if (handle_ && libusb_get_device(handle_) != box.get()) ReleaseBox();
+  // The reference keeps the device's address from being reused for a newcomer while it is compared.
+  if (box.get() != seen_) {
+    if (seen_) libusb_unref_device(seen_);
+    seen_ = box ? libusb_ref_device(box.get()) : nullptr;
+    if (box) ++arrivals_;
+  }
   if (!box) return std::nullopt;
   if (silent_ && std::chrono::steady_clock::now() - lastProbe_ >= std::chrono::milliseconds(ProbeIntervalMs))
     Probe();
@@ -106,7 +113,8 @@ libusb_device* LibUsbBox::FindBox() const {
 
 LibUsbBox::OpenOutcome LibUsbBox::OpenBox() {
   const DeviceRef box(FindBox());
-  if (!box) return OpenOutcome::NoBox;
+  // A box that took the place of the one seen last is left alone until Descriptor() has seen it.
+  if (!box || (seen_ && box.get() != seen_)) return OpenOutcome::NoBox;
   const int opened = libusb_open(box.get(), &handle_);
   if (opened != LIBUSB_SUCCESS) {
     handle_ = nullptr;

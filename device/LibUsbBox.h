@@ -42,7 +42,14 @@ class LibUsbBox {
 
   // The device descriptor the box gave at enumeration, byte for byte; nothing when no box is there.
   // Needs no access to the box and does not count as a transfer, except for the probe of a silent box.
+  // Notes each arrival: a device on the bus other than the one the last call saw.
   std::optional<TDeviceDescriptor> Descriptor();
+
+  // The arrivals Descriptor() has seen. A box unplugged and plugged in again enumerates as a new
+  // device, so it counts anew however short its absence. Until Descriptor() has seen such a box,
+  // transfers do not reach it (they fail as with no box): the presence test is to give it its
+  // firmware before anyone reads it.
+  std::uint64_t Arrivals() const { return arrivals_; }
 
   // One control transfer on endpoint 0 with a bounded timeout: the bytes transferred, or a negative
   // libusb error (LIBUSB_ERROR_TIMEOUT at once while the box is silent). Data is read from for a
@@ -66,6 +73,8 @@ class LibUsbBox {
   libusb_context* context_;
   std::vector<UsbId> ids_;
   std::ostream& hints_;
+  libusb_device* seen_ = nullptr;  // referenced: the box the last Descriptor() call saw
+  std::uint64_t arrivals_ = 0;
   libusb_device_handle* handle_ = nullptr;
   bool interfaceClaimed_ = false;
   int lastError_ = 0;

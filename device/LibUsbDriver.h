@@ -28,6 +28,7 @@ class LibUsbDriver final : public EzUsbDriver {
   bool Control(EzUsbHandle handle, std::uint32_t code, const void* in, std::uint32_t inLength, void* out,
                std::uint32_t outLength, std::uint32_t* returned) override;
   void Close(EzUsbHandle handle) override;
+  std::uint64_t Arrivals() const override { return box_ ? box_->Arrivals() : 0; }
 
  private:
   bool GetDescriptor(std::uint8_t* out, std::uint32_t outLength, std::uint32_t* returned);

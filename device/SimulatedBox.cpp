@@ -35,6 +35,7 @@ void SimulatedBox::SetIds(std::uint16_t vendorId, std::uint16_t productId) {
 void SimulatedBox::Attach() {
   if (attached_) return;
   attached_ = true;
+  ++attaches_;
   memory_.fill(0);
   memory_[CpuResetRegister] = 1;
   running_ = false;
@@ -79,7 +80,11 @@ bool SimulatedBox::Control(EzUsbHandle handle, std::uint32_t code, const void* i
   seen.outPresent = out != nullptr;
 
   if (returned) *returned = 0;
-  const bool reachable = attached_ && openHandles_.contains(handle) && !failingCodes_.contains(code);
+  // A box that replaced one seen before waits for a descriptor request to see it.
+  const bool unseen = seenArrivals_ != 0 && seenArrivals_ != attaches_;
+  const bool reachable = attached_ && openHandles_.contains(handle) && !failingCodes_.contains(code) &&
+                         (!unseen || code == IoctlGetDescriptor || code == IoctlGetLastError);
+  if (reachable && code == IoctlGetDescriptor) seenArrivals_ = attaches_;
   seen.answered = reachable && Answer(code, inBytes, in ? inLength : 0, static_cast<std::uint8_t*>(out),
                                       out ? outLength : 0, returned);
   if (!seen.answered && code != IoctlGetLastError) lastError_ = TransferError;

@@ -40,7 +40,10 @@ class SimulatedBox final : public EzUsbDriver {
 
   explicit SimulatedBox(Clock clock = SteadyClock());
 
-  // Plugging in powers the box up: memory cleared, the 8051 held in reset.
+  // Plugging in powers the box up: memory cleared, the 8051 held in reset. Like the libusb driver,
+  // a box plugged in again after one was seen answers nothing but the descriptor and the last error
+  // until a descriptor request has seen it, so that it is never read before the presence test has
+  // given it its firmware.
   void Attach();
   void Detach();
   bool Attached() const { return attached_; }
@@ -65,6 +68,7 @@ class SimulatedBox final : public EzUsbDriver {
   bool Control(EzUsbHandle handle, std::uint32_t code, const void* in, std::uint32_t inLength, void* out,
                std::uint32_t outLength, std::uint32_t* returned) override;
   void Close(EzUsbHandle handle) override;
+  std::uint64_t Arrivals() const override { return seenArrivals_; }
 
   static Clock SteadyClock();
 
@@ -86,6 +90,8 @@ class SimulatedBox final : public EzUsbDriver {
   std::array<std::uint8_t, MemorySize> memory_{};
   TDeviceDescriptor descriptor_{};
   bool attached_ = false;
+  std::uint64_t attaches_ = 0;
+  std::uint64_t seenArrivals_ = 0;  // attaches_ as the last descriptor request saw it
   bool running_ = false;
   std::chrono::nanoseconds releasedAt_{};
 

@@ -86,12 +86,22 @@ bool CheckDevice() {
   TDeviceDescriptor descriptor;
   ReadDeviceDescriptor(descriptor);
   const std::uint16_t vendor = DescriptorVendorId(descriptor);
-  if (!DevicePresent && vendor != 0) {
+  // A box that went and came back between two tests is a new arrival too: it powered up without
+  // its firmware, and would otherwise be read as zeros for as long as it stays.
+  const std::uint64_t driverArrivals = SelectedEzUsbDriver().Arrivals();
+  const bool cameBack = DevicePresent && driverArrivals != DeviceLink().DriverArrivals;
+  DeviceLink().DriverArrivals = driverArrivals;
+  if (vendor != 0 && (!DevicePresent || cameBack)) {
     DevicePresent = true;
+    ++DeviceLink().Arrivals;
     DownloadFirmware();
   }
   if (vendor == 0) DevicePresent = false;
   return DevicePresent;
+}
+
+std::uint64_t BoxArrivals() {
+  return DeviceLink().Arrivals;
 }
 
 std::int32_t GetLastDeviceError() {

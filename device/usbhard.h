@@ -39,8 +39,13 @@ void LoadFirmwareFile();
 void DownloadFirmware();
 
 void ReadDeviceDescriptor(TDeviceDescriptor& descriptor);
-// The presence test: true while the box is there; a box that newly arrived gets the firmware.
+// The presence test: true while the box is there; a box that newly arrived gets the firmware, also
+// one that went and came back since the last test (when the driver can tell, see
+// EzUsbDriver::Arrivals).
 bool CheckDevice();
+// How many arrivals the presence test has sent the firmware to; a caller that compares it before and
+// after a test learns of a box that came back although the test saw it present both times.
+std::uint64_t BoxArrivals();
 // The driver's last error; 0 when it reports none or cannot be asked.
 std::int32_t GetLastDeviceError();
 void ReadChannels(TChannelValues& values);

@@ -1,5 +1,5 @@
 // The presence test: the firmware goes into the box once per arrival, an arrival being a test that sees
-// a vendor id while the latch is down.
+// a vendor id while the latch is down, or one that sees a box that was plugged in since the last test.
 #include <vector>
 
 #include "DeviceLinkFixture.h"
@@ -46,8 +46,14 @@ TEST_F(DeviceLinkTest, PresenceTestDownloadsOncePerArrival) {
         {Step::Attach},
         {Step::Check, true, 1},
         {Step::Check, true}}},
+      // Powered up anew without its firmware: an arrival however short the absence.
       {"unplugged and plugged in between two tests",
-       {{Step::Attach}, {Step::Check, true, 1}, {Step::Detach}, {Step::Attach}, {Step::Check, true}}},
+       {{Step::Attach},
+        {Step::Check, true, 1},
+        {Step::Detach},
+        {Step::Attach},
+        {Step::Check, true, 1},
+        {Step::Check, true}}},
       {"vendor id 0x0400", {{Step::SetVendorId, 0x0400}, {Step::Attach}, {Step::Check, true, 1}}},
       {"vendor id 0", {{Step::SetVendorId, 0}, {Step::Attach}, {Step::Check, false}}},
   };

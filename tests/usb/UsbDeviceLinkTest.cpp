@@ -111,6 +111,30 @@ TEST_F(EmulatedBoxTest, RemovedBoxIsAbsentAndGetsTheFirmwareWhenBack) {
   EXPECT_EQ(GetLastDeviceError(), 0);
 }
 
+// Unplugged and plugged in again between two presence tests: the box is not read until the next test
+// has seen it and sent it the firmware.
+TEST_F(EmulatedBoxTest, BoxPluggedInAgainBetweenTwoTestsGetsTheFirmwareBeforeItIsRead) {
+  const std::vector<std::uint8_t> image = PatternBytes(300);
+  LoadFirmware(image);
+  ASSERT_TRUE(CheckDevice());
+  TestBus().Unplug();
+  box = TestBus().Plug(An21xxId);
+  box.core->Poke(ChannelReadingsAddress, std::vector<std::uint8_t>(16, 0x01));
+
+  TChannelValues values;
+  ReadChannels(values);
+  ReadChannels(values);
+  EXPECT_EQ(values, NoReadings);
+  EXPECT_TRUE(box.core->Requests().empty()) << "nothing reaches the box before the presence test";
+  EXPECT_TRUE(CheckDevice());
+  EXPECT_EQ(box.core->ResetWrites(), (std::vector<std::uint8_t>{1, 0}));
+  EXPECT_EQ(box.core->Peek(0, image.size()), image);
+  ReadChannels(values);
+  EXPECT_EQ(values, (TChannelValues{17, 17, 17, 17, 17, 17, 17, 17}));
+  EXPECT_TRUE(CheckDevice());
+  EXPECT_EQ(box.core->ResetWrites().size(), 2u) << "one download per arrival";
+}
+
 TEST_F(EmulatedBoxTest, BoxThatRefusesToOpenIsPresentWithAnErrorAndAHint) {
   TestBus().RestrictNode(true);
   ScopedFilePermissionChecks asAnyUser;
