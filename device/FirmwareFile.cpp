@@ -19,17 +19,26 @@ std::uintmax_t CurrentSize(int fd) {
   return ::fstat(fd, &status) == 0 && status.st_size > 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
 }
 
-FirmwareFileContents Failed(Outcome outcome, std::string error = {}) {
+FirmwareFileContents Failed(Outcome outcome, int error) {
   FirmwareFileContents contents;
   contents.outcome = outcome;
-  contents.error = std::move(error);
+  contents.error = FileErrorText(error);
+  contents.errorNumber = error;
+  return contents;
+}
+
+FirmwareFileContents NotAFile(mode_t mode) {
+  FirmwareFileContents contents;
+  contents.outcome = Outcome::NotAFile;
+  contents.error = FileKindText(mode);
+  contents.fileType = mode & S_IFMT;
   return contents;
 }
 
 // A name that leads nowhere counts as missing; every other failure is told as it is.
 FirmwareFileContents OpenFailed(int error) {
-  return error == ENOENT || error == ENOTDIR ? Failed(Outcome::Missing)
-                                             : Failed(Outcome::OpenError, FileErrorText(error));
+  if (error == ENOENT || error == ENOTDIR) return {};
+  return Failed(Outcome::OpenError, error);
 }
 
 }  // namespace
@@ -39,13 +48,13 @@ FirmwareFileContents ReadFirmwareFile(const std::filesystem::path& path, std::si
   // watchdog), and a FIFO without O_NONBLOCK would wait for a writer for ever.
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return OpenFailed(errno);
-  if (!S_ISREG(status.st_mode)) return Failed(Outcome::NotAFile, FileKindText(status.st_mode));
+  if (!S_ISREG(status.st_mode)) return NotAFile(status.st_mode);
 
   // Looked at again through the descriptor, in case the name was swapped for something else meanwhile.
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0) return OpenFailed(errno);
-  if (::fstat(file.get(), &status) != 0) return Failed(Outcome::OpenError, FileErrorText(errno));
-  if (!S_ISREG(status.st_mode)) return Failed(Outcome::NotAFile, FileKindText(status.st_mode));
+  if (::fstat(file.get(), &status) != 0) return Failed(Outcome::OpenError, errno);
+  if (!S_ISREG(status.st_mode)) return NotAFile(status.st_mode);
 
   FirmwareFileContents contents;
   contents.fileSize = status.st_size > 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
@@ -62,10 +71,7 @@ FirmwareFileContents ReadFirmwareFile(const std::filesystem::path& path, std::si
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      contents.outcome = Outcome::ReadError;
-      contents.error = FileErrorText(errno);
-      contents.bytes.clear();
-      return contents;
+      return Failed(Outcome::ReadError, errno);
     }
     filled += static_cast<std::size_t>(got);
   }

@@ -3,6 +3,8 @@
 // only if it is a regular file. Nothing here blocks on what lies behind the name: a FIFO or a device
 // is refused before a byte is read.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -20,7 +22,9 @@ struct FirmwareFileContents {
   Outcome outcome = Outcome::Missing;
   std::vector<std::uint8_t> bytes;
   std::uintmax_t fileSize = 0;
-  std::string error;  // German, ready to follow a colon or "sondern"
+  std::string error;    // German, ready to follow a colon or "sondern"
+  int errorNumber = 0;  // the errno value behind error, for OpenError and ReadError
+  mode_t fileType = 0;  // what the name holds, for NotAFile (as st_mode)
 };
 
 FirmwareFileContents ReadFirmwareFile(const std::filesystem::path& path, std::size_t limit);

@@ -17,10 +17,12 @@ std::vector<std::filesystem::path>& FirmwarePlaces() {
   return DeviceLink().FirmwarePlaces;
 }
 
+// Standard error first: a sink may show a modal dialog, and whoever watches standard error should
+// not have to wait for it to be closed.
 void ShowMessage(const std::string& message, const std::string& detail) {
   const DeviceMessageSink& sink = MessageSink();
-  if (sink) sink(message, detail);
   if (!sink || !detail.empty()) std::cerr << message << (detail.empty() ? "" : "\n") << detail << std::endl;
+  if (sink) sink(message, detail);
 }
 
 // One request standing alone: open the driver, one synchronous request, close. When the open fails
@@ -57,17 +59,22 @@ void SetCpuReset(std::uint8_t hold) {
   WriteDeviceByte(CpuResetRegister, hold);
 }
 
-void LoadFirmwareFile() {
-  const FirmwareLoad load = LoadFirstFirmwareFile(FirmwarePlaces(), FirmwareImage.size());
+FirmwareLoad LoadFirmwareFileQuietly() {
+  FirmwareLoad load = LoadFirstFirmwareFile(FirmwarePlaces(), FirmwareImage.size());
   switch (load.contents.outcome) {
     case FirmwareFileContents::Outcome::Loaded:
       std::copy(load.contents.bytes.begin(), load.contents.bytes.end(), FirmwareImage.begin());
       FirmwareLength = static_cast<std::int32_t>(load.contents.bytes.size());
-      return;
+      break;
     case FirmwareFileContents::Outcome::ReadError: FirmwareLength = 0; break;
     default: break;  // nothing was read: the image stays as it was
   }
-  ShowMessage(load.message, load.detail);
+  return load;
+}
+
+void LoadFirmwareFile() {
+  const FirmwareLoad load = LoadFirmwareFileQuietly();
+  if (load.contents.outcome != FirmwareFileContents::Outcome::Loaded) ShowMessage(load.message, load.detail);
 }
 
 void DownloadFirmware() {

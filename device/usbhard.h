@@ -13,6 +13,7 @@
 
 #include "DeviceLinkState.h"
 #include "EzUsbProtocol.h"
+#include "FirmwareSearch.h"
 #include "Readings.h"
 
 // The module state under its own names: the fields of DeviceLink(), which ResetDeviceLink() clears.
@@ -35,6 +36,9 @@ void SetCpuReset(std::uint8_t hold);
 // large leaves both as they were; a read error leaves the image empty. Each of these is told to the
 // message sink; nothing is thrown.
 void LoadFirmwareFile();
+// The same without telling anyone: what was found, for callers that speak for themselves (the
+// commands without a window, in their own language).
+FirmwareLoad LoadFirmwareFileQuietly();
 // The 8051 held in reset while the whole image goes to address 0, then released.
 void DownloadFirmware();
 

@@ -100,25 +100,27 @@ TEST_F(DeviceLinkTest, FirmwareFileLoadsWholeOrNotAtAll) {
 }
 
 // The missing file's message is exactly its text; the places searched come as its detail and go to
-// standard error as well.
+// standard error as well, before the sink (the window's modal dialog) shows them.
 TEST_F(DeviceLinkTest, MissingFirmwareFileTellsThePlacesSearched) {
   const std::vector<std::filesystem::path> places = {directory / "first" / FirmwareFileName,
                                                      directory / "second" / FirmwareFileName};
   SetFirmwareFilePlaces(places);
+  std::ostringstream standardError;
+  std::streambuf* const kept = std::cerr.rdbuf(standardError.rdbuf());
   std::vector<std::string> details;
+  std::string errorWhenShown;
   SetDeviceMessageSink([&](const std::string& message, const std::string& detail) {
     messages.push_back(message);
     details.push_back(detail);
+    errorWhenShown = standardError.str();
   });
-
-  ::testing::internal::CaptureStderr();
   LoadFirmwareFile();
-  const std::string standardError = ::testing::internal::GetCapturedStderr();
+  std::cerr.rdbuf(kept);
 
   EXPECT_EQ(messages, std::vector<std::string>{"Max186_a.bin nicht gefunden"});
   const std::string list = "Gesucht in:\n  " + places[0].string() + "\n  " + places[1].string();
   EXPECT_EQ(details, std::vector<std::string>{list});
-  EXPECT_THAT(standardError, HasSubstr(list));
+  EXPECT_THAT(errorWhenShown, HasSubstr("Max186_a.bin nicht gefunden\n" + list));
 }
 
 // The first place that holds anything by the name is the one used; a place where the name leads
