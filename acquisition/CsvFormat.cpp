@@ -1,6 +1,8 @@
 #include "CsvFormat.h"
 
+#include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <utility>
 
 #include "Readings.h"
@@ -23,18 +25,20 @@ void AppendPadded(std::string& out, std::int64_t value, int width) {
 
 }  // namespace
 
-void CsvFormat::AppendThousandths(std::string& out, std::int64_t thousandths) const {
+void CsvFormat::AppendFixed(std::string& out, std::int64_t value, int decimals) const {
+  std::uint64_t scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
   // The sign goes first on its own, so that -5 gives "-0.005" and not "0.00-5".
-  std::uint64_t magnitude = static_cast<std::uint64_t>(thousandths);
-  if (thousandths < 0) {
+  std::uint64_t magnitude = static_cast<std::uint64_t>(value);
+  if (value < 0) {
     out += '-';
     magnitude = 0 - magnitude;
   }
   char digits[24];
-  const auto result = std::to_chars(std::begin(digits), std::end(digits), magnitude / 1000);
+  const auto result = std::to_chars(std::begin(digits), std::end(digits), magnitude / scale);
   out.append(digits, result.ptr);
   out += DecimalMark();
-  AppendPadded(out, static_cast<std::int64_t>(magnitude % 1000), 3);
+  AppendPadded(out, static_cast<std::int64_t>(magnitude % scale), decimals);
 }
 
 void AppendUtcTime(std::string& out, std::chrono::system_clock::time_point time) {
@@ -59,8 +63,8 @@ void AppendUtcTime(std::string& out, std::chrono::system_clock::time_point time)
   out += 'Z';
 }
 
-LogRowFormat::LogRowFormat(std::vector<int> channels, DecimalStyle style)
-    : channels_(std::move(channels)), format_(style) {}
+LogRowFormat::LogRowFormat(std::vector<int> channels, DecimalStyle style, SecondsPrecision precision)
+    : channels_(std::move(channels)), format_(style), precision_(precision) {}
 
 std::string LogRowFormat::Header() const {
   std::string header = "utc";
@@ -80,14 +84,69 @@ std::string LogRowFormat::Header() const {
 static_assert(CountsPerVolt == 1000.0);
 
 void LogRowFormat::AppendRow(std::string& out, std::chrono::system_clock::time_point utc,
-                             std::chrono::milliseconds sinceStart,
+                             std::chrono::microseconds sinceStart,
                              std::span<const std::int32_t> counts) const {
   AppendUtcTime(out, utc);
   format_.AppendSeparator(out);
-  format_.AppendThousandths(out, sinceStart.count());
+  if (precision_ == SecondsPrecision::Microseconds) {
+    format_.AppendMillionths(out, sinceStart.count());
+  } else {
+    format_.AppendThousandths(out, std::chrono::floor<std::chrono::milliseconds>(sinceStart).count());
+  }
   for (const int channel : channels_) {
     format_.AppendSeparator(out);
     format_.AppendThousandths(out, counts[static_cast<std::size_t>(channel - 1)]);
   }
   out += '\n';
+}
+
+namespace {
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "2026-12-15T21:30:00.020Z": digits where digits belong, the rest as written.
+bool IsUtcTime(std::string_view text) {
+  constexpr std::string_view kShape = "0000-00-00T00:00:00.000Z";
+  if (text.size() != kShape.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kShape[i] == '0' ? !digit : text[i] != kShape[i]) return false;
+  }
+  return true;
+}
+
+// Digits, the decimal mark and exactly one of the given numbers of decimals, a minus sign allowed.
+bool IsFixedNumber(std::string_view text, char mark, std::initializer_list<std::size_t> decimals) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  const std::size_t at = text.find(mark);
+  if (at == std::string_view::npos || !AllDigits(text.substr(0, at)) || !AllDigits(text.substr(at + 1)))
+    return false;
+  const std::size_t count = text.size() - at - 1;
+  return std::find(decimals.begin(), decimals.end(), count) != decimals.end();
+}
+
+}  // namespace
+
+bool IsWholeLogRow(std::string_view header, std::string_view line) {
+  if (!header.empty() && header.back() == '\n') header.remove_suffix(1);
+  if (!header.starts_with("utc")) return false;
+  const CsvFormat format(header.size() > 3 && header[3] == ';' ? DecimalStyle::Comma : DecimalStyle::Point);
+  const char separator = format.Separator();
+  const auto fields = static_cast<std::size_t>(std::count(header.begin(), header.end(), separator)) + 1;
+  if (fields < 2 || static_cast<std::size_t>(std::count(line.begin(), line.end(), separator)) + 1 != fields)
+    return false;
+  std::size_t index = 0;
+  while (true) {
+    const std::size_t end = line.find(separator);
+    const std::string_view field = line.substr(0, end);
+    const bool whole = index == 0   ? IsUtcTime(field)
+                       : index == 1 ? IsFixedNumber(field, format.DecimalMark(), {3, 6})
+                                    : IsFixedNumber(field, format.DecimalMark(), {3});
+    if (!whole) return false;
+    if (end == std::string_view::npos) return true;
+    line.remove_prefix(end + 1);
+    ++index;
+  }
 }

@@ -95,4 +95,49 @@ TEST(LogRowFormat, HeaderAndRowForChosenChannels) {
   }
 }
 
+// At short intervals t/s carries microseconds; otherwise they are cut off, not rounded.
+TEST(LogRowFormat, SecondsInMicrosecondsWhenAsked) {
+  const std::int32_t counts[8] = {};
+  struct {
+    SecondsPrecision precision;
+    DecimalStyle style;
+    microseconds since;
+    const char* seconds;
+  } cases[] = {
+      {SecondsPrecision::Microseconds, DecimalStyle::Point, 1999us, ",0.001999,"},
+      {SecondsPrecision::Microseconds, DecimalStyle::Comma, 86399984001us, ";86399,984001;"},
+      {SecondsPrecision::Milliseconds, DecimalStyle::Point, 1999us, ",0.001,"},
+  };
+  for (const auto& c : cases) {
+    std::string row;
+    LogRowFormat({1}, c.style, c.precision).AppendRow(row, kWhen, c.since, counts);
+    EXPECT_NE(row.find(c.seconds), std::string::npos) << row;
+  }
+}
+
+// What counts as a whole row when a file's last line lacks its line end: the header's fields, each
+// a whole number in the log's format.
+TEST(LogRowFormat, WholeRows) {
+  struct {
+    const char* header;
+    std::string line;
+    bool whole;
+  } cases[] = {
+      {"utc,t/s,Ch1/V,Ch2/V\n", "2026-12-15T21:30:00.020Z,1.000,2.500,4.095", true},
+      {"utc,t/s,Ch1/V,Ch2/V", "2026-12-15T21:30:00.020Z,0.001999,2.500,4.095", true},
+      {"utc;t/s;Ch1/V", "2026-12-15T21:30:00.020Z;1,000;2,500", true},
+      {"utc,t/s,Ch1/V,Ch2/V", "2026-12-15T21:30:00.020Z,1.000,2.500,4.09", false},
+      {"utc,t/s,Ch1/V,Ch2/V", "2026-12-15T21:30:00.020Z,1.000,2.500,4.", false},
+      {"utc,t/s,Ch1/V,Ch2/V", "2026-12-15T21:30:00.020Z,1.000,2.500", false},
+      {"utc,t/s,Ch1/V,Ch2/V", "2026-12-15T21:30:00.020Z,1.000,2.500,4.095,1.000", false},
+      {"utc,t/s,Ch1/V", "2026-12-15T21:30:00.0", false},
+      {"utc,t/s,Ch1/V", "2026-12-15T21:30:00.020Z,1.0000,2.500", false},
+      {"utc,t/s,Ch1/V", std::string("2026-12-15T21:30:00.020Z,1.000,2.5\0\0", 36),
+       false},                                // a power cut's zeros
+      {"Ch1/V,Ch2/V", "2.500,4.095", false},  // no log's header
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsWholeLogRow(c.header, c.line), c.whole) << c.header << " | " << c.line;
+}
+
 }  // namespace
