@@ -30,6 +30,11 @@ bool IsDecimalMark(char c) {
 }  // namespace
 
 std::optional<std::chrono::milliseconds> ParseTimeSpan(std::string_view text) {
+  return ReadTimeSpanText(text).span;
+}
+
+TimeSpanReading ReadTimeSpanText(std::string_view text) {
+  constexpr TimeSpanReading kNotASpan{{}, TimeSpanFault::NotASpan};
   std::size_t numberEnd = 0;
   while (numberEnd < text.size() && (IsDigit(text[numberEnd]) || IsDecimalMark(text[numberEnd]))) ++numberEnd;
   const std::string_view number = text.substr(0, numberEnd);
@@ -40,21 +45,24 @@ std::optional<std::chrono::milliseconds> ParseTimeSpan(std::string_view text) {
     unit = 0;
     for (const auto& [name, milliseconds] : kUnits)
       if (unitText == name) unit = milliseconds;
-    if (unit == 0) return std::nullopt;
+    if (unit == 0) return kNotASpan;
   }
 
   // Whole part and fraction as integers, so that "0.1s" is exactly 100 ms.
   const std::size_t point = number.find_first_of(".,");
   const std::string_view whole = number.substr(0, point);
-  const std::string_view fraction =
-      point == std::string_view::npos ? std::string_view{} : number.substr(point + 1);
-  if (whole.empty() && fraction.empty()) return std::nullopt;
-  if (fraction.find_first_of(".,") != std::string_view::npos || fraction.size() > 9) return std::nullopt;
+  std::string_view fraction = point == std::string_view::npos ? std::string_view{} : number.substr(point + 1);
+  if (whole.empty() && fraction.empty()) return kNotASpan;
+  if (fraction.find_first_of(".,") != std::string_view::npos) return kNotASpan;
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  // More than nine decimals that count are finer than any unit's millisecond (a day has 8.64e7 ms).
+  if (fraction.size() > 9) return {{}, TimeSpanFault::FinerThanMillisecond};
 
   std::int64_t wholeValue = 0;
   if (!whole.empty()) {
     const auto [end, error] = std::from_chars(whole.data(), whole.data() + whole.size(), wholeValue);
-    if (error != std::errc{} || end != whole.data() + whole.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) return {{}, TimeSpanFault::TooLong};
+    if (error != std::errc{} || end != whole.data() + whole.size()) return kNotASpan;
   }
   std::int64_t fractionValue = 0;
   std::int64_t fractionScale = 1;
@@ -64,10 +72,10 @@ std::optional<std::chrono::milliseconds> ParseTimeSpan(std::string_view text) {
   }
 
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-  if (wholeValue > kMax / unit) return std::nullopt;
+  if (wholeValue > kMax / unit - 1) return {{}, TimeSpanFault::TooLong};
   const std::int64_t fractionUnits = fractionValue * unit;  // fraction < 10^9, unit < 10^8: fits
-  if (fractionUnits % fractionScale != 0) return std::nullopt;
-  return std::chrono::milliseconds(wholeValue * unit + fractionUnits / fractionScale);
+  if (fractionUnits % fractionScale != 0) return {{}, TimeSpanFault::FinerThanMillisecond};
+  return {std::chrono::milliseconds(wholeValue * unit + fractionUnits / fractionScale), TimeSpanFault::None};
 }
 
 std::string HoursMinutesSeconds(std::chrono::seconds elapsed) {

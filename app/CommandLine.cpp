@@ -86,11 +86,6 @@ struct Options {
   }
 };
 
-QString TimeSpanError(const QString& option, const QString& value) {
-  return QString("--%1: '%2' is not a time span (a number with ms, s, min, h or d, e.g. 10ms or 1.5s)")
-      .arg(option, value);
-}
-
 // The longest span taken: ten years, far inside what the clocks' nanoseconds hold.
 constexpr std::chrono::milliseconds kLongestSpan = std::chrono::days(3650);
 
@@ -99,16 +94,30 @@ constexpr std::chrono::milliseconds kLongestSpan = std::chrono::days(3650);
 QString ReadTimeSpan(const QCommandLineParser& parser, const QCommandLineOption& option,
                      std::chrono::milliseconds least, std::chrono::milliseconds& out) {
   const QString value = parser.value(option);
-  const auto span = ParseTimeSpan(value.toStdString());
-  if (!span) return TimeSpanError(option.names().constFirst(), value);
-  if (*span < least)
-    return QString("--%1: '%2' is too short (at least %3 ms)")
-        .arg(option.names().constFirst(), value)
-        .arg(least.count());
-  if (*span > kLongestSpan)
-    return QString("--%1: '%2' is too long (at most 3650d)").arg(option.names().constFirst(), value);
-  out = *span;
+  const QString name = option.names().constFirst();
+  const TimeSpanReading reading = ReadTimeSpanText(value.toStdString());
+  switch (reading.fault) {
+    case TimeSpanFault::None: break;
+    case TimeSpanFault::NotASpan:
+      return QString("--%1: '%2' is not a time span (a number with ms, s, min, h or d, e.g. 10ms or 1.5s)")
+          .arg(name, value);
+    case TimeSpanFault::FinerThanMillisecond:
+      return QString("--%1: '%2' is finer than 1 ms, the finest step").arg(name, value);
+    case TimeSpanFault::TooLong: return QString("--%1: '%2' is too long (at most 3650d)").arg(name, value);
+  }
+  if (*reading.span < least)
+    return QString("--%1: '%2' is too short (at least %3 ms)").arg(name, value).arg(least.count());
+  if (*reading.span > kLongestSpan) return QString("--%1: '%2' is too long (at most 3650d)").arg(name, value);
+  out = *reading.span;
   return {};
+}
+
+// A file option followed by another option took that option for its file ("--log --simulate"):
+// the file is missing, rather than named "--simulate".
+QString OptionTakenForFile(const QString& option, const QString& value) {
+  if (!value.startsWith('-') || value == "-") return {};
+  return QString("--%1: FILE is missing ('%2' is an option; ./%2 names a file of that name)")
+      .arg(option, value);
 }
 
 QString ReadOptions(const QCommandLineParser& parser, const Options& options, CommandLine& line) {
@@ -120,6 +129,7 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
   if (line.help || line.version) return {};
   line.firmware = parser.value(options.firmware);
   if (parser.isSet(options.firmware) && line.firmware.isEmpty()) return "--firmware: the file name is empty";
+  if (QString error = OptionTakenForFile("firmware", line.firmware); !error.isEmpty()) return error;
 
   if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
     return QString("unexpected argument '%1'").arg(stray.constFirst());
@@ -146,6 +156,7 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
   static_cast<ReadSettings&>(line.log) = line.read;
   line.log.path = parser.value(options.log).toStdString();
   if (line.log.path.empty()) return "--log: the file name is empty (\"-\" is standard output)";
+  if (QString error = OptionTakenForFile("log", parser.value(options.log)); !error.isEmpty()) return error;
   if (QString error = ReadTimeSpan(parser, options.interval, 1ms, line.log.interval); !error.isEmpty())
     return error;
   if (QString error = ReadTimeSpan(parser, options.sync, 0ms, line.log.sync); !error.isEmpty()) return error;

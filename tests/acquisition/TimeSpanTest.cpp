@@ -8,9 +8,13 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(TimeSpan, UnitsFractionsAndRefusals) {
+  constexpr auto kNotASpan = TimeSpanFault::NotASpan;
+  constexpr auto kFiner = TimeSpanFault::FinerThanMillisecond;
+  constexpr auto kTooLong = TimeSpanFault::TooLong;
   struct {
     const char* text;
     std::optional<std::chrono::milliseconds> span;
+    TimeSpanFault fault = TimeSpanFault::None;
   } cases[] = {
       {"10ms", 10ms},
       {"1s", 1s},
@@ -21,20 +25,27 @@ TEST(TimeSpan, UnitsFractionsAndRefusals) {
       {"0.001", 1ms},
       {".5s", 500ms},
       {"0,25s", 250ms},
-      {"1,5.0s", {}},
+      {"1.0000000000s", 1s},
+      {"1,5.0s", {}, kNotASpan},
       {"0", 0ms},
-      {"0.0005s", {}},
-      {"1.5ms", {}},
-      {"5q", {}},
-      {"-1s", {}},
-      {"1 s", {}},
-      {"", {}},
-      {"s", {}},
-      {"1.2.3s", {}},
-      {"99999999999999999999s", {}},
-      {"106751991167301d", {}},
+      {"0.0005s", {}, kFiner},
+      {"1.5ms", {}, kFiner},
+      {"0.0000000001d", {}, kFiner},
+      {"5q", {}, kNotASpan},
+      {"-1s", {}, kNotASpan},
+      {"1 s", {}, kNotASpan},
+      {"", {}, kNotASpan},
+      {"s", {}, kNotASpan},
+      {"1.2.3s", {}, kNotASpan},
+      {"99999999999999999999s", {}, kTooLong},
+      {"106751991167301d", {}, kTooLong},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseTimeSpan(c.text), c.span) << c.text;
+  for (const auto& c : cases) {
+    const TimeSpanReading reading = ReadTimeSpanText(c.text);
+    EXPECT_EQ(reading.span, c.span) << c.text;
+    EXPECT_EQ(reading.fault, c.fault) << c.text;
+    EXPECT_EQ(ParseTimeSpan(c.text), c.span) << c.text;
+  }
 }
 
 TEST(ChannelList, RangesListsAndUnknownChannels) {
