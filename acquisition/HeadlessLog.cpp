@@ -1,12 +1,18 @@
 #include "HeadlessLog.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QEventLoop>
+#include <QLockFile>
+#include <cerrno>
 #include <utility>
 
 #include "AnswerWatch.h"
+#include "CommandFirmware.h"
 #include "EzUsbDriverSelection.h"
 #include "SignalPipe.h"
 #include "TimeSpan.h"
@@ -16,9 +22,27 @@ namespace {
 using namespace std::chrono;
 
 constexpr milliseconds kLongestWait = hours(1);
+// Intervals below this get t/s in microseconds: at a few milliseconds a row's own millisecond says
+// little, and two rows can fall into one.
+constexpr milliseconds kMicrosecondsBelow{10};
+// The tick timer counts whole milliseconds and the event loop adds its own latency, so it is set to
+// wake this much before the deadline; the rest is slept in Tick with clock_nanosleep, as a bare loop
+// sleeps. The event loop is held for at most about twice this per row.
+constexpr nanoseconds kWakeEarly = milliseconds(1);
 
 nanoseconds SteadyNow() {
   return steady_clock::now().time_since_epoch();
+}
+
+// Sleeps to the deadline when it is near; steady_clock is CLOCK_MONOTONIC. A signal's handler only
+// writes to the signal pipe, which the event loop reads after this row.
+void SleepUntil(nanoseconds deadline) {
+  const nanoseconds left = deadline - SteadyNow();
+  if (left <= nanoseconds(0) || left > 2 * kWakeEarly + milliseconds(1)) return;
+  const timespec at{static_cast<time_t>(deadline.count() / 1'000'000'000),
+                    static_cast<long>(deadline.count() % 1'000'000'000)};
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
 }
 
 std::string Seconds(nanoseconds span) {
@@ -31,6 +55,18 @@ std::string Plural(std::int64_t count, const char* one, const char* many) {
   return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
+std::string OutputName(const std::string& path) {
+  return path == "-" ? "standard output" : path;
+}
+
+// A file that is or will be a regular one; pipes and devices are not locked (a lock file would go
+// beside them, into /dev for instance).
+bool LockableFile(const std::string& path) {
+  if (path == "-") return false;
+  struct stat status {};
+  return ::stat(path.c_str(), &status) != 0 ? errno == ENOENT : S_ISREG(status.st_mode);
+}
+
 }  // namespace
 
 HeadlessLog::HeadlessLog(LogSettings settings, std::shared_ptr<EzUsbDriver> driver, std::FILE* err,
@@ -40,7 +76,9 @@ HeadlessLog::HeadlessLog(LogSettings settings, std::shared_ptr<EzUsbDriver> driv
       err_(err),
       timing_(timing),
       terminal_(::isatty(::fileno(err)) == 1),
-      format_(settings_.channels, settings_.decimalStyle),
+      format_(settings_.channels, settings_.decimalStyle,
+              settings_.interval < kMicrosecondsBelow ? SecondsPrecision::Microseconds
+                                                      : SecondsPrecision::Milliseconds),
       scheduler_(settings_.interval, {settings_.duration, settings_.count}, SteadyNow) {
   SetEzUsbDriver(watch_);
   tickTimer_.setSingleShot(true);
@@ -52,6 +90,8 @@ HeadlessLog::HeadlessLog(LogSettings settings, std::shared_ptr<EzUsbDriver> driv
   connect(&settleTimer_, &QTimer::timeout, this, &HeadlessLog::Resume);
   syncTimer_.setInterval(std::min<milliseconds>(settings_.sync, kLongestWait));
   connect(&syncTimer_, &QTimer::timeout, this, &HeadlessLog::SyncTick);
+  followTimer_.setInterval(timing_.followPeriod);
+  connect(&followTimer_, &QTimer::timeout, this, &HeadlessLog::FollowTick);
   progressTimer_.setInterval(1000);
   connect(&progressTimer_, &QTimer::timeout, this, &HeadlessLog::ProgressTick);
 }
@@ -59,7 +99,10 @@ HeadlessLog::HeadlessLog(LogSettings settings, std::shared_ptr<EzUsbDriver> driv
 HeadlessLog::~HeadlessLog() = default;
 
 int HeadlessLog::Run() {
-  LoadFirmwareFile();
+  if (!LoadFirmwareForCommand(settings_.firmwareNeeded, "--log",
+                              [this](const std::string& line) { Say(line); }))
+    return 1;
+  if (!Lock()) return 1;
   const AppendFile::Result opened = file_.Open(settings_.path, format_.Header());
   if (!opened.notice.empty()) Say(opened.notice);
   if (opened.status != AppendFile::Status::Ok) {
@@ -67,6 +110,7 @@ int HeadlessLog::Run() {
     return opened.status == AppendFile::Status::HeaderDiffers ? 2 : 1;
   }
 
+  // From here on a signal ends the log with its summary; one that came earlier waited for this.
   signals_ = std::make_unique<SignalPipe>();
   connect(signals_.get(), &SignalPipe::stopRequested, this, [this] { Finish(0); });
   connect(signals_.get(), &SignalPipe::reopenRequested, this, &HeadlessLog::Reopen);
@@ -79,6 +123,7 @@ int HeadlessLog::Run() {
   }
   presenceTimer_.start();
   if (settings_.sync > milliseconds(0)) syncTimer_.start();
+  if (file_.IsRegularFile()) followTimer_.start();
   if (terminal_) progressTimer_.start();
 
   QEventLoop loop;
@@ -88,11 +133,38 @@ int HeadlessLog::Run() {
   return status_;
 }
 
+// Two loggers on one file would interleave their rows. The lock is a file beside the log that names
+// its holder; one left behind by a process that no longer runs is taken over.
+bool HeadlessLog::Lock() {
+  if (!LockableFile(settings_.path)) return true;
+  lock_ = std::make_unique<QLockFile>(QString::fromStdString(settings_.path + ".lock"));
+  lock_->setStaleLockTime(0);  // stale only when its holder is gone, however old
+  if (lock_->tryLock(0)) return true;
+  if (lock_->error() == QLockFile::LockFailedError) {
+    qint64 pid = 0;
+    QString host, application;
+    std::string holder = "another process";
+    if (lock_->getLockInfo(&pid, &host, &application)) {
+      holder = (application.isEmpty() ? std::string("a process") : application.toStdString()) + " (pid " +
+               std::to_string(pid) + (host.isEmpty() ? "" : " on " + host.toStdString()) + ")";
+    }
+    Say(settings_.path + " is being logged by " + holder + "; a second logger would mix its rows in (" +
+        settings_.path + ".lock holds the lock)");
+    lock_.reset();
+    return false;
+  }
+  Say(settings_.path + ".lock cannot be made (no permission?); logging without keeping other loggers off");
+  lock_.reset();
+  return true;
+}
+
 void HeadlessLog::PresenceTick() {
   const bool wasPresent = present_;
+  const std::uint64_t arrivals = BoxArrivals();
   present_ = CheckDevice();  // a box that newly arrived gets the firmware again
   if (wasPresent && !present_) BoxLeft();
   if (!wasPresent && present_) BoxArrived();
+  if (wasPresent && present_ && BoxArrivals() != arrivals) BoxCameBack();
   if (!present_ && scheduler_.Started()) {
     scheduler_.PassOver(scheduler_.Now());
     if (scheduler_.Finished()) Finish(0);
@@ -118,6 +190,16 @@ void HeadlessLog::BoxArrived() {
   settleTimer_.start(timing_.settle);
 }
 
+// Unplugged and plugged in again between two looks at it: an absence of unknown length that counts
+// like any other; the box came back without its firmware and got it.
+void HeadlessLog::BoxCameBack() {
+  tickTimer_.stop();
+  silent_ = false;
+  ++absences_;
+  Say(Now() + " the box was unplugged and is back, firmware sent again");
+  settleTimer_.start(timing_.settle);
+}
+
 void HeadlessLog::Resume() {
   if (!present_ || finished_) return;
   if (scheduler_.Started()) {
@@ -130,36 +212,11 @@ void HeadlessLog::Resume() {
 
 void HeadlessLog::Tick() {
   if (finished_) return;
+  SleepUntil(scheduler_.NextDeadline());
   if (scheduler_.Due()) {
-    const auto utc = system_clock::now();
-    const auto since = duration_cast<milliseconds>(scheduler_.SinceStart());
-    TChannelValues values{};
-    ReadChannels(values);
-    if (watch_->LastAnswered()) {
-      row_.clear();
-      format_.AppendRow(row_, utc, since, values);
-      if (!Check(file_.Append(row_))) return;
-      scheduler_.RowTaken();
-      last_ = values;
-      dirty_ = true;
-      if (settings_.sync == milliseconds(0)) {
-        if (!Check(file_.Sync())) return;
-        dirty_ = false;
-      }
-      if (silent_) Say(Now() + " the box answers again");
-      silent_ = false;
-    } else {
-      // A failed reading reads as zeros, which were never measured: no row. Either the box is gone,
-      // or it is there and silent.
-      scheduler_.RowMissed();
-      present_ = CheckDevice();
-      if (!present_) {
-        BoxLeft();
-        return;
-      }
-      if (!silent_) Say(Now() + " the box does not answer; its rows are counted as missed");
-      silent_ = true;
-    }
+    if (OutputTakesRow()) TakeRow();
+    // Ended, or the box left or came back: its return resumes the ticks.
+    if (finished_ || !present_ || settleTimer_.isActive()) return;
   }
   if (scheduler_.Finished()) {
     Finish(0);
@@ -168,17 +225,82 @@ void HeadlessLog::Tick() {
   ArmTick();
 }
 
+// A pipe whose reader does not keep up costs the tick, counted as missed; one that takes nothing for
+// the stall limit ends the log, since its reader has most likely stopped for good.
+bool HeadlessLog::OutputTakesRow() {
+  if (file_.ReadyForRow()) {
+    if (stalledSince_) Say(Now() + " " + OutputName(settings_.path) + " takes rows again");
+    stalledSince_.reset();
+    return true;
+  }
+  scheduler_.RowMissed();
+  const nanoseconds now = SteadyNow();
+  if (!stalledSince_) {
+    stalledSince_ = now;
+    Say(Now() + " " + OutputName(settings_.path) +
+        " takes no rows (a stalled reader?); they count as missed");
+  } else if (now - *stalledSince_ >= timing_.stallLimit) {
+    Say(OutputName(settings_.path) + " has taken no row for " + Seconds(now - *stalledSince_) +
+        "; the log ends");
+    Finish(1);
+  }
+  return false;
+}
+
+void HeadlessLog::TakeRow() {
+  const auto utc = system_clock::now();
+  const auto since = duration_cast<microseconds>(scheduler_.SinceStart());
+  TChannelValues values{};
+  ReadChannels(values);
+  if (watch_->LastAnswered()) {
+    row_.clear();
+    format_.AppendRow(row_, utc, since, values);
+    const AppendFile::Result written = file_.Append(row_);
+    if (!written.notice.empty()) Say(written.notice);
+    if (!Check(written)) return;
+    scheduler_.RowTaken();
+    last_ = values;
+    dirty_ = true;
+    if (settings_.sync == milliseconds(0)) {
+      if (!Check(file_.Sync())) return;
+      dirty_ = false;
+    }
+    if (silent_) Say(Now() + " the box answers again");
+    silent_ = false;
+    return;
+  }
+  // A failed reading reads as zeros, which were never measured: no row. Either the box is gone (or
+  // went and came back, which only its arrival shows), or it is there and silent.
+  scheduler_.RowMissed();
+  const std::uint64_t arrivals = BoxArrivals();
+  present_ = CheckDevice();
+  if (!present_) {
+    BoxLeft();
+  } else if (BoxArrivals() != arrivals) {
+    BoxCameBack();
+  } else {
+    if (!silent_) Say(Now() + " the box does not answer; its rows are counted as missed");
+    silent_ = true;
+  }
+}
+
 void HeadlessLog::ArmTick() {
-  const nanoseconds wait = scheduler_.NextDeadline() - scheduler_.Now();
-  // Rounded up: a timer that fires before the deadline would only have to wait again. Long waits go
-  // in steps that a timer's int of milliseconds holds; an early wake-up finds nothing due and waits on.
-  tickTimer_.start(std::clamp<milliseconds>(ceil<milliseconds>(wait), milliseconds(0), kLongestWait));
+  const nanoseconds wait = scheduler_.NextDeadline() - scheduler_.Now() - kWakeEarly;
+  // Long waits go in steps that a timer's int of milliseconds holds; an early wake-up finds nothing
+  // due and waits on.
+  tickTimer_.start(std::clamp<milliseconds>(floor<milliseconds>(wait), milliseconds(0), kLongestWait));
 }
 
 void HeadlessLog::SyncTick() {
   if (!dirty_) return;
   // Off this thread: the next rows are due while the disk is busy.
   if (Check(file_.SyncInBackground())) dirty_ = false;
+}
+
+void HeadlessLog::FollowTick() {
+  const AppendFile::Result followed = file_.Follow();
+  if (!followed.notice.empty()) Say(Now() + " " + followed.notice);
+  Check(followed);
 }
 
 void HeadlessLog::ProgressTick() {
@@ -214,7 +336,7 @@ void HeadlessLog::Reopen() {
 bool HeadlessLog::Check(const AppendFile::Result& result) {
   if (result.status == AppendFile::Status::Ok) return true;
   std::string message = result.message;
-  if (scheduler_.Rows() > 0) message += "; the rows written before stay in it";
+  if (scheduler_.Rows() > 0 && file_.IsRegularFile()) message += "; the rows written before stay in it";
   Say(message);
   Finish(result.status == AppendFile::Status::HeaderDiffers ? 2 : 1);
   return false;
@@ -224,10 +346,14 @@ void HeadlessLog::Finish(int status) {
   if (finished_) return;
   finished_ = true;
   status_ = status;
-  for (QTimer* timer : {&tickTimer_, &presenceTimer_, &settleTimer_, &syncTimer_, &progressTimer_})
+  for (QTimer* timer :
+       {&tickTimer_, &presenceTimer_, &settleTimer_, &syncTimer_, &followTimer_, &progressTimer_})
     timer->stop();
   if (file_.IsOpen()) {
-    const AppendFile::Result synced = file_.Sync();
+    // The summary names the file the rows are in: one deleted meanwhile is made anew first.
+    const AppendFile::Result followed = file_.Follow();
+    if (!followed.notice.empty()) Say(Now() + " " + followed.notice);
+    const AppendFile::Result synced = followed.status == AppendFile::Status::Ok ? file_.Sync() : followed;
     if (synced.status != AppendFile::Status::Ok) {
       Say(synced.message);
       status_ = 1;
@@ -242,13 +368,20 @@ void HeadlessLog::Finish(int status) {
 std::string HeadlessLog::Summary() const {
   const nanoseconds elapsed = scheduler_.Started() ? scheduler_.SinceStart() : nanoseconds(0);
   std::string summary = Plural(scheduler_.Rows(), "row", "rows") + " in " + Seconds(elapsed) + " to " +
-                        settings_.path + ", " + Plural(scheduler_.Missed(), "missed tick", "missed ticks") +
-                        ", " + Plural(absences_, "absence", "absences");
+                        OutputName(settings_.path) + ", " +
+                        Plural(scheduler_.Missed(), "missed tick", "missed ticks") + ", " +
+                        Plural(absences_, "absence", "absences");
   if (absences_ > 0) summary += " (" + Seconds(absentTotal_) + ")";
   return summary;
 }
 
+// A line that standard error does not take within a moment (a stalled pipe behind it) is dropped
+// rather than waited for.
 void HeadlessLog::Say(const std::string& line) {
+  if (const int fd = ::fileno(err_); fd >= 0) {
+    pollfd ready{fd, POLLOUT, 0};
+    if (::poll(&ready, 1, 100) == 0) return;
+  }
   if (progressShown_) std::fputs("\r\033[K", err_);
   std::fputs(("morlu812: " + line + '\n').c_str(), err_);
   std::fflush(err_);

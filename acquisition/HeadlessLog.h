@@ -1,13 +1,15 @@
 #pragma once
 // morlu812 --log: rows on a schedule into a crash-safe file, on a QtCore event loop, while the box
 // comes and goes. Ends at the duration or count, or on SIGINT/SIGTERM, with a summary line; SIGHUP
-// reopens the file.
+// reopens the file. Nothing in it waits for a reader: a pipe that takes no rows costs ticks, counted
+// as missed, until it has taken none for a while, and then ends the log.
 
 #include <QObject>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AppendFile.h"
@@ -20,11 +22,14 @@
 
 class AnswerWatch;
 class QEventLoop;
+class QLockFile;
 class SignalPipe;
 
 struct HeadlessLogTiming {
   std::chrono::milliseconds presencePeriod{1000};  // as the window's one-second tick
   std::chrono::milliseconds settle = kFirmwareSettleTime;
+  std::chrono::milliseconds stallLimit{10000};  // how long a pipe may take no rows before the log ends
+  std::chrono::milliseconds followPeriod{500};  // how often the path is checked for the file
 };
 
 class HeadlessLog : public QObject {
@@ -37,21 +42,26 @@ class HeadlessLog : public QObject {
               Timing timing = {});
   ~HeadlessLog() override;
 
-  // Runs the log on a local event loop and returns the exit status: 0 done, 1 a file or box
-  // failure, 2 a file whose header differs.
+  // Runs the log on a local event loop and returns the exit status: 0 done, 1 a file, firmware or
+  // box failure, or another logger on the file, 2 a file whose header differs.
   int Run();
 
   const TickScheduler& Scheduler() const { return scheduler_; }
   int Absences() const { return absences_; }
 
  private:
+  bool Lock();
   void PresenceTick();
-  void BoxArrived();
   void BoxLeft();
+  void BoxArrived();
+  void BoxCameBack();
   void Resume();
   void Tick();
+  bool OutputTakesRow();
+  void TakeRow();
   void ArmTick();
   void SyncTick();
+  void FollowTick();
   void ProgressTick();
   void Reopen();
   void Finish(int status);
@@ -69,6 +79,7 @@ class HeadlessLog : public QObject {
 
   LogRowFormat format_;
   AppendFile file_;
+  std::unique_ptr<QLockFile> lock_;
   TickScheduler scheduler_;
   std::string row_;  // reused, so that a long log allocates nothing per row
   TChannelValues last_{};
@@ -77,6 +88,7 @@ class HeadlessLog : public QObject {
   QTimer presenceTimer_;
   QTimer settleTimer_;
   QTimer syncTimer_;
+  QTimer followTimer_;
   QTimer progressTimer_;
   std::unique_ptr<SignalPipe> signals_;
   QEventLoop* loop_ = nullptr;
@@ -87,6 +99,7 @@ class HeadlessLog : public QObject {
   int absences_ = 0;
   std::chrono::nanoseconds absentSince_{};
   std::chrono::nanoseconds absentTotal_{};
+  std::optional<std::chrono::nanoseconds> stalledSince_;  // the output has taken no row since
   bool finished_ = false;
   int status_ = 0;
 };

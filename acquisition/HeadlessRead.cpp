@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "AnswerWatch.h"
+#include "CommandFirmware.h"
 #include "CsvFormat.h"
 #include "EzUsbDriverSelection.h"
 #include "Settle.h"
@@ -14,7 +15,10 @@ int RunHeadlessRead(const ReadSettings& settings, std::shared_ptr<EzUsbDriver> d
                     std::FILE* err) {
   auto watch = std::make_shared<AnswerWatch>(std::move(driver));
   SetEzUsbDriver(watch);
-  LoadFirmwareFile();
+  if (!LoadFirmwareForCommand(settings.firmwareNeeded, "--read", [err](const std::string& line) {
+        std::fputs(("morlu812: " + line + '\n').c_str(), err);
+      }))
+    return 1;
   // The box is not waited for: the first presence test sends the firmware when it sees one.
   if (!CheckDevice()) {
     std::fputs("morlu812: no box found\n", err);

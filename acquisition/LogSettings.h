@@ -12,6 +12,7 @@
 struct ReadSettings {
   std::vector<int> channels{1, 2, 3, 4, 5, 6, 7, 8};
   DecimalStyle decimalStyle = DecimalStyle::Point;
+  bool firmwareNeeded = true;  // false for the simulated box, which works without the firmware file
 };
 
 struct LogSettings : ReadSettings {

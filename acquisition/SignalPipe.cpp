@@ -1,13 +1,14 @@
 #include "SignalPipe.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace {
 
-constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 volatile std::sig_atomic_t writeFd = -1;
 
 void Forward(int signal) {
@@ -18,7 +19,22 @@ void Forward(int signal) {
   errno = savedErrno;
 }
 
+void SetStopSignalsBlocked(bool blocked) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kSignals) sigaddset(&set, signal);
+  pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
 }  // namespace
+
+void HoldStopSignals() {
+  SetStopSignalsBlocked(true);
+}
+
+void ReleaseStopSignals() {
+  SetStopSignalsBlocked(false);
+}
 
 SignalPipe::SignalPipe(QObject* parent) : QObject(parent) {
   if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -26,15 +42,18 @@ SignalPipe::SignalPipe(QObject* parent) : QObject(parent) {
   notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
   connect(notifier_.get(), &QSocketNotifier::activated, this, &SignalPipe::Drain);
   struct sigaction action {};
-  action.sa_handler = Forward;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], &action, &previous_[i]);
+  for (int i = 0; i < 4; ++i) {
+    action.sa_handler = kSignals[i] == SIGPIPE ? SIG_IGN : Forward;
+    ::sigaction(kSignals[i], &action, &previous_[i]);
+  }
+  ReleaseStopSignals();
 }
 
 SignalPipe::~SignalPipe() {
   if (fds_[0] < 0) return;
-  for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
+  for (int i = 0; i < 4; ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
   writeFd = -1;
   notifier_.reset();
   ::close(fds_[0]);

@@ -1,12 +1,23 @@
 #pragma once
 // SIGINT, SIGTERM and SIGHUP turned into Qt signals on the event loop. The handler only writes the
 // signal's number into a pipe (async-signal-safe); a QSocketNotifier reads it on the loop, where the
-// real work may run. One instance at a time; the previous handlers come back when it goes.
+// real work may run. SIGPIPE is ignored meanwhile, so that a reader that leaves shows as a failed
+// write (EPIPE) that can be told, not as a silent end. One instance at a time; the previous handlers
+// come back when it goes.
+//
+// The program holds these signals back from its first instruction on (HoldStopSignals), so that one
+// that comes while it starts is neither lost nor deadly: it is delivered when the instance is made.
 
 #include <QObject>
 #include <QSocketNotifier>
 #include <csignal>
 #include <memory>
+
+// Blocks SIGINT, SIGTERM, SIGHUP and SIGPIPE for the calling thread and the threads it starts later;
+// a signal that comes meanwhile waits.
+void HoldStopSignals();
+// Unblocks them again: one that waited is delivered now, to the handlers then in place.
+void ReleaseStopSignals();
 
 class SignalPipe : public QObject {
   Q_OBJECT
@@ -23,5 +34,5 @@ class SignalPipe : public QObject {
 
   int fds_[2] = {-1, -1};
   std::unique_ptr<QSocketNotifier> notifier_;
-  struct sigaction previous_[3]{};
+  struct sigaction previous_[4]{};
 };

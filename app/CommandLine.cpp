@@ -44,12 +44,14 @@ struct Options {
   QCommandLineOption read{"read",
                           QString("Without a window: send the firmware, wait %1 ms for the box's converter "
                                   "to settle, print one reading of the channels as CSV and exit. Exit "
-                                  "status 1 when no box is there.")
+                                  "status 1 when no box is there, or without the firmware file (except "
+                                  "with --simulate).")
                               .arg(kFirmwareSettleTime.count())};
   QCommandLineOption log{"log",
                          "Without a window: append one CSV row per interval to FILE (\"-\" is standard "
                          "output) until the duration or count is reached or the program is stopped "
-                         "(SIGINT, SIGTERM). SIGHUP reopens FILE. Waits for a box that is not there yet.",
+                         "(SIGINT, SIGTERM). SIGHUP reopens FILE. Waits for a box that is not there yet. "
+                         "Needs the firmware file, as --read does (not with --simulate).",
                          "FILE"};
   QCommandLineOption interval{"interval", "With --log: time between rows, e.g. 10ms, 1s, 5min (default 1s).",
                               "TIME", "1s"};
@@ -151,6 +153,7 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
         .arg(parser.value(options.channels));
   line.read.channels = *channels;
   line.read.decimalStyle = parser.isSet(options.decimalComma) ? DecimalStyle::Comma : DecimalStyle::Point;
+  line.read.firmwareNeeded = !line.simulate;
   if (line.mode != RunMode::Log) return {};
 
   static_cast<ReadSettings&>(line.log) = line.read;
@@ -198,6 +201,7 @@ QString UsageText() {
   options.AddTo(parser);
   return parser.helpText() +
          "\nQt's own options (-platform, -style, -geometry, ...) are accepted as well.\n"
-         "Exit status: 0 done, 1 no box (--read), no window system, or a file that cannot be written;\n"
-         "2 a bad command line or a log file whose header differs.\n";
+         "Exit status: 0 done; 1 no box (--read), no firmware file, no window system, a file or pipe\n"
+         "that cannot be written, or another logger on the file; 2 a bad command line or a log file\n"
+         "whose header differs.\n";
 }

@@ -13,6 +13,7 @@
 #include "HeadlessRead.h"
 #include "LibUsbDriver.h"
 #include "QtGermanTexts.h"
+#include "SignalPipe.h"
 #include "SimulatedBox.h"
 #include "WindowSystemCheck.h"
 #include "usb2.h"
@@ -60,9 +61,14 @@ int RunWindow(int argc, char** argv, const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all: a SIGTERM or SIGHUP that comes while the program starts waits for the log's
+  // handlers (SignalPipe) instead of ending the program without its summary. What does not log lets
+  // them through again at once.
+  HoldStopSignals();
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const CommandLine line = ParseCommandLine(arguments);
+  if (line.mode != RunMode::Log || !line.error.isEmpty() || line.help || line.version) ReleaseStopSignals();
   if (!line.error.isEmpty()) {
     std::fprintf(stderr, "morlu812: %s\nTry 'morlu812 --help' for more.\n", qPrintable(line.error));
     return 2;

@@ -1,14 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QRegularExpression>
 #include <QTimer>
 #include <csignal>
+#include <filesystem>
+#include <functional>
+#include <set>
 #include <sstream>
 
 #include "HeadlessLog.h"
 #include "SimulatedBox.h"
 #include "TempDirectory.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -38,6 +45,7 @@ class HeadlessLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetDeviceLink();
+    WriteAll(directory / "Max186_a.bin", "firmware");
     SetFirmwareFilePath(directory / "Max186_a.bin");
     SetDeviceMessageSink([this](const std::string& message) { deviceMessages += message + '\n'; });
     box->Attach();
@@ -51,11 +59,13 @@ class HeadlessLogTest : public ::testing::Test {
     std::free(errText);
   }
 
-  int RunLog() {
-    HeadlessLog log(settings, box, err, {.presencePeriod = 50ms, .settle = 20ms});
+  int RunLog(std::chrono::milliseconds stallLimit = 10s) {
+    HeadlessLog log(settings, box, err,
+                    {.presencePeriod = 50ms, .settle = 20ms, .stallLimit = stallLimit, .followPeriod = 50ms});
     const int status = log.Run();
     absences = log.Absences();
     missed = log.Scheduler().Missed();
+    rows = log.Scheduler().Rows();
     return status;
   }
   std::string Messages() {
@@ -75,6 +85,7 @@ class HeadlessLogTest : public ::testing::Test {
   std::size_t errSize = 0;
   int absences = 0;
   std::int64_t missed = 0;
+  std::int64_t rows = 0;
 };
 
 TEST_F(HeadlessLogTest, TheBoxLeavesAndComesBackInTheMiddle) {
@@ -156,6 +167,106 @@ TEST_F(HeadlessLogTest, HangupReopensAndTerminateEndsWithTheSummary) {
   EXPECT_NE(messages.find(std::to_string(rotated.size() + current.size() - 2) + " rows in "),
             std::string::npos)
       << messages;
+}
+
+// logrotate's two ways, each with and without a hangup in postrotate, and a deletion: every file
+// begins with the header, and no row is lost between them (rows written again after an emptying may
+// stand in both).
+TEST_F(HeadlessLogTest, RotationAndDeletionLoseNoRowAndEveryFileHasItsHeader) {
+  const auto path = [this](const char* name) { return directory / name; };
+  const struct {
+    const char* name;
+    std::function<void()> rotate;
+    bool hangup;
+    const char* notice;
+    bool rotatedFile;
+  } cases[] = {
+      {"copytruncate",
+       [&] {
+         std::filesystem::copy_file(path("log.csv"), path("log.csv.1"));
+         // Rows come between the copy and the truncation.
+         QTimer::singleShot(25, [&] { std::filesystem::resize_file(path("log.csv"), 0); });
+       },
+       false, ": emptied by another program", true},
+      {"copytruncate, then a hangup",
+       [&] {
+         std::filesystem::copy_file(path("log.csv"), path("log.csv.1"));
+         QTimer::singleShot(25, [&] {
+           std::filesystem::resize_file(path("log.csv"), 0);
+           std::raise(SIGHUP);
+         });
+       },
+       true, ": emptied by another program", true},
+      {"create",
+       [&] {
+         std::filesystem::rename(path("log.csv"), path("log.csv.1"));
+         WriteAll(path("log.csv"), "");
+       },
+       false, ": replaced by another file (rotated?)", true},
+      {"create, then a hangup",
+       [&] {
+         std::filesystem::rename(path("log.csv"), path("log.csv.1"));
+         WriteAll(path("log.csv"), "");
+         std::raise(SIGHUP);
+       },
+       true, "reopening", true},
+      {"deleted", [&] { std::filesystem::remove(path("log.csv")); }, false,
+       ": deleted; going on in a new one", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path("log.csv"));
+    std::filesystem::remove(path("log.csv.1"));
+    std::fflush(err);
+    const std::size_t said = errSize;
+    settings.duration = 600ms;
+    QTimer::singleShot(250, c.rotate);
+    ASSERT_EQ(RunLog(), 0);
+
+    const std::string messages = Messages().substr(said);
+    EXPECT_NE(messages.find(c.notice), std::string::npos) << messages;
+    std::set<std::string> distinct;
+    for (const char* name : {"log.csv.1", "log.csv"}) {
+      if (!c.rotatedFile && name == std::string("log.csv.1")) continue;
+      const std::vector<std::string> lines = FileLines(name);
+      ASSERT_GT(lines.size(), 3u) << name;
+      EXPECT_EQ(lines[0], kHeader) << name;
+      for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_TRUE(kRow.match(QString::fromStdString(lines[i])).hasMatch()) << name << ": " << lines[i];
+        distinct.insert(lines[i]);
+      }
+    }
+    // A deleted file takes with it the rows written before it was last seen in place.
+    if (c.rotatedFile) {
+      EXPECT_EQ(static_cast<std::int64_t>(distinct.size()), rows);
+    }
+    EXPECT_GT(Seconds({FileLines().back()})[0], 0.5);
+  }
+}
+
+// A pipe whose reader stops reading costs ticks, and ends the log once it has taken nothing for the
+// stall limit; nothing waits for it meanwhile.
+TEST_F(HeadlessLogTest, AStalledFifoEndsTheLogWithoutBlockingIt) {
+  const Watchdog watchdog(20);
+  const std::string fifo = (directory / "log.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // reads nothing
+  ASSERT_GE(reader, 0);
+  settings.path = fifo;
+  // Someone else fills the FIFO, as rows would in time.
+  QTimer::singleShot(100, [&] {
+    const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    const std::string block(4096, 'x');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+    ::close(filler);
+  });
+  EXPECT_EQ(RunLog(300ms), 1);
+  ::close(reader);
+  const std::string messages = Messages();
+  EXPECT_NE(messages.find(fifo + " takes no rows (a stalled reader?)"), std::string::npos) << messages;
+  EXPECT_NE(messages.find(fifo + " has taken no row for 0.3"), std::string::npos) << messages;
+  EXPECT_GT(missed, 10);
 }
 
 TEST_F(HeadlessLogTest, AnotherHeaderIsRefusedBeforeAnythingRuns) {

@@ -1,13 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <random>
 
 #include "TempDirectory.h"
+#include "Watchdog.h"
 
 namespace {
 
@@ -24,6 +30,9 @@ class ProgramTest : public ::testing::Test {
     environment = QProcessEnvironment::systemEnvironment();
     // No real box can match, whatever is plugged into this machine.
     environment.insert("MORLU812_USB_ID", "ffff:fffe");
+    // Nor can a firmware file of this machine's.
+    environment.insert("XDG_DATA_HOME", QString::fromStdString((directory / "data").string()));
+    environment.insert("XDG_DATA_DIRS", QString::fromStdString((directory / "share").string()));
   }
 
   void Start(QProcess& process, const QStringList& arguments) const {
@@ -62,27 +71,48 @@ TEST_F(ProgramTest, ReadWithAndWithoutABox) {
   EXPECT_TRUE(subset.out.startsWith("utc;t/s;Ch6/V;Ch8/V\n")) << subset.out.toStdString();
   EXPECT_TRUE(subset.out.endsWith(";0,000;2,500;4,095\n")) << subset.out.toStdString();
 
+  WriteAll(directory / "Max186_a.bin", "firmware");
   const Outcome none = Execute({"--read"});
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_EQ(none.out, "");
   EXPECT_TRUE(none.err.endsWith("morlu812: no box found\n")) << none.err.toStdString();
 }
 
-TEST_F(ProgramTest, CommandLineErrorsExitWithStatusTwo) {
+// What the program refuses to do, and how it says so: status 2 for the command line, 1 for what is
+// missing to run; nothing is written either way.
+TEST_F(ProgramTest, RefusalsSayWhy) {
+  const std::string places = (directory / "Max186_a.bin").string() + ", " +
+                             (directory / "data/morlu812/Max186_a.bin").string() + ", " +
+                             (directory / "share/morlu812/Max186_a.bin").string() + ")";
   struct {
     QStringList arguments;
-    const char* message;
+    int status;
+    std::string message;
   } cases[] = {
-      {{"--log", "x.csv", "--interval", "fast"}, "--interval: 'fast' is not a time span"},
-      {{"--log", "x.csv", "--channels", "1,9"}, "--channels: '1,9' is not a list of channels"},
-      {{"--log", "x.csv", "--duration", "1h", "--count", "10"}, "--duration and --count exclude each other"},
-      {{"--bogus"}, "Unknown option 'bogus'"},
+      {{"--log", "x.csv", "--interval", "fast"}, 2, "--interval: 'fast' is not a time span"},
+      {{"--log", "x.csv", "--channels", "1,9"}, 2, "--channels: '1,9' is not a list of channels"},
+      {{"--log", "x.csv", "--duration", "1h", "--count", "10"},
+       2,
+       "--duration and --count exclude each other"},
+      {{"--log", "--simulate"},
+       2,
+       "--log: FILE is missing ('--simulate' is an option; ./--simulate names a file"},
+      {{"--bogus"}, 2, "Unknown option 'bogus'"},
+      {{"--log", "x.csv"},
+       1,
+       "Max186_a.bin not found (looked for " + places +
+           "; --log needs the box's firmware (--firmware FILE names it)\n"},
+      {{"--read"}, 1, "Max186_a.bin not found (looked for " + places + "; --read needs the box's firmware"},
+      {{"--log", "x.csv", "--firmware", "y.bin"}, 1, "y.bin not found; --log needs the box's firmware"},
   };
   for (const auto& c : cases) {
     const Outcome run = Execute(c.arguments);
-    EXPECT_EQ(run.exitCode, 2) << c.message;
-    EXPECT_TRUE(run.err.startsWith(QString("morlu812: ") + c.message)) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, c.status) << c.message;
+    EXPECT_TRUE(run.err.startsWith(QString::fromStdString("morlu812: " + c.message)))
+        << run.err.toStdString();
+    EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(directory / "x.csv"));
+    EXPECT_FALSE(std::filesystem::exists(directory / "--simulate"));
   }
 }
 
@@ -90,6 +120,134 @@ TEST_F(ProgramTest, AFileThatCannotBeWrittenEndsTheLogWithStatusOne) {
   const Outcome full = Execute({"--log", "/dev/full", "--simulate", "--count", "3"});
   EXPECT_EQ(full.exitCode, 1);
   EXPECT_TRUE(full.err.contains("morlu812: /dev/full: the disk is full\n")) << full.err.toStdString();
+}
+
+// Reads the program's standard error until it holds text, for at most the time given.
+bool WaitForError(QProcess& process, QString& err, const QString& text, int milliseconds = 10000) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!err.contains(text)) {
+    if (waited.elapsed() > milliseconds) return false;
+    process.waitForReadyRead(50);
+    err += QString::fromLocal8Bit(process.readAllStandardError());
+  }
+  return true;
+}
+
+// A reader that leaves, one that stalls, and a FIFO that nobody reads: each ends the log with a
+// clear message (SIGTERM still ends a stalled one at once), never with a hang or a silent SIGPIPE.
+TEST_F(ProgramTest, PipesThatCloseOrStallEndTheLog) {
+  const Watchdog watchdog(50);
+  const std::string fifo = (directory / "rows.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+  const Outcome unread = Execute({"--log", QString::fromStdString(fifo), "--simulate"});
+  EXPECT_EQ(unread.exitCode, 1);
+  EXPECT_TRUE(unread.err.contains(QString::fromStdString(fifo) + ": a named pipe (FIFO) that nobody reads"))
+      << unread.err.toStdString();
+
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "--log FIFO" : "--log - into a pipe");
+    const QString name = named ? QString::fromStdString(fifo) : "standard output";
+    // The reader takes the header and three rows, then leaves, as head -4 does.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    QProcess process;
+    if (!named) process.setStandardOutputFile(QString::fromStdString(fifo));
+    Start(process, {"--log", named ? QString::fromStdString(fifo) : "-", "--simulate", "--interval", "20ms"});
+    ASSERT_TRUE(process.waitForStarted());
+    std::string taken;
+    char buffer[256];
+    QElapsedTimer waited;
+    waited.start();
+    while (std::count(taken.begin(), taken.end(), '\n') < 4 && waited.elapsed() < 10000) {
+      const ssize_t got = ::read(reader, buffer, sizeof buffer);
+      if (got > 0) taken.append(buffer, static_cast<std::size_t>(got));
+      QThread::msleep(5);
+    }
+    ::close(reader);
+    EXPECT_TRUE(taken.starts_with(kHeader.toStdString() + "\n")) << taken;
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(err.contains(name + ": its reader has gone (the pipe was closed)\n")) << err.toStdString();
+    EXPECT_TRUE(err.contains(" rows in ") && err.contains(" s to " + name + ", ")) << err.toStdString();
+  }
+
+  // A reader that reads nothing: the pipe fills, the ticks count as missed, and SIGTERM ends the log.
+  const int stalled = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(stalled, 0);
+  QProcess process;
+  process.setStandardOutputFile(QString::fromStdString(fifo));
+  Start(process, {"--log", "-", "--simulate", "--interval", "1ms"});
+  ASSERT_TRUE(process.waitForStarted());
+  QString err;
+  EXPECT_TRUE(WaitForError(process, err, "standard output takes no rows (a stalled reader?)"))
+      << err.toStdString();
+  ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+  EXPECT_TRUE(process.waitForFinished(3000));
+  ::close(stalled);
+  err += QString::fromLocal8Bit(process.readAllStandardError());
+  EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
+  EXPECT_TRUE(
+      err.contains(QRegularExpression(R"(rows in \d+\.\d{3} s to standard output, [1-9]\d* missed ticks)")))
+      << err.toStdString();
+}
+
+// A second logger on the file is refused while the first runs, and told who holds it.
+TEST_F(ProgramTest, ASecondLoggerOnTheFileIsRefused) {
+  const std::string path = (directory / "log.csv").string();
+  QProcess first;
+  Start(first, {"--log", QString::fromStdString(path), "--simulate", "--interval", "10ms"});
+  ASSERT_TRUE(first.waitForStarted());
+  QElapsedTimer started;
+  started.start();
+  while (ReadAll(path).find('\n') == ReadAll(path).rfind('\n')) {  // until a row follows the header
+    ASSERT_LT(started.elapsed(), 10000) << "no row within 10 s";
+    QThread::msleep(5);
+  }
+  const Outcome second = Execute({"--log", QString::fromStdString(path), "--simulate"});
+  const qint64 firstPid = first.processId();
+  first.terminate();
+  EXPECT_TRUE(first.waitForFinished(5000));
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_TRUE(second.err.contains("morlu812: " + QString::fromStdString(path) +
+                                  " is being logged by morlu812 (pid " + QString::number(firstPid)))
+      << second.err.toStdString();
+  // Its rows went nowhere: the file holds one header and the first logger's rows.
+  EXPECT_EQ(QString::fromStdString(ReadAll(path)).count(kHeader), 1);
+}
+
+// SIGHUP and SIGTERM that come while the program is still starting wait for the log, which ends with
+// its summary, instead of ending the program without one.
+TEST_F(ProgramTest, SignalsWhileStartingEndTheLogWithItsSummary) {
+  QProcess process;
+  Start(process, {"--log", "log.csv", "--simulate"});
+  ASSERT_TRUE(process.waitForStarted());
+  const auto pid = static_cast<pid_t>(process.processId());
+  // The program's first step holds SIGTERM (signal 15, bit 14 of the mask) back; sent from then on.
+  QElapsedTimer waited;
+  waited.start();
+  while (true) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    const QByteArray text = status.readAll();
+    const qsizetype at = text.indexOf("SigBlk:");
+    ASSERT_GE(at, 0);
+    if ((text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().toULongLong(nullptr, 16) >> 14) & 1)
+      break;
+    ASSERT_LT(waited.elapsed(), 10000);
+    QThread::usleep(100);
+  }
+  ::kill(pid, SIGHUP);
+  ::kill(pid, SIGTERM);
+  ASSERT_TRUE(process.waitForFinished(10000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 0);
+  const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+  EXPECT_TRUE(err.contains(QRegularExpression(R"(morlu812: \d+ rows? in \d+\.\d{3} s to log\.csv, )")))
+      << err.toStdString();
 }
 
 // The real program, started without any window system.

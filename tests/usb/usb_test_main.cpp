@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <memory>
 
 #include "TestBus.h"
@@ -20,6 +21,7 @@ EmulatedUsbBus& TestBus() {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  QCoreApplication application(argc, argv);  // for the log's event loop
   const int result = RUN_ALL_TESTS();
   // The testbed goes before the process ends, taking its temporary directory along.
   BusSlot().reset();

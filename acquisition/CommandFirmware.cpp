@@ -1,0 +1,59 @@
+#include "CommandFirmware.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "usbhard.h"
+
+namespace {
+
+std::string KindOfFile(mode_t type) {
+  if (S_ISDIR(type)) return "a directory";
+  if (S_ISFIFO(type)) return "a named pipe (FIFO)";
+  if (S_ISCHR(type)) return "a character device";
+  if (S_ISBLK(type)) return "a block device";
+  if (S_ISSOCK(type)) return "a socket";
+  return "something other than a file";
+}
+
+}  // namespace
+
+std::string FirmwareProblem(const FirmwareLoad& load) {
+  using Outcome = FirmwareFileContents::Outcome;
+  const FirmwareFileContents& contents = load.contents;
+  const std::string name = load.file.string();
+  switch (contents.outcome) {
+    case Outcome::Loaded: return contents.bytes.empty() ? name + " is empty" : std::string();
+    case Outcome::Missing: {
+      const std::vector<std::filesystem::path>& places = FirmwareFilePlaces();
+      if (places.size() == 1) return places.front().string() + " not found";
+      std::string text = std::string(FirmwareFileName) + " not found (looked for";
+      const char* separator = " ";
+      for (const std::filesystem::path& place : places) {
+        text += separator + place.string();
+        separator = ", ";
+      }
+      return text + ")";
+    }
+    case Outcome::NotAFile: return name + " is no file but " + KindOfFile(contents.fileType);
+    case Outcome::OpenError: return name + " cannot be opened: " + std::strerror(contents.errorNumber);
+    case Outcome::TooLarge:
+      return name + " is too large: " + std::to_string(contents.fileSize) + " bytes, at most " +
+             std::to_string(FirmwareImageSize) + " are taken";
+    case Outcome::ReadError: return name + " cannot be read: " + std::strerror(contents.errorNumber);
+  }
+  return {};
+}
+
+bool LoadFirmwareForCommand(bool needed, const std::string& command,
+                            const std::function<void(const std::string& line)>& say) {
+  const std::string problem = FirmwareProblem(LoadFirmwareFileQuietly());
+  if (problem.empty()) return true;
+  if (!needed) {
+    say(problem + "; the simulated box works without it");
+    return true;
+  }
+  say(problem + "; " + command + " needs the box's firmware (--firmware FILE names it)");
+  return false;
+}
