@@ -1,12 +1,13 @@
 // The real program logging the simulated box for a while, as a user would run it:
 //   morlu812 --log FILE --simulate --interval I --duration D
-// Prints the rows written against the nominal D ÷ I, the missed ticks from its summary, and the
-// process's resident memory (VmRSS) once a minute, so that a long run shows whether it stays flat.
-// The baseline, in the same run: a bare thread sleeping to the same deadlines with clock_nanosleep,
-// and the share of deadlines it would have kept by the same rule (a wake-up later than the next
-// deadline skips one). It shows what the machine's scheduling allows at the moment.
+// Prints the rows written against the nominal D ÷ I, the missed ticks from its summary, the rows whose
+// t/s repeats the row before, and the process's resident memory (VmRSS) once a minute, so that a long
+// run shows whether it stays flat. The baseline, in the same run: a bare thread sleeping to the same
+// deadlines with clock_nanosleep, and the share of deadlines it would have kept by the same rule (a
+// wake-up later than the next deadline skips one). It shows what the machine's scheduling allows at
+// the moment. Several intervals run one after the other, each with its own baseline.
 //
-//   build/bench/log_run [seconds=60] [interval-ms=10]
+//   build/bench/log_run [seconds=60] [interval-ms=10 ...]      e.g. log_run 60 1 2
 #include <time.h>
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -48,12 +50,20 @@ void BareSleeper(long intervalNs, const std::atomic<bool>& stop, long& kept, lon
   nominal = next;
 }
 
-}  // namespace
+// Rows whose t/s equals the row before's.
+long RepeatedSeconds(QFile& log) {
+  long repeated = 0;
+  QByteArray before;
+  log.readLine();  // the header
+  while (!log.atEnd()) {
+    const QList<QByteArray> fields = log.readLine().split(',');
+    if (fields.size() > 1 && fields[1] == before) ++repeated;
+    if (fields.size() > 1) before = fields[1];
+  }
+  return repeated;
+}
 
-int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
-  const int intervalMs = argc > 2 ? std::atoi(argv[2]) : 10;
+int RunOnce(int seconds, int intervalMs) {
   QTemporaryDir directory;
   const QString path = directory.filePath("log.csv");
 
@@ -87,11 +97,24 @@ int main(int argc, char** argv) {
     log.readLine();
     ++rows;
   }
+  log.seek(0);
+  const long repeated = RepeatedSeconds(log);
   const double nominal = seconds * 1000.0 / intervalMs;
-  std::printf("%s", summary.constData());
-  std::printf("rows %lld of nominal %.0f: %.3f %%\n", static_cast<long long>(rows), nominal,
-              100.0 * rows / nominal);
-  std::printf("baseline, a bare sleeper meanwhile: %ld of %ld deadlines: %.3f %%\n", kept, nominalKept,
+  std::printf("interval %d ms, %d s\n%s", intervalMs, seconds, summary.constData());
+  std::printf("rows %lld of nominal %.0f: %.3f %% (t/s repeated in %ld rows)\n", static_cast<long long>(rows),
+              nominal, 100.0 * rows / nominal, repeated);
+  std::printf("baseline, a bare sleeper meanwhile: %ld of %ld deadlines: %.3f %%\n\n", kept, nominalKept,
               100.0 * kept / nominalKept);
+  std::fflush(stdout);
   return program.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
+  int status = 0;
+  for (int i = 2; i < std::max(argc, 3); ++i) status |= RunOnce(seconds, argc > i ? std::atoi(argv[i]) : 10);
+  return status;
 }
