@@ -295,11 +295,12 @@ AppendFile::Result AppendFile::AfterShrinking(off_t size, std::size_t lastRow) {
   text.append(rows.bytes);
   if (Result written = Write(text); written.status != Status::Ok) return written;
   expectedSize_ = static_cast<off_t>(text.size());
-  return {Status::Ok,
-          {},
-          path_ + ": emptied by another program (logrotate's copytruncate?); the header went in again, " +
-              "with the last " + std::to_string(rows.count) + (rows.count == 1 ? " row" : " rows") +
-              " written before, which the copy may hold as well"};
+  std::string notice =
+      path_ + ": emptied by another program (logrotate's copytruncate?); the header went in again";
+  if (rows.count > 0)
+    notice += ", with the last " + std::to_string(rows.count) + (rows.count == 1 ? " row" : " rows") +
+              " written before, which the copy may hold as well";
+  return {Status::Ok, {}, notice};
 }
 
 AppendFile::Result AppendFile::Follow() {

@@ -256,7 +256,7 @@ void HeadlessLog::TakeRow() {
     row_.clear();
     format_.AppendRow(row_, utc, since, values);
     const AppendFile::Result written = file_.Append(row_);
-    if (!written.notice.empty()) Say(written.notice);
+    if (!written.notice.empty()) Say(Now() + " " + written.notice);
     if (!Check(written)) return;
     scheduler_.RowTaken();
     last_ = values;
