@@ -40,8 +40,10 @@ class AppendFile {
 
   // The longest a write waits for a pipe, FIFO, socket or terminal to take it.
   static constexpr std::chrono::seconds WaitLimit{10};
-  // How far back the rows go that are written again after the file was emptied.
+  // How far back the rows go that are written again after the file was emptied: 5 s, and no more
+  // than 5 s of rows at the shortest interval of a log.
   static constexpr std::chrono::seconds RewriteSpan{5};
+  static constexpr std::size_t RewriteRows = 5000;
 
   AppendFile() = default;
   ~AppendFile();
@@ -98,7 +100,7 @@ class AppendFile {
   dev_t device_ = 0;      // which file the descriptor holds
   ino_t inode_ = 0;
   off_t expectedSize_ = 0;  // the size after the last write, when nobody else changed it
-  RecentRows recent_{RewriteSpan};
+  RecentRows recent_{RewriteSpan, RewriteRows};
   Clock::time_point lastSeen_;              // when the path was last seen to name the open file
   std::unique_ptr<SyncThread> syncThread_;  // started by the first background flush
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 void RecentRows::Add(std::string_view row, Clock::time_point at) {
-  DropBefore(at - span_);
+  while (count_ > 0 && (At(0).at < at - span_ || count_ >= limit_)) DropFirst();
   if (count_ == entries_.size()) {
     // Full: the ring is laid out again from its first entry, twice as large.
     std::vector<Entry> grown;
@@ -30,12 +30,10 @@ void RecentRows::Clear() {
   count_ = 0;
 }
 
-void RecentRows::DropBefore(Clock::time_point limit) {
-  while (count_ > 0 && At(0).at < limit) {
-    begin_ += At(0).length;
-    first_ = (first_ + 1) % entries_.size();
-    --count_;
-  }
+void RecentRows::DropFirst() {
+  begin_ += At(0).length;
+  first_ = (first_ + 1) % entries_.size();
+  --count_;
 }
 
 RecentRows::Rows RecentRows::Since(Clock::time_point since) const {

@@ -14,8 +14,9 @@ class RecentRows {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Keeps the rows added within span before the newest one (and the newest one in any case).
-  explicit RecentRows(std::chrono::nanoseconds span) : span_(span) {}
+  // Keeps the rows added within span before the newest one (and the newest one in any case), at most
+  // limit of them, so that a writer much faster than a log's rows keeps no more than that.
+  RecentRows(std::chrono::nanoseconds span, std::size_t limit) : span_(span), limit_(limit) {}
 
   void Add(std::string_view row, Clock::time_point at);
   void Clear();
@@ -35,9 +36,10 @@ class RecentRows {
     std::uint32_t length;
   };
   const Entry& At(std::size_t index) const { return entries_[(first_ + index) % entries_.size()]; }
-  void DropBefore(Clock::time_point limit);
+  void DropFirst();
 
   std::chrono::nanoseconds span_;
+  std::size_t limit_;
   std::string bytes_;  // the kept rows from begin_ on; what lies before begin_ is dropped
   std::size_t begin_ = 0;
   std::vector<Entry> entries_;  // a ring of count_ entries from first_

@@ -36,9 +36,10 @@ void BM_BareWrite(benchmark::State& state) {
   const std::string path = TmpfsPath("bare");
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const std::string row = SampleRow();
+  std::int64_t rows = 0;  // state.iterations() stays 0 inside the loop
   for (auto _ : state) {
     if (::write(fd, row.data(), row.size()) != static_cast<ssize_t>(row.size())) state.SkipWithError("write");
-    if (state.iterations() % 100000 == 0) static_cast<void>(::ftruncate(fd, 0));
+    if (++rows % 100000 == 0) static_cast<void>(::ftruncate(fd, 0));
   }
   ::close(fd);
   ::unlink(path.c_str());
@@ -51,19 +52,23 @@ void BM_FormatAndAppend(benchmark::State& state) {
   const std::string path = TmpfsPath("log");
   AppendFile file;
   if (file.Open(path, kFormat.Header()).status != AppendFile::Status::Ok) state.SkipWithError("open");
-  const int truncator = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   std::string row;
   auto utc = system_clock::now();
   milliseconds since{0};
+  // Counted here: state.iterations() stays 0 inside the loop.
+  std::int64_t rows = 0;
   for (auto _ : state) {
     row.clear();
     kFormat.AppendRow(row, utc, since, kCounts);
     if (file.Append(row).status != AppendFile::Status::Ok) state.SkipWithError("append");
     utc += 10ms;
     since += 10ms;
-    if (state.iterations() % 100000 == 0) static_cast<void>(::ftruncate(truncator, 0));
+    // A fresh file now and then keeps tmpfs small; a file emptied under the writer would be repaired.
+    if (++rows % 100000 == 0) {
+      ::unlink(path.c_str());
+      if (file.Open(path, kFormat.Header()).status != AppendFile::Status::Ok) state.SkipWithError("open");
+    }
   }
-  ::close(truncator);
   file.Close();
   ::unlink(path.c_str());
 }
