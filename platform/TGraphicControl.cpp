@@ -63,17 +63,14 @@ void TGraphicControl::paintEvent(QPaintEvent* event) {
   canvas_.ForgetReported();
   if (image_.isNull()) return;
   QPainter painter(this);
-  if (PixelRatioOf(devicePixelRatioF()) != devicePixelRatioF()) {
-    // A fractional ratio scales the image down, smoothly. Scaled part by part, each part's edge
-    // would be blended with its own border instead of the pixels beside it, and with what the
-    // screen held there; so the whole image is drawn, and the painter keeps to the event's area.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), image_);
-    return;
-  }
+  // A fractional ratio scales the image down, smoothly. A part scaled on its own has its edge
+  // blended with its own border and with what the screen held there, so each part is scaled with a
+  // pixel more around it; the painter keeps to the event's area, which leaves that edge out.
+  const bool fractional = PixelRatioOf(devicePixelRatioF()) != devicePixelRatioF();
+  if (fractional) painter.setRenderHint(QPainter::SmoothPixmapTransform);
   for (const QRect& part : event->region()) {
-    const QRect source(part.topLeft() * ratio_, part.size() * ratio_);
-    painter.drawImage(part, image_, source);
+    const QRect drawn = fractional ? part.adjusted(-1, -1, 1, 1) & rect() : part;
+    painter.drawImage(drawn, image_, QRect(drawn.topLeft() * ratio_, drawn.size() * ratio_));
   }
 }
 
