@@ -72,6 +72,7 @@ class AppendFile {
   void Close();
 
   bool IsOpen() const { return fd_ >= 0; }
+  std::string Name() const;  // the path, or "standard output"
   // False for standard output, which is only borrowed and never reopened.
   bool OwnsFile() const { return ownsFd_; }
   // A regular file of its own, which keeps the rows written to it (not a pipe, not standard output).
@@ -86,8 +87,7 @@ class AppendFile {
   Result AfterShrinking(off_t size, std::size_t lastRow);
   bool WaitForRoom(Clock::time_point deadline) const;
   Result Failure(std::string_view doing, int error) const;
-  std::string Name() const;  // the path, or "standard output"
-  int SyncNow();             // 0 or the errno value; under fdMutex_
+  int SyncNow();  // 0 or the errno value; under fdMutex_
   void SetFd(int fd, bool owns);
 
   std::string path_;

@@ -55,10 +55,6 @@ std::string Plural(std::int64_t count, const char* one, const char* many) {
   return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-std::string OutputName(const std::string& path) {
-  return path == "-" ? "standard output" : path;
-}
-
 // A file that is or will be a regular one; pipes and devices are not locked (a lock file would go
 // beside them, into /dev for instance).
 bool LockableFile(const std::string& path) {
@@ -229,7 +225,7 @@ void HeadlessLog::Tick() {
 // the stall limit ends the log, since its reader has most likely stopped for good.
 bool HeadlessLog::OutputTakesRow() {
   if (file_.ReadyForRow()) {
-    if (stalledSince_) Say(Now() + " " + OutputName(settings_.path) + " takes rows again");
+    if (stalledSince_) Say(Now() + " " + file_.Name() + " takes rows again");
     stalledSince_.reset();
     return true;
   }
@@ -237,11 +233,9 @@ bool HeadlessLog::OutputTakesRow() {
   const nanoseconds now = SteadyNow();
   if (!stalledSince_) {
     stalledSince_ = now;
-    Say(Now() + " " + OutputName(settings_.path) +
-        " takes no rows (a stalled reader?); they count as missed");
+    Say(Now() + " " + file_.Name() + " takes no rows (a stalled reader?); they count as missed");
   } else if (now - *stalledSince_ >= timing_.stallLimit) {
-    Say(OutputName(settings_.path) + " has taken no row for " + Seconds(now - *stalledSince_) +
-        "; the log ends");
+    Say(file_.Name() + " has taken no row for " + Seconds(now - *stalledSince_) + "; the log ends");
     Finish(1);
   }
   return false;
@@ -368,9 +362,8 @@ void HeadlessLog::Finish(int status) {
 std::string HeadlessLog::Summary() const {
   const nanoseconds elapsed = scheduler_.Started() ? scheduler_.SinceStart() : nanoseconds(0);
   std::string summary = Plural(scheduler_.Rows(), "row", "rows") + " in " + Seconds(elapsed) + " to " +
-                        OutputName(settings_.path) + ", " +
-                        Plural(scheduler_.Missed(), "missed tick", "missed ticks") + ", " +
-                        Plural(absences_, "absence", "absences");
+                        file_.Name() + ", " + Plural(scheduler_.Missed(), "missed tick", "missed ticks") +
+                        ", " + Plural(absences_, "absence", "absences");
   if (absences_ > 0) summary += " (" + Seconds(absentTotal_) + ")";
   return summary;
 }

@@ -10,9 +10,8 @@
 
 namespace {
 
-// Whether a client owns the CLIPBOARD_MANAGER selection, as the freedesktop.org clipboard
-// manager specification has a clipboard manager do; Qt's xcb plugin hands its clipboard to that
-// owner when the program ends.
+// Whether a client owns the CLIPBOARD_MANAGER selection, as a freedesktop.org clipboard manager
+// does; Qt's xcb plugin hands its clipboard to that owner when the program ends.
 bool ClipboardManagerRuns(xcb_connection_t* connection) {
   static constexpr char kName[] = "CLIPBOARD_MANAGER";
   const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
