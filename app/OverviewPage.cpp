@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "AnalogMeter.h"
 #include "AtomAnimator.h"
 #include "TCanvas.h"
 #include "TProgressBar.h"
-#include "amm.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ OverviewPage::OverviewPage(QWidget* parent) : WindowPage(parent) {
     panel->setGeometry(place.left, place.top, 145, 129);
     Panels[channel] = panel;
 
-    auto* meter = new TAnal(panel);
+    auto* meter = new AnalogMeter(panel);
     meter->setObjectName(QStringLiteral("Anal%1").arg(channel + 1));
     meter->SetBounds(4, 4, 137, 105);
     meter->setBKColor(clWindow);

@@ -9,7 +9,7 @@
 class QFrame;
 class QGroupBox;
 class QLabel;
-class TAnal;
+class AnalogMeter;
 class TAtomAnimator;
 class TProgressBar;
 
@@ -29,6 +29,6 @@ class OverviewPage : public WindowPage {
   QLabel* Label1 = nullptr;
   QGroupBox* GroupBox6 = nullptr;
   std::array<QFrame*, ChannelCount> Panels{};
-  std::array<TAnal*, ChannelCount> Anals{};
+  std::array<AnalogMeter*, ChannelCount> Anals{};
   std::array<TProgressBar*, ChannelCount> ProgressBars{};
 };

@@ -8,13 +8,13 @@
 #include <array>
 #include <memory>
 
+#include "AnalogMeter.h"
 #include "TCanvas.h"
-#include "amm.h"
 
 namespace {
 
-std::unique_ptr<TAnal> MainWindowMeter(int channel) {
-  auto meter = std::make_unique<TAnal>();
+std::unique_ptr<AnalogMeter> MainWindowMeter(int channel) {
+  auto meter = std::make_unique<AnalogMeter>();
   meter->resize(137, 105);
   meter->setMax(4095);
   meter->setScale(QStringLiteral("0;1;2;3;4"));
@@ -48,7 +48,7 @@ void BM_MeterRepaint(benchmark::State& state) {
 BENCHMARK(BM_MeterRepaint);
 
 void BM_EightMetersNewValues(benchmark::State& state) {
-  std::array<std::unique_ptr<TAnal>, 8> meters;
+  std::array<std::unique_ptr<AnalogMeter>, 8> meters;
   for (int i = 0; i < 8; ++i) meters[i] = MainWindowMeter(i + 1);
   int value = 0;
   for (auto _ : state) {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "amm.h"
+#include "AnalogMeter.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   window.setWindowTitle(QStringLiteral("Meters"));
   window.resize(4 * 145 + 8, 2 * 113 + 8);
   for (int i = 0; i < 8; ++i) {
-    auto* meter = new TAnal(&window);
+    auto* meter = new AnalogMeter(&window);
     meter->SetBounds(4 + (i % 4) * 145, 4 + (i / 4) * 113, 137, 105);
     meter->setMax(4095);
     meter->setScale(QStringLiteral("0;1;2;3;4"));

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "AnalogMeter.h"
 #include "OverviewPage.h"
 #include "ScreenPixels.h"
-#include "amm.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(LiveViewOnScreen, MetersShowOneNeedleAfterARunOfReadings) {
     QCoreApplication::processEvents();
   }
   const QImage shown = Screen(page);
-  for (TAnal* meter : page.Anals) meter->update();
+  for (AnalogMeter* meter : page.Anals) meter->update();
   EXPECT_EQ(CountDifferences(shown, Screen(page), ScalingTolerance(page)), 0);
 }
 

@@ -14,12 +14,12 @@
 #include <QTimer>
 #include <set>
 
+#include "AnalogMeter.h"
 #include "AtomAnimator.h"
 #include "Diagram.h"
 #include "MainWindowFixture.h"
 #include "TProgressBar.h"
 #include "TTimer.h"
-#include "amm.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 std::vector<int> MeterValues(const TForm1& form) {
   std::vector<int> values;
-  for (const TAnal* meter : form.TabSheet1->Anals) values.push_back(meter->Value());
+  for (const AnalogMeter* meter : form.TabSheet1->Anals) values.push_back(meter->Value());
   return values;
 }
 
@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, CreationDownloadsLoadsSettingsAndShowsTheOverview) {
   EXPECT_EQ(form.TabSheet1->size(), QSize(630, 405));
   EXPECT_EQ(form.StatusBar1->height(), 19);
   for (int channel = 0; channel < ChannelCount; ++channel) {
-    const TAnal* meter = form.TabSheet1->Anals[channel];
+    const AnalogMeter* meter = form.TabSheet1->Anals[channel];
     EXPECT_EQ(meter->objectName(), QStringLiteral("Anal%1").arg(channel + 1));
     EXPECT_EQ(meter->geometry(), QRect(4, 4, 137, 105));
     EXPECT_EQ(meter->Caption(), QStringLiteral("CH%1 in Volt").arg(channel + 1));

@@ -6,8 +6,8 @@
 #include <set>
 #include <utility>
 
+#include "AnalogMeter.h"
 #include "Diagram.h"
-#include "amm.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ DevicePixels PixelsOf(const QImage& image, TColor color) {
 }
 
 TEST(ControlsAtRatioTwo, TheScreenIsTakenAtRatioTwo) {
-  TAnal meter;
+  AnalogMeter meter;
   ASSERT_EQ(meter.PixelRatio(), 2) << "run with QT_SCALE_FACTOR=2";
   EXPECT_EQ(meter.Image().size(), QSize(380, 290));
   EXPECT_EQ(meter.Image().deviceIndependentSize(), QSizeF(190, 145));
@@ -32,7 +32,7 @@ TEST(ControlsAtRatioTwo, TheScreenIsTakenAtRatioTwo) {
 TEST(ControlsAtRatioTwo, MeterNeedleIsTwoDevicePixelsWideAtTwiceItsCoordinates) {
   // The main window's meter: pivot (68, 94), needle at 2048 straight up to (68, 13), that end
   // pixel not set; the band from row 67 down hides its lower part.
-  TAnal meter;
+  AnalogMeter meter;
   meter.resize(137, 105);
   meter.setMax(4095);
   meter.setScale(QStringLiteral("0;1;2;3;4"));
@@ -49,7 +49,6 @@ TEST(ControlsAtRatioTwo, MeterNeedleIsTwoDevicePixelsWideAtTwiceItsCoordinates) 
 class DiagramAtRatioTwo : public ::testing::Test {
  protected:
   DiagramAtRatioTwo() {
-    DiagramScale = TDiagramScale{};
     diagram.resize(630, 372);  // plot area 540 x 292 at (60, 30)
     diagram.setColor(16384);
     diagram.setColorGrid(clGray);

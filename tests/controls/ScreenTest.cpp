@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "AnalogMeter.h"
 #include "Diagram.h"
 #include "ScreenPixels.h"
-#include "amm.h"
 
 namespace {
 
@@ -41,7 +41,6 @@ class Host {
 class DiagramOnScreen : public ::testing::Test {
  protected:
   DiagramOnScreen() {
-    DiagramScale = TDiagramScale{};
     diagram.resize(630, 372);
     diagram.setColor(16384);
     diagram.setColorGrid(clGray);
@@ -114,7 +113,7 @@ TEST_F(DiagramOnScreen, XorCursorMovesLeaveNoTrace) {
 // Live readings on a meter: one needle, the last one. The face is that of a meter given only the
 // last reading, and the screen shows all of the face.
 TEST(MeterOnScreen, ASeriesOfReadingsLeavesOneNeedle) {
-  const auto makeMeter = [](TAnal& meter) {
+  const auto makeMeter = [](AnalogMeter& meter) {
     meter.resize(137, 105);
     meter.setMax(4095);
     meter.setScale(QStringLiteral("0;1;2;3;4"));
@@ -123,7 +122,7 @@ TEST(MeterOnScreen, ASeriesOfReadingsLeavesOneNeedle) {
   // Wherever a meter starts between two device pixels.
   for (const QPoint at : {QPoint(0, 0), QPoint(1, 1), QPoint(2, 3), QPoint(3, 2), QPoint(5, 7)}) {
     SCOPED_TRACE(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y()).toStdString());
-    TAnal live, fresh;
+    AnalogMeter live, fresh;
     makeMeter(live);
     makeMeter(fresh);
     Host host(live, at);

@@ -1,5 +1,5 @@
 #pragma once
-// TAnal: a panel meter that shows one integer as a needle on a quarter-circle scale, with the
+// AnalogMeter: a panel meter that shows one integer as a needle on a quarter-circle scale, with the
 // number printed in a band below the dial.
 //
 // Every property write is taken only when the value differs (and passes the property's guard);
@@ -16,16 +16,16 @@
 #include <QString>
 #include <memory>
 
-#include "AnalGeometry.h"
+#include "AnalogMeterGeometry.h"
 #include "TBitmap.h"
 #include "TColor.h"
 #include "TGraphicControl.h"
 
-class TAnal : public TGraphicControl {
+class AnalogMeter : public TGraphicControl {
   Q_OBJECT
 
  public:
-  explicit TAnal(QWidget* owner = nullptr);
+  explicit AnalogMeter(QWidget* owner = nullptr);
 
   TColor BKColor() const { return bkColor_; }
   TColor BBColor() const { return bbColor_; }
@@ -52,7 +52,7 @@ class TAnal : public TGraphicControl {
  private:
   template <class T, class Guard>
   void Write(T& field, const T& value, bool shapesDial, Guard guard);
-  void DrawDial(TCanvas& canvas, const AnalGeometry& g);
+  void DrawDial(TCanvas& canvas, const AnalogMeterGeometry& g);
 
   std::unique_ptr<TBitmap> dial_;
   std::unique_ptr<TBitmap> face_;

@@ -1,8 +1,8 @@
-#include "amm.h"
+#include "AnalogMeter.h"
 
 #include <algorithm>
 
-#include "AnalGeometry.h"
+#include "AnalogMeterGeometry.h"
 #include "TBitmap.h"
 
 namespace {
@@ -18,49 +18,49 @@ void Line(TCanvas& canvas, QPoint from, QPoint to) {
 
 // Stores the value and repaints when it differs and the guard lets it pass.
 template <class T, class Guard>
-void TAnal::Write(T& field, const T& value, bool shapesDial, Guard guard) {
+void AnalogMeter::Write(T& field, const T& value, bool shapesDial, Guard guard) {
   if (field == value || !guard(value)) return;
   field = value;
   if (shapesDial) dial_.reset();
   Repaint();
 }
 
-TAnal::TAnal(QWidget* owner) : TGraphicControl(owner) {
+AnalogMeter::AnalogMeter(QWidget* owner) : TGraphicControl(owner) {
   resize(190, 145);
 }
 
-void TAnal::setBKColor(TColor color) {
+void AnalogMeter::setBKColor(TColor color) {
   Write(bkColor_, color, true, any);
 }
-void TAnal::setBBColor(TColor color) {
+void AnalogMeter::setBBColor(TColor color) {
   Write(bbColor_, color, false, any);
 }
-void TAnal::setNeedleColor(TColor color) {
+void AnalogMeter::setNeedleColor(TColor color) {
   Write(needleColor_, color, false, any);
 }
-void TAnal::setValue(int value) {
+void AnalogMeter::setValue(int value) {
   Write(value_, value, false, any);
 }
-void TAnal::setMax(int max) {
+void AnalogMeter::setMax(int max) {
   Write(max_, max, false, [](int v) { return v > 1; });
 }
-void TAnal::setMinor(int minor) {
+void AnalogMeter::setMinor(int minor) {
   Write(minor_, minor, true, [](int v) { return v >= 0 && v <= 10; });
 }
-void TAnal::setScale(const QString& scale) {
+void AnalogMeter::setScale(const QString& scale) {
   Write(scale_, scale, true, [](const QString& v) { return v.size() > 2; });
 }
-void TAnal::setCaption(const QString& caption) {
+void AnalogMeter::setCaption(const QString& caption) {
   Write(caption_, caption, true, any);
 }
 
-void TAnal::changeEvent(QEvent* event) {
+void AnalogMeter::changeEvent(QEvent* event) {
   dial_.reset();  // system colours may resolve differently now
   TGraphicControl::changeEvent(event);
 }
 
 // Dial area, caption, major ticks with their labels, and minor ticks, in that order.
-void TAnal::DrawDial(TCanvas& c, const AnalGeometry& g) {
+void AnalogMeter::DrawDial(TCanvas& c, const AnalogMeterGeometry& g) {
   QString rest = scale_;
   const int divisions = CountDivisions(scale_);
   auto point = [&g](double alpha, double f) { return DialPoint(g, alpha, f); };
@@ -89,8 +89,8 @@ void TAnal::DrawDial(TCanvas& c, const AnalGeometry& g) {
   }
 }
 
-void TAnal::Paint() {
-  const AnalGeometry g = ComputeAnalGeometry(Width(), Height());
+void AnalogMeter::Paint() {
+  const AnalogMeterGeometry g = ComputeAnalogMeterGeometry(Width(), Height());
   // The kept images follow the control's size and pixel ratio.
   const auto stale = [this](const std::unique_ptr<TBitmap>& bitmap) {
     return !bitmap || bitmap->Width() != Width() || bitmap->Height() != Height() ||

@@ -5,7 +5,7 @@
 #include <QPoint>
 #include <QString>
 
-struct AnalGeometry {
+struct AnalogMeterGeometry {
   int MeanSize = 0;
   int BandTop = 0;  // rows 0..BandTop-1 are the dial area, the rest the band
   int PivotX = 0;
@@ -13,11 +13,11 @@ struct AnalGeometry {
   int Radius = 0;
 };
 
-AnalGeometry ComputeAnalGeometry(int width, int height);
+AnalogMeterGeometry ComputeAnalogMeterGeometry(int width, int height);
 
 // The point at alpha degrees (0 left of the pivot, 90 straight up, 180 right) and a fraction f of
 // the radius, rounded half to even.
-QPoint DialPoint(const AnalGeometry& geometry, double alpha, double f);
+QPoint DialPoint(const AnalogMeterGeometry& geometry, double alpha, double f);
 
 // The number of ";" in the scale text, or 1 when there is none; there is one more major tick.
 int CountDivisions(const QString& scale);

@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "AnalGeometry.h"
-#include "amm.h"
+#include "AnalogMeter.h"
+#include "AnalogMeterGeometry.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr TColor kBand = clAqua;
 constexpr TColor kNeedle = clRed;
 
 // The main window's meter, with fixed colours so that every pixel tells what covers it.
-void MakeMainMeter(TAnal& meter, TColor needle = kNeedle) {
+void MakeMainMeter(AnalogMeter& meter, TColor needle = kNeedle) {
   meter.resize(137, 105);
   meter.setBKColor(kDial);
   meter.setBBColor(kBand);
@@ -48,8 +48,8 @@ class MainMeter : public ::testing::Test {
     return probe.TextCell(at.x(), at.y(), text);
   }
 
-  TAnal meter;
-  const AnalGeometry g = ComputeAnalGeometry(137, 105);
+  AnalogMeter meter;
+  const AnalogMeterGeometry g = ComputeAnalogMeterGeometry(137, 105);
 };
 
 TEST_F(MainMeter, FaceShowsDialTicksLabelsNeedleBandAndReadout) {
@@ -96,30 +96,38 @@ TEST_F(MainMeter, NeedleFollowsTheValue) {
 TEST_F(MainMeter, GuardsDecideWhichWritesAreTaken) {
   struct {
     const char* what;
-    std::function<void(TAnal&)> write;
-    std::function<bool(const TAnal&)> taken;
+    std::function<void(AnalogMeter&)> write;
+    std::function<bool(const AnalogMeter&)> taken;
     bool expected;
   } cases[] = {
-      {"Max 1", [](TAnal& m) { m.setMax(1); }, [](const TAnal& m) { return m.Max() == 1; }, false},
-      {"Max 0", [](TAnal& m) { m.setMax(0); }, [](const TAnal& m) { return m.Max() == 0; }, false},
-      {"Max -1", [](TAnal& m) { m.setMax(-1); }, [](const TAnal& m) { return m.Max() == -1; }, false},
-      {"Max 2", [](TAnal& m) { m.setMax(2); }, [](const TAnal& m) { return m.Max() == 2; }, true},
-      {"Minor -1", [](TAnal& m) { m.setMinor(-1); }, [](const TAnal& m) { return m.Minor() == -1; }, false},
-      {"Minor 11", [](TAnal& m) { m.setMinor(11); }, [](const TAnal& m) { return m.Minor() == 11; }, false},
-      {"Minor 0", [](TAnal& m) { m.setMinor(0); }, [](const TAnal& m) { return m.Minor() == 0; }, true},
-      {"Minor 10", [](TAnal& m) { m.setMinor(10); }, [](const TAnal& m) { return m.Minor() == 10; }, true},
-      {"Scale 2 chars", [](TAnal& m) { m.setScale("0;"); }, [](const TAnal& m) { return m.Scale() == "0;"; },
+      {"Max 1", [](AnalogMeter& m) { m.setMax(1); }, [](const AnalogMeter& m) { return m.Max() == 1; },
        false},
-      {"Scale 3 chars", [](TAnal& m) { m.setScale("0;1"); },
-       [](const TAnal& m) { return m.Scale() == "0;1"; }, true},
-      {"Caption empty", [](TAnal& m) { m.setCaption(""); },
-       [](const TAnal& m) { return m.Caption().isEmpty(); }, true},
-      {"Value -7", [](TAnal& m) { m.setValue(-7); }, [](const TAnal& m) { return m.Value() == -7; }, true},
-      {"Value 99999", [](TAnal& m) { m.setValue(99999); }, [](const TAnal& m) { return m.Value() == 99999; },
+      {"Max 0", [](AnalogMeter& m) { m.setMax(0); }, [](const AnalogMeter& m) { return m.Max() == 0; },
+       false},
+      {"Max -1", [](AnalogMeter& m) { m.setMax(-1); }, [](const AnalogMeter& m) { return m.Max() == -1; },
+       false},
+      {"Max 2", [](AnalogMeter& m) { m.setMax(2); }, [](const AnalogMeter& m) { return m.Max() == 2; }, true},
+      {"Minor -1", [](AnalogMeter& m) { m.setMinor(-1); },
+       [](const AnalogMeter& m) { return m.Minor() == -1; }, false},
+      {"Minor 11", [](AnalogMeter& m) { m.setMinor(11); },
+       [](const AnalogMeter& m) { return m.Minor() == 11; }, false},
+      {"Minor 0", [](AnalogMeter& m) { m.setMinor(0); }, [](const AnalogMeter& m) { return m.Minor() == 0; },
        true},
+      {"Minor 10", [](AnalogMeter& m) { m.setMinor(10); },
+       [](const AnalogMeter& m) { return m.Minor() == 10; }, true},
+      {"Scale 2 chars", [](AnalogMeter& m) { m.setScale("0;"); },
+       [](const AnalogMeter& m) { return m.Scale() == "0;"; }, false},
+      {"Scale 3 chars", [](AnalogMeter& m) { m.setScale("0;1"); },
+       [](const AnalogMeter& m) { return m.Scale() == "0;1"; }, true},
+      {"Caption empty", [](AnalogMeter& m) { m.setCaption(""); },
+       [](const AnalogMeter& m) { return m.Caption().isEmpty(); }, true},
+      {"Value -7", [](AnalogMeter& m) { m.setValue(-7); },
+       [](const AnalogMeter& m) { return m.Value() == -7; }, true},
+      {"Value 99999", [](AnalogMeter& m) { m.setValue(99999); },
+       [](const AnalogMeter& m) { return m.Value() == 99999; }, true},
   };
   for (const auto& c : cases) {
-    TAnal m;
+    AnalogMeter m;
     m.setMax(4095);
     m.setScale("0;1;2;3;4");
     m.Canvas()->SetPixel(1, 1, clFuchsia);
@@ -150,7 +158,7 @@ TEST_F(MainMeter, UnchangedWritesDrawNothing) {
 // is the one a new meter draws for the last reading.
 TEST_F(MainMeter, FaceAfterReadingsIsTheFaceOfTheLastReading) {
   const auto faceOf = [](int value, TColor needle) {
-    TAnal fresh;
+    AnalogMeter fresh;
     MakeMainMeter(fresh, needle);
     fresh.setValue(value);
     return fresh.Image().copy();
@@ -208,8 +216,8 @@ TEST_F(MainMeter, ScaleWithoutSeparatorLabelsBothEndsWithTheWholeText) {
   EXPECT_EQ(At(DialPoint(g, 90, 0.92)), clBlack);  // the minor tick halfway
 }
 
-TEST(Anal, NewMeterHasItsInitialValues) {
-  TAnal meter;
+TEST(AnalogMeter, NewMeterHasItsInitialValues) {
+  AnalogMeter meter;
   EXPECT_EQ(meter.Width(), 190);
   EXPECT_EQ(meter.Height(), 145);
   EXPECT_EQ(meter.BKColor(), clWindow);
@@ -222,17 +230,17 @@ TEST(Anal, NewMeterHasItsInitialValues) {
   EXPECT_EQ(meter.Caption(), "Volt");
 }
 
-TEST(Anal, WideMeterIsAllDial) {
-  TAnal meter;
+TEST(AnalogMeter, WideMeterIsAllDial) {
+  AnalogMeter meter;
   meter.resize(264, 100);
   meter.setBKColor(kDial);
   meter.setBBColor(kBand);
   for (int x = 0; x < 264; x += 7) EXPECT_NE(meter.Canvas()->Pixel(x, 99), kBand);
 }
 
-TEST(Anal, WriteWithoutASurfaceIsDrawnAtTheFirstPaint) {
+TEST(AnalogMeter, WriteWithoutASurfaceIsDrawnAtTheFirstPaint) {
   QWidget window;
-  TAnal meter(&window);
+  AnalogMeter meter(&window);
   meter.resize(0, 0);
   meter.setBKColor(kDial);  // nothing to draw on: taken, not drawn
   EXPECT_EQ(meter.BKColor(), kDial);

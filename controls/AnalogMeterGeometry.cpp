@@ -1,10 +1,10 @@
-#include "AnalGeometry.h"
+#include "AnalogMeterGeometry.h"
 
 #include <cmath>
 #include <numbers>
 
-AnalGeometry ComputeAnalGeometry(int width, int height) {
-  AnalGeometry g;
+AnalogMeterGeometry ComputeAnalogMeterGeometry(int width, int height) {
+  AnalogMeterGeometry g;
   g.MeanSize = (width + height) / 2;
   g.BandTop = (5 * g.MeanSize) / 9;
   g.PivotX = width / 2;
@@ -13,7 +13,7 @@ AnalGeometry ComputeAnalGeometry(int width, int height) {
   return g;
 }
 
-QPoint DialPoint(const AnalGeometry& geometry, double alpha, double f) {
+QPoint DialPoint(const AnalogMeterGeometry& geometry, double alpha, double f) {
   const double radians = alpha / 180 * std::numbers::pi;
   // nearbyint under the default rounding mode rounds halves to the even neighbour.
   const auto x = static_cast<int>(std::nearbyint(f * geometry.Radius * std::cos(radians)));

@@ -2,18 +2,18 @@
 
 #include <QStringList>
 
-#include "AnalGeometry.h"
+#include "AnalogMeterGeometry.h"
 
 namespace {
 
-TEST(AnalGeometry, MainWindowAndNewMeterSizes) {
-  const AnalGeometry main = ComputeAnalGeometry(137, 105);
+TEST(AnalogMeterGeometry, MainWindowAndNewMeterSizes) {
+  const AnalogMeterGeometry main = ComputeAnalogMeterGeometry(137, 105);
   EXPECT_EQ(main.MeanSize, 121);
   EXPECT_EQ(main.BandTop, 67);
   EXPECT_EQ(QPoint(main.PivotX, main.PivotY), QPoint(68, 94));
   EXPECT_EQ(main.Radius, 81);
 
-  const AnalGeometry fresh = ComputeAnalGeometry(190, 145);
+  const AnalogMeterGeometry fresh = ComputeAnalogMeterGeometry(190, 145);
   EXPECT_EQ(fresh.MeanSize, 167);
   EXPECT_EQ(fresh.BandTop, 92);
   EXPECT_EQ(QPoint(fresh.PivotX, fresh.PivotY), QPoint(95, 130));
@@ -31,7 +31,7 @@ class MainMeterDialPoints : public ::testing::TestWithParam<DialCase> {};
 
 TEST_P(MainMeterDialPoints, LandOnTheWorkedPixels) {
   const DialCase& c = GetParam();
-  EXPECT_EQ(DialPoint(ComputeAnalGeometry(137, 105), c.alpha, c.f), c.expected) << c.what;
+  EXPECT_EQ(DialPoint(ComputeAnalogMeterGeometry(137, 105), c.alpha, c.f), c.expected) << c.what;
 }
 
 // The 137 x 105 meter of the main window with Scale "0;1;2;3;4", Minor 1, Max 4095.
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialCase{"needle 2048", NeedleAngle(2048, 4095), 1.0, {68, 13}},
         DialCase{"needle 4095", NeedleAngle(4095, 4095), 1.0, {125, 37}}));
 
-TEST(AnalGeometry, TickAnglesOfTheNewMeter) {
+TEST(AnalogMeterGeometry, TickAnglesOfTheNewMeter) {
   const int divisions = CountDivisions(QStringLiteral("0;1;2;3;4;5"));
   ASSERT_EQ(divisions, 5);
   const double majors[] = {45, 63, 81, 99, 117, 135};
@@ -64,7 +64,7 @@ TEST(AnalGeometry, TickAnglesOfTheNewMeter) {
   for (int k = 0; k < divisions; ++k) EXPECT_DOUBLE_EQ(MajorTickAngle(k, divisions) + step, 54 + 18 * k);
 }
 
-TEST(AnalGeometry, ScaleLabelsComeOffTheFrontOneByOne) {
+TEST(AnalogMeterGeometry, ScaleLabelsComeOffTheFrontOneByOne) {
   struct {
     const char* scale;
     int divisions;
@@ -85,12 +85,12 @@ TEST(AnalGeometry, ScaleLabelsComeOffTheFrontOneByOne) {
   }
 }
 
-TEST(AnalGeometry, WideMeterPutsTheBandBelowTheControl) {
+TEST(AnalogMeterGeometry, WideMeterPutsTheBandBelowTheControl) {
   // About 2.6 times as wide as high: the dial area fills the whole control.
-  const AnalGeometry g = ComputeAnalGeometry(264, 100);
+  const AnalogMeterGeometry g = ComputeAnalogMeterGeometry(264, 100);
   EXPECT_GE(g.BandTop, 100);
   EXPECT_GE(g.PivotY, g.BandTop);
-  EXPECT_LT(ComputeAnalGeometry(250, 100).BandTop, 100);
+  EXPECT_LT(ComputeAnalogMeterGeometry(250, 100).BandTop, 100);
 }
 
 }  // namespace
