@@ -76,10 +76,10 @@ void TDiagram::setYdiv(double value) {
 }
 
 void TDiagram::Paint() {
-  DiagramScale.PlotLeft = MarginLeft;
-  DiagramScale.PlotTop = MarginTop;
-  DiagramScale.PlotWidth = Width() - MarginLeft - MarginRight;
-  DiagramScale.PlotHeight = Height() - MarginTop - MarginBottom;
+  scale_.PlotLeft = MarginLeft;
+  scale_.PlotTop = MarginTop;
+  scale_.PlotWidth = Width() - MarginLeft - MarginRight;
+  scale_.PlotHeight = Height() - MarginTop - MarginBottom;
 
   // The brush stays solid in the background colour, so every text gets an opaque cell in it.
   TCanvas& c = *Canvas();
@@ -107,12 +107,12 @@ void TDiagram::DrawGrid(double xmin, double xmax, double xdiv, double ymin, doub
   // Written so that NaN limits count as invalid too.
   if (!(xmax > xmin) || !(ymax > ymin)) return;
 
-  DiagramScale.ScaleXmin = xmin;
-  DiagramScale.ScaleXmax = xmax;
-  DiagramScale.ScaleXstep = xstep;
-  DiagramScale.ScaleYmin = ymin;
-  DiagramScale.ScaleYmax = ymax;
-  DiagramScale.ScaleYstep = ystep;
+  scale_.ScaleXmin = xmin;
+  scale_.ScaleXmax = xmax;
+  scale_.ScaleXstep = xstep;
+  scale_.ScaleYmin = ymin;
+  scale_.ScaleYmax = ymax;
+  scale_.ScaleYstep = ystep;
 
   // An extreme value that cannot be mapped or labelled ends the axes where they got to; the
   // rest of the paint goes on.
@@ -125,7 +125,7 @@ void TDiagram::DrawGrid(double xmin, double xmax, double xdiv, double ymin, doub
 
 void TDiagram::DrawXAxis() {
   TCanvas& c = *Canvas();
-  const TDiagramScale& s = DiagramScale;
+  const TDiagramScale& s = scale_;
   const int th = c.TextHeight(QStringLiteral("W"));
   const int bottom = s.PlotTop + s.PlotHeight;
 
@@ -145,7 +145,7 @@ void TDiagram::DrawXAxis() {
 
 void TDiagram::DrawYAxis() {
   TCanvas& c = *Canvas();
-  const TDiagramScale& s = DiagramScale;
+  const TDiagramScale& s = scale_;
   const int tw = c.TextWidth(QStringLiteral("W"));
   const int th = c.TextHeight(QStringLiteral("W"));
 
@@ -182,7 +182,7 @@ void TDiagram::DrawLine(double x1, double y1, double x2, double y2) {
   c.Pen.Color = colorLine_;
   TPixelLine line;
   try {
-    line = MapLine(DiagramScale, x1, y1, x2, y2);
+    line = MapLine(scale_, x1, y1, x2, y2);
   } catch (const DiagramMappingError&) {
     return;
   }

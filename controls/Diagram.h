@@ -3,8 +3,9 @@
 // the owner fills with its data in OnPainted, through DrawLine and DrawPoint in data units.
 //
 // The chart draws straight into the control's retained image and keeps no data: every Paint
-// wipes what was drawn, and raises OnPainted last so that the owner can draw it again. All
-// diagrams map data to pixels through the shared DiagramScale, which the last Paint wrote.
+// wipes what was drawn, and raises OnPainted last so that the owner can draw it again. Each
+// diagram maps data to pixels through its own scale, which its last Paint wrote: a drawing made
+// from a timer lands on this diagram's axes even when another diagram has painted since.
 //
 // Property writes are taken only when the value differs (captions always); the colours of the
 // grid, text and background, Sample and the axis limits and steps then repaint before the write
@@ -62,17 +63,20 @@ class TDiagram : public TGraphicControl {
   // Raised with the diagram as sender at the end of every Paint.
   std::function<void(QObject* sender)> OnPainted;
 
-  // Drawing in data units, at once and on top of the chart, through the shared scale. A value
+  // Drawing in data units, at once and on top of the chart, through this diagram's scale. A value
   // that has no pixel (no valid scale yet, an extreme value) draws nothing.
   void DrawLine(double x1, double y1, double x2, double y2);  // in ColorLine, end pixel not set
   void DrawPoint(double x, double y);  // a 9 x 9 diamond outline in ColorPoint, each pixel once
   // The canvas Paint draws with; the owner may switch its pen to XOR and must switch it back.
   TCanvas* GetCanvas() { return Canvas(); }
 
-  // The shared scale's mapping of a data value to a pixel column or row; throws
-  // DiagramMappingError when the value has no pixel.
-  int MapX(double x) const { return ::MapX(DiagramScale, x); }
-  int MapY(double y) const { return ::MapY(DiagramScale, y); }
+  // The scale of the last paint: the plot area always, the ranges and steps of the last paint
+  // whose ranges were valid; all zero before the first paint.
+  const TDiagramScale& Scale() const { return scale_; }
+  // Its mapping of a data value to a pixel column or row; throws DiagramMappingError when the
+  // value has no pixel.
+  int MapX(double x) const { return ::MapX(scale_, x); }
+  int MapY(double y) const { return ::MapY(scale_, y); }
 
   // The base control's hint, shown as a tool tip while ShowHint is on.
   QString Hint() const { return hint_; }
@@ -121,6 +125,7 @@ class TDiagram : public TGraphicControl {
   static constexpr int GridWidth = 1;
   static constexpr int MarkerSize = 4;
 
+  TDiagramScale scale_;
   TColor color_ = clWindow;
   TColor colorGrid_ = clGray;
   TColor colorText_ = clBlack;

@@ -1,7 +1,5 @@
 #include "DiagramScale.h"
 
-TDiagramScale DiagramScale;
-
 void ThrowNoPixel() {
   throw DiagramMappingError("diagram value has no pixel");
 }

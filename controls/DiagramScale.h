@@ -1,7 +1,7 @@
 #pragma once
-// The one scale record of all diagrams: the ranges and grid steps of the last paint with valid
-// ranges, and the plot area of the last paint of any diagram. Every diagram maps data values to
-// pixels through it, so the diagram that painted last decides where a drawing lands.
+// A diagram's scale: the ranges and grid steps of its last paint with valid ranges, and the plot
+// area of its last paint. Each diagram keeps its own and maps data values to pixels through it, so
+// a drawing lands where that diagram's last paint put its axes, whichever diagram painted since.
 
 #include <cmath>
 #include <stdexcept>
@@ -21,9 +21,6 @@ struct TDiagramScale {
   int PlotWidth = 0;
   int PlotHeight = 0;
 };
-
-// Shared by every TDiagram of the program; all zero until the first paint.
-extern TDiagramScale DiagramScale;
 
 // Raised when a value has no pixel: the rounded position is not a finite number within reach of
 // an int (an empty or infinite range, an extreme value).

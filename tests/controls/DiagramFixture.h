@@ -27,17 +27,14 @@ std::vector<int> RowsIn(TDiagram& diagram, int column, TColor color);
 int TextHeightW();
 int TextWidthW();
 
-// The diagrams start from an unpainted shared scale, as at program start.
 class DiagramTestBase : public ::testing::Test {
  protected:
-  DiagramTestBase() { DiagramScale = TDiagramScale{}; }
-
   // Counts OnPainted and keeps the scale that the handler saw.
   void CountPaints(TDiagram& diagram) {
     diagram.OnPainted = [this, &diagram](QObject* sender) {
       ++painted;
       EXPECT_EQ(sender, &diagram);
-      scaleSeenByHandler = DiagramScale;
+      scaleSeenByHandler = diagram.Scale();
     };
   }
 

@@ -1,4 +1,4 @@
-// Drawing in data units on the chart: lines, point markers, XOR and the shared scale.
+// Drawing in data units on the chart: lines, point markers, XOR and whose scale a drawing takes.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -117,16 +117,23 @@ TEST_F(DiagramTestBase, SampleFigureOnAFreshDiagramPrecedesOnPainted) {
   EXPECT_EQ(PixelsIn(fresh, clMaroon), Diamond(112, 120));
 }
 
-TEST_F(XyDiagram, DrawingOutsideOnPaintedUsesTheScaleOfTheLastPaint) {
-  TDiagram fresh;  // 0 to 100 on a 210 x 120 plot area
-  fresh.Repaint();
-  xy.DrawPoint(25, 25);
-  EXPECT_EQ(PixelsIn(xy, kLightYellow), Diamond(112, 120));
+TEST_F(XyDiagram, DrawingLandsOnTheScaleOfTheDiagramsOwnLastPaint) {
+  // Another diagram of another size and range paints after this one, as the other page's diagram
+  // does while this one's timer goes on drawing.
+  TDiagram other;  // 0 to 100 on a 210 x 120 plot area
+  other.Repaint();
+  xy.DrawPoint(2, 2);
+  EXPECT_EQ(PixelsIn(xy, kLightYellow), Diamond(330, 176));
+  xy.DrawLine(0, 0, 4, 4);
+  EXPECT_TRUE(PixelsIn(xy, clGreen).count({60, 322}));
+  EXPECT_EQ(PixelsIn(xy, clGreen).size(), 540u);
+  other.DrawPoint(25, 25);
+  EXPECT_EQ(PixelsIn(other, clMaroon), Diamond(112, 120));
 
-  // Inside its own OnPainted a diagram plots with its own scale.
+  // Inside its own OnPainted a diagram plots with its own scale too.
   xy.OnPainted = [&](QObject*) { xy.DrawPoint(2, 2); };
-  fresh.Repaint();
   xy.Repaint();
+  other.Repaint();
   EXPECT_EQ(PixelsIn(xy, kLightYellow), Diamond(330, 176));
 }
 

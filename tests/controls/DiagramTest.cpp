@@ -20,14 +20,14 @@ std::vector<QString> Labels(std::initializer_list<const char*> texts) {
 }
 
 TEST_F(XyDiagram, PlotAreaGridAndAxisLinesLieOnTheWorkedPixels) {
-  EXPECT_EQ(DiagramScale.PlotLeft, 60);
-  EXPECT_EQ(DiagramScale.PlotTop, 30);
-  EXPECT_EQ(DiagramScale.PlotWidth, 540);
-  EXPECT_EQ(DiagramScale.PlotHeight, 292);
-  EXPECT_EQ(DiagramScale.ScaleXmax, 4);
-  EXPECT_EQ(DiagramScale.ScaleXstep, 0.4);
-  EXPECT_EQ(DiagramScale.ScaleYmax, 4);
-  EXPECT_EQ(DiagramScale.ScaleYstep, 0.4);
+  EXPECT_EQ(xy.Scale().PlotLeft, 60);
+  EXPECT_EQ(xy.Scale().PlotTop, 30);
+  EXPECT_EQ(xy.Scale().PlotWidth, 540);
+  EXPECT_EQ(xy.Scale().PlotHeight, 292);
+  EXPECT_EQ(xy.Scale().ScaleXmax, 4);
+  EXPECT_EQ(xy.Scale().ScaleXstep, 0.4);
+  EXPECT_EQ(xy.Scale().ScaleYmax, 4);
+  EXPECT_EQ(xy.Scale().ScaleYstep, 0.4);
 
   const std::vector<int> columns{60, 114, 168, 222, 276, 330, 384, 438, 492, 546, 600};
   const std::vector<int> rows{30, 59, 88, 118, 147, 176, 205, 234, 264, 293, 322};
@@ -68,10 +68,10 @@ TEST_F(DiagramTestBase, FreshDiagramShowsZeroToHundredOnBothAxes) {
   TDiagram fresh;
   EXPECT_EQ(fresh.Width(), 300);
   EXPECT_EQ(fresh.Height(), 200);
-  EXPECT_EQ(DiagramScale.PlotWidth, 0) << "construction does not paint";
+  EXPECT_EQ(fresh.Scale().PlotWidth, 0) << "construction does not paint";
   fresh.Repaint();
-  EXPECT_EQ(DiagramScale.PlotWidth, 210);
-  EXPECT_EQ(DiagramScale.PlotHeight, 120);
+  EXPECT_EQ(fresh.Scale().PlotWidth, 210);
+  EXPECT_EQ(fresh.Scale().PlotHeight, 120);
 
   const QRgb window = ColorToRgb(clWindow);
   EXPECT_EQ(fresh.Canvas()->Pixel(0, 0), RgbColor(qRed(window), qGreen(window), qBlue(window)));
@@ -221,19 +221,19 @@ TEST_F(XyDiagram, LineAndPointColoursAndCaptionsAreStoredWithoutRepainting) {
   EXPECT_TRUE(ShowsText(xy, 60 - 2 * th, 176, TA_BOTTOM | TA_CENTER, QStringLiteral("Ch4 in V"), 900));
 }
 
-TEST_F(XyDiagram, EmptyRangePaintsTheBackgroundOnlyAndKeepsTheLastValidRanges) {
-  TDiagram fresh;  // 0 to 100 on a 300 x 200 plot area
-  fresh.Repaint();
+TEST_F(XyDiagram, EmptyRangePaintsTheBackgroundOnlyAndKeepsItsLastValidRanges) {
+  TDiagram other;  // 0 to 100 on a 210 x 120 plot area; its paint does not touch this scale
+  other.Repaint();
 
   xy.setXmax(-1);
   EXPECT_EQ(painted, 1);
   EXPECT_EQ(RowsIn(xy, 330, kDarkGreen).size(), 372u);
   EXPECT_EQ(ColumnsIn(xy, 326 + 5, kDarkGreen).size(), 630u);
-  // The handler plots with this diagram's plot area and the ranges of the last valid paint.
+  // The handler plots with this diagram's plot area and the ranges of its last valid paint.
   EXPECT_EQ(scaleSeenByHandler.PlotWidth, 540);
   EXPECT_EQ(scaleSeenByHandler.PlotHeight, 292);
-  EXPECT_EQ(scaleSeenByHandler.ScaleXmax, 100);
-  EXPECT_EQ(scaleSeenByHandler.ScaleYstep, 10);
+  EXPECT_EQ(scaleSeenByHandler.ScaleXmax, 4);
+  EXPECT_EQ(scaleSeenByHandler.ScaleYstep, 0.4);
 
   xy.setXmax(4);
   xy.setYmin(4);  // equal limits are no range either
@@ -249,8 +249,8 @@ TEST_F(DiagramTestBase, NarrowDiagramMapsBackwardsWithoutFailing) {
   narrow.resize(80, 60);
   narrow.Repaint();
   EXPECT_EQ(painted, 1);
-  EXPECT_EQ(DiagramScale.PlotWidth, -10);
-  EXPECT_EQ(DiagramScale.PlotHeight, -20);
+  EXPECT_EQ(narrow.Scale().PlotWidth, -10);
+  EXPECT_EQ(narrow.Scale().PlotHeight, -20);
   EXPECT_EQ(narrow.MapX(100), 50);
   EXPECT_EQ(narrow.MapY(100), 30);
   // The X line at 100 runs from row 10 (the axis) down towards row 30.
