@@ -14,19 +14,17 @@
 namespace {
 
 struct ChannelPlace {
-  const char* panel;
   int left, top;
 };
 
 // The channel panels inside the group box, channel 1 first.
 constexpr ChannelPlace kChannelPlaces[ChannelCount] = {
-    {"Panel1", 8, 20},  {"Panel4", 156, 20},  {"Panel5", 320, 20},   {"Panel6", 468, 20},
-    {"Panel7", 8, 168}, {"Panel9", 156, 168}, {"Panel10", 320, 168}, {"Panel11", 468, 168},
+    {8, 20}, {156, 20}, {320, 20}, {468, 20}, {8, 168}, {156, 168}, {320, 168}, {468, 168},
 };
 
 QLabel* MakeTitle(QWidget* page) {
   auto* title = new QLabel(QStringLiteral("Morlu8/12 USB"), page);
-  title->setObjectName(QStringLiteral("Label33"));
+  title->setObjectName(QStringLiteral("title"));
   title->setGeometry(56, 8, 327, 55);
   TFont titleFont;
   titleFont.Name = QStringLiteral("Arial");
@@ -47,32 +45,32 @@ QLabel* MakeTitle(QWidget* page) {
 }  // namespace
 
 OverviewPage::OverviewPage(QWidget* parent) : WindowPage(parent) {
-  setObjectName(QStringLiteral("TabSheet1"));
-  Label33 = MakeTitle(this);
+  setObjectName(QStringLiteral("overviewPage"));
+  Title = MakeTitle(this);
 
-  atom = new TAtomAnimator(this);
-  atom->setObjectName(QStringLiteral("atom"));
-  atom->setGeometry(8, 24, 34, 24);
+  Atom = new TAtomAnimator(this);
+  Atom->setObjectName(QStringLiteral("atom"));
+  Atom->setGeometry(8, 24, 34, 24);
 
-  Label1 = new QLabel(QStringLiteral("Version 1.1"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(400, 40, 53, 13);
+  VersionLabel = new QLabel(QStringLiteral("Version 1.1"), this);
+  VersionLabel->setObjectName(QStringLiteral("versionLabel"));
+  VersionLabel->setGeometry(400, 40, 53, 13);
 
-  GroupBox6 = new QGroupBox(QStringLiteral("Eingänge"), this);
-  GroupBox6->setObjectName(QStringLiteral("GroupBox6"));
-  GroupBox6->setGeometry(4, 88, 621, 317);
+  InputsBox = new QGroupBox(QStringLiteral("Eingänge"), this);
+  InputsBox->setObjectName(QStringLiteral("inputsBox"));
+  InputsBox->setGeometry(4, 88, 621, 317);
 
   for (int channel = 0; channel < ChannelCount; ++channel) {
     const ChannelPlace& place = kChannelPlaces[channel];
-    auto* panel = new QFrame(GroupBox6);
-    panel->setObjectName(QString::fromLatin1(place.panel));
+    auto* panel = new QFrame(InputsBox);
+    panel->setObjectName(QStringLiteral("channelPanel%1").arg(channel + 1));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(1);
     panel->setGeometry(place.left, place.top, 145, 129);
-    Panels[channel] = panel;
+    ChannelPanels[channel] = panel;
 
     auto* meter = new AnalogMeter(panel);
-    meter->setObjectName(QStringLiteral("Anal%1").arg(channel + 1));
+    meter->setObjectName(QStringLiteral("meter%1").arg(channel + 1));
     meter->SetBounds(4, 4, 137, 105);
     meter->setBKColor(clWindow);
     meter->setBBColor(clInactiveCaption);
@@ -82,27 +80,27 @@ OverviewPage::OverviewPage(QWidget* parent) : WindowPage(parent) {
     meter->setMinor(1);
     meter->setScale(QStringLiteral("0;1;2;3;4"));
     meter->setCaption(QStringLiteral("CH%1 in Volt").arg(channel + 1));
-    Anals[channel] = meter;
+    Meters[channel] = meter;
 
     auto* bar = new TProgressBar(panel);
-    bar->setObjectName(QStringLiteral("ProgressBar%1").arg(channel + 1));
+    bar->setObjectName(QStringLiteral("bar%1").arg(channel + 1));
     bar->setGeometry(4, 112, 137, 13);
     bar->setRange(0, FullScaleCount);
     bar->setValue(0);
     bar->setTextVisible(false);
     bar->setAccessibleName(QStringLiteral("CH%1").arg(channel + 1));
-    ProgressBars[channel] = bar;
+    Bars[channel] = bar;
   }
 }
 
 void OverviewPage::ShowReadings(const TChannelValues& values) {
   for (int channel = 0; channel < ChannelCount; ++channel) {
-    Anals[channel]->setValue(values[channel]);
+    Meters[channel]->setValue(values[channel]);
     // A bar ignores values outside its range; the nearest end is what it can show.
-    ProgressBars[channel]->SetPosition(std::clamp(values[channel], 0, FullScaleCount));
+    Bars[channel]->SetPosition(std::clamp(values[channel], 0, FullScaleCount));
   }
 }
 
 void OverviewPage::SetBoxPresent(bool present) {
-  atom->setAnimate(present);
+  Atom->setAnimate(present);
 }

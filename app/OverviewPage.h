@@ -24,11 +24,11 @@ class OverviewPage : public WindowPage {
   // The atom moves while the box is there.
   void SetBoxPresent(bool present);
 
-  QLabel* Label33 = nullptr;
-  TAtomAnimator* atom = nullptr;
-  QLabel* Label1 = nullptr;
-  QGroupBox* GroupBox6 = nullptr;
-  std::array<QFrame*, ChannelCount> Panels{};
-  std::array<AnalogMeter*, ChannelCount> Anals{};
-  std::array<TProgressBar*, ChannelCount> ProgressBars{};
+  QLabel* Title = nullptr;
+  TAtomAnimator* Atom = nullptr;
+  QLabel* VersionLabel = nullptr;
+  QGroupBox* InputsBox = nullptr;
+  std::array<QFrame*, ChannelCount> ChannelPanels{};
+  std::array<AnalogMeter*, ChannelCount> Meters{};
+  std::array<TProgressBar*, ChannelCount> Bars{};
 };

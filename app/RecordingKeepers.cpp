@@ -8,7 +8,7 @@
 #include <span>
 
 #include "RecordingProgress.h"
-#include "TTrackBar.h"
+#include "StepSlider.h"
 #include "TimePage.h"
 #include "TimeRecordText.h"
 #include "WriteAlong.h"

@@ -21,7 +21,7 @@ constexpr int kChannelBoxLeft[ChannelCount] = {232, 280, 328, 376, 432, 480, 528
 }  // namespace
 
 TimePage::TimePage(QWidget* parent) : WindowPage(parent) {
-  setObjectName(QStringLiteral("TabSheet2"));
+  setObjectName(QStringLiteral("timePage"));
   Panel3 = MakeToolPanel("Panel3", this);
 
   YTBUTTON = MakeStartStopButton("YTBUTTON", QStringLiteral("Start/Stop der Messung"), Panel3);

@@ -7,11 +7,11 @@
 #include <span>
 
 #include "Diagram.h"
+#include "FilledRectangle.h"
 #include "PageTools.h"
+#include "StepSlider.h"
 #include "TProgressBar.h"
-#include "TShape.h"
 #include "TTimer.h"
-#include "TTrackBar.h"
 #include "XyRecordText.h"
 #include "usbhard.h"
 
@@ -29,9 +29,9 @@ QLabel* MakeLabel(const char* name, const QString& caption, int left, int top, Q
   return label;
 }
 
-TTrackBar* MakeTrackBar(const char* name, int left, int max, int position, const QString& hint,
-                        QWidget* parent) {
-  auto* bar = new TTrackBar(0, max, parent);
+StepSlider* MakeTrackBar(const char* name, int left, int max, int position, const QString& hint,
+                         QWidget* parent) {
+  auto* bar = new StepSlider(0, max, parent);
   bar->setObjectName(QString::fromLatin1(name));
   bar->setGeometry(left, 0, 97, ToolPanelHeight);
   bar->setPosition(position);
@@ -60,10 +60,10 @@ class XorPen {
 }  // namespace
 
 XyPage::XyPage(QWidget* parent) : WindowPage(parent) {
-  setObjectName(QStringLiteral("TabSheet3"));
+  setObjectName(QStringLiteral("xyPage"));
   Panel2 = MakeToolPanel("Panel2", this);
 
-  Shape2 = new TShape(Panel2);
+  Shape2 = new FilledRectangle(Panel2);
   Shape2->setObjectName(QStringLiteral("Shape2"));
   Shape2->setGeometry(0, 4, 4, 25);
   Shape2->setBrushColor(clBtnFace);

@@ -13,9 +13,9 @@ class QLabel;
 class QToolButton;
 class TDiagram;
 class TProgressBar;
-class TShape;
+class FilledRectangle;
 class TTimer;
-class TTrackBar;
+class StepSlider;
 
 class XyPage : public WindowPage {
   Q_OBJECT
@@ -46,15 +46,15 @@ class XyPage : public WindowPage {
   }
 
   QFrame* Panel2 = nullptr;
-  TShape* Shape2 = nullptr;        // clLime while recording
-  QPushButton* Button2 = nullptr;  // its caption is the recording state: "&Start" or "&Stop"
+  FilledRectangle* Shape2 = nullptr;  // clLime while recording
+  QPushButton* Button2 = nullptr;     // its caption is the recording state: "&Start" or "&Stop"
   QToolButton* SpeedButton3 = nullptr;
   QLabel* Label34 = nullptr;
   QLabel* Label35 = nullptr;
   QLabel* Label36 = nullptr;
-  TTrackBar* CHX = nullptr;     // channel of the X axis, positions 0 to 7
-  TTrackBar* CHY = nullptr;     // channel of the Y axis
-  TTrackBar* XYTIME = nullptr;  // pace, positions 0 (slow) to 4 (fast)
+  StepSlider* CHX = nullptr;     // channel of the X axis, positions 0 to 7
+  StepSlider* CHY = nullptr;     // channel of the Y axis
+  StepSlider* XYTIME = nullptr;  // pace, positions 0 (slow) to 4 (fast)
   TProgressBar* xygauge = nullptr;
   TDiagram* xydiagram = nullptr;
   TTimer* xytimer = nullptr;

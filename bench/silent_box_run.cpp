@@ -22,7 +22,7 @@
 
 #include "EzUsbDriverSelection.h"
 #include "LibUsbDriver.h"
-#include "usb2.h"
+#include "MainWindow.h"
 #include "usbhard.h"
 
 namespace {
@@ -82,10 +82,10 @@ void Measure(EmulatedUsbBus& bus, bool silent, Milliseconds span) {
   SetEzUsbDriver(timed);
   DevicePresent = false;
   {
-    TForm1 form;
+    MainWindow form;
     form.show();
-    form.PageControl1->setCurrentIndex(0);  // the live view runs, and the XY timer always does
-    RunEventLoopFor(Milliseconds(1500));    // in use: present, firmware downloaded, readings flowing
+    form.Pages->setCurrentIndex(0);       // the live view runs, and the XY timer always does
+    RunEventLoopFor(Milliseconds(1500));  // in use: present, firmware downloaded, readings flowing
     if (silent) box.core->SetBehaviour(EzUsbCoreModel::Behaviour::Ignore);
     timed->Reset();
     Milliseconds longestTickGap{};
@@ -97,7 +97,7 @@ void Measure(EmulatedUsbBus& bus, bool silent, Milliseconds span) {
         "longest 10 ms tick gap %6.1f ms, status line \"%s\"\n",
         silent ? "silent" : "answering", timed->waited.count(), elapsed.count(),
         100.0 * timed->waited.count() / elapsed.count(), timed->requests, timed->longest.count(),
-        longestTickGap.count(), qPrintable(form.StatusBar1->accessibleName()));
+        longestTickGap.count(), qPrintable(form.StatusLine->accessibleName()));
   }
   SetEzUsbDriver(nullptr);
   bus.Unplug();

@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "EzUsbDriverSelection.h"
+#include "MainWindow.h"
 #include "SimulatedBox.h"
 #include "TimePage.h"
-#include "usb2.h"
 #include "usbhard.h"
 
 namespace {
@@ -25,28 +25,28 @@ constexpr int kTenSecondRow = 3;
 constexpr int kNominalSamples = 500;
 constexpr int kInterval = 20;
 
-void RecordOnce(TForm1& form) {
-  form.TabSheet2->timeyt->setCurrentIndex(kTenSecondRow);
-  form.TabSheet2->YTBUTTON->click();
+void RecordOnce(MainWindow& form) {
+  form.TimeTab->timeyt->setCurrentIndex(kTenSecondRow);
+  form.TimeTab->YTBUTTON->click();
   QEventLoop loop;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (form.TabSheet2->YTBUTTON->text() == QStringLiteral("&Start")) loop.quit();
+    if (form.TimeTab->YTBUTTON->text() == QStringLiteral("&Start")) loop.quit();
   });
   poll.start(100);
   loop.exec();
 
-  const int count = form.TabSheet2->TimeCount;
+  const int count = form.TimeTab->TimeCount;
   std::uint32_t shortest = UINT32_MAX, longest = 0;
   int late = 0;  // steps more than half an interval late
   for (int i = 1; i < count; ++i) {
     const std::uint32_t step =
-        form.TabSheet2->TimeRecords[i].Elapsed - form.TabSheet2->TimeRecords[i - 1].Elapsed;
+        form.TimeTab->TimeRecords[i].Elapsed - form.TimeTab->TimeRecords[i - 1].Elapsed;
     shortest = std::min(shortest, step);
     longest = std::max(longest, step);
     late += step > kInterval * 3 / 2;
   }
-  const std::uint32_t last = count > 0 ? form.TabSheet2->TimeRecords[count - 1].Elapsed : 0;
+  const std::uint32_t last = count > 0 ? form.TimeTab->TimeRecords[count - 1].Elapsed : 0;
   std::printf("stored %d / %d (%.1f %%), last stamp %u ms, steps %u..%u ms, %d late\n", count,
               kNominalSamples, 100.0 * count / kNominalSamples, last, shortest, longest, late);
 }
@@ -63,9 +63,9 @@ int main(int argc, char** argv) {
   SetEzUsbDriver(box);
   SetDeviceMessageSink([](const std::string&) {});  // no firmware file needed: the box runs anyway
   {
-    TForm1 form;
+    MainWindow form;
     form.show();
-    form.PageControl1->setCurrentIndex(1);
+    form.Pages->setCurrentIndex(1);
     for (int run = 0; run < runs; ++run) RecordOnce(form);
   }
   SetEzUsbDriver(nullptr);

@@ -13,10 +13,10 @@
 
 #include "Diagram.h"
 #include "EzUsbDriverSelection.h"
+#include "MainWindow.h"
 #include "SimulatedBox.h"
 #include "TTimer.h"
 #include "XyPage.h"
-#include "usb2.h"
 #include "usbhard.h"
 
 namespace {
@@ -30,11 +30,11 @@ struct XyPage {
     box->Attach();
     SetEzUsbDriver(box);
     SetDeviceMessageSink([](const std::string&) {});
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<MainWindow>();
     form->show();
-    form->PageControl1->setCurrentIndex(2);
+    form->Pages->setCurrentIndex(2);
     QApplication::processEvents();
-    form->TabSheet3->xydiagram->Repaint();
+    form->XyTab->xydiagram->Repaint();
   }
   ~XyPage() {
     form.reset();
@@ -46,29 +46,29 @@ struct XyPage {
   void FillRecording() {
     for (int i = 0; i < XYPointLimit; ++i) {
       const double angle = 2 * std::numbers::pi * i / 1000.0;
-      form->TabSheet3->XYRecords[i][0] = static_cast<std::int32_t>(2000 + 1500 * std::sin(angle));
-      form->TabSheet3->XYRecords[i][1] = static_cast<std::int32_t>(2000 + 1500 * std::cos(angle));
+      form->XyTab->XYRecords[i][0] = static_cast<std::int32_t>(2000 + 1500 * std::sin(angle));
+      form->XyTab->XYRecords[i][1] = static_cast<std::int32_t>(2000 + 1500 * std::cos(angle));
     }
-    form->TabSheet3->XYCount = XYPointLimit - 1;
+    form->XyTab->XYCount = XYPointLimit - 1;
   }
 
   std::chrono::nanoseconds now{};
   std::shared_ptr<SimulatedBox> box;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 void BM_XyTickWhileRecording(benchmark::State& state) {
   XyPage page;
-  TForm1& form = *page.form;
-  form.TabSheet3->Button2Click(form.TabSheet3->Button2);
-  form.TabSheet3->xydiagram->Repaint();
+  MainWindow& form = *page.form;
+  form.XyTab->Button2Click(form.XyTab->Button2);
+  form.XyTab->xydiagram->Repaint();
   for (auto _ : state) {
     page.now += 10ms;  // the fastest pace: the circle moves a few millivolts a tick
-    form.TabSheet3->xytimerTimer(form.TabSheet3->xytimer);
-    if (form.TabSheet3->Button2->text() == QStringLiteral("&Start")) {  // the limit ended the recording
+    form.XyTab->xytimerTimer(form.XyTab->xytimer);
+    if (form.XyTab->Button2->text() == QStringLiteral("&Start")) {  // the limit ended the recording
       state.PauseTiming();
-      form.TabSheet3->Button2Click(form.TabSheet3->Button2);
-      form.TabSheet3->xydiagram->Repaint();
+      form.XyTab->Button2Click(form.XyTab->Button2);
+      form.XyTab->xydiagram->Repaint();
       state.ResumeTiming();
     }
   }
@@ -78,15 +78,15 @@ BENCHMARK(BM_XyTickWhileRecording);
 void BM_XyRedraw8189Segments(benchmark::State& state) {
   XyPage page;
   page.FillRecording();
-  TForm1& form = *page.form;
-  for (auto _ : state) form.TabSheet3->xydiagramPainted(form.TabSheet3->xydiagram);
+  MainWindow& form = *page.form;
+  for (auto _ : state) form.XyTab->xydiagramPainted(form.XyTab->xydiagram);
 }
 BENCHMARK(BM_XyRedraw8189Segments)->Unit(benchmark::kMillisecond);
 
 void BM_XyRepaintWith8189Segments(benchmark::State& state) {
   XyPage page;
   page.FillRecording();
-  for (auto _ : state) page.form->TabSheet3->xydiagram->Repaint();
+  for (auto _ : state) page.form->XyTab->xydiagram->Repaint();
 }
 BENCHMARK(BM_XyRepaintWith8189Segments)->Unit(benchmark::kMillisecond);
 

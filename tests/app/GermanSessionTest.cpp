@@ -20,7 +20,7 @@
 
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
-#include "TTrackBar.h"
+#include "StepSlider.h"
 #include "XyPage.h"
 
 namespace {
@@ -38,10 +38,10 @@ TEST(GermanSession, StartedFromTheEnvironment) {
 
 TEST(GermanSession, XyRecordingCopiedWithDecimalCommas) {
   RealTimeBox realTime;
-  TForm1 form;
+  MainWindow form;
   form.show();
-  form.PageControl1->setCurrentIndex(2);
-  XyPage& page = *form.TabSheet3;
+  form.Pages->setCurrentIndex(2);
+  XyPage& page = *form.XyTab;
   page.XYTIME->setSliderPosition(4);  // 10 ms
   page.Button2->click();
   RunEventLoopFor(300);

@@ -33,9 +33,9 @@ class KeepRecordingTest : public MainWindowTest {
 
   void FreshWindow() {
     CreateForm();
-    time = form->TabSheet2;
-    xy = form->TabSheet3;
-    keepers = form->Keepers;
+    time = form->TimeTab;
+    xy = form->XyTab;
+    keepers = form->Keeping;
     // The test ticks by hand; events delivered while it waits for a file must not tick as well.
     time->yttimer->OnTimer = nullptr;
     xy->xytimer->OnTimer = nullptr;

@@ -31,7 +31,7 @@
 #include "Diagram.h"
 #include "KeepRecordingFixture.h"
 #include "QtPrinters.h"
-#include "TTrackBar.h"
+#include "StepSlider.h"
 #include "Watchdog.h"
 #include "WriteAlong.h"
 
@@ -135,7 +135,7 @@ TEST_F(KeepRecordingTest, PictureEqualsTheDiagramsImage) {
   form->show();
   for (auto [page, keeper, diagram] : {std::tuple{1, keepers->Time.get(), time->ytdiagram},
                                        std::tuple{2, keepers->Xy.get(), xy->xydiagram}}) {
-    form->PageControl1->setCurrentIndex(page);
+    form->Pages->setCurrentIndex(page);
     StartTime(3);
     TimeTicks(30, 20ms);
     xy->Button2Click(xy->Button2);
@@ -387,7 +387,7 @@ TEST_F(KeepRecordingTest, KeysAndTheRightClickOnThePages) {
        {std::tuple{1, keepers->Time.get(), static_cast<QWidget*>(time->ChannelBoxes[2])},
         std::tuple{2, keepers->Xy.get(), static_cast<QWidget*>(xy->CHX)}}) {
     SCOPED_TRACE(page);
-    form->PageControl1->setCurrentIndex(page);
+    form->Pages->setCurrentIndex(page);
     focus->setFocus();
     QMenu& menu = *keeper->Menu;
     QStringList entries;
@@ -432,7 +432,7 @@ TEST_F(KeepRecordingTest, EachKeyWorksRightAfterChoosingItsPage) {
   form->show();
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  QTabBar& tabs = *form->PageControl1->tabBar();
+  QTabBar& tabs = *form->Pages->tabBar();
   enum class Effect { Copied, SaveAsked, MenuShown };
   struct Key {
     const char* name;
@@ -463,7 +463,7 @@ TEST_F(KeepRecordingTest, EachKeyWorksRightAfterChoosingItsPage) {
                            .arg(key.name)
                            .toStdString());
           // Another page with the focus on its tab or on one of its controls, then this page chosen.
-          form->PageControl1->setCurrentIndex(page.index == 1 ? 2 : 1);
+          form->Pages->setCurrentIndex(page.index == 1 ? 2 : 1);
           if (fromTabRow) {
             tabs.setFocus();
           } else {
@@ -474,7 +474,7 @@ TEST_F(KeepRecordingTest, EachKeyWorksRightAfterChoosingItsPage) {
           } else {
             QTest::keyClick(QApplication::focusWidget(), page.letter, Qt::AltModifier);
           }
-          ASSERT_EQ(form->PageControl1->currentIndex(), page.index);
+          ASSERT_EQ(form->Pages->currentIndex(), page.index);
 
           questions.clear();
           QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -655,18 +655,18 @@ TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
   RealTimeBox realTime;
   TempDirectory files;
   const QString path = QString::fromStdString((files / "along.csv").string());
-  TForm1 form;
+  MainWindow form;
   form.show();
-  TimePage& page = *form.TabSheet2;
-  form.PageControl1->setCurrentIndex(1);
-  form.Keepers->Context.Dialogs.AskSaveFile = [&](QWidget*, const SaveQuestion&) {
+  TimePage& page = *form.TimeTab;
+  form.Pages->setCurrentIndex(1);
+  form.Keeping->Context.Dialogs.AskSaveFile = [&](QWidget*, const SaveQuestion&) {
     return SaveAnswer{path, 0};
   };
   const ScopedFileSizeLimit limit(1000);  // the header and about ten rows
   page.timeyt->setCurrentIndex(0);        // 1 s, 50 samples at 20 ms
   page.YTBUTTON->click();
-  form.Keepers->TimeWriteAlong->Action->trigger();
-  ASSERT_TRUE(form.Keepers->TimeWriteAlong->IsOn());
+  form.Keeping->TimeWriteAlong->Action->trigger();
+  ASSERT_TRUE(form.Keeping->TimeWriteAlong->IsOn());
 
   QEventLoop loop;
   QTimer poll;
@@ -680,7 +680,7 @@ TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
 
   EXPECT_FALSE(page.Recording());  // ended by its own duration or count
   EXPECT_GE(page.TimeCount, 40);
-  EXPECT_FALSE(form.Keepers->TimeWriteAlong->IsOn());
+  EXPECT_FALSE(form.Keeping->TimeWriteAlong->IsOn());
   const auto* warning = form.findChild<QMessageBox*>(QStringLiteral("Warning"));
   ASSERT_NE(warning, nullptr);
   EXPECT_TRUE(warning->isVisible());
@@ -702,8 +702,8 @@ TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
   EXPECT_EQ(all.substr(0, written.size()), written);
   for (int i = 1; i < page.TimeCount; ++i)
     EXPECT_GT(page.TimeRecords[i].Elapsed, page.TimeRecords[i - 1].Elapsed);
-  EXPECT_TRUE(form.Keepers->Time->HoldsUnkept());
-  form.Keepers->Context.Dialogs.ConfirmDiscard = [](QWidget*) { return true; };
+  EXPECT_TRUE(form.Keeping->Time->HoldsUnkept());
+  form.Keeping->Context.Dialogs.ConfirmDiscard = [](QWidget*) { return true; };
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(LiveViewOnScreen, MetersShowOneNeedleAfterARunOfReadings) {
     QCoreApplication::processEvents();
   }
   const QImage shown = Screen(page);
-  for (AnalogMeter* meter : page.Anals) meter->update();
+  for (AnalogMeter* meter : page.Meters) meter->update();
   EXPECT_EQ(CountDifferences(shown, Screen(page), ScalingTolerance(page)), 0);
 }
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "../device/DeviceLinkFixture.h"
+#include "MainWindow.h"
 #include "OverviewPage.h"
 #include "TimePage.h"
 #include "XyPage.h"
-#include "usb2.h"
 
 class MainWindowTest : public DeviceLinkTest {
  protected:
@@ -30,15 +30,15 @@ class MainWindowTest : public DeviceLinkTest {
   void WriteSettings(const std::string& text) const { std::ofstream(directory / "MORLU812.INI") << text; }
   void WriteFirmware(std::size_t size) const { WriteFirmwareFile(PatternBytes(size)); }
 
-  TForm1& CreateForm() {
-    form = std::make_unique<TForm1>();
+  MainWindow& CreateForm() {
+    form = std::make_unique<MainWindow>();
     return *form;
   }
 
   int Downloads() const { return static_cast<int>(RequestsWithCode(IoctlDownload).size()); }
 
   QByteArray savedConfigHome;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 };
 
 // A simulated box on the real clock, selected for the life of this object, for the few tests that

@@ -25,15 +25,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<int> MeterValues(const TForm1& form) {
+std::vector<int> MeterValues(const MainWindow& form) {
   std::vector<int> values;
-  for (const AnalogMeter* meter : form.TabSheet1->Anals) values.push_back(meter->Value());
+  for (const AnalogMeter* meter : form.OverviewTab->Meters) values.push_back(meter->Value());
   return values;
 }
 
-std::vector<int> BarValues(const TForm1& form) {
+std::vector<int> BarValues(const MainWindow& form) {
   std::vector<int> values;
-  for (const QProgressBar* bar : form.TabSheet1->ProgressBars) values.push_back(bar->value());
+  for (const QProgressBar* bar : form.OverviewTab->Bars) values.push_back(bar->value());
   return values;
 }
 
@@ -49,8 +49,8 @@ const std::vector<int> kZeros(8, 0);
 TEST_F(MainWindowTest, CreationDownloadsLoadsSettingsAndShowsTheOverview) {
   WriteFirmware(100);
   box->Attach();
-  TForm1& form = CreateForm();
-  // FormCreate: the firmware goes in with the 8051 held in reset, then the settings value applies.
+  MainWindow& form = CreateForm();
+  // StartBoxAndPages: the firmware goes in with the 8051 held in reset, then the settings value applies.
   const auto& log = box->RequestLog();
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[0].code, IoctlVendorRequest);
@@ -59,72 +59,72 @@ TEST_F(MainWindowTest, CreationDownloadsLoadsSettingsAndShowsTheOverview) {
   EXPECT_EQ(log[1].outLength, 100u);
   EXPECT_EQ(log[2].record[9], 0);  // 0x7F92 = 0
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(form.Timer20->Interval(), 20);
-  EXPECT_TRUE(form.Timer20->IsTicking());
-  EXPECT_TRUE(form.Timer1000->IsTicking());
-  EXPECT_EQ(form.Timer1000->Interval(), 1000);
+  EXPECT_EQ(form.LiveViewTimer->Interval(), 20);
+  EXPECT_TRUE(form.LiveViewTimer->IsTicking());
+  EXPECT_TRUE(form.PresenceTimer->IsTicking());
+  EXPECT_EQ(form.PresenceTimer->Interval(), 1000);
 
   EXPECT_EQ(form.windowTitle(), "Morlu 8/12 USB");
-  EXPECT_EQ(form.PageControl1->currentIndex(), 0);
-  EXPECT_EQ(form.PageControl1->tabText(0), QString::fromUtf8("&Übersicht"));
-  EXPECT_EQ(form.PageControl1->tabText(1), "&Zeit-Diagramm");
-  EXPECT_EQ(form.PageControl1->tabText(2), "&XY-Diagramm");
+  EXPECT_EQ(form.Pages->currentIndex(), 0);
+  EXPECT_EQ(form.Pages->tabText(0), QString::fromUtf8("&Übersicht"));
+  EXPECT_EQ(form.Pages->tabText(1), "&Zeit-Diagramm");
+  EXPECT_EQ(form.Pages->tabText(2), "&XY-Diagramm");
   EXPECT_EQ(form.StatusText(), "");
-  EXPECT_TRUE(form.StatusBar1->isSizeGripEnabled());
-  EXPECT_FALSE(form.TabSheet1->atom->Animate());
-  EXPECT_EQ(form.TabSheet1->atom->size(), QSize(34, 24));
+  EXPECT_TRUE(form.StatusLine->isSizeGripEnabled());
+  EXPECT_FALSE(form.OverviewTab->Atom->Animate());
+  EXPECT_EQ(form.OverviewTab->Atom->size(), QSize(34, 24));
   form.show();
-  EXPECT_EQ(form.TabSheet1->size(), QSize(630, 405));
-  EXPECT_EQ(form.StatusBar1->height(), 19);
+  EXPECT_EQ(form.OverviewTab->size(), QSize(630, 405));
+  EXPECT_EQ(form.StatusLine->height(), 19);
   for (int channel = 0; channel < ChannelCount; ++channel) {
-    const AnalogMeter* meter = form.TabSheet1->Anals[channel];
-    EXPECT_EQ(meter->objectName(), QStringLiteral("Anal%1").arg(channel + 1));
+    const AnalogMeter* meter = form.OverviewTab->Meters[channel];
+    EXPECT_EQ(meter->objectName(), QStringLiteral("meter%1").arg(channel + 1));
     EXPECT_EQ(meter->geometry(), QRect(4, 4, 137, 105));
     EXPECT_EQ(meter->Caption(), QStringLiteral("CH%1 in Volt").arg(channel + 1));
     EXPECT_EQ(meter->Max(), 4095);
-    EXPECT_EQ(form.TabSheet1->ProgressBars[channel]->maximum(), 4095);
-    EXPECT_EQ(form.TabSheet1->ProgressBars[channel]->geometry(), QRect(4, 112, 137, 13));
+    EXPECT_EQ(form.OverviewTab->Bars[channel]->maximum(), 4095);
+    EXPECT_EQ(form.OverviewTab->Bars[channel]->geometry(), QRect(4, 112, 137, 13));
   }
-  EXPECT_EQ(form.TabSheet1->Panels[4]->objectName(), "Panel7");
-  EXPECT_EQ(form.TabSheet1->Panels[4]->geometry(), QRect(8, 168, 145, 129));
+  EXPECT_EQ(form.OverviewTab->ChannelPanels[4]->objectName(), "channelPanel5");
+  EXPECT_EQ(form.OverviewTab->ChannelPanels[4]->geometry(), QRect(8, 168, 145, 129));
 }
 
 TEST_F(MainWindowTest, MissingFirmwareIsReportedOnceAndCreationGoesOn) {
   box->Attach();
-  TForm1& form = CreateForm();
+  MainWindow& form = CreateForm();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Max186_a.bin nicht gefunden");
-  EXPECT_EQ(form.Timer20->Interval(), 20);
+  EXPECT_EQ(form.LiveViewTimer->Interval(), 20);
   EXPECT_EQ(Downloads(), 1);  // the empty image, between the two reset writes
-  form.Timer1000Timer(form.Timer1000);
+  form.PresenceTick();
   EXPECT_EQ(messages.size(), 1u);
   EXPECT_EQ(Downloads(), 2);
 }
 
 TEST_F(MainWindowTest, StartWithoutABoxShowsNoDeviceAndStandsStill) {
-  TForm1& form = CreateForm();
-  form.Timer1000Timer(form.Timer1000);
+  MainWindow& form = CreateForm();
+  form.PresenceTick();
   EXPECT_EQ(form.StatusText(), "No Device");
-  EXPECT_EQ(form.StatusBar1->accessibleName(), "No Device");
-  EXPECT_FALSE(form.DeviceOnline);
-  EXPECT_FALSE(form.TabSheet1->atom->Animate());
-  form.Timer20Timer(form.Timer20);
+  EXPECT_EQ(form.StatusLine->accessibleName(), "No Device");
+  EXPECT_FALSE(form.BoxPresent());
+  EXPECT_FALSE(form.OverviewTab->Atom->Animate());
+  form.LiveViewTick();
   EXPECT_EQ(MeterValues(form), kZeros);
   EXPECT_EQ(BarValues(form), kZeros);
 }
 
 TEST_F(MainWindowTest, ArrivingBoxGetsFirmwareAndTheMetersFollowIt) {
-  TForm1& form = CreateForm();
-  form.Timer1000Timer(form.Timer1000);
+  MainWindow& form = CreateForm();
+  form.PresenceTick();
   box->Attach();
   box->ClearRequestLog();
-  form.Timer1000Timer(form.Timer1000);
+  form.PresenceTick();
   EXPECT_EQ(Downloads(), 1);
   EXPECT_EQ(form.StatusText(), "OK");
-  EXPECT_TRUE(form.TabSheet1->atom->Animate());
+  EXPECT_TRUE(form.OverviewTab->Atom->Animate());
 
   now = 1250ms;  // the signals run from the release of the reset on
-  form.Timer20Timer(form.Timer20);
+  form.LiveViewTick();
   std::vector<int> readings = BoxReadings();
   EXPECT_NE(readings, kZeros);
   // Channel 7 carries noise that is fresh at every read: the meter shows the reading of its tick.
@@ -135,17 +135,17 @@ TEST_F(MainWindowTest, ArrivingBoxGetsFirmwareAndTheMetersFollowIt) {
 
   // Unplugged: "No Device", a still picture, and the meters keep their last readings.
   box->Detach();
-  form.Timer1000Timer(form.Timer1000);
+  form.PresenceTick();
   EXPECT_EQ(form.StatusText(), "No Device");
-  EXPECT_FALSE(form.TabSheet1->atom->Animate());
+  EXPECT_FALSE(form.OverviewTab->Atom->Animate());
   now = 2s;
-  form.Timer20Timer(form.Timer20);
+  form.LiveViewTick();
   EXPECT_EQ(MeterValues(form), readings);
 }
 
 TEST_F(MainWindowTest, StatusShowsTheDriversErrorOnlyWhileTheBoxIsThere) {
   box->Attach();
-  TForm1& form = CreateForm();
+  MainWindow& form = CreateForm();
   struct {
     std::int32_t error;
     bool attached;
@@ -155,16 +155,16 @@ TEST_F(MainWindowTest, StatusShowsTheDriversErrorOnlyWhileTheBoxIsThere) {
   for (const auto& c : cases) {
     box->SetLastError(c.error);
     if (c.attached != box->Attached()) c.attached ? box->Attach() : box->Detach();
-    form.Timer1000Timer(form.Timer1000);
+    form.PresenceTick();
     EXPECT_EQ(form.StatusText(), c.status) << c.error << " " << c.attached;
   }
 }
 
 TEST_F(MainWindowTest, LeavingTheOverviewStopsTheLiveViewAndComingBackResumesIt) {
-  TForm1& form = CreateForm();
+  MainWindow& form = CreateForm();
   for (int page : {1, 0, 2, 0}) {
-    form.PageControl1->setCurrentIndex(page);  // the user's switch raises PageControl1Change
-    EXPECT_EQ(form.Timer20->IsTicking(), page == 0) << page;
+    form.Pages->setCurrentIndex(page);  // the user's switch raises PageSwitched
+    EXPECT_EQ(form.LiveViewTimer->IsTicking(), page == 0) << page;
   }
 }
 
@@ -183,13 +183,13 @@ TEST_F(MainWindowTest, LiveViewPeriodComesFromTheSettingsFile) {
   for (const auto& c : cases) {
     std::filesystem::remove(directory / "MORLU812.INI");
     if (c.settings) WriteSettings(c.settings);
-    TForm1& form = CreateForm();
-    EXPECT_EQ(form.Timer20->Interval(), c.interval) << (c.settings ? c.settings : "no file");
-    EXPECT_EQ(form.Timer20->IsTicking(), c.ticking) << (c.settings ? c.settings : "no file");
+    MainWindow& form = CreateForm();
+    EXPECT_EQ(form.LiveViewTimer->Interval(), c.interval) << (c.settings ? c.settings : "no file");
+    EXPECT_EQ(form.LiveViewTimer->IsTicking(), c.ticking) << (c.settings ? c.settings : "no file");
     // A period of 0 stays silent through page switches too.
-    form.PageControl1->setCurrentIndex(1);
-    form.PageControl1->setCurrentIndex(0);
-    EXPECT_EQ(form.Timer20->IsTicking(), c.ticking);
+    form.Pages->setCurrentIndex(1);
+    form.Pages->setCurrentIndex(0);
+    EXPECT_EQ(form.LiveViewTimer->IsTicking(), c.ticking);
   }
 }
 
@@ -220,7 +220,7 @@ TEST(AtomAnimator, DrawnAtTheScreensResolutionNotDoubled) {
 // meters move with the signals.
 TEST(MainWindowEventLoop, MetersMoveWithTheSimulatedBox) {
   RealTimeBox realTime;
-  TForm1 form;
+  MainWindow form;
   form.show();
   std::set<int> seen;
   QElapsedTimer elapsed;
@@ -228,30 +228,30 @@ TEST(MainWindowEventLoop, MetersMoveWithTheSimulatedBox) {
   QEventLoop loop;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
-    seen.insert(form.TabSheet1->Anals[0]->Value());
+    seen.insert(form.OverviewTab->Meters[0]->Value());
     if (elapsed.elapsed() > 1600) loop.quit();
   });
   sampler.start(50);
   loop.exec();
-  EXPECT_TRUE(form.DeviceOnline);
+  EXPECT_TRUE(form.BoxPresent());
   EXPECT_EQ(form.StatusText(), "OK");
   EXPECT_GE(seen.size(), 4u);  // the sine of channel 1 moves the needle from tick to tick
 }
 
 // Shrunk by the user as far as it goes, the window still gives every page its designed area.
 TEST_F(MainWindowTest, WindowNeverGetsSmallerThanItsPages) {
-  TForm1& form = CreateForm();
+  MainWindow& form = CreateForm();
   form.show();
   form.resize(100, 80);
   QCoreApplication::processEvents();
-  for (int page = 0; page < form.PageControl1->count(); ++page) {
-    form.PageControl1->setCurrentIndex(page);
+  for (int page = 0; page < form.Pages->count(); ++page) {
+    form.Pages->setCurrentIndex(page);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.PageControl1->currentWidget()->size(), QSize(630, 405)) << "page " << page;
+    EXPECT_EQ(form.Pages->currentWidget()->size(), QSize(630, 405)) << "page " << page;
   }
   form.resize(900, 700);  // larger is fine; the content keeps its place
   QCoreApplication::processEvents();
-  EXPECT_GT(form.PageControl1->currentWidget()->width(), 630);
+  EXPECT_GT(form.Pages->currentWidget()->width(), 630);
 }
 
 // Enter on the real event loop, typed where the keyboard focus is, as a user types it.
@@ -310,7 +310,7 @@ TEST_F(EnterKeyTest, ClicksTheShownPagesStartStopButtonWhereverTheFocusIs) {
 }
 
 TEST_F(EnterKeyTest, DoesNothingOnTheOverview) {
-  form->PageControl1->tabBar()->setFocus();
+  form->Pages->tabBar()->setFocus();
   Type(Qt::Key_Return);
   EXPECT_FALSE(Recording(Find<QPushButton>("YTBUTTON")));
   EXPECT_FALSE(Recording(Find<QPushButton>("Button2")));
@@ -341,14 +341,14 @@ TEST_F(EnterKeyTest, InAnOpenListOnlyChoosesItsRow) {
   QTest::keyClick(list->view(), Qt::Key_Return);
   EXPECT_FALSE(list->view()->isVisible());
   EXPECT_EQ(list->currentIndex(), 5);
-  EXPECT_EQ(form->TabSheet2->ytdiagram->Xmax(), 30);  // the duration handler ran
-  EXPECT_EQ(form->TabSheet2->ytdiagram->Xdiv(), 2);
+  EXPECT_EQ(form->TimeTab->ytdiagram->Xmax(), 30);  // the duration handler ran
+  EXPECT_EQ(form->TimeTab->ytdiagram->Xdiv(), 2);
   auto* button = Find<QPushButton>("YTBUTTON");
   EXPECT_FALSE(Recording(button));
 
   Type(Qt::Key_Return);
   EXPECT_TRUE(Recording(button));
-  EXPECT_EQ(form->TabSheet2->TimeDuration, 30000);
+  EXPECT_EQ(form->TimeTab->TimeDuration, 30000);
 }
 
 }  // namespace

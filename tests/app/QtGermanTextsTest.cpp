@@ -40,8 +40,8 @@ TEST(QtGermanTexts, InstalledWhateverTheSessionsSettings) {
 
 TEST(QtGermanTexts, KeyNamesInTheRecordingMenus) {
   RealTimeBox realTime;
-  TForm1 form;
-  for (const RecordingKeeper* keeper : {form.Keepers->Time.get(), form.Keepers->Xy.get()}) {
+  MainWindow form;
+  for (const RecordingKeeper* keeper : {form.Keeping->Time.get(), form.Keeping->Xy.get()}) {
     EXPECT_EQ(keeper->CopyAction->shortcut().toString(QKeySequence::NativeText), "Strg+C");
     EXPECT_EQ(keeper->SaveAction->shortcut().toString(QKeySequence::NativeText), "Strg+S");
   }

@@ -35,9 +35,9 @@ class TimePageTest : public MainWindowTest {
     box->Attach();
   }
 
-  TForm1& CreateTimeForm() {
-    TForm1& created = CreateForm();
-    created.TabSheet2->StopwatchClock = [this] {
+  MainWindow& CreateTimeForm() {
+    MainWindow& created = CreateForm();
+    created.TimeTab->StopwatchClock = [this] {
       if (scripted.empty()) return clockStart + static_cast<std::uint32_t>(now / 1ms);
       const std::uint32_t reading = scripted.front();
       scripted.pop_front();
@@ -49,41 +49,40 @@ class TimePageTest : public MainWindowTest {
   // The window shown on the time page, its diagram laid out at the designed size.
   void ShowTimePage() {
     form->show();
-    form->PageControl1->setCurrentIndex(1);
+    form->Pages->setCurrentIndex(1);
   }
 
   // The user picks a duration, as the drop-down list reports it.
   void PickDuration(int row) {
-    form->TabSheet2->timeyt->setCurrentIndex(row);
-    emit form->TabSheet2->timeyt->activated(row);
+    form->TimeTab->timeyt->setCurrentIndex(row);
+    emit form->TimeTab->timeyt->activated(row);
   }
 
   void Start(int row) {
-    form->TabSheet2->timeyt->setCurrentIndex(row);
-    form->TabSheet2->YTBUTTONClick(form->TabSheet2->YTBUTTON);
+    form->TimeTab->timeyt->setCurrentIndex(row);
+    form->TimeTab->YTBUTTONClick(form->TimeTab->YTBUTTON);
   }
 
   void Ticks(int count, std::chrono::milliseconds spacing) {
     for (int i = 0; i < count; ++i) {
       now += spacing;
-      form->TabSheet2->yttimerTimer(form->TabSheet2->yttimer);
+      form->TimeTab->yttimerTimer(form->TimeTab->yttimer);
     }
   }
 
   // Lets the event loop deliver the pending screen updates; an invalidated diagram repaints.
   static void DeliverPaints() { QCoreApplication::processEvents(); }
 
-  bool Recording() const { return form->TabSheet2->YTBUTTON->text() == "&Stop"; }
+  bool Recording() const { return form->TimeTab->YTBUTTON->text() == "&Stop"; }
 
   QString Copy() {
     QGuiApplication::clipboard()->clear();
-    form->TabSheet2->SpeedButton1Click(form->TabSheet2->SpeedButton1);
+    form->TimeTab->SpeedButton1Click(form->TimeTab->SpeedButton1);
     return QGuiApplication::clipboard()->text();
   }
 
   std::vector<TTimeRecord> Records() const {
-    return {form->TabSheet2->TimeRecords.get(),
-            form->TabSheet2->TimeRecords.get() + form->TabSheet2->TimeCount};
+    return {form->TimeTab->TimeRecords.get(), form->TimeTab->TimeRecords.get() + form->TimeTab->TimeCount};
   }
 
   std::uint32_t clockStart = 0;
@@ -106,39 +105,38 @@ LimePixels Curves(TDiagram& diagram) {
 }
 
 TEST_F(TimePageTest, PageIsBuiltWithItsSettingsAndIdle) {
-  TForm1& form = CreateTimeForm();
-  EXPECT_EQ(form.TabSheet2->Panel3->objectName(), "Panel3");
-  EXPECT_EQ(form.TabSheet2->YTBUTTON->objectName(), "YTBUTTON");
-  EXPECT_EQ(form.TabSheet2->YTBUTTON->text(), "&Start");
-  EXPECT_EQ(form.TabSheet2->YTBUTTON->geometry(), QRect(4, 4, 73, 25));
-  EXPECT_EQ(form.TabSheet2->YTBUTTON->toolTip(), "Start/Stop der Messung");
-  EXPECT_EQ(form.TabSheet2->SpeedButton1->geometry(), QRect(80, 4, 25, 25));
-  EXPECT_EQ(form.TabSheet2->SpeedButton1->toolTip(), "Kopieren als Text");
-  EXPECT_FALSE(form.TabSheet2->SpeedButton1->icon().isNull());
-  EXPECT_EQ(form.TabSheet2->timeyt->objectName(), "timeyt");
-  EXPECT_EQ(form.TabSheet2->timeyt->toolTip(), "Messdauer");
-  EXPECT_EQ(form.TabSheet2->timeyt->geometry().topLeft(), QPoint(108, 7));
-  EXPECT_EQ(form.TabSheet2->timeyt->width(), 114);
+  MainWindow& form = CreateTimeForm();
+  EXPECT_EQ(form.TimeTab->Panel3->objectName(), "Panel3");
+  EXPECT_EQ(form.TimeTab->YTBUTTON->objectName(), "YTBUTTON");
+  EXPECT_EQ(form.TimeTab->YTBUTTON->text(), "&Start");
+  EXPECT_EQ(form.TimeTab->YTBUTTON->geometry(), QRect(4, 4, 73, 25));
+  EXPECT_EQ(form.TimeTab->YTBUTTON->toolTip(), "Start/Stop der Messung");
+  EXPECT_EQ(form.TimeTab->SpeedButton1->geometry(), QRect(80, 4, 25, 25));
+  EXPECT_EQ(form.TimeTab->SpeedButton1->toolTip(), "Kopieren als Text");
+  EXPECT_FALSE(form.TimeTab->SpeedButton1->icon().isNull());
+  EXPECT_EQ(form.TimeTab->timeyt->objectName(), "timeyt");
+  EXPECT_EQ(form.TimeTab->timeyt->toolTip(), "Messdauer");
+  EXPECT_EQ(form.TimeTab->timeyt->geometry().topLeft(), QPoint(108, 7));
+  EXPECT_EQ(form.TimeTab->timeyt->width(), 114);
   const QStringList entries = {"  1 Sekunde", "  2 Sekunden", "  5 Sekunden", "10 Sekunden", "20 Sekunden",
                                "30 Sekunden", "50 Sekunden",  "60 Sekunden",  "  2 Minuten", "  5 Minuten",
                                "10 Minuten",  "20 Minuten",   "30 Minuten",   "50 Minuten",  "60 Minuten",
                                "  2 Stunden", "  3 Stunden",  "  4 Stunden",  "  6 Stunden", "  8 Stunden",
                                "10 Stunden",  "12 Stunden",   "24 Stunden"};
-  ASSERT_EQ(form.TabSheet2->timeyt->count(), entries.size());
-  for (int row = 0; row < entries.size(); ++row)
-    EXPECT_EQ(form.TabSheet2->timeyt->itemText(row), entries[row]);
-  EXPECT_EQ(form.TabSheet2->timeyt->currentIndex(), 3);
-  EXPECT_TRUE(form.TabSheet2->timeyt->isEnabled());
+  ASSERT_EQ(form.TimeTab->timeyt->count(), entries.size());
+  for (int row = 0; row < entries.size(); ++row) EXPECT_EQ(form.TimeTab->timeyt->itemText(row), entries[row]);
+  EXPECT_EQ(form.TimeTab->timeyt->currentIndex(), 3);
+  EXPECT_TRUE(form.TimeTab->timeyt->isEnabled());
   const int lefts[] = {232, 280, 328, 376, 432, 480, 528, 572};
   for (int channel = 0; channel < ChannelCount; ++channel) {
-    const QCheckBox* box = form.TabSheet2->ChannelBoxes[channel];
+    const QCheckBox* box = form.TimeTab->ChannelBoxes[channel];
     EXPECT_EQ(box->objectName(), QStringLiteral("CH%1").arg(channel + 1));
     EXPECT_EQ(box->text(), QStringLiteral("Ch&%1").arg(channel + 1));
     EXPECT_EQ(box->geometry(), QRect(lefts[channel], 8, 41, 17));
     EXPECT_TRUE(box->isChecked());
   }
 
-  const TDiagram& diagram = *form.TabSheet2->ytdiagram;
+  const TDiagram& diagram = *form.TimeTab->ytdiagram;
   EXPECT_EQ(diagram.objectName(), "ytdiagram");
   EXPECT_EQ(diagram.Color(), 0x004000);
   EXPECT_EQ(diagram.ColorGrid(), clGray);
@@ -156,36 +154,36 @@ TEST_F(TimePageTest, PageIsBuiltWithItsSettingsAndIdle) {
   EXPECT_EQ(diagram.Ymax(), 4);
   EXPECT_EQ(diagram.Ydiv(), 0);
 
-  EXPECT_EQ(form.TabSheet2->yttimer->objectName(), "yttimer");
-  EXPECT_FALSE(form.TabSheet2->yttimer->Enabled());
-  EXPECT_EQ(form.TabSheet2->TimeCount, 0);
-  EXPECT_EQ(form.TabSheet2->ChannelMask, 0);
-  ASSERT_NE(form.TabSheet2->TimeRecords, nullptr);
+  EXPECT_EQ(form.TimeTab->yttimer->objectName(), "yttimer");
+  EXPECT_FALSE(form.TimeTab->yttimer->Enabled());
+  EXPECT_EQ(form.TimeTab->TimeCount, 0);
+  EXPECT_EQ(form.TimeTab->ChannelMask, 0);
+  ASSERT_NE(form.TimeTab->TimeRecords, nullptr);
   for (int i = 0; i < TimeRecordCapacity; ++i) {
-    EXPECT_EQ(form.TabSheet2->TimeRecords[i].Elapsed, 0u);
-    EXPECT_EQ(form.TabSheet2->TimeRecords[i].Values, TChannelValues{});
+    EXPECT_EQ(form.TimeTab->TimeRecords[i].Elapsed, 0u);
+    EXPECT_EQ(form.TimeTab->TimeRecords[i].Values, TChannelValues{});
   }
 
   // The panel along the top, the diagram filling the page below it, also after a resize.
   ShowTimePage();
-  EXPECT_EQ(form.TabSheet2->Panel3->geometry(), QRect(0, 0, 630, 33));
+  EXPECT_EQ(form.TimeTab->Panel3->geometry(), QRect(0, 0, 630, 33));
   EXPECT_EQ(diagram.geometry(), QRect(0, 33, 630, 372));
   form.resize(form.size() + QSize(100, 50));
-  EXPECT_EQ(form.TabSheet2->Panel3->geometry(), QRect(0, 0, 730, 33));
+  EXPECT_EQ(form.TimeTab->Panel3->geometry(), QRect(0, 0, 730, 33));
   EXPECT_EQ(diagram.geometry(), QRect(0, 33, 730, 422));
 }
 
 TEST_F(TimePageTest, ShowingThePageSelectsTheTickedChannels) {
-  TForm1& form = CreateTimeForm();
+  MainWindow& form = CreateTimeForm();
   form.show();
-  form.PageControl1->setCurrentIndex(2);
-  EXPECT_EQ(form.TabSheet2->ChannelMask, 0);  // only the time page's own activation computes it
-  form.PageControl1->setCurrentIndex(1);
-  EXPECT_EQ(form.TabSheet2->ChannelMask, 0xFF);
-  form.TabSheet2->ChannelBoxes[2]->click();  // the user unticks CH3
-  EXPECT_EQ(form.TabSheet2->ChannelMask, 0xFB);
-  form.TabSheet2->ChannelBoxes[7]->click();
-  EXPECT_EQ(form.TabSheet2->ChannelMask, 0x7B);
+  form.Pages->setCurrentIndex(2);
+  EXPECT_EQ(form.TimeTab->ChannelMask, 0);  // only the time page's own activation computes it
+  form.Pages->setCurrentIndex(1);
+  EXPECT_EQ(form.TimeTab->ChannelMask, 0xFF);
+  form.TimeTab->ChannelBoxes[2]->click();  // the user unticks CH3
+  EXPECT_EQ(form.TimeTab->ChannelMask, 0xFB);
+  form.TimeTab->ChannelBoxes[7]->click();
+  EXPECT_EQ(form.TimeTab->ChannelMask, 0x7B);
 }
 
 // Ticks a millisecond early, so that only the sample count can end a recording: every row stops
@@ -199,40 +197,39 @@ TEST_F(TimePageTest, NoRecordingExceedsItsSampleCount) {
       {1200, 1500},  {2000, 1500},  {2400, 1500},  {4800, 1500},  {7200, 1500},  {9600, 1500},
       {14400, 1500}, {19200, 1500}, {24000, 1500}, {28800, 1500}, {57600, 1500},
   };
-  TForm1& form = CreateTimeForm();
+  MainWindow& form = CreateTimeForm();
   for (int row = 0; row < 23; ++row) {
     SCOPED_TRACE(row);
     Start(row);
     ASSERT_TRUE(Recording());
-    EXPECT_TRUE(form.TabSheet2->yttimer->Enabled());
-    EXPECT_EQ(form.TabSheet2->yttimer->Interval(), rows[row].interval);
-    EXPECT_FALSE(form.TabSheet2->timeyt->isEnabled());
-    EXPECT_EQ(form.TabSheet2->TimeDuration, rows[row].interval * rows[row].samples);
+    EXPECT_TRUE(form.TimeTab->yttimer->Enabled());
+    EXPECT_EQ(form.TimeTab->yttimer->Interval(), rows[row].interval);
+    EXPECT_FALSE(form.TimeTab->timeyt->isEnabled());
+    EXPECT_EQ(form.TimeTab->TimeDuration, rows[row].interval * rows[row].samples);
     const auto early = std::chrono::milliseconds(rows[row].interval - 1);
     Ticks(rows[row].samples, early);
     EXPECT_TRUE(Recording());
-    ASSERT_EQ(form.TabSheet2->TimeCount, rows[row].samples);
-    EXPECT_EQ(form.TabSheet2->TimeRecords[rows[row].samples - 1].Elapsed,
+    ASSERT_EQ(form.TimeTab->TimeCount, rows[row].samples);
+    EXPECT_EQ(form.TimeTab->TimeRecords[rows[row].samples - 1].Elapsed,
               (rows[row].samples - 1) * (rows[row].interval - 1));
     Ticks(1, early);
     EXPECT_FALSE(Recording());
-    EXPECT_FALSE(form.TabSheet2->yttimer->Enabled());
-    EXPECT_TRUE(form.TabSheet2->timeyt->isEnabled());
-    EXPECT_EQ(form.TabSheet2->TimeCount, rows[row].samples);
+    EXPECT_FALSE(form.TimeTab->yttimer->Enabled());
+    EXPECT_TRUE(form.TimeTab->timeyt->isEnabled());
+    EXPECT_EQ(form.TimeTab->TimeCount, rows[row].samples);
   }
 }
 
 TEST_F(TimePageTest, LateTicksEndTheRecordingByItsDurationWithFewerRecords) {
-  TForm1& form = CreateTimeForm();
+  MainWindow& form = CreateTimeForm();
   Start(3);  // 10 s at 20 ms
   int ticks = 0;
   while (Recording() && ticks < 1000) Ticks(1, 30ms), ++ticks;
   // Stamps 0, 30 … 9990 are below the duration; the tick at 10020 ends it.
   EXPECT_EQ(ticks, 335);
-  ASSERT_EQ(form.TabSheet2->TimeCount, 334);
-  for (int i = 0; i < form.TabSheet2->TimeCount; ++i)
-    EXPECT_EQ(form.TabSheet2->TimeRecords[i].Elapsed, 30u * i);
-  EXPECT_FALSE(form.TabSheet2->yttimer->Enabled());
+  ASSERT_EQ(form.TimeTab->TimeCount, 334);
+  for (int i = 0; i < form.TimeTab->TimeCount; ++i) EXPECT_EQ(form.TimeTab->TimeRecords[i].Elapsed, 30u * i);
+  EXPECT_FALSE(form.TimeTab->yttimer->Enabled());
 }
 
 // The first reading of a tick stamps the record; the second decides whether time is up.
@@ -241,7 +238,7 @@ TEST_F(TimePageTest, SecondReadingAtTheDurationEndsWithoutStoring) {
     std::uint32_t stamp, second;
     bool stored;
   } cases[] = {{990, 999, true}, {998, 1000, false}, {999, 1005, false}};
-  TForm1& form = CreateTimeForm();
+  MainWindow& form = CreateTimeForm();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.second);
     Start(0);  // 1 s
@@ -251,10 +248,10 @@ TEST_F(TimePageTest, SecondReadingAtTheDurationEndsWithoutStoring) {
     Ticks(1, 0ms);
     EXPECT_TRUE(scripted.empty());
     EXPECT_EQ(Recording(), c.stored);
-    ASSERT_EQ(form.TabSheet2->TimeCount, c.stored ? 2 : 1);
+    ASSERT_EQ(form.TimeTab->TimeCount, c.stored ? 2 : 1);
     if (c.stored) {
-      EXPECT_EQ(form.TabSheet2->TimeRecords[1].Elapsed, c.stamp);
-      form.TabSheet2->YTBUTTONClick(form.TabSheet2->YTBUTTON);
+      EXPECT_EQ(form.TimeTab->TimeRecords[1].Elapsed, c.stamp);
+      form.TimeTab->YTBUTTONClick(form.TimeTab->YTBUTTON);
     }
   }
 }
@@ -270,30 +267,30 @@ TEST_F(TimePageTest, PunctualRecordingRunsToItsEndWhereverTheClockStands) {
       {22, 0, 57600, 1500},                       // 24 hours
       {22, 0xFFFFFFFFu - 43200000, 57600, 1500},  // a day that wraps at its half
   };
-  TForm1& form = CreateTimeForm();
+  MainWindow& form = CreateTimeForm();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
     clockStart = c.clockStart;
     Start(c.row);
     Ticks(c.samples, std::chrono::milliseconds(c.interval));
-    ASSERT_EQ(form.TabSheet2->TimeCount, c.samples);
+    ASSERT_EQ(form.TimeTab->TimeCount, c.samples);
     for (int i = 0; i < c.samples; ++i)
-      ASSERT_EQ(form.TabSheet2->TimeRecords[i].Elapsed, static_cast<std::uint32_t>(i * c.interval)) << i;
+      ASSERT_EQ(form.TimeTab->TimeRecords[i].Elapsed, static_cast<std::uint32_t>(i * c.interval)) << i;
     EXPECT_TRUE(Recording());
     Ticks(1, std::chrono::milliseconds(c.interval));
     EXPECT_FALSE(Recording());
-    EXPECT_EQ(form.TabSheet2->TimeCount, c.samples);
+    EXPECT_EQ(form.TimeTab->TimeCount, c.samples);
   }
   const QString last = Copy().section("\r\n", -1);
   EXPECT_TRUE(last.startsWith("86342.4\t")) << last.toStdString();
 }
 
 TEST_F(TimePageTest, RecordsTheBoxReadingsAndCopiesAllEightChannelsWhateverIsTicked) {
-  TForm1& form = CreateTimeForm();
+  MainWindow& form = CreateTimeForm();
   for (int channel = 1; channel < ChannelCount; ++channel)
-    form.TabSheet2->ChannelBoxes[channel]->setChecked(false);
+    form.TimeTab->ChannelBoxes[channel]->setChecked(false);
   Start(3);
-  EXPECT_EQ(form.TabSheet2->ChannelMask, 1);
+  EXPECT_EQ(form.TimeTab->ChannelMask, 1);
   now = 1s;
   Ticks(3, 20ms);
   // Channels 6 and 8 stand still at 2.5 V and 4.095 V; the rest move with their signals.
@@ -319,10 +316,10 @@ TEST_F(TimePageTest, RecordsTheBoxReadingsAndCopiesAllEightChannelsWhateverIsTic
 }
 
 TEST_F(TimePageTest, CopyWritesTheUsersDecimalSeparator) {
-  TForm1& form = CreateTimeForm();
+  MainWindow& form = CreateTimeForm();
   Start(3);
   Ticks(2, 20ms);
-  form.TabSheet2->YTBUTTONClick(form.TabSheet2->YTBUTTON);
+  form.TimeTab->YTBUTTONClick(form.TimeTab->YTBUTTON);
   const QLocale saved;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   const QString text = Copy();
@@ -339,16 +336,16 @@ TEST_F(TimePageTest, FewerThanTwoRecordsDrawNothingAndCopyTheirLines) {
       {0, kHeader},  // Stop before the first tick
       {1, kHeader + "\r\n0\t"},
   };
-  TForm1& form = CreateTimeForm();
+  MainWindow& form = CreateTimeForm();
   ShowTimePage();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ticks);
     Start(3);
     Ticks(c.ticks, 20ms);
-    form.TabSheet2->YTBUTTONClick(form.TabSheet2->YTBUTTON);
-    EXPECT_EQ(form.TabSheet2->TimeCount, c.ticks);
-    form.TabSheet2->ytdiagram->Repaint();
-    EXPECT_TRUE(Curves(*form.TabSheet2->ytdiagram).rows.empty());
+    form.TimeTab->YTBUTTONClick(form.TimeTab->YTBUTTON);
+    EXPECT_EQ(form.TimeTab->TimeCount, c.ticks);
+    form.TimeTab->ytdiagram->Repaint();
+    EXPECT_TRUE(Curves(*form.TimeTab->ytdiagram).rows.empty());
     const QString text = Copy();
     EXPECT_TRUE(text.startsWith(c.copied));
     EXPECT_EQ(text.count("\r\n"), c.ticks);
@@ -357,78 +354,78 @@ TEST_F(TimePageTest, FewerThanTwoRecordsDrawNothingAndCopyTheirLines) {
 }
 
 TEST_F(TimePageTest, StopKeepsTheRecordsAndTheNextStartOverwritesThemFromZero) {
-  TForm1& form = CreateTimeForm();
+  MainWindow& form = CreateTimeForm();
   ShowTimePage();
   Start(3);
   Ticks(50, 20ms);
-  form.TabSheet2->YTBUTTONClick(form.TabSheet2->YTBUTTON);
+  form.TimeTab->YTBUTTONClick(form.TimeTab->YTBUTTON);
   EXPECT_FALSE(Recording());
-  EXPECT_FALSE(form.TabSheet2->yttimer->Enabled());
-  EXPECT_TRUE(form.TabSheet2->timeyt->isEnabled());
-  ASSERT_EQ(form.TabSheet2->TimeCount, 50);
+  EXPECT_FALSE(form.TimeTab->yttimer->Enabled());
+  EXPECT_TRUE(form.TimeTab->timeyt->isEnabled());
+  ASSERT_EQ(form.TimeTab->TimeCount, 50);
   const std::vector<TTimeRecord> first = Records();
 
   // A repaint redraws the stopped recording, 0 to 0.98 s, and the copy returns it.
-  form.TabSheet2->ytdiagram->Repaint();
-  const LimePixels drawn = Curves(*form.TabSheet2->ytdiagram);
+  form.TimeTab->ytdiagram->Repaint();
+  const LimePixels drawn = Curves(*form.TimeTab->ytdiagram);
   ASSERT_FALSE(drawn.columns.empty());
-  EXPECT_EQ(*drawn.columns.begin(), form.TabSheet2->ytdiagram->MapX(0));
-  EXPECT_NEAR(*drawn.columns.rbegin(), form.TabSheet2->ytdiagram->MapX(0.98), 1);
+  EXPECT_EQ(*drawn.columns.begin(), form.TimeTab->ytdiagram->MapX(0));
+  EXPECT_NEAR(*drawn.columns.rbegin(), form.TimeTab->ytdiagram->MapX(0.98), 1);
   EXPECT_EQ(Copy(), TimeRecordText(first));
 
   // The next start clears the diagram and writes from index 0; later records are not copied.
   now += 3s;
   Start(3);
-  EXPECT_EQ(form.TabSheet2->TimeCount, 0);
+  EXPECT_EQ(form.TimeTab->TimeCount, 0);
   DeliverPaints();
-  EXPECT_TRUE(Curves(*form.TabSheet2->ytdiagram).rows.empty());
+  EXPECT_TRUE(Curves(*form.TimeTab->ytdiagram).rows.empty());
   Ticks(2, 20ms);
-  ASSERT_EQ(form.TabSheet2->TimeCount, 2);
-  EXPECT_NE(form.TabSheet2->TimeRecords[0].Values, first[0].Values);
-  EXPECT_EQ(form.TabSheet2->TimeRecords[2].Values, first[2].Values);  // beyond the count, untouched
+  ASSERT_EQ(form.TimeTab->TimeCount, 2);
+  EXPECT_NE(form.TimeTab->TimeRecords[0].Values, first[0].Values);
+  EXPECT_EQ(form.TimeTab->TimeRecords[2].Values, first[2].Values);  // beyond the count, untouched
   EXPECT_EQ(Copy().count("\r\n"), 2);
 }
 
 TEST_F(TimePageTest, TickDrawsTheNewestSegmentOfEachTickedChannel) {
-  TForm1& form = CreateTimeForm();
+  MainWindow& form = CreateTimeForm();
   ShowTimePage();
-  form.TabSheet2->ytdiagram->Repaint();
+  form.TimeTab->ytdiagram->Repaint();
   Start(3);
   Ticks(1, 20ms);
-  EXPECT_TRUE(Curves(*form.TabSheet2->ytdiagram).rows.empty());
-  form.TabSheet2->ChannelBoxes[0]->click();  // CH1 and CH6 off: their segments are not drawn by the next tick
-  form.TabSheet2->ChannelBoxes[5]->click();
+  EXPECT_TRUE(Curves(*form.TimeTab->ytdiagram).rows.empty());
+  form.TimeTab->ChannelBoxes[0]->click();  // CH1 and CH6 off: their segments are not drawn by the next tick
+  form.TimeTab->ChannelBoxes[5]->click();
   Ticks(1, 500ms);
-  const LimePixels drawn = Curves(*form.TabSheet2->ytdiagram);
-  EXPECT_EQ(*drawn.columns.begin(), form.TabSheet2->ytdiagram->MapX(0));
-  EXPECT_GE(*drawn.columns.rbegin(), form.TabSheet2->ytdiagram->MapX(0.5) - 1);
-  EXPECT_TRUE(drawn.rows.count(form.TabSheet2->ytdiagram->MapY(4.095)));
-  EXPECT_TRUE(drawn.rows.count(form.TabSheet2->ytdiagram->MapY(1.0)));
-  EXPECT_FALSE(drawn.rows.count(form.TabSheet2->ytdiagram->MapY(2.5)));
+  const LimePixels drawn = Curves(*form.TimeTab->ytdiagram);
+  EXPECT_EQ(*drawn.columns.begin(), form.TimeTab->ytdiagram->MapX(0));
+  EXPECT_GE(*drawn.columns.rbegin(), form.TimeTab->ytdiagram->MapX(0.5) - 1);
+  EXPECT_TRUE(drawn.rows.count(form.TimeTab->ytdiagram->MapY(4.095)));
+  EXPECT_TRUE(drawn.rows.count(form.TimeTab->ytdiagram->MapY(1.0)));
+  EXPECT_FALSE(drawn.rows.count(form.TimeTab->ytdiagram->MapY(2.5)));
 }
 
 TEST_F(TimePageTest, UntickingHidesACurveAtTheNextRepaintAndTickingShowsAllOfIt) {
-  TForm1& form = CreateTimeForm();
+  MainWindow& form = CreateTimeForm();
   ShowTimePage();
   Start(3);
   Ticks(100, 20ms);
-  form.TabSheet2->ytdiagram->Repaint();
-  TDiagram& diagram = *form.TabSheet2->ytdiagram;
+  form.TimeTab->ytdiagram->Repaint();
+  TDiagram& diagram = *form.TimeTab->ytdiagram;
   const std::size_t allRows = Curves(diagram).rows.size();
 
   // During the recording, all but CH6 (2.5 V): still on screen until the next repaint.
   for (int channel = 0; channel < ChannelCount; ++channel)
-    if (channel != 5) form.TabSheet2->ChannelBoxes[channel]->click();
-  EXPECT_EQ(form.TabSheet2->ChannelMask, 0x20);
+    if (channel != 5) form.TimeTab->ChannelBoxes[channel]->click();
+  EXPECT_EQ(form.TimeTab->ChannelMask, 0x20);
   EXPECT_EQ(Curves(diagram).rows.size(), allRows);
   Ticks(50, 20ms);
   DeliverPaints();
   EXPECT_EQ(Curves(diagram).rows, std::set<int>{diagram.MapY(2.5)});
 
   // CH1 back, CH6 off: channel 1's whole curve, recorded while it was hidden too, from 0 to 2.98 s.
-  form.TabSheet2->ChannelBoxes[0]->click();
-  form.TabSheet2->ChannelBoxes[5]->click();
-  form.TabSheet2->YTBUTTONClick(form.TabSheet2->YTBUTTON);  // Stop
+  form.TimeTab->ChannelBoxes[0]->click();
+  form.TimeTab->ChannelBoxes[5]->click();
+  form.TimeTab->YTBUTTONClick(form.TimeTab->YTBUTTON);  // Stop
   DeliverPaints();
   const LimePixels curve = Curves(diagram);
   for (int x = diagram.MapX(0); x < diagram.MapX(2.98); ++x) ASSERT_TRUE(curve.columns.count(x)) << x;
@@ -443,10 +440,10 @@ TEST_F(TimePageTest, NewDurationRedrawsAFinishedRecordingAgainstTheNewAxis) {
   } axes[] = {{0, 1, 0},       {4, 20, 0},      {5, 30, 2},    {6, 50, 5},      {7, 60, 5},
               {8, 120, 10},    {9, 300, 30},    {10, 600, 50}, {11, 1200, 100}, {12, 1800, 200},
               {13, 3000, 500}, {14, 3600, 600}, {15, 7200, 0}, {22, 86400, 0},  {3, 10, 0}};
-  TForm1& form = CreateTimeForm();
+  MainWindow& form = CreateTimeForm();
   ShowTimePage();
-  TDiagram& diagram = *form.TabSheet2->ytdiagram;
-  form.TabSheet2->timeyt->setCurrentIndex(5);  // from code: no change
+  TDiagram& diagram = *form.TimeTab->ytdiagram;
+  form.TimeTab->timeyt->setCurrentIndex(5);  // from code: no change
   EXPECT_EQ(diagram.Xmax(), 10);
   EXPECT_EQ(diagram.Xdiv(), 0);
 
@@ -454,7 +451,7 @@ TEST_F(TimePageTest, NewDurationRedrawsAFinishedRecordingAgainstTheNewAxis) {
   Start(0);
   Ticks(51, 20ms);
   ASSERT_FALSE(Recording());
-  ASSERT_EQ(form.TabSheet2->TimeCount, 50);  // 0 to 0.98 s
+  ASSERT_EQ(form.TimeTab->TimeCount, 50);  // 0 to 0.98 s
   for (const auto& axis : axes) {
     SCOPED_TRACE(axis.row);
     PickDuration(axis.row);  // repaints at once
@@ -468,18 +465,18 @@ TEST_F(TimePageTest, NewDurationRedrawsAFinishedRecordingAgainstTheNewAxis) {
 }
 
 TEST_F(TimePageTest, EnterClicksTheStartButtonOnThePage) {
-  TForm1& form = CreateTimeForm();
+  MainWindow& form = CreateTimeForm();
   ShowTimePage();
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  form.TabSheet2->ChannelBoxes[0]->setFocus();
-  QTest::keyClick(form.TabSheet2->ChannelBoxes[0], Qt::Key_Return);
+  form.TimeTab->ChannelBoxes[0]->setFocus();
+  QTest::keyClick(form.TimeTab->ChannelBoxes[0], Qt::Key_Return);
   EXPECT_TRUE(Recording());
-  QTest::keyClick(form.TabSheet2->ChannelBoxes[0], Qt::Key_Enter);
+  QTest::keyClick(form.TimeTab->ChannelBoxes[0], Qt::Key_Enter);
   EXPECT_FALSE(Recording());
-  form.PageControl1->setCurrentIndex(0);  // another page: Enter is not the time page's
-  form.PageControl1->setFocus();
-  QTest::keyClick(form.PageControl1, Qt::Key_Return);
+  form.Pages->setCurrentIndex(0);  // another page: Enter is not the time page's
+  form.Pages->setFocus();
+  QTest::keyClick(form.Pages, Qt::Key_Return);
   EXPECT_FALSE(Recording());
 }
 
@@ -487,26 +484,26 @@ TEST_F(TimePageTest, EnterClicksTheStartButtonOnThePage) {
 TEST(TimePageEventLoop, OneSecondRecordingOnTheRealTimer) {
   RealTimeBox realTime;
   {
-    TForm1 form;
-    form.TabSheet2->timeyt->setCurrentIndex(0);
-    form.TabSheet2->YTBUTTON->click();
+    MainWindow form;
+    form.TimeTab->timeyt->setCurrentIndex(0);
+    form.TimeTab->YTBUTTON->click();
     QEventLoop loop;
     QTimer poll;
     QElapsedTimer elapsed;
     elapsed.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (form.TabSheet2->YTBUTTON->text() == "&Start" || elapsed.elapsed() > 3000) loop.quit();
+      if (form.TimeTab->YTBUTTON->text() == "&Start" || elapsed.elapsed() > 3000) loop.quit();
     });
     poll.start(10);
     loop.exec();
-    EXPECT_EQ(form.TabSheet2->YTBUTTON->text(), "&Start");
-    EXPECT_GE(form.TabSheet2->TimeCount, 40);
-    EXPECT_LE(form.TabSheet2->TimeCount, 50);
-    EXPECT_EQ(form.TabSheet2->TimeRecords[0].Elapsed, 0u);
-    for (int i = 1; i < form.TabSheet2->TimeCount; ++i)
-      EXPECT_GT(form.TabSheet2->TimeRecords[i].Elapsed, form.TabSheet2->TimeRecords[i - 1].Elapsed);
-    EXPECT_LT(form.TabSheet2->TimeRecords[form.TabSheet2->TimeCount - 1].Elapsed, 1000u);
-    EXPECT_NE(form.TabSheet2->TimeRecords[0].Values[7], 0);
+    EXPECT_EQ(form.TimeTab->YTBUTTON->text(), "&Start");
+    EXPECT_GE(form.TimeTab->TimeCount, 40);
+    EXPECT_LE(form.TimeTab->TimeCount, 50);
+    EXPECT_EQ(form.TimeTab->TimeRecords[0].Elapsed, 0u);
+    for (int i = 1; i < form.TimeTab->TimeCount; ++i)
+      EXPECT_GT(form.TimeTab->TimeRecords[i].Elapsed, form.TimeTab->TimeRecords[i - 1].Elapsed);
+    EXPECT_LT(form.TimeTab->TimeRecords[form.TimeTab->TimeCount - 1].Elapsed, 1000u);
+    EXPECT_NE(form.TimeTab->TimeRecords[0].Values[7], 0);
   }
 }
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "Diagram.h"
+#include "FilledRectangle.h"
 #include "MainWindowFixture.h"
+#include "StepSlider.h"
 #include "TProgressBar.h"
-#include "TShape.h"
 #include "TTimer.h"
-#include "TTrackBar.h"
 #include "XyRecordText.h"
 
 namespace {
@@ -37,9 +37,9 @@ class XyPageTest : public MainWindowTest {
     box->Attach();
     CreateForm();
     form->show();
-    form->PageControl1->setCurrentIndex(2);
+    form->Pages->setCurrentIndex(2);
     QCoreApplication::processEvents();
-    diagram = form->TabSheet3->xydiagram;
+    diagram = form->XyTab->xydiagram;
     diagram->Repaint();  // this diagram painted last: the shared scale is its own
   }
 
@@ -58,8 +58,8 @@ class XyPageTest : public MainWindowTest {
   }
   void SetXY(int x, int y) { SetReadings({x, y, 0, 0, 0, 0, 0, 0}); }
 
-  void Tick() { form->TabSheet3->xytimerTimer(form->TabSheet3->xytimer); }
-  void Click() { form->TabSheet3->Button2Click(form->TabSheet3->Button2); }
+  void Tick() { form->XyTab->xytimerTimer(form->XyTab->xytimer); }
+  void Click() { form->XyTab->Button2Click(form->XyTab->Button2); }
   TColor At(int x, int y) { return diagram->Canvas()->Pixel(x, y); }
   bool LimeInColumn(int column, int fromRow, int toRow) {
     for (int row = std::min(fromRow, toRow); row <= std::max(fromRow, toRow); ++row)
@@ -89,7 +89,7 @@ class XyPageTest : public MainWindowTest {
   }
 
   QString Copied() {
-    form->TabSheet3->SpeedButton3Click(form->TabSheet3->SpeedButton3);
+    form->XyTab->SpeedButton3Click(form->XyTab->SpeedButton3);
     return QGuiApplication::clipboard()->text();
   }
 
@@ -98,7 +98,7 @@ class XyPageTest : public MainWindowTest {
 };
 
 TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
-  XyPage& f = *form->TabSheet3;
+  XyPage& f = *form->XyTab;
   EXPECT_EQ(f.Panel2->geometry(), QRect(0, 0, 630, 33));
   EXPECT_EQ(f.Shape2->geometry(), QRect(0, 4, 4, 25));
   EXPECT_EQ(f.Shape2->BrushColor(), clBtnFace);
@@ -109,7 +109,7 @@ TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
   EXPECT_EQ(f.SpeedButton3->toolTip(), "Kopieren als Text");
   EXPECT_FALSE(f.SpeedButton3->icon().isNull());
   struct {
-    TTrackBar* bar;
+    StepSlider* bar;
     const char* name;
     QRect place;
     int max, position;
@@ -159,13 +159,13 @@ TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
   QCoreApplication::processEvents();
   EXPECT_EQ(diagram->geometry(), QRect(0, 33, 730, 422));
 
-  form->FormDestroy();
+  form->ReleasePages();
   EXPECT_FALSE(f.XYRecords);
   EXPECT_FALSE(f.xytimer->IsTicking()) << "no tick may reach the freed records";
 }
 
 TEST_F(XyPageTest, TrackBarsRaiseTheirHandlersOnlyWhenTheUserMovesThem) {
-  XyPage& f = *form->TabSheet3;
+  XyPage& f = *form->XyTab;
   f.CHX->setPosition(4);
   f.CHY->setValue(5);
   f.XYTIME->setPosition(0);
@@ -198,7 +198,7 @@ TEST_F(XyPageTest, TrackBarsRaiseTheirHandlersOnlyWhenTheUserMovesThem) {
 }
 
 TEST_F(XyPageTest, OnlyChangedReadingsAreStoredAndARepaintCountsAsAChange) {
-  XyPage& f = *form->TabSheet3;
+  XyPage& f = *form->XyTab;
   SetXY(1000, 2000);
   Click();
   EXPECT_EQ(f.Button2->text(), "&Stop");
@@ -222,7 +222,7 @@ TEST_F(XyPageTest, OnlyChangedReadingsAreStoredAndARepaintCountsAsAChange) {
 }
 
 TEST_F(XyPageTest, CopiesTheHeaderAloneOrOnePointWithoutASegment) {
-  XyPage& f = *form->TabSheet3;
+  XyPage& f = *form->XyTab;
   EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n");
   Click();
   diagram->Repaint();
@@ -236,7 +236,7 @@ TEST_F(XyPageTest, CopiesTheHeaderAloneOrOnePointWithoutASegment) {
 }
 
 TEST_F(XyPageTest, LimitStoresTheLastPointAndDrawsItsSegmentButDoesNotCountIt) {
-  XyPage& f = *form->TabSheet3;
+  XyPage& f = *form->XyTab;
   Click();
   diagram->Repaint();
   // A short zigzag near (1 V, 1 V), then one far point at (3 V, 3 V).
@@ -274,7 +274,7 @@ TEST_F(XyPageTest, LimitStoresTheLastPointAndDrawsItsSegmentButDoesNotCountIt) {
 }
 
 TEST_F(XyPageTest, TheCursorLeavesNoTraceAndStoppingKeepsItMoving) {
-  XyPage& f = *form->TabSheet3;
+  XyPage& f = *form->XyTab;
   // The simulated signals, which run from the firmware download at 0 s: channels 1 and 2 go
   // round a circle.
   auto tickAt = [&](std::chrono::nanoseconds at) {
@@ -307,7 +307,7 @@ TEST_F(XyPageTest, TheCursorLeavesNoTraceAndStoppingKeepsItMoving) {
 }
 
 TEST_F(XyPageTest, BothAxesOnOneChannelLieOnTheDiagonal) {
-  XyPage& f = *form->TabSheet3;
+  XyPage& f = *form->XyTab;
   f.CHX->setPosition(2);
   f.CHY->setPosition(2);
   Click();
@@ -322,7 +322,7 @@ TEST_F(XyPageTest, BothAxesOnOneChannelLieOnTheDiagonal) {
 }
 
 TEST_F(XyPageTest, AReadingAbove4094IsDrawnAtItsValueByTheTickAndAt4094ByTheRedraw) {
-  XyPage& f = *form->TabSheet3;
+  XyPage& f = *form->XyTab;
   // Zoomed in, so that one millivolt spans several pixels.
   diagram->setXmin(4.0);
   diagram->setXmax(4.1);
@@ -349,7 +349,7 @@ TEST_F(XyPageTest, AReadingAbove4094IsDrawnAtItsValueByTheTickAndAt4094ByTheRedr
 
 // A point keeps every reading of its tick, so channels chosen afterwards show what was measured.
 TEST_F(XyPageTest, MovedChannelsRedrawAndCopyTheReadingsRecordedWithThePoints) {
-  XyPage& f = *form->TabSheet3;
+  XyPage& f = *form->XyTab;
   Click();
   diagram->Repaint();
   SetReadings({1000, 2000, 3000, 0, 0, 0, 0, 0});
@@ -395,20 +395,19 @@ TEST(XyRecordText, VoltsWithTwoDecimalsInTheUsersNumberFormat) {
 TEST(XyPageEventLoop, RecordsTheSimulatedCircleFromTheButton) {
   RealTimeBox realTime;
   {
-    TForm1 form;
+    MainWindow form;
     form.show();
-    form.PageControl1->setCurrentIndex(2);
-    form.TabSheet3->XYTIME->setSliderPosition(4);  // 10 ms
-    form.TabSheet3->Button2->click();
+    form.Pages->setCurrentIndex(2);
+    form.XyTab->XYTIME->setSliderPosition(4);  // 10 ms
+    form.XyTab->Button2->click();
     QEventLoop loop;
     QTimer::singleShot(400, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_GE(form.TabSheet3->XYCount, 5);
-    EXPECT_EQ(form.TabSheet3->xydiagram->GetCanvas()->Pen.Mode, pmCopy);
-    form.TabSheet3->Button2->click();
-    form.TabSheet3->SpeedButton3->click();
-    EXPECT_EQ(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")),
-              form.TabSheet3->XYCount + 1);
+    EXPECT_GE(form.XyTab->XYCount, 5);
+    EXPECT_EQ(form.XyTab->xydiagram->GetCanvas()->Pen.Mode, pmCopy);
+    form.XyTab->Button2->click();
+    form.XyTab->SpeedButton3->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")), form.XyTab->XYCount + 1);
   }
 }
 

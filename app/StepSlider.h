@@ -5,12 +5,12 @@
 #include <QSlider>
 #include <functional>
 
-class TTrackBar : public QSlider {
+class StepSlider : public QSlider {
   Q_OBJECT
 
  public:
   // Positions min..max, one step per position, a tick mark at every position above the bar.
-  TTrackBar(int min, int max, QWidget* parent = nullptr);
+  StepSlider(int min, int max, QWidget* parent = nullptr);
 
   int Position() const { return value(); }
   // Sets the position without raising OnChange.

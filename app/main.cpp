@@ -12,11 +12,11 @@
 #include "HeadlessLog.h"
 #include "HeadlessRead.h"
 #include "LibUsbDriver.h"
+#include "MainWindow.h"
 #include "QtGermanTexts.h"
 #include "SignalPipe.h"
 #include "SimulatedBox.h"
 #include "WindowSystemCheck.h"
-#include "usb2.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ int RunWindow(int argc, char** argv, const CommandLine& line) {
   QApplication::setDesktopFileName(QStringLiteral("morlu812"));  // the menu entry's icon and name
   SetEzUsbDriver(MakeDriver(line));
   SetDeviceMessageSink(ShowDeviceMessage);
-  TForm1 Form1;
+  MainWindow Form1;
   Form1.show();
   return QApplication::exec();
 }

@@ -1,4 +1,4 @@
-#include "usb2.h"
+#include "MainWindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -38,73 +38,72 @@ bool IsEnter(const QKeyEvent& event) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-  setObjectName(QStringLiteral("Form1"));
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("mainWindow"));
   BuildFrame();
-  Keepers = new RecordingKeepers(*TabSheet2, *TabSheet3, *StatusBar1, this);
+  Keeping = new RecordingKeepers(*TimeTab, *XyTab, *StatusLine, this);
 
-  Timer1000 = new TTimer(this, 1000, true);
-  Timer1000->setObjectName(QStringLiteral("Timer1000"));
-  Timer1000->OnTimer = [this](QObject* sender) { Timer1000Timer(sender); };
-  Timer20 = new TTimer(this, 1000, true);
-  Timer20->setObjectName(QStringLiteral("Timer20"));
-  Timer20->OnTimer = [this](QObject* sender) { Timer20Timer(sender); };
+  PresenceTimer = new TTimer(this, 1000, true);
+  PresenceTimer->setObjectName(QStringLiteral("presenceTimer"));
+  PresenceTimer->OnTimer = [this](QObject*) { PresenceTick(); };
+  LiveViewTimer = new TTimer(this, 1000, true);
+  LiveViewTimer->setObjectName(QStringLiteral("liveViewTimer"));
+  LiveViewTimer->OnTimer = [this](QObject*) { LiveViewTick(); };
 
   resize(kPageSize.width() + 8, kPageSize.height() + 28 + kStatusBarHeight);  // fitted at the first show
-  FormCreate();
+  StartBoxAndPages();
 }
 
-TForm1::~TForm1() {
-  FormDestroy();
+MainWindow::~MainWindow() {
+  ReleasePages();
 }
 
-void TForm1::BuildFrame() {
+void MainWindow::BuildFrame() {
   setWindowTitle(QStringLiteral("Morlu 8/12 USB"));
   setFont(FormFont());
   QPalette face = palette();
   face.setColor(QPalette::Window, ToQColor(clBtnFace));
   setPalette(face);
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(true);
-  StatusBar1->setFixedHeight(kStatusBarHeight);
-  statusText_ = new QLabel(StatusBar1);
-  statusText_->setObjectName(QStringLiteral("StatusBar1Text"));
-  StatusBar1->addWidget(statusText_, 1);
-  setStatusBar(StatusBar1);
+  StatusLine = new QStatusBar(this);
+  StatusLine->setObjectName(QStringLiteral("statusLine"));
+  StatusLine->setSizeGripEnabled(true);
+  StatusLine->setFixedHeight(kStatusBarHeight);
+  statusText_ = new QLabel(StatusLine);
+  statusText_->setObjectName(QStringLiteral("statusText"));
+  StatusLine->addWidget(statusText_, 1);
+  setStatusBar(StatusLine);
 
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  TabSheet1 = new OverviewPage;
-  TabSheet2 = new TimePage;
-  TabSheet3 = new XyPage;
-  pages_ = {TabSheet1, TabSheet2, TabSheet3};
+  Pages = new QTabWidget(this);
+  Pages->setObjectName(QStringLiteral("pages"));
+  OverviewTab = new OverviewPage;
+  TimeTab = new TimePage;
+  XyTab = new XyPage;
+  pages_ = {OverviewTab, TimeTab, XyTab};
   const char* captions[] = {"&Übersicht", "&Zeit-Diagramm", "&XY-Diagramm"};
-  for (std::size_t i = 0; i < pages_.size(); ++i)
-    PageControl1->addTab(pages_[i], QString::fromUtf8(captions[i]));
-  PageControl1->setCurrentIndex(kOverviewIndex);
-  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(PageControl1); });
-  setCentralWidget(PageControl1);
+  for (std::size_t i = 0; i < pages_.size(); ++i) Pages->addTab(pages_[i], QString::fromUtf8(captions[i]));
+  Pages->setCurrentIndex(kOverviewIndex);
+  connect(Pages, &QTabWidget::currentChanged, this, &MainWindow::PageSwitched);
+  setCentralWidget(Pages);
 }
 
 // The window's client area is sized so that each page gets its designed area, whatever the
 // style's tab and frame sizes; the page content is placed absolutely and keeps its place. That
 // size is also the smallest the window can be made, so that no page content is ever cut off.
-void TForm1::FitWindowToPages() {
+void MainWindow::FitWindowToPages() {
   layout()->activate();
-  const QSize page = PageControl1->currentWidget()->size();
+  const QSize page = Pages->currentWidget()->size();
   if (page.isEmpty()) return;
   resize(size() + (kPageSize - page));
   setMinimumSize(size());
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-  if (!Keepers->MayClose()) return event->ignore();
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!Keeping->MayClose()) return event->ignore();
   QMainWindow::closeEvent(event);
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   if (!shownBefore_) {
     shownBefore_ = true;
     FitWindowToPages();
@@ -120,7 +119,7 @@ void TForm1::showEvent(QShowEvent* event) {
 // Qt's default button works in dialogs only. Here Enter reaches the window whenever the control
 // with the focus leaves it alone: the tab row, a check box, a track bar, a closed drop-down list.
 // An open drop-down list is a window of its own and takes Enter as the choice of its row.
-void TForm1::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
   if (!IsEnter(*event)) return QMainWindow::keyPressEvent(event);
   QPushButton* button = qobject_cast<QPushButton*>(focusWidget());
   if (!button || !button->isVisible()) button = ShownPage()->DefaultButton();
@@ -129,53 +128,53 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-WindowPage* TForm1::ShownPage() const {
-  return pages_[PageControl1->currentIndex()];
+WindowPage* MainWindow::ShownPage() const {
+  return pages_[Pages->currentIndex()];
 }
 
-void TForm1::FormCreate() {
+void MainWindow::StartBoxAndPages() {
   LoadFirmwareFile();
   DownloadFirmware();
-  Timer20->setInterval(GetPrivateProfileInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20,
-                                            QStringLiteral("MORLU812.INI")));
+  LiveViewTimer->setInterval(GetPrivateProfileInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20,
+                                                  QStringLiteral("MORLU812.INI")));
   for (WindowPage* page : pages_) page->SetUp();  // the time page's steps, then the XY page's
 }
 
-void TForm1::FormDestroy() {
+void MainWindow::ReleasePages() {
   if (destroyed_) return;
   destroyed_ = true;
   for (WindowPage* page : pages_ | std::views::reverse) page->Release();  // XY first, then time
 }
 
-void TForm1::Timer1000Timer(QObject*) {
+void MainWindow::PresenceTick() {
   TDeviceDescriptor descriptor{};
   ReadDeviceDescriptor(descriptor);  // asked as the driver expects; the answer is not used
-  DeviceOnline = CheckDevice();
-  TabSheet1->SetBoxPresent(DeviceOnline);
+  boxPresent_ = CheckDevice();
+  OverviewTab->SetBoxPresent(boxPresent_);
   const std::int32_t error = GetLastDeviceError();
   QString text = error == 0 ? QStringLiteral("OK") : QStringLiteral("Last Error: %1").arg(error);
-  if (!DeviceOnline) text = QStringLiteral("No Device");
+  if (!boxPresent_) text = QStringLiteral("No Device");
   SetStatusText(text);
 }
 
-void TForm1::Timer20Timer(QObject*) {
-  if (!DeviceOnline) return;
+void MainWindow::LiveViewTick() {
+  if (!boxPresent_) return;
   TChannelValues values{};
   ReadChannels(values);
-  TabSheet1->ShowReadings(values);
+  OverviewTab->ShowReadings(values);
 }
 
-void TForm1::PageControl1Change(QObject*) {
-  Timer20->setEnabled(PageControl1->currentIndex() == kOverviewIndex);
+void MainWindow::PageSwitched() {
+  LiveViewTimer->setEnabled(Pages->currentIndex() == kOverviewIndex);
   ShownPage()->Activated();
 }
 
-QString TForm1::StatusText() const {
+QString MainWindow::StatusText() const {
   return statusText_->text();
 }
 
-void TForm1::SetStatusText(const QString& text) {
+void MainWindow::SetStatusText(const QString& text) {
   if (statusText_->text() == text) return;
   statusText_->setText(text);
-  StatusBar1->setAccessibleName(text);  // what a screen reader reads for the status bar
+  StatusLine->setAccessibleName(text);  // what a screen reader reads for the status bar
 }

@@ -16,38 +16,41 @@ class TTimer;
 class WindowPage;
 class XyPage;
 
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Builds the components with their settings, starts the timers, then runs FormCreate.
-  explicit TForm1(QWidget* parent = nullptr);
-  ~TForm1() override;
+  // Builds the components with their settings, starts the timers, then runs StartBoxAndPages.
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
-  // Event handlers, called by the timers and the page control; tests call them directly.
-  void FormCreate();
-  void FormDestroy();
-  void Timer1000Timer(QObject* sender);
-  void Timer20Timer(QObject* sender);
-  void PageControl1Change(QObject* sender);
+  // The window's creation steps: the box's firmware, the settings, then the pages' set-up.
+  void StartBoxAndPages();
+  // The window's destruction step: the pages' release, in reverse tab order.
+  void ReleasePages();
+  // Once a second: whether the box is there, and the status line.
+  void PresenceTick();
+  // The live view's tick: the eight readings onto the overview page while the box is there.
+  void LiveViewTick();
+  // After the user has switched pages: the live view runs only on the overview page.
+  void PageSwitched();
 
   // The status line's text.
   QString StatusText() const;
 
-  // Components, by their names.
-  QStatusBar* StatusBar1 = nullptr;
-  QTabWidget* PageControl1 = nullptr;
-  OverviewPage* TabSheet1 = nullptr;
-  TimePage* TabSheet2 = nullptr;
-  XyPage* TabSheet3 = nullptr;
-  TTimer* Timer1000 = nullptr;
-  TTimer* Timer20 = nullptr;
+  QStatusBar* StatusLine = nullptr;
+  QTabWidget* Pages = nullptr;
+  OverviewPage* OverviewTab = nullptr;
+  TimePage* TimeTab = nullptr;
+  XyPage* XyTab = nullptr;
+  TTimer* PresenceTimer = nullptr;
+  TTimer* LiveViewTimer = nullptr;
 
   // The result of the last presence test.
-  bool DeviceOnline = false;
+  bool BoxPresent() const { return boxPresent_; }
 
   // Saving, writing along, the progress sections and the close question of the recording pages.
-  RecordingKeepers* Keepers = nullptr;
+  RecordingKeepers* Keeping = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,6 +68,7 @@ class TForm1 : public QMainWindow {
 
   std::array<WindowPage*, 3> pages_{};  // in tab order
   QLabel* statusText_ = nullptr;
+  bool boxPresent_ = false;
   bool destroyed_ = false;
   bool shownBefore_ = false;
 };

@@ -1,6 +1,6 @@
-#include "TTrackBar.h"
+#include "StepSlider.h"
 
-TTrackBar::TTrackBar(int min, int max, QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+StepSlider::StepSlider(int min, int max, QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   setRange(min, max);
   setSingleStep(1);
   setPageStep(1);

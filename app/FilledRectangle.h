@@ -4,11 +4,11 @@
 #include "TColor.h"
 #include "TGraphicControl.h"
 
-class TShape : public TGraphicControl {
+class FilledRectangle : public TGraphicControl {
   Q_OBJECT
 
  public:
-  explicit TShape(QWidget* parent = nullptr) : TGraphicControl(parent) {}
+  explicit FilledRectangle(QWidget* parent = nullptr) : TGraphicControl(parent) {}
 
   TColor BrushColor() const { return brushColor_; }
   TColor PenColor() const { return penColor_; }

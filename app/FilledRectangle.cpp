@@ -1,18 +1,18 @@
-#include "TShape.h"
+#include "FilledRectangle.h"
 
-void TShape::setBrushColor(TColor color) {
+void FilledRectangle::setBrushColor(TColor color) {
   if (color == brushColor_) return;
   brushColor_ = color;
   Repaint();
 }
 
-void TShape::setPenColor(TColor color) {
+void FilledRectangle::setPenColor(TColor color) {
   if (color == penColor_) return;
   penColor_ = color;
   Repaint();
 }
 
-void TShape::Paint() {
+void FilledRectangle::Paint() {
   TCanvas& canvas = *Canvas();
   canvas.Pen.Color = penColor_;
   canvas.Brush.Color = brushColor_;
