@@ -16,7 +16,9 @@
 #include "TCanvas.h"
 #include "TTimer.h"
 #include "TimePage.h"
+#include "TimeRecording.h"
 #include "XyPage.h"
+#include "XyRecording.h"
 #include "usbhard.h"
 
 namespace {
@@ -40,8 +42,10 @@ bool IsEnter(const QKeyEvent& event) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("mainWindow"));
+  time_ = new TimeRecording(this);
+  xy_ = new XyRecording(this);
   BuildFrame();
-  Keeping = new RecordingKeepers(*TimeTab, *XyTab, *StatusLine, this);
+  Keeping = new RecordingKeepers(*TimeTab, *time_, *XyTab, *xy_, *StatusLine, this);
 
   PresenceTimer = new TTimer(this, 1000, true);
   PresenceTimer->setObjectName(QStringLiteral("presenceTimer"));
@@ -77,8 +81,8 @@ void MainWindow::BuildFrame() {
   Pages = new QTabWidget(this);
   Pages->setObjectName(QStringLiteral("pages"));
   OverviewTab = new OverviewPage;
-  TimeTab = new TimePage;
-  XyTab = new XyPage;
+  TimeTab = new TimePage(*time_);
+  XyTab = new XyPage(*xy_);
   pages_ = {OverviewTab, TimeTab, XyTab};
   const char* captions[] = {"&Übersicht", "&Zeit-Diagramm", "&XY-Diagramm"};
   for (std::size_t i = 0; i < pages_.size(); ++i) Pages->addTab(pages_[i], QString::fromUtf8(captions[i]));

@@ -12,9 +12,11 @@ class QTabWidget;
 class OverviewPage;
 class RecordingKeepers;
 class TimePage;
+class TimeRecording;
 class TTimer;
 class WindowPage;
 class XyPage;
+class XyRecording;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -37,6 +39,10 @@ class MainWindow : public QMainWindow {
 
   // The status line's text.
   QString StatusText() const;
+
+  // The recordings the time and the XY page show.
+  TimeRecording& Time() const { return *time_; }
+  XyRecording& Xy() const { return *xy_; }
 
   QStatusBar* StatusLine = nullptr;
   QTabWidget* Pages = nullptr;
@@ -66,6 +72,8 @@ class MainWindow : public QMainWindow {
   void FitWindowToPages();
   WindowPage* ShownPage() const;
 
+  TimeRecording* time_ = nullptr;
+  XyRecording* xy_ = nullptr;
   std::array<WindowPage*, 3> pages_{};  // in tab order
   QLabel* statusText_ = nullptr;
   bool boxPresent_ = false;

@@ -10,7 +10,7 @@ class QToolButton;
 class QWidget;
 class TDiagram;
 
-// The Start/Stop button's caption is the page's recording state.
+// The Start/Stop button's captions: it shows the recording's state, never keeps it.
 inline const QString StartCaption = QStringLiteral("&Start");
 inline const QString StopCaption = QStringLiteral("&Stop");
 
@@ -20,7 +20,7 @@ constexpr int ToolPanelHeight = 33;
 QFrame* MakeToolPanel(const char* name, QWidget* page);
 
 // The Start/Stop button at 4,4 of the panel. It is the page's default button: the window hands it
-// Enter while the page is shown (usb2.h says when).
+// Enter while the page is shown (MainWindow.h says when).
 QPushButton* MakeStartStopButton(const char* name, const QString& hint, QFrame* panel);
 
 // The flat copy button at 80,4 of the panel, with the copy picture and hint "Kopieren als Text".

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "Diagram.h"
+#include "Recording.h"
 
 namespace {
 
@@ -99,11 +100,12 @@ void RecordingKeeper::SaveAs() {
   context_.NoteChosen(answer.path);
   if (context_.IsWrittenAlong(answer.path)) return WarnWrittenAlong(answer.path);
   // The bytes are taken now, on this thread; the recording may grow while the disk works.
-  const int count = page_.count();
+  const KeptRecording& recording = *page_.recording;
+  const int count = recording.Model().Count();
   const QString filter = question.filters.value(answer.filter);
-  QByteArray bytes = filter == TextFilter        ? page_.text().toUtf8()
-                     : filter == GermanCsvFilter ? page_.csv(DecimalStyle::Comma)
-                                                 : page_.csv(DecimalStyle::Point);
+  QByteArray bytes = filter == TextFilter        ? recording.Text().toUtf8()
+                     : filter == GermanCsvFilter ? recording.Csv(DecimalStyle::Comma)
+                                                 : recording.Csv(DecimalStyle::Point);
   context_.Saver.Save(answer.path, std::move(bytes),
                       [this, count, generation = generation_](const QString& path, const QString& error) {
                         if (!error.isEmpty()) {
@@ -158,8 +160,9 @@ void RecordingKeeper::NoteCopied(int count, const QString& text) {
 // A copy counts while the clipboard still holds it (nothing copied since, here or elsewhere; a
 // clipboard manager that took it over holds the same text) and keeps it after the program ends.
 bool RecordingKeeper::HoldsUnkept() const {
-  if (page_.running()) return true;
-  const int count = page_.count();
+  const Recording& recording = page_.recording->Model();
+  if (recording.Running()) return true;
+  const int count = recording.Count();
   if (count <= kept_) return false;
   return count > copied_ || !context_.ClipboardOutlivesProgram() ||
          QGuiApplication::clipboard()->text() != copiedText_;

@@ -8,8 +8,10 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "ClipboardKeeping.h"
+#include "KeptRecording.h"
 #include "RecordingCsv.h"
 #include "UserDialogs.h"
 #include "WholeFileSaver.h"
@@ -44,16 +46,13 @@ struct KeepContext {
 // "Zeit 2026-12-15 21-30-00.csv".
 QString ProposedFileName(const QString& page, const QDateTime& when, const QString& suffix);
 
-// What a page lends its keeper.
+// What a page lends its keeper: the page and its diagram and copy button, and its recording.
 struct KeptPage {
   QString name;  // "Zeit", "XY": the first word of proposed file names
   QWidget* page = nullptr;
   TDiagram* diagram = nullptr;
   QToolButton* copyButton = nullptr;
-  std::function<int()> count;  // samples the recording holds
-  std::function<bool()> running;
-  std::function<QString()> text;  // the clipboard text
-  std::function<QByteArray(DecimalStyle)> csv;
+  std::unique_ptr<const KeptRecording> recording;
 };
 
 // The file types offered for a recording: CSV as the log writes it, the same in the German style.

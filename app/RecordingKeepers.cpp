@@ -8,11 +8,11 @@
 #include <span>
 
 #include "RecordingProgress.h"
-#include "StepSlider.h"
 #include "TimePage.h"
-#include "TimeRecordText.h"
+#include "TimeRecording.h"
 #include "WriteAlong.h"
 #include "XyPage.h"
+#include "XyRecording.h"
 
 namespace {
 
@@ -34,50 +34,43 @@ void SetSection(QLabel* section, bool shown, const QString& text) {
 
 }  // namespace
 
-RecordingKeepers::RecordingKeepers(TimePage& time, XyPage& xy, QStatusBar& statusBar, QObject* parent)
+RecordingKeepers::RecordingKeepers(TimePage& timePage, TimeRecording& time, XyPage& xyPage, XyRecording& xy,
+                                   QStatusBar& statusBar, QObject* parent)
     : QObject(parent), time_(time), xy_(xy) {
   WriteAlongSection = Section("WriteAlongSection", statusBar);
   TimeProgressSection = Section("TimeProgressSection", statusBar);
   XyProgressSection = Section("XyProgressSection", statusBar);
 
   Time = std::make_unique<RecordingKeeper>(
-      KeptPage{QStringLiteral("Zeit"), &time, time.ytdiagram, time.SpeedButton1,
-               [&time] { return time.TimeCount; }, [&time] { return time.Recording(); },
-               [&time] { return TimeRecordText(time.Records()); },
-               [&time](DecimalStyle style) {
-                 return TimeRecordingCsv(time.Records(), time.FirstSampleUtc, style);
-               }},
+      KeptPage{QStringLiteral("Zeit"), &timePage, timePage.Diagram(), timePage.CopyButton(),
+               std::make_unique<KeptTimeRecording>(time)},
       Context);
-  Xy = std::make_unique<RecordingKeeper>(
-      KeptPage{QStringLiteral("XY"), &xy, xy.xydiagram, xy.SpeedButton3, [&xy] { return xy.XYCount; },
-               [&xy] { return xy.Recording(); }, [&xy] { return xy.XyRecordingText(); },
-               [&xy](DecimalStyle style) {
-                 return XyRecordingCsv(xy.Records(), xy.CHX->Position(), xy.CHY->Position(), style);
-               }},
-      Context);
-  TimeWriteAlong = new WriteAlong(time, *Time, Context, *WriteAlongSection, this);
+  Xy = std::make_unique<RecordingKeeper>(KeptPage{QStringLiteral("XY"), &xyPage, xyPage.Diagram(),
+                                                  xyPage.CopyButton(), std::make_unique<KeptXyRecording>(xy)},
+                                         Context);
+  TimeWriteAlong = new WriteAlong(time, timePage, *Time, Context, *WriteAlongSection, this);
 
-  connect(&time, &TimePage::RecordingStateChanged, this, [this](bool running) {
-    if (running) {
-      Time->NoteStarted();
-      timeStart_ = time_.StopwatchClock();
-    }
-    if (!running) TimeWriteAlong->Flush();  // the finished recording is on the disk at once
+  connect(&time, &Recording::Started, this, [this] {
+    Time->NoteStarted();
+    timeStart_ = time_.Clock();
+    ShowProgress();
+  });
+  connect(&time, &Recording::Ended, this, [this] {
+    TimeWriteAlong->Flush();  // the finished recording is on the disk at once
     ShowProgress();
   });
   // The progress section follows the stored count with its own one-second step, not per sample.
-  connect(&time, &TimePage::SampleStored, TimeWriteAlong, &WriteAlong::SampleStored);
-  connect(&time, &TimePage::TextCopied, this,
-          [this] { Time->NoteCopied(time_.TimeCount, QGuiApplication::clipboard()->text()); });
-  connect(&xy, &XyPage::RecordingStateChanged, this, [this](bool running) {
-    if (running) {
-      Xy->NoteStarted();
-      xyStart_ = XyClock();
-    }
+  connect(&time, &Recording::SampleStored, TimeWriteAlong, &WriteAlong::SampleStored);
+  connect(&timePage, &TimePage::TextCopied, this,
+          [this] { Time->NoteCopied(time_.Count(), QGuiApplication::clipboard()->text()); });
+  connect(&xy, &Recording::Started, this, [this] {
+    Xy->NoteStarted();
+    xyStart_ = XyClock();
     ShowProgress();
   });
-  connect(&xy, &XyPage::TextCopied, this,
-          [this] { Xy->NoteCopied(xy_.XYCount, QGuiApplication::clipboard()->text()); });
+  connect(&xy, &Recording::Ended, this, &RecordingKeepers::ShowProgress);
+  connect(&xyPage, &XyPage::TextCopied, this,
+          [this] { Xy->NoteCopied(xy_.Count(), QGuiApplication::clipboard()->text()); });
 
   progressTimer_.setInterval(1000);
   connect(&progressTimer_, &QTimer::timeout, this, &RecordingKeepers::ShowProgress);
@@ -86,16 +79,15 @@ RecordingKeepers::RecordingKeepers(TimePage& time, XyPage& xy, QStatusBar& statu
 RecordingKeepers::~RecordingKeepers() = default;
 
 void RecordingKeepers::ShowProgress() {
-  const bool timeRuns = Time->Page().running();
-  const bool xyRuns = Xy->Page().running();
+  const bool timeRuns = time_.Running();
+  const bool xyRuns = xy_.Running();
   // From Start: the recording's own clock starts only at its first sample, an interval later.
   SetSection(TimeProgressSection, timeRuns,
-             timeRuns
-                 ? TimeProgressText(std::uint32_t(time_.StopwatchClock() - timeStart_), time_.TimeDuration,
-                                    time_.TimeCount, time_.TimeSampleCount, time_.TimeInterval)
-                 : QString());
+             timeRuns ? TimeProgressText(std::uint32_t(time_.Clock() - timeStart_), time_.Duration(),
+                                         time_.Count(), time_.SampleCount(), time_.Interval())
+                      : QString());
   SetSection(XyProgressSection, xyRuns,
-             xyRuns ? XyProgressText(std::uint32_t(XyClock() - xyStart_), xy_.XYCount, XYPointLimit - 1)
+             xyRuns ? XyProgressText(std::uint32_t(XyClock() - xyStart_), xy_.Count(), XYPointLimit - 1)
                     : QString());
   if (timeRuns || xyRuns) {
     if (!progressTimer_.isActive()) progressTimer_.start();
@@ -107,5 +99,5 @@ void RecordingKeepers::ShowProgress() {
 bool RecordingKeepers::MayClose() {
   Context.Saver.WaitForAll();  // a save under way counts once it is done, and its failure is told
   if (!Time->HoldsUnkept() && !Xy->HoldsUnkept()) return true;
-  return Context.Dialogs.ConfirmDiscard(time_.window());
+  return Context.Dialogs.ConfirmDiscard(Time->Page().page->window());
 }

@@ -13,21 +13,25 @@
 class QLabel;
 class QStatusBar;
 class TimePage;
+class TimeRecording;
 class WriteAlong;
 class XyPage;
+class XyRecording;
 
 class RecordingKeepers : public QObject {
   Q_OBJECT
 
  public:
-  RecordingKeepers(TimePage& time, XyPage& xy, QStatusBar& statusBar, QObject* parent = nullptr);
+  RecordingKeepers(TimePage& timePage, TimeRecording& time, XyPage& xyPage, XyRecording& xy,
+                   QStatusBar& statusBar, QObject* parent = nullptr);
   ~RecordingKeepers() override;
 
   KeepContext Context;  // tests replace its dialogs and clock
   std::unique_ptr<RecordingKeeper> Time;
   std::unique_ptr<RecordingKeeper> Xy;
   WriteAlong* TimeWriteAlong = nullptr;
-  // The XY recording's clock, for its progress; the time recording has its stopwatch.
+  // The XY recording's clock, for its progress; the time recording's progress goes by its
+  // stopwatch's clock.
   MillisecondClock XyClock = SystemMilliseconds;
 
   // Status line sections, hidden while they have nothing to say.
@@ -42,9 +46,9 @@ class RecordingKeepers : public QObject {
   bool MayClose();
 
  private:
-  TimePage& time_;
-  XyPage& xy_;
+  TimeRecording& time_;
+  XyRecording& xy_;
   QTimer progressTimer_;
-  std::uint32_t timeStart_ = 0;  // on the time page's stopwatch clock
+  std::uint32_t timeStart_ = 0;  // on the time recording's stopwatch clock
   std::uint32_t xyStart_ = 0;
 };

@@ -14,6 +14,6 @@ StepSlider::StepSlider(int min, int max, QWidget* parent) : QSlider(Qt::Horizont
   connect(this, &QAbstractSlider::valueChanged, this, [this] {
     if (!userMove_) return;
     userMove_ = false;
-    if (OnChange) OnChange(this);
+    emit UserMoved();
   });
 }

@@ -1,9 +1,8 @@
 #pragma once
-// A horizontal track bar with the classic Position and OnChange: OnChange is raised when the user
-// moves the bar (mouse, wheel, keyboard), never when code sets its position.
+// A horizontal slider in whole steps that tells the user's moves apart: UserMoved is raised when
+// the user moves it (mouse, wheel, keyboard), never when code sets its position.
 
 #include <QSlider>
-#include <functional>
 
 class StepSlider : public QSlider {
   Q_OBJECT
@@ -13,10 +12,12 @@ class StepSlider : public QSlider {
   StepSlider(int min, int max, QWidget* parent = nullptr);
 
   int Position() const { return value(); }
-  // Sets the position without raising OnChange.
+  // Sets the position without raising UserMoved.
   void setPosition(int position) { setValue(position); }
 
-  std::function<void(QObject* sender)> OnChange;
+ signals:
+  // The user has moved the slider to a new position.
+  void UserMoved();
 
  private:
   // Set when a user action is about to change the value, taken by the change that follows.

@@ -10,6 +10,7 @@
 #include "PageTools.h"
 #include "TTimer.h"
 #include "TimeRecordText.h"
+#include "TimeRecording.h"
 #include "TimeTables.h"
 #include "usbhard.h"
 
@@ -17,157 +18,132 @@ namespace {
 
 constexpr int kDefaultRow = 3;  // "10 Sekunden", which the diagram's own axis settings match
 constexpr int kChannelBoxLeft[ChannelCount] = {232, 280, 328, 376, 432, 480, 528, 572};
+// The pen of every time curve, the same for all eight channels.
+constexpr TColor kTimeLineColor = clLime;
 
 }  // namespace
 
-TimePage::TimePage(QWidget* parent) : WindowPage(parent) {
+TimePage::TimePage(TimeRecording& recording, QWidget* parent) : WindowPage(parent), recording_(recording) {
   setObjectName(QStringLiteral("timePage"));
-  Panel3 = MakeToolPanel("Panel3", this);
+  toolPanel_ = MakeToolPanel("toolPanel", this);
 
-  YTBUTTON = MakeStartStopButton("YTBUTTON", QStringLiteral("Start/Stop der Messung"), Panel3);
-  connect(YTBUTTON, &QPushButton::clicked, this, [this] { YTBUTTONClick(YTBUTTON); });
+  startStopButton_ =
+      MakeStartStopButton("startStopButton", QStringLiteral("Start/Stop der Messung"), toolPanel_);
+  connect(startStopButton_, &QPushButton::clicked, this, &TimePage::StartStopClicked);
 
-  SpeedButton1 = MakeCopyButton("SpeedButton1", Panel3);
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
+  copyButton_ = MakeCopyButton("copyButton", toolPanel_);
+  connect(copyButton_, &QToolButton::clicked, this, &TimePage::CopyClicked);
 
-  timeyt = new QComboBox(Panel3);
-  timeyt->setObjectName(QStringLiteral("timeyt"));
-  for (const char* name : TimeDurationNames) timeyt->addItem(QString::fromLatin1(name));
-  timeyt->setGeometry(108, 7, 114, timeyt->sizeHint().height());
-  timeyt->setToolTip(QStringLiteral("Messdauer"));
+  durationList_ = new QComboBox(toolPanel_);
+  durationList_->setObjectName(QStringLiteral("durationList"));
+  for (const char* name : TimeDurationNames) durationList_->addItem(QString::fromLatin1(name));
+  durationList_->setGeometry(108, 7, 114, durationList_->sizeHint().height());
+  durationList_->setToolTip(QStringLiteral("Messdauer"));
   // Only the user's choice counts as a change; selecting a row from code raises nothing.
-  connect(timeyt, &QComboBox::activated, this, [this] { timeytChange(timeyt); });
+  connect(durationList_, &QComboBox::activated, this, &TimePage::DurationPicked);
 
   for (int channel = 0; channel < ChannelCount; ++channel) {
-    auto* box = new QCheckBox(QStringLiteral("Ch&%1").arg(channel + 1), Panel3);
-    box->setObjectName(QStringLiteral("CH%1").arg(channel + 1));
+    auto* box = new QCheckBox(QStringLiteral("Ch&%1").arg(channel + 1), toolPanel_);
+    box->setObjectName(QStringLiteral("channelBox%1").arg(channel + 1));
     box->setGeometry(kChannelBoxLeft[channel], 8, 41, 17);
     box->setChecked(true);
-    connect(box, &QCheckBox::clicked, this, [this, box] { CH1Click(box); });
-    ChannelBoxes[channel] = box;
+    connect(box, &QCheckBox::clicked, this, &TimePage::ChannelsTicked);
+    channelBoxes_[channel] = box;
   }
 
-  ytdiagram = MakeRecordingDiagram("ytdiagram", this);
-  ytdiagram->setColorPoint(clMaroon);
-  ytdiagram->setColorLine(clTeal);
-  ytdiagram->setCaptionX(QStringLiteral("t in s"));
-  ytdiagram->setCaptionY(QStringLiteral("U in V"));
-  ytdiagram->setXmax(10);
-  ytdiagram->OnPainted = [this](QObject* sender) { ytdiagramPainted(sender); };
-  LayOutRecordingPage(this, Panel3, ytdiagram);
+  diagram_ = MakeRecordingDiagram("timeDiagram", this);
+  diagram_->setColorPoint(clMaroon);
+  diagram_->setColorLine(clTeal);
+  diagram_->setCaptionX(QStringLiteral("t in s"));
+  diagram_->setCaptionY(QStringLiteral("U in V"));
+  diagram_->setXmax(10);
+  diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
+  LayOutRecordingPage(this, toolPanel_, diagram_);
 
-  yttimer = new TTimer(this, 1000, false);
-  yttimer->setObjectName(QStringLiteral("yttimer"));
-  yttimer->OnTimer = [this](QObject* sender) { yttimerTimer(sender); };
+  sampleTimer_ = new TTimer(this, 1000, false);
+  sampleTimer_->setObjectName(QStringLiteral("sampleTimer"));
+  sampleTimer_->OnTimer = [this](QObject*) { SampleTick(); };
+
+  connect(&recording_, &Recording::Cleared, diagram_, &TDiagram::Invalidate);
+  connect(&recording_, &Recording::Started, this, [this] { ShowRunning(true); });
+  connect(&recording_, &Recording::Ended, this, [this] { ShowRunning(false); });
+  connect(&recording_, &Recording::SampleStored, this, &TimePage::SampleStored);
 }
 
 void TimePage::SetUp() {
-  timeyt->setCurrentIndex(kDefaultRow);
-  TimeRecords = std::make_unique<TTimeRecord[]>(TimeRecordCapacity);  // zero-filled
+  durationList_->setCurrentIndex(kDefaultRow);
 }
 
 void TimePage::Activated() {
-  CH1Click(this);
+  ChannelsTicked();
 }
 
 void TimePage::Release() {
-  yttimer->setEnabled(false);  // no tick may reach the buffer once it is gone
-  TimeRecords.reset();
-  TimeCount = 0;
+  sampleTimer_->setEnabled(false);  // no tick may reach the recording once the window goes
 }
 
-bool TimePage::Recording() const {
-  return YTBUTTON->text() == StopCaption;
-}
-
-std::uint32_t TimePage::Stopwatch(bool running) {
-  const std::uint32_t now = StopwatchClock();
-  if (!running) {
-    StopwatchStart = now;
-    return 0;
-  }
-  return now - StopwatchStart;  // modulo 2^32
-}
-
-void TimePage::CH1Click(QObject*) {
-  ChannelMask = 0;
+void TimePage::ChannelsTicked() {
+  channelMask_ = 0;
   for (int channel = 0; channel < ChannelCount; ++channel)
-    if (ChannelBoxes[channel]->isChecked()) ChannelMask += 1 << channel;
-  ytdiagram->Invalidate();  // the next repaint draws the recording with the new selection
+    if (channelBoxes_[channel]->isChecked()) channelMask_ += 1 << channel;
+  diagram_->Invalidate();  // the next repaint draws the recording with the new selection
 }
 
-void TimePage::YTBUTTONClick(QObject* sender) {
-  CH1Click(sender);
-  const int row = timeyt->currentIndex();
-  if (YTBUTTON->text() != StartCaption) {
-    yttimer->setEnabled(false);
-    timeyt->setEnabled(true);
-    YTBUTTON->setText(StartCaption);
-    emit RecordingStateChanged(false);
-    return;
+void TimePage::StartStopClicked() {
+  ChannelsTicked();
+  if (recording_.Running())
+    recording_.Stop();
+  else
+    recording_.Start(durationList_->currentIndex());
+}
+
+// Running: the timer samples at the recording's interval, the first sample one interval from
+// now, and the duration stays as it is. Ended: the curves drawn so far stay on screen.
+void TimePage::ShowRunning(bool running) {
+  if (running) {
+    startStopButton_->setText(StopCaption);
+    sampleTimer_->setInterval(recording_.Interval());
+    durationList_->setEnabled(false);
+    sampleTimer_->setEnabled(true);
+  } else {
+    sampleTimer_->setEnabled(false);
+    durationList_->setEnabled(true);
+    startStopButton_->setText(StartCaption);
   }
-  YTBUTTON->setText(StopCaption);
-  TimeCount = 0;
-  TimeSampleCount = SampleCountTable[row];
-  TimeDuration = DurationTable[row];
-  TimeInterval = TimeDuration / TimeSampleCount;
-  ytdiagram->Invalidate();
-  yttimer->setInterval(TimeInterval);
-  timeyt->setEnabled(false);
-  yttimer->setEnabled(true);  // the first sample comes one interval from now
-  emit RecordingStateChanged(true);
 }
 
-void TimePage::yttimerTimer(QObject*) {
+void TimePage::SampleTick() {
   TChannelValues values{};
   ReadChannels(values);
-  if (TimeCount == 0) {  // the recording's time runs from its first sample
-    Stopwatch(false);
-    FirstSampleUtc = WallClock();
-  }
-  const std::uint32_t stamp = Stopwatch(true);
-  // Full, or its time is up: the clock is read afresh for the latter.
-  if (TimeCount >= TimeSampleCount || Stopwatch(true) >= static_cast<std::uint32_t>(TimeDuration)) {
-    EndTimeRecording();
-    return;
-  }
-  TTimeRecord& record = TimeRecords[TimeCount];
-  record.Values = values;
-  record.Elapsed = stamp;
-  if (TimeCount > 0) DrawTimeStep(TimeRecords[TimeCount - 1], record);
-  ++TimeCount;
-  emit SampleStored(TimeCount - 1);
+  recording_.Take(values);
 }
 
-// The curves drawn so far stay on screen; nothing of the ending tick is kept.
-void TimePage::EndTimeRecording() {
-  yttimer->setEnabled(false);
-  YTBUTTON->setText(StartCaption);
-  timeyt->setEnabled(true);
-  emit RecordingStateChanged(false);
+void TimePage::SampleStored(int index) {
+  if (index > 0) DrawTimeStep(recording_.At(index - 1), recording_.At(index));
 }
 
 void TimePage::DrawTimeStep(const TTimeRecord& from, const TTimeRecord& to) {
   for (int channel = 0; channel < ChannelCount; ++channel) {
-    if (!(ChannelMask & (1 << channel))) continue;
-    ytdiagram->setColorLine(TimeLineColor);
-    ytdiagram->DrawLine(from.Elapsed / 1000.0, CountsToVolts(from.Values[channel]), to.Elapsed / 1000.0,
-                        CountsToVolts(to.Values[channel]));
+    if (!(channelMask_ & (1 << channel))) continue;
+    diagram_->setColorLine(kTimeLineColor);
+    diagram_->DrawLine(from.Elapsed / 1000.0, CountsToVolts(from.Values[channel]), to.Elapsed / 1000.0,
+                       CountsToVolts(to.Values[channel]));
   }
 }
 
-void TimePage::ytdiagramPainted(QObject*) {
-  for (int i = 1; i < TimeCount; ++i) DrawTimeStep(TimeRecords[i - 1], TimeRecords[i]);
+void TimePage::DiagramPainted() {
+  const auto records = recording_.Records();
+  for (std::size_t i = 1; i < records.size(); ++i) DrawTimeStep(records[i - 1], records[i]);
 }
 
-void TimePage::timeytChange(QObject*) {
+void TimePage::DurationPicked() {
   // Each write that changes the axis repaints at once, and the repaint redraws the recording.
-  const int row = timeyt->currentIndex();
-  ytdiagram->setXmax(DurationTable[row] / 1000);
-  ytdiagram->setXdiv(TimeDivisionTable[row]);
+  const int row = durationList_->currentIndex();
+  diagram_->setXmax(DurationTable[row] / 1000);
+  diagram_->setXdiv(TimeDivisionTable[row]);
 }
 
-void TimePage::SpeedButton1Click(QObject*) {
-  CopyText(TimeRecordText(Records()));
+void TimePage::CopyClicked() {
+  CopyText(TimeRecordText(recording_.Records()));
   emit TextCopied();
 }

@@ -6,12 +6,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QSignalBlocker>
 
 #include "FileErrorText.h"
 #include "RecordingKeeper.h"
-#include "TimePage.h"
+#include "TimeRecording.h"
 
 QString WriteAlongFailureText(const AppendFile::Result& failure) {
   if (failure.status == AppendFile::Status::HeaderDiffers)
@@ -22,9 +21,9 @@ QString WriteAlongFailureText(const AppendFile::Result& failure) {
   return QStringLiteral("die Datei lässt sich nicht beschreiben");
 }
 
-WriteAlong::WriteAlong(TimePage& page, RecordingKeeper& keeper, KeepContext& context, QLabel& label,
-                       QObject* parent)
-    : QObject(parent), page_(page), keeper_(keeper), context_(context), label_(label) {
+WriteAlong::WriteAlong(const TimeRecording& recording, QWidget& page, RecordingKeeper& keeper,
+                       KeepContext& context, QLabel& label, QObject* parent)
+    : QObject(parent), recording_(recording), page_(page), keeper_(keeper), context_(context), label_(label) {
   Action = new QAction(QStringLiteral("In Datei mitschreiben …"), &page);
   Action->setCheckable(true);
   keeper_.Menu->addSeparator();
@@ -68,8 +67,8 @@ bool WriteAlong::TurnOn() {
   dirty_ = true;  // the header, and perhaps a cut torn line
   flushTimer_.start();
   // A recording under way goes in from its first sample.
-  if (page_.Recording())
-    for (int index = 0; index < page_.TimeCount && IsOn(); ++index) Append(index);
+  if (recording_.Running())
+    for (int index = 0; index < recording_.Count() && IsOn(); ++index) Append(index);
   return IsOn();
 }
 
@@ -86,7 +85,7 @@ void WriteAlong::SampleStored(int index) {
 
 bool WriteAlong::Append(int index) {
   row_.clear();
-  AppendTimeCsvRow(row_, page_.TimeRecords[index], page_.FirstSampleUtc, style_);
+  AppendTimeCsvRow(row_, recording_.At(index), recording_.FirstSampleUtc(), style_);
   const AppendFile::Result written = file_.Append(row_);
   if (written.status != AppendFile::Status::Ok) {
     Fail(written);

@@ -23,23 +23,24 @@ QString WriteAlongFailureText(const AppendFile::Result& failure);
 class QAction;
 class QLabel;
 class RecordingKeeper;
-class TimePage;
+class QWidget;
+class TimeRecording;
 struct KeepContext;
 
 class WriteAlong : public QObject {
   Q_OBJECT
 
  public:
-  // Adds its checkable entry to the keeper's menu; label is the status line's section that names
-  // the file while writing along is on.
-  WriteAlong(TimePage& page, RecordingKeeper& keeper, KeepContext& context, QLabel& label,
-             QObject* parent = nullptr);
+  // Adds its checkable entry to the keeper's menu; page is the time page, where its dialogs open;
+  // label is the status line's section that names the file while writing along is on.
+  WriteAlong(const TimeRecording& recording, QWidget& page, RecordingKeeper& keeper, KeepContext& context,
+             QLabel& label, QObject* parent = nullptr);
 
   QAction* Action = nullptr;  // "In Datei mitschreiben …", checked while on
 
   bool IsOn() const { return file_.IsOpen(); }
 
-  // The page stored sample index.
+  // The recording stored sample index.
   void SampleStored(int index);
   // Flushes what was written since the last flush, off the window's thread.
   void Flush();
@@ -52,7 +53,8 @@ class WriteAlong : public QObject {
   void Fail(const AppendFile::Result& failure);
   void ShowState();
 
-  TimePage& page_;
+  const TimeRecording& recording_;
+  QWidget& page_;
   RecordingKeeper& keeper_;
   KeepContext& context_;
   QLabel& label_;

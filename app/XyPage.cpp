@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
-#include <span>
 
 #include "Diagram.h"
 #include "FilledRectangle.h"
@@ -13,13 +12,18 @@
 #include "TProgressBar.h"
 #include "TTimer.h"
 #include "XyRecordText.h"
+#include "XyRecording.h"
 #include "usbhard.h"
 
 namespace {
 
 constexpr int kDefaultPace = 3;  // 100 ms
-constexpr int kDefaultChannelX = 0;
-constexpr int kDefaultChannelY = 1;
+// The maximum of the point memory gauge from the first start on.
+constexpr int kGaugeMaximum = 8192;
+// Pen colour of the recorded curve.
+constexpr TColor kLineColor = clLime;
+// The redraw draws no reading above this count.
+constexpr std::int32_t kRedrawLimit = 4094;
 
 QLabel* MakeLabel(const char* name, const QString& caption, int left, int top, QWidget* parent) {
   auto* label = new QLabel(caption, parent);
@@ -29,19 +33,18 @@ QLabel* MakeLabel(const char* name, const QString& caption, int left, int top, Q
   return label;
 }
 
-StepSlider* MakeTrackBar(const char* name, int left, int max, int position, const QString& hint,
-                         QWidget* parent) {
-  auto* bar = new StepSlider(0, max, parent);
-  bar->setObjectName(QString::fromLatin1(name));
-  bar->setGeometry(left, 0, 97, ToolPanelHeight);
-  bar->setPosition(position);
-  bar->setToolTip(hint);
-  return bar;
+StepSlider* MakeSlider(const char* name, int left, int max, int position, const QString& hint,
+                       QWidget* parent) {
+  auto* slider = new StepSlider(0, max, parent);
+  slider->setObjectName(QString::fromLatin1(name));
+  slider->setGeometry(left, 0, 97, ToolPanelHeight);
+  slider->setPosition(position);
+  slider->setToolTip(hint);
+  return slider;
 }
 
-// The redraw keeps readings at or below XYRedrawLimit.
 double RedrawVolts(std::int32_t counts) {
-  return CountsToVolts(std::min(counts, XYRedrawLimit));
+  return CountsToVolts(std::min(counts, kRedrawLimit));
 }
 
 // Sets the pen to XOR for the cursor and back to copy on every way out, so that the next Paint
@@ -59,172 +62,157 @@ class XorPen {
 
 }  // namespace
 
-XyPage::XyPage(QWidget* parent) : WindowPage(parent) {
+XyPage::XyPage(XyRecording& recording, QWidget* parent) : WindowPage(parent), recording_(recording) {
   setObjectName(QStringLiteral("xyPage"));
-  Panel2 = MakeToolPanel("Panel2", this);
+  toolPanel_ = MakeToolPanel("toolPanel", this);
 
-  Shape2 = new FilledRectangle(Panel2);
-  Shape2->setObjectName(QStringLiteral("Shape2"));
-  Shape2->setGeometry(0, 4, 4, 25);
-  Shape2->setBrushColor(clBtnFace);
-  Shape2->setPenColor(clBtnFace);
+  recordingLamp_ = new FilledRectangle(toolPanel_);
+  recordingLamp_->setObjectName(QStringLiteral("recordingLamp"));
+  recordingLamp_->setGeometry(0, 4, 4, 25);
+  recordingLamp_->setBrushColor(clBtnFace);
+  recordingLamp_->setPenColor(clBtnFace);
 
-  Button2 = MakeStartStopButton("Button2", QStringLiteral("Stat/Stop einer Messung"), Panel2);
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+  startStopButton_ =
+      MakeStartStopButton("startStopButton", QStringLiteral("Stat/Stop einer Messung"), toolPanel_);
+  connect(startStopButton_, &QPushButton::clicked, this, &XyPage::StartStopClicked);
 
-  SpeedButton3 = MakeCopyButton("SpeedButton3", Panel2);
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(SpeedButton3); });
+  copyButton_ = MakeCopyButton("copyButton", toolPanel_);
+  connect(copyButton_, &QToolButton::clicked, this, &XyPage::CopyClicked);
 
-  Label34 = MakeLabel("Label34", QStringLiteral("X:"), 120, 8, Panel2);
-  CHX = MakeTrackBar("CHX", 132, ChannelCount - 1, kDefaultChannelX, QStringLiteral("Kanal der X-Achse"),
-                     Panel2);
-  CHX->OnChange = [this](QObject* sender) { CHXChange(sender); };
-  Label35 = MakeLabel("Label35", QStringLiteral("Y:"), 236, 8, Panel2);
-  CHY = MakeTrackBar("CHY", 248, ChannelCount - 1, kDefaultChannelY, QStringLiteral("Kanal der Y-Achse"),
-                     Panel2);
-  CHY->OnChange = [this](QObject* sender) { CHYChange(sender); };
-  Label36 = MakeLabel("Label36", QStringLiteral("Speed:"), 348, 12, Panel2);
-  XYTIME = MakeTrackBar("XYTIME", 384, static_cast<int>(XYTimeIntervals.size()) - 1, kDefaultPace,
-                        QString::fromUtf8("Meßfolge: Langsam-Schnell"), Panel2);
-  XYTIME->OnChange = [this](QObject* sender) { XYTIMEChange(sender); };
+  xLabel_ = MakeLabel("xLabel", QStringLiteral("X:"), 120, 8, toolPanel_);
+  xChannelSlider_ = MakeSlider("xChannelSlider", 132, ChannelCount - 1, recording_.ChannelX(),
+                               QStringLiteral("Kanal der X-Achse"), toolPanel_);
+  connect(xChannelSlider_, &StepSlider::UserMoved, this,
+          [this] { recording_.SetChannelX(xChannelSlider_->Position()); });
+  yLabel_ = MakeLabel("yLabel", QStringLiteral("Y:"), 236, 8, toolPanel_);
+  yChannelSlider_ = MakeSlider("yChannelSlider", 248, ChannelCount - 1, recording_.ChannelY(),
+                               QStringLiteral("Kanal der Y-Achse"), toolPanel_);
+  connect(yChannelSlider_, &StepSlider::UserMoved, this,
+          [this] { recording_.SetChannelY(yChannelSlider_->Position()); });
+  paceLabel_ = MakeLabel("paceLabel", QStringLiteral("Speed:"), 348, 12, toolPanel_);
+  paceSlider_ = MakeSlider("paceSlider", 384, static_cast<int>(XYTimeIntervals.size()) - 1, kDefaultPace,
+                           QString::fromUtf8("Meßfolge: Langsam-Schnell"), toolPanel_);
+  connect(paceSlider_, &StepSlider::UserMoved, this, &XyPage::PaceChosen);
 
-  xygauge = new TProgressBar(Panel2);
-  xygauge->setObjectName(QStringLiteral("xygauge"));
-  xygauge->setGeometry(484, 12, 137, 13);
-  xygauge->setRange(0, 100);
-  xygauge->setValue(0);
-  xygauge->setTextVisible(false);
-  xygauge->setToolTip(QString::fromUtf8("Meßpunktspeicher"));
-  xygauge->setAccessibleName(xygauge->toolTip());
+  pointGauge_ = new TProgressBar(toolPanel_);
+  pointGauge_->setObjectName(QStringLiteral("pointGauge"));
+  pointGauge_->setGeometry(484, 12, 137, 13);
+  pointGauge_->setRange(0, 100);
+  pointGauge_->setValue(0);
+  pointGauge_->setTextVisible(false);
+  pointGauge_->setToolTip(QString::fromUtf8("Meßpunktspeicher"));
+  pointGauge_->setAccessibleName(pointGauge_->toolTip());
 
   // Each repainting write paints at once, so the shared scale holds this diagram's valid ranges
   // before the first tick draws with it.
-  xydiagram = MakeRecordingDiagram("xydiagram", this);
-  xydiagram->setColorPoint(0x80FFFF);
-  xydiagram->setColorLine(clGreen);
-  xydiagram->setCaptionX(XyChannelCaption(kDefaultChannelX));
-  xydiagram->setCaptionY(XyChannelCaption(kDefaultChannelY));
-  xydiagram->setXmax(4);
-  xydiagram->OnPainted = [this](QObject* sender) { xydiagramPainted(sender); };
-  LayOutRecordingPage(this, Panel2, xydiagram);
+  diagram_ = MakeRecordingDiagram("xyDiagram", this);
+  diagram_->setColorPoint(0x80FFFF);
+  diagram_->setColorLine(clGreen);
+  diagram_->setCaptionX(XyChannelCaption(recording_.ChannelX()));
+  diagram_->setCaptionY(XyChannelCaption(recording_.ChannelY()));
+  diagram_->setXmax(4);
+  diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
+  LayOutRecordingPage(this, toolPanel_, diagram_);
 
-  xytimer = new TTimer(this, XYTimeIntervals[kDefaultPace], true);
-  xytimer->setObjectName(QStringLiteral("xytimer"));
-  xytimer->OnTimer = [this](QObject* sender) { xytimerTimer(sender); };
+  pointTimer_ = new TTimer(this, XYTimeIntervals[kDefaultPace], true);
+  pointTimer_->setObjectName(QStringLiteral("pointTimer"));
+  pointTimer_->OnTimer = [this](QObject*) { PointTick(); };
+
+  connect(&recording_, &Recording::Cleared, diagram_, &TDiagram::Invalidate);
+  connect(&recording_, &Recording::Started, this, [this] { ShowRunning(true); });
+  connect(&recording_, &Recording::Ended, this, [this] { ShowRunning(false); });
+  connect(&recording_, &Recording::SampleStored, this, &XyPage::PointStored);
+  connect(&recording_, &XyRecording::ChannelsChanged, this, &XyPage::ChannelsChanged);
 }
 
 void XyPage::SetUp() {
-  XYTIME->setPosition(kDefaultPace);
-  XYRecords = std::make_unique<TXYRecord[]>(XYRecordCapacity);  // value-initialised: zero-filled
-  XYCount = 0;
-  CHX->setPosition(kDefaultChannelX);
-  CHY->setPosition(kDefaultChannelY);
+  paceSlider_->setPosition(kDefaultPace);
+  xChannelSlider_->setPosition(recording_.ChannelX());
+  yChannelSlider_->setPosition(recording_.ChannelY());
 }
 
 void XyPage::Release() {
-  // No tick, redraw or copy may reach the records once they are gone.
-  xytimer->setEnabled(false);
-  XYCount = 0;
-  XYRecords.reset();
+  pointTimer_->setEnabled(false);  // no tick may reach the recording once the window goes
 }
 
-void XyPage::xytimerTimer(QObject*) {
+// The old cursor goes first and the new one comes last, so that exactly one cursor is on screen
+// and erasing it restores what lies beneath, the newest segment included.
+void XyPage::PointTick() {
   TChannelValues readings{};
   ReadChannels(readings);
-  const int cx = CHX->Position();
-  const int cy = CHY->Position();
-  const std::int32_t x = readings[cx];
-  const std::int32_t y = readings[cy];
-
-  // The old cursor goes first and the new one comes last, so that exactly one cursor is on
-  // screen and erasing it restores what lies beneath, the newest segment included.
-  TCanvas& canvas = *xydiagram->GetCanvas();
-  {
-    XorPen xorPen(canvas);
-    if (LastX >= 0) xydiagram->DrawPoint(CountsToVolts(LastX), CountsToVolts(LastY));
-
-    if ((x != LastX || y != LastY) && Recording()) {
-      // All eight readings of the tick, so that any pair of channels chosen afterwards shows what
-      // was measured together.
-      XYRecords[XYCount] = readings;
-      if (XYCount > 0) {
-        const TXYRecord& previous = XYRecords[XYCount - 1];
-        xydiagram->setColorLine(XYLineColor);
-        canvas.Pen.Mode = pmCopy;
-        xydiagram->DrawLine(CountsToVolts(previous[cx]), CountsToVolts(previous[cy]), CountsToVolts(x),
-                            CountsToVolts(y));
-        canvas.Pen.Mode = pmXor;
-      }
-      if (XYCount < XYPointLimit - 1) {
-        xygauge->SetPosition(XYCount);
-        ++XYCount;
-      } else {
-        Button2Click(Button2);  // the limit: the point stays stored but is not counted
-      }
-    }
-
-    xydiagram->DrawPoint(CountsToVolts(x), CountsToVolts(y));
-  }
-
-  LastX = x;
-  LastY = y;
+  XorPen xorPen(*diagram_->GetCanvas());
+  if (const auto cursor = recording_.Previous())
+    diagram_->DrawPoint(CountsToVolts(cursor->x), CountsToVolts(cursor->y));
+  recording_.Take(readings);  // a stored point draws its segment on the way
+  const XyPoint point = *recording_.Previous();
+  diagram_->DrawPoint(CountsToVolts(point.x), CountsToVolts(point.y));
 }
 
-void XyPage::Button2Click(QObject*) {
-  if (Button2->text() == StartCaption) {
-    Shape2->setBrushColor(clLime);
-    XYCount = 0;
-    xydiagram->Invalidate();
-    LastX = -1.0;
-    xygauge->setMaximum(XYGaugeMaximum);
-    xygauge->setValue(XYCount);
-    Button2->setText(StopCaption);
-    emit RecordingStateChanged(true);
+void XyPage::PointStored(int index) {
+  if (index > 0) {
+    const int cx = recording_.ChannelX();
+    const int cy = recording_.ChannelY();
+    const TXYRecord& from = recording_.At(index - 1);
+    const TXYRecord& to = recording_.At(index);
+    TCanvas& canvas = *diagram_->GetCanvas();
+    const TPenMode mode = canvas.Pen.Mode;  // XOR within a tick, for the cursor
+    diagram_->setColorLine(kLineColor);
+    canvas.Pen.Mode = pmCopy;
+    diagram_->DrawLine(CountsToVolts(from[cx]), CountsToVolts(from[cy]), CountsToVolts(to[cx]),
+                       CountsToVolts(to[cy]));
+    canvas.Pen.Mode = mode;
+  }
+  if (index < recording_.Count()) pointGauge_->SetPosition(index);
+}
+
+void XyPage::StartStopClicked() {
+  if (recording_.Running())
+    recording_.Stop();
+  else
+    recording_.Start();
+}
+
+// The recording's start has cleared its points and forgotten the cursor; the repaint that follows
+// clears the diagram.
+void XyPage::ShowRunning(bool running) {
+  if (running) {
+    recordingLamp_->setBrushColor(clLime);
+    pointGauge_->setMaximum(kGaugeMaximum);
+    pointGauge_->setValue(recording_.Count());
+    startStopButton_->setText(StopCaption);
   } else {
-    Shape2->setBrushColor(clBtnFace);
-    Button2->setText(StartCaption);
-    emit RecordingStateChanged(false);
+    recordingLamp_->setBrushColor(clBtnFace);
+    startStopButton_->setText(StartCaption);
   }
 }
 
-void XyPage::xydiagramPainted(QObject*) {
-  const int cx = CHX->Position();
-  const int cy = CHY->Position();
-  xydiagram->setColorLine(XYLineColor);
-  for (int i = 1; i < XYCount; ++i) {
-    const TXYRecord& from = XYRecords[i - 1];
-    const TXYRecord& to = XYRecords[i];
-    xydiagram->DrawLine(RedrawVolts(from[cx]), RedrawVolts(from[cy]), RedrawVolts(to[cx]),
-                        RedrawVolts(to[cy]));
+void XyPage::DiagramPainted() {
+  const int cx = recording_.ChannelX();
+  const int cy = recording_.ChannelY();
+  const auto records = recording_.Records();
+  diagram_->setColorLine(kLineColor);
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    const TXYRecord& from = records[i - 1];
+    const TXYRecord& to = records[i];
+    diagram_->DrawLine(RedrawVolts(from[cx]), RedrawVolts(from[cy]), RedrawVolts(to[cx]),
+                       RedrawVolts(to[cy]));
   }
-  LastX = -1.0;  // the repaint has wiped the cursor
+  recording_.ForgetPrevious();  // the repaint has wiped the cursor
 }
 
-void XyPage::CHXChange(QObject*) {
-  xydiagram->setCaptionX(XyChannelCaption(CHX->Position()));
-  xydiagram->Invalidate();
-  LastX = -1.0;
+// The recording has forgotten the cursor; the repaint redraws the stored points with the channels
+// chosen now.
+void XyPage::ChannelsChanged() {
+  diagram_->setCaptionX(XyChannelCaption(recording_.ChannelX()));
+  diagram_->setCaptionY(XyChannelCaption(recording_.ChannelY()));
+  diagram_->Invalidate();
 }
 
-void XyPage::CHYChange(QObject*) {
-  xydiagram->setCaptionY(XyChannelCaption(CHY->Position()));
-  xydiagram->Invalidate();
-  LastX = -1.0;
+void XyPage::PaceChosen() {
+  pointTimer_->setInterval(XYTimeIntervals[paceSlider_->Position()]);
 }
 
-void XyPage::XYTIMEChange(QObject*) {
-  xytimer->setInterval(XYTimeIntervals[XYTIME->Position()]);
-}
-
-bool XyPage::Recording() const {
-  return Button2->text() == StopCaption;
-}
-
-QString XyPage::XyRecordingText() const {
-  return XyRecordText(Records(), CHX->Position(), CHY->Position());
-}
-
-void XyPage::SpeedButton3Click(QObject*) {
-  CopyText(XyRecordingText());
+void XyPage::CopyClicked() {
+  CopyText(XyRecordText(recording_.Records(), recording_.ChannelX(), recording_.ChannelY()));
   emit TextCopied();
 }

@@ -17,6 +17,7 @@
 #include "MainWindow.h"
 #include "SimulatedBox.h"
 #include "TimePage.h"
+#include "TimeRecording.h"
 #include "usbhard.h"
 
 namespace {
@@ -26,27 +27,26 @@ constexpr int kNominalSamples = 500;
 constexpr int kInterval = 20;
 
 void RecordOnce(MainWindow& form) {
-  form.TimeTab->timeyt->setCurrentIndex(kTenSecondRow);
-  form.TimeTab->YTBUTTON->click();
+  form.TimeTab->findChild<QComboBox*>(QStringLiteral("durationList"))->setCurrentIndex(kTenSecondRow);
+  form.TimeTab->findChild<QPushButton*>(QStringLiteral("startStopButton"))->click();
   QEventLoop loop;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (form.TimeTab->YTBUTTON->text() == QStringLiteral("&Start")) loop.quit();
+    if (!form.Time().Running()) loop.quit();
   });
   poll.start(100);
   loop.exec();
 
-  const int count = form.TimeTab->TimeCount;
+  const int count = form.Time().Count();
   std::uint32_t shortest = UINT32_MAX, longest = 0;
   int late = 0;  // steps more than half an interval late
   for (int i = 1; i < count; ++i) {
-    const std::uint32_t step =
-        form.TimeTab->TimeRecords[i].Elapsed - form.TimeTab->TimeRecords[i - 1].Elapsed;
+    const std::uint32_t step = form.Time().At(i).Elapsed - form.Time().At(i - 1).Elapsed;
     shortest = std::min(shortest, step);
     longest = std::max(longest, step);
     late += step > kInterval * 3 / 2;
   }
-  const std::uint32_t last = count > 0 ? form.TimeTab->TimeRecords[count - 1].Elapsed : 0;
+  const std::uint32_t last = count > 0 ? form.Time().At(count - 1).Elapsed : 0;
   std::printf("stored %d / %d (%.1f %%), last stamp %u ms, steps %u..%u ms, %d late\n", count,
               kNominalSamples, 100.0 * count / kNominalSamples, last, shortest, longest, late);
 }

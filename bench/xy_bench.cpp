@@ -17,6 +17,7 @@
 #include "SimulatedBox.h"
 #include "TTimer.h"
 #include "XyPage.h"
+#include "XyRecording.h"
 #include "usbhard.h"
 
 namespace {
@@ -34,7 +35,7 @@ struct XyPage {
     form->show();
     form->Pages->setCurrentIndex(2);
     QApplication::processEvents();
-    form->XyTab->xydiagram->Repaint();
+    form->XyTab->Diagram()->Repaint();
   }
   ~XyPage() {
     form.reset();
@@ -44,13 +45,19 @@ struct XyPage {
 
   // A recording of the simulated circle, counted up to the limit.
   void FillRecording() {
-    for (int i = 0; i < XYPointLimit; ++i) {
+    XyRecording& recording = form->Xy();
+    recording.Start();
+    for (int i = 0; i < XYPointLimit - 1; ++i) {
       const double angle = 2 * std::numbers::pi * i / 1000.0;
-      form->XyTab->XYRecords[i][0] = static_cast<std::int32_t>(2000 + 1500 * std::sin(angle));
-      form->XyTab->XYRecords[i][1] = static_cast<std::int32_t>(2000 + 1500 * std::cos(angle));
+      recording.Take({static_cast<std::int32_t>(2000 + 1500 * std::sin(angle)),
+                      static_cast<std::int32_t>(2000 + 1500 * std::cos(angle)), 0, 0, 0, 0, 0, 0});
     }
-    form->XyTab->XYCount = XYPointLimit - 1;
+    recording.Stop();
   }
+  QPushButton* StartStop() const {
+    return form->XyTab->findChild<QPushButton*>(QStringLiteral("startStopButton"));
+  }
+  TTimer* Timer() const { return form->XyTab->findChild<TTimer*>(QStringLiteral("pointTimer")); }
 
   std::chrono::nanoseconds now{};
   std::shared_ptr<SimulatedBox> box;
@@ -60,15 +67,16 @@ struct XyPage {
 void BM_XyTickWhileRecording(benchmark::State& state) {
   XyPage page;
   MainWindow& form = *page.form;
-  form.XyTab->Button2Click(form.XyTab->Button2);
-  form.XyTab->xydiagram->Repaint();
+  TTimer* timer = page.Timer();
+  page.StartStop()->click();
+  form.XyTab->Diagram()->Repaint();
   for (auto _ : state) {
     page.now += 10ms;  // the fastest pace: the circle moves a few millivolts a tick
-    form.XyTab->xytimerTimer(form.XyTab->xytimer);
-    if (form.XyTab->Button2->text() == QStringLiteral("&Start")) {  // the limit ended the recording
+    timer->OnTimer(timer);
+    if (!form.Xy().Running()) {  // the limit ended the recording
       state.PauseTiming();
-      form.XyTab->Button2Click(form.XyTab->Button2);
-      form.XyTab->xydiagram->Repaint();
+      page.StartStop()->click();
+      form.XyTab->Diagram()->Repaint();
       state.ResumeTiming();
     }
   }
@@ -79,14 +87,15 @@ void BM_XyRedraw8189Segments(benchmark::State& state) {
   XyPage page;
   page.FillRecording();
   MainWindow& form = *page.form;
-  for (auto _ : state) form.XyTab->xydiagramPainted(form.XyTab->xydiagram);
+  TDiagram& diagram = *form.XyTab->Diagram();
+  for (auto _ : state) diagram.OnPainted(&diagram);
 }
 BENCHMARK(BM_XyRedraw8189Segments)->Unit(benchmark::kMillisecond);
 
 void BM_XyRepaintWith8189Segments(benchmark::State& state) {
   XyPage page;
   page.FillRecording();
-  for (auto _ : state) page.form->XyTab->xydiagram->Repaint();
+  for (auto _ : state) page.form->XyTab->Diagram()->Repaint();
 }
 BENCHMARK(BM_XyRepaintWith8189Segments)->Unit(benchmark::kMillisecond);
 

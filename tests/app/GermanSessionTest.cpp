@@ -3,6 +3,7 @@
 // decimal comma from then on) and into QLocale's default. An XY recording copied as text there.
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
@@ -42,25 +43,27 @@ TEST(GermanSession, XyRecordingCopiedWithDecimalCommas) {
   form.show();
   form.Pages->setCurrentIndex(2);
   XyPage& page = *form.XyTab;
-  page.XYTIME->setSliderPosition(4);  // 10 ms
-  page.Button2->click();
+  const XyRecording& recording = form.Xy();
+  auto* startStop = page.findChild<QPushButton*>(QStringLiteral("startStopButton"));
+  page.findChild<QAbstractSlider*>(QStringLiteral("paceSlider"))->setSliderPosition(4);  // 10 ms
+  startStop->click();
   RunEventLoopFor(300);
-  page.Button2->click();
-  ASSERT_GE(page.XYCount, 5);
-  page.SpeedButton3->click();
+  startStop->click();
+  ASSERT_GE(recording.Count(), 5);
+  page.CopyButton()->click();
 
   const QStringList lines =
       QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), page.XYCount + 1);
+  ASSERT_EQ(lines.size(), recording.Count() + 1);
   const QRegularExpression point(QStringLiteral("^-?\\d+,\\d\\d\\t-?\\d+,\\d\\d$"));
   for (qsizetype i = 1; i < lines.size(); ++i)
     EXPECT_TRUE(point.match(lines[i]).hasMatch()) << qPrintable(lines[i]);
 
   // Still running: the window goes on taking points.
-  page.Button2->click();
+  startStop->click();
   RunEventLoopFor(100);
-  EXPECT_GT(page.XYCount, 0);
-  page.Button2->click();
+  EXPECT_GT(recording.Count(), 0);
+  startStop->click();
 }
 
 }  // namespace

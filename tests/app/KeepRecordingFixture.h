@@ -6,7 +6,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <chrono>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../acquisition/TempDirectory.h"
@@ -36,11 +38,15 @@ class KeepRecordingTest : public MainWindowTest {
     time = form->TimeTab;
     xy = form->XyTab;
     keepers = form->Keeping;
+    timeRecording = &form->Time();
+    xyRecording = &form->Xy();
     // The test ticks by hand; events delivered while it waits for a file must not tick as well.
-    time->yttimer->OnTimer = nullptr;
-    xy->xytimer->OnTimer = nullptr;
-    time->StopwatchClock = [this] { return static_cast<std::uint32_t>(now / 1ms); };
-    time->WallClock = [this] {
+    timeTimer = Child<TTimer>(time, "sampleTimer");
+    xyTimer = Child<TTimer>(xy, "pointTimer");
+    timeTick = std::exchange(timeTimer->OnTimer, nullptr);
+    xyTick = std::exchange(xyTimer->OnTimer, nullptr);
+    timeRecording->Clock = [this] { return static_cast<std::uint32_t>(now / 1ms); };
+    timeRecording->WallClock = [this] {
       return kFirstSample + std::chrono::duration_cast<std::chrono::milliseconds>(now);
     };
     keepers->XyClock = [this] { return static_cast<std::uint32_t>(now / 1ms); };
@@ -69,21 +75,38 @@ class KeepRecordingTest : public MainWindowTest {
   void Answer(const std::string& name, int filter = 0) { answers.push_back({Path(name), filter}); }
 
   void StartTime(int row) {
-    time->timeyt->setCurrentIndex(row);
-    time->YTBUTTONClick(time->YTBUTTON);
+    Child<QComboBox>(time, "durationList")->setCurrentIndex(row);
+    Child<QPushButton>(time, "startStopButton")->click();
   }
   void TimeTicks(int count, std::chrono::milliseconds spacing) {
     for (int i = 0; i < count; ++i) {
       now += spacing;
-      time->yttimerTimer(time->yttimer);
+      timeTick(timeTimer);
     }
   }
-  bool TimeRecording() const { return time->YTBUTTON->text() == "&Stop"; }
+  bool TimeRuns() const { return Child<QPushButton>(time, "startStopButton")->text() == "&Stop"; }
   void XyTicks(int count) {
     for (int i = 0; i < count; ++i) {
       now += 100ms;
-      xy->xytimerTimer(xy->xytimer);
+      xyTick(xyTimer);
     }
+  }
+
+  // A stopped time recording of exactly these records, on the test's clocks: the first sample at
+  // kFirstSample, the stamps as given (ms from the first, on the 24-hour row).
+  void RecordTime(const std::vector<TTimeRecord>& records) {
+    timeRecording->Start(22);
+    for (const TTimeRecord& record : records) {
+      now = std::chrono::milliseconds(record.Elapsed);
+      timeRecording->Take(record.Values);
+    }
+    timeRecording->Stop();
+  }
+  // A stopped XY recording of these points, each one differing from the one before on the axes.
+  void RecordXy(const std::vector<TXYRecord>& points) {
+    xyRecording->Start();
+    for (const TXYRecord& point : points) xyRecording->Take(point);
+    xyRecording->Stop();
   }
 
   // Saves through the menu and waits for the file.
@@ -100,6 +123,12 @@ class KeepRecordingTest : public MainWindowTest {
   TempDirectory files;
   TimePage* time = nullptr;
   XyPage* xy = nullptr;
+  ::TimeRecording* timeRecording = nullptr;
+  XyRecording* xyRecording = nullptr;
+  TTimer* timeTimer = nullptr;
+  TTimer* xyTimer = nullptr;
+  std::function<void(QObject*)> timeTick;
+  std::function<void(QObject*)> xyTick;
   RecordingKeepers* keepers = nullptr;
   std::vector<SaveAnswer> answers;
   std::vector<SaveQuestion> questions;

@@ -39,20 +39,16 @@ namespace {
 
 // A small recording of each page, saved as each type: the bytes in the file.
 TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
-  const auto timeRecording = [](TimePage& page) {
-    page.TimeRecords[0] = {{2379, 3451, 407, 1000, 83, 2500, 1017, 4095}, 0};
-    page.TimeRecords[1] = {{1500, 0, -5, 4096, 1, 10, 100, 999}, 20};
-    page.TimeCount = 2;
-    page.FirstSampleUtc = kFirstSample;
+  const auto timeRecorded = [this] {
+    RecordTime(
+        {{{2379, 3451, 407, 1000, 83, 2500, 1017, 4095}, 0}, {{1500, 0, -5, 4096, 1, 10, 100, 999}, 20}});
   };
-  const auto xyRecording = [](XyPage& page) {
-    page.XYRecords[0] = {125, 625, 1500, 4095, 0, 0, 0, 0};
-    page.XYRecords[1] = {4095, 0, 7, 0, 0, 0, 0, 0};
-    page.XYCount = 2;
-    page.CHX->setPosition(2);
-    page.CHY->setPosition(0);
+  const auto xyRecorded = [this] {
+    RecordXy({{125, 625, 1500, 4095, 0, 0, 0, 0}, {4095, 0, 7, 0, 0, 0, 0, 0}});
+    Drag(Child<StepSlider>(xy, "xChannelSlider"), 2);
+    Drag(Child<StepSlider>(xy, "yChannelSlider"), 0);
   };
-  const auto nothing = [](auto&) {};
+  const auto nothing = [] {};
   const std::string timeCsv =
       "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n"
       "2026-12-15T21:30:00.000Z,0.000,2.379,3.451,0.407,1.000,0.083,2.500,1.017,4.095\n"
@@ -62,22 +58,22 @@ TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
     bool timePage;
     int filter;  // 0: CSV, 1: CSV (Semikolon, Dezimalkomma), 2: Text (Tabulator)
     bool german;
-    std::function<void(TimePage&)> fillTime;
-    std::function<void(XyPage&)> fillXy;
+    std::function<void()> fillTime;
+    std::function<void()> fillXy;
     std::string bytes;
   } cases[] = {
-      {"time CSV", true, 0, false, timeRecording, nothing, timeCsv},
+      {"time CSV", true, 0, false, timeRecorded, nothing, timeCsv},
       // The CSV's numbers do not follow the settings.
-      {"time CSV under German settings", true, 0, true, timeRecording, nothing, timeCsv},
-      {"time CSV in the German style", true, 1, false, timeRecording, nothing,
+      {"time CSV under German settings", true, 0, true, timeRecorded, nothing, timeCsv},
+      {"time CSV in the German style", true, 1, false, timeRecorded, nothing,
        "utc;t/s;Ch1/V;Ch2/V;Ch3/V;Ch4/V;Ch5/V;Ch6/V;Ch7/V;Ch8/V\n"
        "2026-12-15T21:30:00.000Z;0,000;2,379;3,451;0,407;1,000;0,083;2,500;1,017;4,095\n"
        "2026-12-15T21:30:00.020Z;0,020;1,500;0,000;-0,005;4,096;0,001;0,010;0,100;0,999\n"},
-      {"time text", true, 2, false, timeRecording, nothing,
+      {"time text", true, 2, false, timeRecorded, nothing,
        "t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V\r\n"
        "0\t2.379\t3.451\t0.407\t1\t0.083\t2.5\t1.017\t4.095\r\n"
        "0.02\t1.5\t0\t-0.005\t4.096\t0.001\t0.01\t0.1\t0.999"},
-      {"time text under German settings", true, 2, true, timeRecording, nothing,
+      {"time text under German settings", true, 2, true, timeRecorded, nothing,
        "t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V\r\n"
        "0\t2,379\t3,451\t0,407\t1\t0,083\t2,5\t1,017\t4,095\r\n"
        "0,02\t1,5\t0\t-0,005\t4,096\t0,001\t0,01\t0,1\t0,999"},
@@ -85,12 +81,12 @@ TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
        "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n"},
       {"empty time text", true, 2, false, nothing, nothing,
        "t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V"},
-      {"XY CSV, X on channel 3", false, 0, false, nothing, xyRecording,
+      {"XY CSV, X on channel 3", false, 0, false, nothing, xyRecorded,
        "Ch3/V,Ch1/V\n1.500,0.125\n0.007,4.095\n"},
-      {"XY text under German settings", false, 2, true, nothing, xyRecording,
+      {"XY text under German settings", false, 2, true, nothing, xyRecorded,
        "Ch3 in V\tCh1 in V\r\n1,50\t0,13\r\n0,01\t4,09\r\n"},
       {"empty XY CSV", false, 0, false, nothing, nothing, "Ch1/V,Ch2/V\n"},
-      {"XY CSV in the German style", false, 1, false, nothing, xyRecording,
+      {"XY CSV in the German style", false, 1, false, nothing, xyRecorded,
        "Ch3/V;Ch1/V\n1,500;0,125\n0,007;4,095\n"},
       {"empty XY text", false, 2, false, nothing, nothing, "Ch1 in V\tCh2 in V\r\n"},
   };
@@ -98,8 +94,8 @@ TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
     SCOPED_TRACE(c.name);
     FreshWindow();
     QLocale::setDefault(c.german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
-    c.fillTime(*time);
-    c.fillXy(*xy);
+    c.fillTime();
+    c.fillXy();
     Answer("saved", c.filter);
     SaveAs(c.timePage ? *keepers->Time : *keepers->Xy);
     EXPECT_EQ(Read("saved"), c.bytes);
@@ -133,12 +129,12 @@ TEST_F(KeepRecordingTest, TheNameProposedIsDatedAndTheFolderChosenLastIsProposed
 // The file holds exactly the pixels the diagram shows, the XY cursor included.
 TEST_F(KeepRecordingTest, PictureEqualsTheDiagramsImage) {
   form->show();
-  for (auto [page, keeper, diagram] : {std::tuple{1, keepers->Time.get(), time->ytdiagram},
-                                       std::tuple{2, keepers->Xy.get(), xy->xydiagram}}) {
+  for (auto [page, keeper, diagram] : {std::tuple{1, keepers->Time.get(), time->Diagram()},
+                                       std::tuple{2, keepers->Xy.get(), xy->Diagram()}}) {
     form->Pages->setCurrentIndex(page);
     StartTime(3);
     TimeTicks(30, 20ms);
-    xy->Button2Click(xy->Button2);
+    Child<QPushButton>(xy, "startStopButton")->click();
     XyTicks(10);
     QCoreApplication::processEvents();
     const QImage shown = diagram->Image().copy();
@@ -149,8 +145,8 @@ TEST_F(KeepRecordingTest, PictureEqualsTheDiagramsImage) {
     ASSERT_FALSE(saved.isNull());
     saved.setDevicePixelRatio(shown.devicePixelRatio());
     EXPECT_EQ(saved.convertToFormat(shown.format()), shown) << page;
-    time->YTBUTTONClick(time->YTBUTTON);
-    xy->Button2Click(xy->Button2);
+    Child<QPushButton>(time, "startStopButton")->click();
+    Child<QPushButton>(xy, "startStopButton")->click();
   }
   EXPECT_TRUE(warnings.empty());
 }
@@ -173,8 +169,8 @@ TEST_F(KeepRecordingTest, WritingAlongGivesTheRowsOfSavingAfterwards) {
   EXPECT_EQ(section.text(), "Mitschreiben: along.csv");
   EXPECT_EQ(form->StatusText(), described);
   TimeTicks(60, 20ms);
-  ASSERT_FALSE(TimeRecording());
-  ASSERT_EQ(time->TimeCount, 50);
+  ASSERT_FALSE(TimeRuns());
+  ASSERT_EQ(timeRecording->Count(), 50);
   Answer("first.csv");
   SaveAs(*keepers->Time);
   EXPECT_EQ(Read("along.csv"), Read("first.csv"));
@@ -183,7 +179,7 @@ TEST_F(KeepRecordingTest, WritingAlongGivesTheRowsOfSavingAfterwards) {
   StartTime(1);  // 2 s, 100 samples
   TimeTicks(37, 25ms);
   EXPECT_TRUE(along.IsOn());
-  time->YTBUTTONClick(time->YTBUTTON);
+  Child<QPushButton>(time, "startStopButton")->click();
   Answer("second.csv");
   SaveAs(*keepers->Time);
   const std::string second = Read("second.csv");
@@ -232,33 +228,33 @@ TEST_F(KeepRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
   };
   // Each row of a time recording's file against the stored records.
   const auto checkTime = [&](const std::vector<QStringList>& rows) {
-    ASSERT_EQ(rows.size(), std::size_t(time->TimeCount) + 1);
+    ASSERT_EQ(rows.size(), std::size_t(timeRecording->Count()) + 1);
     EXPECT_EQ(rows[0].join(';'), "utc;t/s;Ch1/V;Ch2/V;Ch3/V;Ch4/V;Ch5/V;Ch6/V;Ch7/V;Ch8/V");
-    for (int i = 0; i < time->TimeCount; ++i) {
-      const TTimeRecord& record = time->TimeRecords[i];
+    for (int i = 0; i < timeRecording->Count(); ++i) {
+      const TTimeRecord& record = timeRecording->At(i);
       const QStringList& row = rows[std::size_t(i) + 1];
       ASSERT_EQ(row.size(), 10) << i;
       const auto utc = std::chrono::sys_time<std::chrono::milliseconds>(
           std::chrono::milliseconds(QDateTime::fromString(row[0], Qt::ISODateWithMs).toMSecsSinceEpoch()));
-      EXPECT_EQ(utc, time->FirstSampleUtc + std::chrono::milliseconds(record.Elapsed)) << i;
+      EXPECT_EQ(utc, timeRecording->FirstSampleUtc() + std::chrono::milliseconds(record.Elapsed)) << i;
       EXPECT_DOUBLE_EQ(number(row[1]), record.Elapsed / 1000.0) << i;
       for (int channel = 0; channel < 8; ++channel)
         EXPECT_DOUBLE_EQ(number(row[std::size_t(channel) + 2]), record.Values[channel] / 1000.0) << i;
     }
   };
   const auto checkXy = [&](const std::vector<QStringList>& rows) {
-    const int x = xy->CHX->Position();
-    const int y = xy->CHY->Position();
-    ASSERT_EQ(rows.size(), std::size_t(xy->XYCount) + 1);
+    const int x = xyRecording->ChannelX();
+    const int y = xyRecording->ChannelY();
+    ASSERT_EQ(rows.size(), std::size_t(xyRecording->Count()) + 1);
     EXPECT_EQ(rows[0].join(';'), QStringLiteral("Ch%1/V;Ch%2/V").arg(x + 1).arg(y + 1));
-    for (int i = 0; i < xy->XYCount; ++i) {
+    for (int i = 0; i < xyRecording->Count(); ++i) {
       const QStringList& row = rows[std::size_t(i) + 1];
       ASSERT_EQ(row.size(), 2) << i;
-      EXPECT_DOUBLE_EQ(number(row[0]), xy->XYRecords[i][std::size_t(x)] / 1000.0) << i;
-      EXPECT_DOUBLE_EQ(number(row[1]), xy->XYRecords[i][std::size_t(y)] / 1000.0) << i;
+      EXPECT_DOUBLE_EQ(number(row[0]), xyRecording->At(i)[std::size_t(x)] / 1000.0) << i;
+      EXPECT_DOUBLE_EQ(number(row[1]), xyRecording->At(i)[std::size_t(y)] / 1000.0) << i;
     }
   };
-  const auto stopTime = [this] { time->YTBUTTONClick(time->YTBUTTON); };
+  const auto stopTime = [this] { Child<QPushButton>(time, "startStopButton")->click(); };
   struct Case {
     const char* name;
     std::function<void()> record;  // records and writes the file "german.csv"
@@ -275,10 +271,7 @@ TEST_F(KeepRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
        true},
       {"readings beyond the box's range saved",
        [&] {
-         time->TimeRecords[0] = {{-5, 0, 4096, 99999, 1, 10, 100, 4095}, 0};
-         time->TimeRecords[1] = {{-1234, 1, 2, 3, 4, 5, 6, 7}, 86399999};
-         time->TimeCount = 2;
-         time->FirstSampleUtc = kFirstSample;
+         RecordTime({{{-5, 0, 4096, 99999, 1, 10, 100, 4095}, 0}, {{-1234, 1, 2, 3, 4, 5, 6, 7}, 86399999}});
          Answer("german.csv", 1);
          SaveAs(*keepers->Time);
        },
@@ -297,10 +290,10 @@ TEST_F(KeepRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
        true},
       {"XY recording saved, channel 5 against channel 2",
        [&] {
-         xy->CHX->setPosition(4);
-         xy->Button2Click(xy->Button2);
+         Drag(Child<StepSlider>(xy, "xChannelSlider"), 4);
+         Child<QPushButton>(xy, "startStopButton")->click();
          XyTicks(30);
-         xy->Button2Click(xy->Button2);
+         Child<QPushButton>(xy, "startStopButton")->click();
          Answer("german.csv", 1);
          SaveAs(*keepers->Xy);
        },
@@ -315,7 +308,7 @@ TEST_F(KeepRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
     if (c.timePage) {
       checkTime(table("german.csv"));
     } else {
-      ASSERT_GT(xy->XYCount, 10);
+      ASSERT_GT(xyRecording->Count(), 10);
       checkXy(table("german.csv"));
     }
     if (keepers->TimeWriteAlong->IsOn()) keepers->TimeWriteAlong->Action->trigger();
@@ -332,7 +325,7 @@ TEST_F(KeepRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
   const ScopedFilePermissionChecks checks;
   StartTime(3);
   TimeTicks(10, 20ms);
-  const std::vector<TTimeRecord> before(time->TimeRecords.get(), time->TimeRecords.get() + time->TimeCount);
+  const std::vector<TTimeRecord> before(timeRecording->Records().begin(), timeRecording->Records().end());
 
   WriteAll(files / "points.csv", "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n");
   struct {
@@ -366,16 +359,16 @@ TEST_F(KeepRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
     EXPECT_TRUE(warnings[0].contains(f.reason)) << warnings[0].toStdString();
     EXPECT_FALSE(keepers->TimeWriteAlong->IsOn());
     EXPECT_FALSE(keepers->TimeWriteAlong->Action->isChecked());
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), time->TimeRecords.get(),
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), timeRecording->Records().begin(),
                            [](const TTimeRecord& a, const TTimeRecord& b) {
                              return a.Values == b.Values && a.Elapsed == b.Elapsed;
                            }));
   }
   EXPECT_EQ(Read("points.csv"), "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n");
   TimeTicks(1, 20ms);
-  EXPECT_TRUE(TimeRecording());
-  EXPECT_EQ(time->TimeCount, 11);
-  time->YTBUTTONClick(time->YTBUTTON);
+  EXPECT_TRUE(TimeRuns());
+  EXPECT_EQ(timeRecording->Count(), 11);
+  Child<QPushButton>(time, "startStopButton")->click();
   EXPECT_TRUE(keepers->Time->HoldsUnkept());
 }
 
@@ -384,8 +377,8 @@ TEST_F(KeepRecordingTest, KeysAndTheRightClickOnThePages) {
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   for (auto [page, keeper, focus] :
-       {std::tuple{1, keepers->Time.get(), static_cast<QWidget*>(time->ChannelBoxes[2])},
-        std::tuple{2, keepers->Xy.get(), static_cast<QWidget*>(xy->CHX)}}) {
+       {std::tuple{1, keepers->Time.get(), static_cast<QWidget*>(ChannelBox(time, 2))},
+        std::tuple{2, keepers->Xy.get(), static_cast<QWidget*>(Child<StepSlider>(xy, "xChannelSlider"))}}) {
     SCOPED_TRACE(page);
     form->Pages->setCurrentIndex(page);
     focus->setFocus();
@@ -410,7 +403,7 @@ TEST_F(KeepRecordingTest, KeysAndTheRightClickOnThePages) {
     EXPECT_FALSE(menu.isVisible());
     ASSERT_EQ(questions.size(), 2u);
 
-    TDiagram& diagram = *(page == 1 ? time->ytdiagram : xy->xydiagram);
+    TDiagram& diagram = *(page == 1 ? time->Diagram() : xy->Diagram());
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(100, 80),
                                  diagram.mapToGlobal(QPoint(100, 80)));
     QApplication::sendEvent(&diagram, &rightClick);
@@ -448,10 +441,10 @@ TEST_F(KeepRecordingTest, EachKeyWorksRightAfterChoosingItsPage) {
     RecordingKeeper* keeper;
     QWidget* focusBefore;  // where the focus is on the page left
     QString text;          // what Ctrl+C copies
-  } pages[] = {{0, Qt::Key_Udiaeresis, nullptr, time->ChannelBoxes[2], {}},
-               {1, Qt::Key_Z, keepers->Time.get(), xy->CHY,
+  } pages[] = {{0, Qt::Key_Udiaeresis, nullptr, ChannelBox(time, 2), {}},
+               {1, Qt::Key_Z, keepers->Time.get(), Child<StepSlider>(xy, "yChannelSlider"),
                 "t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V"},
-               {2, Qt::Key_X, keepers->Xy.get(), time->ChannelBoxes[2], "Ch1 in V\tCh2 in V\r\n"}};
+               {2, Qt::Key_X, keepers->Xy.get(), ChannelBox(time, 2), "Ch1 in V\tCh2 in V\r\n"}};
   for (const Page& page : pages) {
     for (const bool byMouse : {true, false}) {
       for (const bool fromTabRow : {true, false}) {
@@ -515,38 +508,37 @@ TEST_F(KeepRecordingTest, TheCloseQuestionComesExactlyWhenSomethingWouldBeLost) 
     std::function<void()> make;
     Asks asks;
   };
-  const auto timeRecording = [this] {
+  const auto recordTime = [this] {
     StartTime(3);
     TimeTicks(10, 20ms);
   };
-  const auto stopTime = [this] { time->YTBUTTONClick(time->YTBUTTON); };
-  const auto xyRecording = [this] {
-    xy->Button2Click(xy->Button2);
+  const auto stopTime = [this] { Child<QPushButton>(time, "startStopButton")->click(); };
+  const auto recordXy = [this] {
+    Child<QPushButton>(xy, "startStopButton")->click();
     XyTicks(10);
-    xy->Button2Click(xy->Button2);
+    Child<QPushButton>(xy, "startStopButton")->click();
   };
-  const auto copyTime = [this] { time->SpeedButton1->click(); };
-  const auto copyXy = [this] { xy->SpeedButton3->click(); };
+  const auto copyTime = [this] { time->CopyButton()->click(); };
+  const auto copyXy = [this] { xy->CopyButton()->click(); };
   const Case cases[] = {
       {"nothing recorded", [] {}, never},
       {"a time recording runs, without samples yet", [this] { StartTime(3); }, always},
-      {"a time recording runs", timeRecording, always},
-      {"an XY recording runs", [this] { xy->Button2Click(xy->Button2); }, always},
-      {"a finished time recording", [&] { timeRecording(), stopTime(); }, always},
-      {"copied", [&] { timeRecording(), stopTime(), copyTime(); }, unlessTheClipboardIsKept},
-      {"copied, then more samples", [&] { timeRecording(), copyTime(), TimeTicks(1, 20ms), stopTime(); },
+      {"a time recording runs", recordTime, always},
+      {"an XY recording runs", [this] { Child<QPushButton>(xy, "startStopButton")->click(); }, always},
+      {"a finished time recording", [&] { recordTime(), stopTime(); }, always},
+      {"copied", [&] { recordTime(), stopTime(), copyTime(); }, unlessTheClipboardIsKept},
+      {"copied, then more samples", [&] { recordTime(), copyTime(), TimeTicks(1, 20ms), stopTime(); },
        always},
       {"copied, then something else copied elsewhere",
-       [&] { timeRecording(), stopTime(), copyTime(), QGuiApplication::clipboard()->setText("other"); },
-       always},
+       [&] { recordTime(), stopTime(), copyTime(), QGuiApplication::clipboard()->setText("other"); }, always},
       {"copied, then the other page copied",
-       [&] { timeRecording(), stopTime(), copyTime(), xyRecording(), copyXy(); }, always},
-      {"saved", [&] { timeRecording(), stopTime(), Answer("a.txt", 2), SaveAs(*keepers->Time); }, never},
+       [&] { recordTime(), stopTime(), copyTime(), recordXy(), copyXy(); }, always},
+      {"saved", [&] { recordTime(), stopTime(), Answer("a.txt", 2), SaveAs(*keepers->Time); }, never},
       {"copied and saved",
-       [&] { timeRecording(), stopTime(), copyTime(), Answer("a.csv"), SaveAs(*keepers->Time); }, never},
+       [&] { recordTime(), stopTime(), copyTime(), Answer("a.csv"), SaveAs(*keepers->Time); }, never},
       {"only its picture saved",
        [&] {
-         timeRecording(), stopTime(), Answer("a.png");
+         recordTime(), stopTime(), Answer("a.png");
          keepers->Time->PictureAction->trigger();
        },
        always},
@@ -554,15 +546,15 @@ TEST_F(KeepRecordingTest, TheCloseQuestionComesExactlyWhenSomethingWouldBeLost) 
        [&] {
          Answer("along.csv");
          keepers->TimeWriteAlong->Action->trigger();
-         timeRecording(), stopTime();
+         recordTime(), stopTime();
        },
        never},
       {"started with nothing and stopped", [&] { StartTime(3), stopTime(); }, never},
-      {"a finished XY recording", xyRecording, always},
-      {"an XY recording copied", [&] { xyRecording(), copyXy(); }, unlessTheClipboardIsKept},
-      {"both pages unkept, asked once", [&] { timeRecording(), stopTime(), xyRecording(); }, always},
+      {"a finished XY recording", recordXy, always},
+      {"an XY recording copied", [&] { recordXy(), copyXy(); }, unlessTheClipboardIsKept},
+      {"both pages unkept, asked once", [&] { recordTime(), stopTime(), recordXy(); }, always},
       {"the copy of an earlier recording",
-       [&] { timeRecording(), stopTime(), copyTime(), timeRecording(), stopTime(); }, always},
+       [&] { recordTime(), stopTime(), copyTime(), recordTime(), stopTime(); }, always},
   };
   for (const bool keeper : {true, false}) {
     for (const Case& c : cases) {
@@ -601,7 +593,7 @@ TEST_F(KeepRecordingTest, TheProgressSectionsCount) {
   keepers->ShowProgress();  // the section's own second
   EXPECT_EQ(timeSection.text(), "Zeit 0:00:30 von 24:00:00 · 0 von 1500 · erster Messwert in 0:00:28");
   now += 27600ms;
-  time->yttimerTimer(time->yttimer);  // the first sample
+  timeTick(timeTimer);  // the first sample
   TimeTicks(2, 57600ms);
   keepers->ShowProgress();
   EXPECT_EQ(timeSection.text(), "Zeit 0:02:52 von 24:00:00 · 3 von 1500");
@@ -609,18 +601,18 @@ TEST_F(KeepRecordingTest, TheProgressSectionsCount) {
   keepers->ShowProgress();
   EXPECT_EQ(timeSection.text(), "Zeit 0:03:07 von 24:00:00 · 3 von 1500");
 
-  xy->Button2Click(xy->Button2);
+  Child<QPushButton>(xy, "startStopButton")->click();
   EXPECT_EQ(xySection.text(), "XY 0:00:00 · 0 von 8190");
   XyTicks(12);  // the simulated signals move at every tick
   keepers->ShowProgress();
-  EXPECT_EQ(xySection.text(), QStringLiteral("XY 0:00:01 · %1 von 8190").arg(xy->XYCount));
-  EXPECT_GT(xy->XYCount, 0);
+  EXPECT_EQ(xySection.text(), QStringLiteral("XY 0:00:01 · %1 von 8190").arg(xyRecording->Count()));
+  EXPECT_GT(xyRecording->Count(), 0);
   EXPECT_TRUE(timeSection.isVisible());
   EXPECT_EQ(form->StatusText(), described);  // the described text stays as it is
 
-  time->YTBUTTONClick(time->YTBUTTON);
+  Child<QPushButton>(time, "startStopButton")->click();
   EXPECT_FALSE(timeSection.isVisible());
-  xy->Button2Click(xy->Button2);
+  Child<QPushButton>(xy, "startStopButton")->click();
   EXPECT_FALSE(xySection.isVisible());
 }
 
@@ -658,13 +650,14 @@ TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
   MainWindow form;
   form.show();
   TimePage& page = *form.TimeTab;
+  const TimeRecording& recording = form.Time();
   form.Pages->setCurrentIndex(1);
   form.Keeping->Context.Dialogs.AskSaveFile = [&](QWidget*, const SaveQuestion&) {
     return SaveAnswer{path, 0};
   };
-  const ScopedFileSizeLimit limit(1000);  // the header and about ten rows
-  page.timeyt->setCurrentIndex(0);        // 1 s, 50 samples at 20 ms
-  page.YTBUTTON->click();
+  const ScopedFileSizeLimit limit(1000);                       // the header and about ten rows
+  Child<QComboBox>(page, "durationList")->setCurrentIndex(0);  // 1 s, 50 samples at 20 ms
+  Child<QPushButton>(page, "startStopButton")->click();
   form.Keeping->TimeWriteAlong->Action->trigger();
   ASSERT_TRUE(form.Keeping->TimeWriteAlong->IsOn());
 
@@ -673,13 +666,13 @@ TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
   QElapsedTimer elapsed;
   elapsed.start();
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!page.Recording() || elapsed.elapsed() > 5000) loop.quit();
+    if (!recording.Running() || elapsed.elapsed() > 5000) loop.quit();
   });
   poll.start(10);
   loop.exec();
 
-  EXPECT_FALSE(page.Recording());  // ended by its own duration or count
-  EXPECT_GE(page.TimeCount, 40);
+  EXPECT_FALSE(recording.Running());  // ended by its own duration or count
+  EXPECT_GE(recording.Count(), 40);
   EXPECT_FALSE(form.Keeping->TimeWriteAlong->IsOn());
   const auto* warning = form.findChild<QMessageBox*>(QStringLiteral("Warning"));
   ASSERT_NE(warning, nullptr);
@@ -695,13 +688,12 @@ TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
   // The file holds whole rows, the first of those the window holds; the window holds them all.
   const std::string written = ReadAll(files / "along.csv");
   const std::string all =
-      TimeRecordingCsv(page.Records(), page.FirstSampleUtc, DecimalStyle::Point).toStdString();
+      TimeRecordingCsv(recording.Records(), recording.FirstSampleUtc(), DecimalStyle::Point).toStdString();
   ASSERT_FALSE(written.empty());
   EXPECT_EQ(written.back(), '\n');
   EXPECT_LT(written.size(), all.size());
   EXPECT_EQ(all.substr(0, written.size()), written);
-  for (int i = 1; i < page.TimeCount; ++i)
-    EXPECT_GT(page.TimeRecords[i].Elapsed, page.TimeRecords[i - 1].Elapsed);
+  for (int i = 1; i < recording.Count(); ++i) EXPECT_GT(recording.At(i).Elapsed, recording.At(i - 1).Elapsed);
   EXPECT_TRUE(form.Keeping->Time->HoldsUnkept());
   form.Keeping->Context.Dialogs.ConfirmDiscard = [](QWidget*) { return true; };
 }

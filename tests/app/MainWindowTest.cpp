@@ -265,10 +265,13 @@ class EnterKeyTest : public MainWindowTest {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
 
+  // "page/control": a control of one page, by their object names.
   template <class Widget>
-  Widget* Find(const char* name) const {
-    auto* widget = form->findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
+  Widget* Find(const char* path) const {
+    const QStringList names = QString::fromLatin1(path).split(QLatin1Char('/'));
+    auto* page = form->findChild<QWidget*>(names[0]);
+    auto* widget = page ? page->findChild<Widget*>(names[1]) : nullptr;
+    EXPECT_NE(widget, nullptr) << path;
     return widget;
   }
 
@@ -289,12 +292,12 @@ TEST_F(EnterKeyTest, ClicksTheShownPagesStartStopButtonWhereverTheFocusIs) {
     const char* button;
   };
   const Case cases[] = {
-      {"time page chosen with Alt+Z", Qt::Key_Z, nullptr, "YTBUTTON"},
-      {"XY page chosen with Alt+X", Qt::Key_X, nullptr, "Button2"},
-      {"check box", Qt::Key_Z, "CH3", "YTBUTTON"},
-      {"closed duration list", Qt::Key_Z, "timeyt", "YTBUTTON"},
-      {"the button itself", Qt::Key_Z, "YTBUTTON", "YTBUTTON"},
-      {"track bar", Qt::Key_X, "CHY", "Button2"},
+      {"time page chosen with Alt+Z", Qt::Key_Z, nullptr, "timePage/startStopButton"},
+      {"XY page chosen with Alt+X", Qt::Key_X, nullptr, "xyPage/startStopButton"},
+      {"check box", Qt::Key_Z, "timePage/channelBox3", "timePage/startStopButton"},
+      {"closed duration list", Qt::Key_Z, "timePage/durationList", "timePage/startStopButton"},
+      {"the button itself", Qt::Key_Z, "timePage/startStopButton", "timePage/startStopButton"},
+      {"track bar", Qt::Key_X, "xyPage/yChannelSlider", "xyPage/startStopButton"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,27 +315,27 @@ TEST_F(EnterKeyTest, ClicksTheShownPagesStartStopButtonWhereverTheFocusIs) {
 TEST_F(EnterKeyTest, DoesNothingOnTheOverview) {
   form->Pages->tabBar()->setFocus();
   Type(Qt::Key_Return);
-  EXPECT_FALSE(Recording(Find<QPushButton>("YTBUTTON")));
-  EXPECT_FALSE(Recording(Find<QPushButton>("Button2")));
+  EXPECT_FALSE(Recording(Find<QPushButton>("timePage/startStopButton")));
+  EXPECT_FALSE(Recording(Find<QPushButton>("xyPage/startStopButton")));
 }
 
 TEST_F(EnterKeyTest, ClicksAnotherPushButtonThatHasTheFocus) {
   Type(Qt::Key_Z, Qt::AltModifier);
-  auto* other = new QPushButton(QStringLiteral("Other"), Find<QFrame>("Panel3"));
+  auto* other = new QPushButton(QStringLiteral("Other"), Find<QFrame>("timePage/toolPanel"));
   other->setGeometry(300, 4, 60, 25);
   other->show();
   other->setFocus();
   QSignalSpy clicks(other, &QPushButton::clicked);
   Type(Qt::Key_Return);
   EXPECT_EQ(clicks.count(), 1);
-  EXPECT_FALSE(Recording(Find<QPushButton>("YTBUTTON")));
+  EXPECT_FALSE(Recording(Find<QPushButton>("timePage/startStopButton")));
 }
 
 // Choosing a row with Enter in the open list is the user's choice of duration, and nothing more;
 // the next Enter starts a recording of that duration.
 TEST_F(EnterKeyTest, InAnOpenListOnlyChoosesItsRow) {
   Type(Qt::Key_Z, Qt::AltModifier);
-  auto* list = Find<QComboBox>("timeyt");
+  auto* list = Find<QComboBox>("timePage/durationList");
   list->setFocus();
   list->showPopup();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(list->view()->window()));
@@ -341,14 +344,14 @@ TEST_F(EnterKeyTest, InAnOpenListOnlyChoosesItsRow) {
   QTest::keyClick(list->view(), Qt::Key_Return);
   EXPECT_FALSE(list->view()->isVisible());
   EXPECT_EQ(list->currentIndex(), 5);
-  EXPECT_EQ(form->TimeTab->ytdiagram->Xmax(), 30);  // the duration handler ran
-  EXPECT_EQ(form->TimeTab->ytdiagram->Xdiv(), 2);
-  auto* button = Find<QPushButton>("YTBUTTON");
+  EXPECT_EQ(form->TimeTab->Diagram()->Xmax(), 30);  // the duration handler ran
+  EXPECT_EQ(form->TimeTab->Diagram()->Xdiv(), 2);
+  auto* button = Find<QPushButton>("timePage/startStopButton");
   EXPECT_FALSE(Recording(button));
 
   Type(Qt::Key_Return);
   EXPECT_TRUE(Recording(button));
-  EXPECT_EQ(form->TimeTab->TimeDuration, 30000);
+  EXPECT_EQ(form->Time().Duration(), 30000);
 }
 
 }  // namespace

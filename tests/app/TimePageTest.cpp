@@ -37,7 +37,7 @@ class TimePageTest : public MainWindowTest {
 
   MainWindow& CreateTimeForm() {
     MainWindow& created = CreateForm();
-    created.TimeTab->StopwatchClock = [this] {
+    created.Time().Clock = [this] {
       if (scripted.empty()) return clockStart + static_cast<std::uint32_t>(now / 1ms);
       const std::uint32_t reading = scripted.front();
       scripted.pop_front();
@@ -54,35 +54,36 @@ class TimePageTest : public MainWindowTest {
 
   // The user picks a duration, as the drop-down list reports it.
   void PickDuration(int row) {
-    form->TimeTab->timeyt->setCurrentIndex(row);
-    emit form->TimeTab->timeyt->activated(row);
+    Child<QComboBox>(form->TimeTab, "durationList")->setCurrentIndex(row);
+    emit Child<QComboBox>(form->TimeTab, "durationList")->activated(row);
   }
 
   void Start(int row) {
-    form->TimeTab->timeyt->setCurrentIndex(row);
-    form->TimeTab->YTBUTTONClick(form->TimeTab->YTBUTTON);
+    Child<QComboBox>(form->TimeTab, "durationList")->setCurrentIndex(row);
+    Child<QPushButton>(form->TimeTab, "startStopButton")->click();
   }
 
   void Ticks(int count, std::chrono::milliseconds spacing) {
     for (int i = 0; i < count; ++i) {
       now += spacing;
-      form->TimeTab->yttimerTimer(form->TimeTab->yttimer);
+      Fire(Child<TTimer>(form->TimeTab, "sampleTimer"));
     }
   }
 
   // Lets the event loop deliver the pending screen updates; an invalidated diagram repaints.
   static void DeliverPaints() { QCoreApplication::processEvents(); }
 
-  bool Recording() const { return form->TimeTab->YTBUTTON->text() == "&Stop"; }
+  bool Recording() const { return Child<QPushButton>(form->TimeTab, "startStopButton")->text() == "&Stop"; }
 
   QString Copy() {
     QGuiApplication::clipboard()->clear();
-    form->TimeTab->SpeedButton1Click(form->TimeTab->SpeedButton1);
+    form->TimeTab->CopyButton()->click();
     return QGuiApplication::clipboard()->text();
   }
 
   std::vector<TTimeRecord> Records() const {
-    return {form->TimeTab->TimeRecords.get(), form->TimeTab->TimeRecords.get() + form->TimeTab->TimeCount};
+    const auto records = form->Time().Records();
+    return {records.begin(), records.end()};
   }
 
   std::uint32_t clockStart = 0;
@@ -106,38 +107,39 @@ LimePixels Curves(TDiagram& diagram) {
 
 TEST_F(TimePageTest, PageIsBuiltWithItsSettingsAndIdle) {
   MainWindow& form = CreateTimeForm();
-  EXPECT_EQ(form.TimeTab->Panel3->objectName(), "Panel3");
-  EXPECT_EQ(form.TimeTab->YTBUTTON->objectName(), "YTBUTTON");
-  EXPECT_EQ(form.TimeTab->YTBUTTON->text(), "&Start");
-  EXPECT_EQ(form.TimeTab->YTBUTTON->geometry(), QRect(4, 4, 73, 25));
-  EXPECT_EQ(form.TimeTab->YTBUTTON->toolTip(), "Start/Stop der Messung");
-  EXPECT_EQ(form.TimeTab->SpeedButton1->geometry(), QRect(80, 4, 25, 25));
-  EXPECT_EQ(form.TimeTab->SpeedButton1->toolTip(), "Kopieren als Text");
-  EXPECT_FALSE(form.TimeTab->SpeedButton1->icon().isNull());
-  EXPECT_EQ(form.TimeTab->timeyt->objectName(), "timeyt");
-  EXPECT_EQ(form.TimeTab->timeyt->toolTip(), "Messdauer");
-  EXPECT_EQ(form.TimeTab->timeyt->geometry().topLeft(), QPoint(108, 7));
-  EXPECT_EQ(form.TimeTab->timeyt->width(), 114);
+  EXPECT_EQ(Child<QFrame>(form.TimeTab, "toolPanel")->objectName(), "toolPanel");
+  EXPECT_EQ(Child<QPushButton>(form.TimeTab, "startStopButton")->objectName(), "startStopButton");
+  EXPECT_EQ(Child<QPushButton>(form.TimeTab, "startStopButton")->text(), "&Start");
+  EXPECT_EQ(Child<QPushButton>(form.TimeTab, "startStopButton")->geometry(), QRect(4, 4, 73, 25));
+  EXPECT_EQ(Child<QPushButton>(form.TimeTab, "startStopButton")->toolTip(), "Start/Stop der Messung");
+  EXPECT_EQ(form.TimeTab->CopyButton()->geometry(), QRect(80, 4, 25, 25));
+  EXPECT_EQ(form.TimeTab->CopyButton()->toolTip(), "Kopieren als Text");
+  EXPECT_FALSE(form.TimeTab->CopyButton()->icon().isNull());
+  EXPECT_EQ(Child<QComboBox>(form.TimeTab, "durationList")->objectName(), "durationList");
+  EXPECT_EQ(Child<QComboBox>(form.TimeTab, "durationList")->toolTip(), "Messdauer");
+  EXPECT_EQ(Child<QComboBox>(form.TimeTab, "durationList")->geometry().topLeft(), QPoint(108, 7));
+  EXPECT_EQ(Child<QComboBox>(form.TimeTab, "durationList")->width(), 114);
   const QStringList entries = {"  1 Sekunde", "  2 Sekunden", "  5 Sekunden", "10 Sekunden", "20 Sekunden",
                                "30 Sekunden", "50 Sekunden",  "60 Sekunden",  "  2 Minuten", "  5 Minuten",
                                "10 Minuten",  "20 Minuten",   "30 Minuten",   "50 Minuten",  "60 Minuten",
                                "  2 Stunden", "  3 Stunden",  "  4 Stunden",  "  6 Stunden", "  8 Stunden",
                                "10 Stunden",  "12 Stunden",   "24 Stunden"};
-  ASSERT_EQ(form.TimeTab->timeyt->count(), entries.size());
-  for (int row = 0; row < entries.size(); ++row) EXPECT_EQ(form.TimeTab->timeyt->itemText(row), entries[row]);
-  EXPECT_EQ(form.TimeTab->timeyt->currentIndex(), 3);
-  EXPECT_TRUE(form.TimeTab->timeyt->isEnabled());
+  ASSERT_EQ(Child<QComboBox>(form.TimeTab, "durationList")->count(), entries.size());
+  for (int row = 0; row < entries.size(); ++row)
+    EXPECT_EQ(Child<QComboBox>(form.TimeTab, "durationList")->itemText(row), entries[row]);
+  EXPECT_EQ(Child<QComboBox>(form.TimeTab, "durationList")->currentIndex(), 3);
+  EXPECT_TRUE(Child<QComboBox>(form.TimeTab, "durationList")->isEnabled());
   const int lefts[] = {232, 280, 328, 376, 432, 480, 528, 572};
   for (int channel = 0; channel < ChannelCount; ++channel) {
-    const QCheckBox* box = form.TimeTab->ChannelBoxes[channel];
-    EXPECT_EQ(box->objectName(), QStringLiteral("CH%1").arg(channel + 1));
+    const QCheckBox* box = ChannelBox(form.TimeTab, channel);
+    EXPECT_EQ(box->objectName(), QStringLiteral("channelBox%1").arg(channel + 1));
     EXPECT_EQ(box->text(), QStringLiteral("Ch&%1").arg(channel + 1));
     EXPECT_EQ(box->geometry(), QRect(lefts[channel], 8, 41, 17));
     EXPECT_TRUE(box->isChecked());
   }
 
-  const TDiagram& diagram = *form.TimeTab->ytdiagram;
-  EXPECT_EQ(diagram.objectName(), "ytdiagram");
+  const TDiagram& diagram = *form.TimeTab->Diagram();
+  EXPECT_EQ(diagram.objectName(), "timeDiagram");
   EXPECT_EQ(diagram.Color(), 0x004000);
   EXPECT_EQ(diagram.ColorGrid(), clGray);
   EXPECT_EQ(diagram.ColorText(), clSilver);
@@ -154,22 +156,21 @@ TEST_F(TimePageTest, PageIsBuiltWithItsSettingsAndIdle) {
   EXPECT_EQ(diagram.Ymax(), 4);
   EXPECT_EQ(diagram.Ydiv(), 0);
 
-  EXPECT_EQ(form.TimeTab->yttimer->objectName(), "yttimer");
-  EXPECT_FALSE(form.TimeTab->yttimer->Enabled());
-  EXPECT_EQ(form.TimeTab->TimeCount, 0);
-  EXPECT_EQ(form.TimeTab->ChannelMask, 0);
-  ASSERT_NE(form.TimeTab->TimeRecords, nullptr);
+  EXPECT_EQ(Child<TTimer>(form.TimeTab, "sampleTimer")->objectName(), "sampleTimer");
+  EXPECT_FALSE(Child<TTimer>(form.TimeTab, "sampleTimer")->Enabled());
+  EXPECT_EQ(form.Time().Count(), 0);
+  EXPECT_EQ(form.TimeTab->DrawnChannels(), 0);
   for (int i = 0; i < TimeRecordCapacity; ++i) {
-    EXPECT_EQ(form.TimeTab->TimeRecords[i].Elapsed, 0u);
-    EXPECT_EQ(form.TimeTab->TimeRecords[i].Values, TChannelValues{});
+    EXPECT_EQ(form.Time().At(i).Elapsed, 0u);
+    EXPECT_EQ(form.Time().At(i).Values, TChannelValues{});
   }
 
   // The panel along the top, the diagram filling the page below it, also after a resize.
   ShowTimePage();
-  EXPECT_EQ(form.TimeTab->Panel3->geometry(), QRect(0, 0, 630, 33));
+  EXPECT_EQ(Child<QFrame>(form.TimeTab, "toolPanel")->geometry(), QRect(0, 0, 630, 33));
   EXPECT_EQ(diagram.geometry(), QRect(0, 33, 630, 372));
   form.resize(form.size() + QSize(100, 50));
-  EXPECT_EQ(form.TimeTab->Panel3->geometry(), QRect(0, 0, 730, 33));
+  EXPECT_EQ(Child<QFrame>(form.TimeTab, "toolPanel")->geometry(), QRect(0, 0, 730, 33));
   EXPECT_EQ(diagram.geometry(), QRect(0, 33, 730, 422));
 }
 
@@ -177,13 +178,13 @@ TEST_F(TimePageTest, ShowingThePageSelectsTheTickedChannels) {
   MainWindow& form = CreateTimeForm();
   form.show();
   form.Pages->setCurrentIndex(2);
-  EXPECT_EQ(form.TimeTab->ChannelMask, 0);  // only the time page's own activation computes it
+  EXPECT_EQ(form.TimeTab->DrawnChannels(), 0);  // only the time page's own activation computes it
   form.Pages->setCurrentIndex(1);
-  EXPECT_EQ(form.TimeTab->ChannelMask, 0xFF);
-  form.TimeTab->ChannelBoxes[2]->click();  // the user unticks CH3
-  EXPECT_EQ(form.TimeTab->ChannelMask, 0xFB);
-  form.TimeTab->ChannelBoxes[7]->click();
-  EXPECT_EQ(form.TimeTab->ChannelMask, 0x7B);
+  EXPECT_EQ(form.TimeTab->DrawnChannels(), 0xFF);
+  ChannelBox(form.TimeTab, 2)->click();  // the user unticks CH3
+  EXPECT_EQ(form.TimeTab->DrawnChannels(), 0xFB);
+  ChannelBox(form.TimeTab, 7)->click();
+  EXPECT_EQ(form.TimeTab->DrawnChannels(), 0x7B);
 }
 
 // Ticks a millisecond early, so that only the sample count can end a recording: every row stops
@@ -202,21 +203,21 @@ TEST_F(TimePageTest, NoRecordingExceedsItsSampleCount) {
     SCOPED_TRACE(row);
     Start(row);
     ASSERT_TRUE(Recording());
-    EXPECT_TRUE(form.TimeTab->yttimer->Enabled());
-    EXPECT_EQ(form.TimeTab->yttimer->Interval(), rows[row].interval);
-    EXPECT_FALSE(form.TimeTab->timeyt->isEnabled());
-    EXPECT_EQ(form.TimeTab->TimeDuration, rows[row].interval * rows[row].samples);
+    EXPECT_TRUE(Child<TTimer>(form.TimeTab, "sampleTimer")->Enabled());
+    EXPECT_EQ(Child<TTimer>(form.TimeTab, "sampleTimer")->Interval(), rows[row].interval);
+    EXPECT_FALSE(Child<QComboBox>(form.TimeTab, "durationList")->isEnabled());
+    EXPECT_EQ(form.Time().Duration(), rows[row].interval * rows[row].samples);
     const auto early = std::chrono::milliseconds(rows[row].interval - 1);
     Ticks(rows[row].samples, early);
     EXPECT_TRUE(Recording());
-    ASSERT_EQ(form.TimeTab->TimeCount, rows[row].samples);
-    EXPECT_EQ(form.TimeTab->TimeRecords[rows[row].samples - 1].Elapsed,
+    ASSERT_EQ(form.Time().Count(), rows[row].samples);
+    EXPECT_EQ(form.Time().At(rows[row].samples - 1).Elapsed,
               (rows[row].samples - 1) * (rows[row].interval - 1));
     Ticks(1, early);
     EXPECT_FALSE(Recording());
-    EXPECT_FALSE(form.TimeTab->yttimer->Enabled());
-    EXPECT_TRUE(form.TimeTab->timeyt->isEnabled());
-    EXPECT_EQ(form.TimeTab->TimeCount, rows[row].samples);
+    EXPECT_FALSE(Child<TTimer>(form.TimeTab, "sampleTimer")->Enabled());
+    EXPECT_TRUE(Child<QComboBox>(form.TimeTab, "durationList")->isEnabled());
+    EXPECT_EQ(form.Time().Count(), rows[row].samples);
   }
 }
 
@@ -227,9 +228,9 @@ TEST_F(TimePageTest, LateTicksEndTheRecordingByItsDurationWithFewerRecords) {
   while (Recording() && ticks < 1000) Ticks(1, 30ms), ++ticks;
   // Stamps 0, 30 … 9990 are below the duration; the tick at 10020 ends it.
   EXPECT_EQ(ticks, 335);
-  ASSERT_EQ(form.TimeTab->TimeCount, 334);
-  for (int i = 0; i < form.TimeTab->TimeCount; ++i) EXPECT_EQ(form.TimeTab->TimeRecords[i].Elapsed, 30u * i);
-  EXPECT_FALSE(form.TimeTab->yttimer->Enabled());
+  ASSERT_EQ(form.Time().Count(), 334);
+  for (int i = 0; i < form.Time().Count(); ++i) EXPECT_EQ(form.Time().At(i).Elapsed, 30u * i);
+  EXPECT_FALSE(Child<TTimer>(form.TimeTab, "sampleTimer")->Enabled());
 }
 
 // The first reading of a tick stamps the record; the second decides whether time is up.
@@ -248,10 +249,10 @@ TEST_F(TimePageTest, SecondReadingAtTheDurationEndsWithoutStoring) {
     Ticks(1, 0ms);
     EXPECT_TRUE(scripted.empty());
     EXPECT_EQ(Recording(), c.stored);
-    ASSERT_EQ(form.TimeTab->TimeCount, c.stored ? 2 : 1);
+    ASSERT_EQ(form.Time().Count(), c.stored ? 2 : 1);
     if (c.stored) {
-      EXPECT_EQ(form.TimeTab->TimeRecords[1].Elapsed, c.stamp);
-      form.TimeTab->YTBUTTONClick(form.TimeTab->YTBUTTON);
+      EXPECT_EQ(form.Time().At(1).Elapsed, c.stamp);
+      Child<QPushButton>(form.TimeTab, "startStopButton")->click();
     }
   }
 }
@@ -273,13 +274,13 @@ TEST_F(TimePageTest, PunctualRecordingRunsToItsEndWhereverTheClockStands) {
     clockStart = c.clockStart;
     Start(c.row);
     Ticks(c.samples, std::chrono::milliseconds(c.interval));
-    ASSERT_EQ(form.TimeTab->TimeCount, c.samples);
+    ASSERT_EQ(form.Time().Count(), c.samples);
     for (int i = 0; i < c.samples; ++i)
-      ASSERT_EQ(form.TimeTab->TimeRecords[i].Elapsed, static_cast<std::uint32_t>(i * c.interval)) << i;
+      ASSERT_EQ(form.Time().At(i).Elapsed, static_cast<std::uint32_t>(i * c.interval)) << i;
     EXPECT_TRUE(Recording());
     Ticks(1, std::chrono::milliseconds(c.interval));
     EXPECT_FALSE(Recording());
-    EXPECT_EQ(form.TimeTab->TimeCount, c.samples);
+    EXPECT_EQ(form.Time().Count(), c.samples);
   }
   const QString last = Copy().section("\r\n", -1);
   EXPECT_TRUE(last.startsWith("86342.4\t")) << last.toStdString();
@@ -288,9 +289,9 @@ TEST_F(TimePageTest, PunctualRecordingRunsToItsEndWhereverTheClockStands) {
 TEST_F(TimePageTest, RecordsTheBoxReadingsAndCopiesAllEightChannelsWhateverIsTicked) {
   MainWindow& form = CreateTimeForm();
   for (int channel = 1; channel < ChannelCount; ++channel)
-    form.TimeTab->ChannelBoxes[channel]->setChecked(false);
+    ChannelBox(form.TimeTab, channel)->setChecked(false);
   Start(3);
-  EXPECT_EQ(form.TimeTab->ChannelMask, 1);
+  EXPECT_EQ(form.TimeTab->DrawnChannels(), 1);
   now = 1s;
   Ticks(3, 20ms);
   // Channels 6 and 8 stand still at 2.5 V and 4.095 V; the rest move with their signals.
@@ -319,7 +320,7 @@ TEST_F(TimePageTest, CopyWritesTheUsersDecimalSeparator) {
   MainWindow& form = CreateTimeForm();
   Start(3);
   Ticks(2, 20ms);
-  form.TimeTab->YTBUTTONClick(form.TimeTab->YTBUTTON);
+  Child<QPushButton>(form.TimeTab, "startStopButton")->click();
   const QLocale saved;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   const QString text = Copy();
@@ -342,10 +343,10 @@ TEST_F(TimePageTest, FewerThanTwoRecordsDrawNothingAndCopyTheirLines) {
     SCOPED_TRACE(c.ticks);
     Start(3);
     Ticks(c.ticks, 20ms);
-    form.TimeTab->YTBUTTONClick(form.TimeTab->YTBUTTON);
-    EXPECT_EQ(form.TimeTab->TimeCount, c.ticks);
-    form.TimeTab->ytdiagram->Repaint();
-    EXPECT_TRUE(Curves(*form.TimeTab->ytdiagram).rows.empty());
+    Child<QPushButton>(form.TimeTab, "startStopButton")->click();
+    EXPECT_EQ(form.Time().Count(), c.ticks);
+    form.TimeTab->Diagram()->Repaint();
+    EXPECT_TRUE(Curves(*form.TimeTab->Diagram()).rows.empty());
     const QString text = Copy();
     EXPECT_TRUE(text.startsWith(c.copied));
     EXPECT_EQ(text.count("\r\n"), c.ticks);
@@ -358,50 +359,50 @@ TEST_F(TimePageTest, StopKeepsTheRecordsAndTheNextStartOverwritesThemFromZero) {
   ShowTimePage();
   Start(3);
   Ticks(50, 20ms);
-  form.TimeTab->YTBUTTONClick(form.TimeTab->YTBUTTON);
+  Child<QPushButton>(form.TimeTab, "startStopButton")->click();
   EXPECT_FALSE(Recording());
-  EXPECT_FALSE(form.TimeTab->yttimer->Enabled());
-  EXPECT_TRUE(form.TimeTab->timeyt->isEnabled());
-  ASSERT_EQ(form.TimeTab->TimeCount, 50);
+  EXPECT_FALSE(Child<TTimer>(form.TimeTab, "sampleTimer")->Enabled());
+  EXPECT_TRUE(Child<QComboBox>(form.TimeTab, "durationList")->isEnabled());
+  ASSERT_EQ(form.Time().Count(), 50);
   const std::vector<TTimeRecord> first = Records();
 
   // A repaint redraws the stopped recording, 0 to 0.98 s, and the copy returns it.
-  form.TimeTab->ytdiagram->Repaint();
-  const LimePixels drawn = Curves(*form.TimeTab->ytdiagram);
+  form.TimeTab->Diagram()->Repaint();
+  const LimePixels drawn = Curves(*form.TimeTab->Diagram());
   ASSERT_FALSE(drawn.columns.empty());
-  EXPECT_EQ(*drawn.columns.begin(), form.TimeTab->ytdiagram->MapX(0));
-  EXPECT_NEAR(*drawn.columns.rbegin(), form.TimeTab->ytdiagram->MapX(0.98), 1);
+  EXPECT_EQ(*drawn.columns.begin(), form.TimeTab->Diagram()->MapX(0));
+  EXPECT_NEAR(*drawn.columns.rbegin(), form.TimeTab->Diagram()->MapX(0.98), 1);
   EXPECT_EQ(Copy(), TimeRecordText(first));
 
   // The next start clears the diagram and writes from index 0; later records are not copied.
   now += 3s;
   Start(3);
-  EXPECT_EQ(form.TimeTab->TimeCount, 0);
+  EXPECT_EQ(form.Time().Count(), 0);
   DeliverPaints();
-  EXPECT_TRUE(Curves(*form.TimeTab->ytdiagram).rows.empty());
+  EXPECT_TRUE(Curves(*form.TimeTab->Diagram()).rows.empty());
   Ticks(2, 20ms);
-  ASSERT_EQ(form.TimeTab->TimeCount, 2);
-  EXPECT_NE(form.TimeTab->TimeRecords[0].Values, first[0].Values);
-  EXPECT_EQ(form.TimeTab->TimeRecords[2].Values, first[2].Values);  // beyond the count, untouched
+  ASSERT_EQ(form.Time().Count(), 2);
+  EXPECT_NE(form.Time().At(0).Values, first[0].Values);
+  EXPECT_EQ(form.Time().At(2).Values, first[2].Values);  // beyond the count, untouched
   EXPECT_EQ(Copy().count("\r\n"), 2);
 }
 
 TEST_F(TimePageTest, TickDrawsTheNewestSegmentOfEachTickedChannel) {
   MainWindow& form = CreateTimeForm();
   ShowTimePage();
-  form.TimeTab->ytdiagram->Repaint();
+  form.TimeTab->Diagram()->Repaint();
   Start(3);
   Ticks(1, 20ms);
-  EXPECT_TRUE(Curves(*form.TimeTab->ytdiagram).rows.empty());
-  form.TimeTab->ChannelBoxes[0]->click();  // CH1 and CH6 off: their segments are not drawn by the next tick
-  form.TimeTab->ChannelBoxes[5]->click();
+  EXPECT_TRUE(Curves(*form.TimeTab->Diagram()).rows.empty());
+  ChannelBox(form.TimeTab, 0)->click();  // CH1 and CH6 off: their segments are not drawn by the next tick
+  ChannelBox(form.TimeTab, 5)->click();
   Ticks(1, 500ms);
-  const LimePixels drawn = Curves(*form.TimeTab->ytdiagram);
-  EXPECT_EQ(*drawn.columns.begin(), form.TimeTab->ytdiagram->MapX(0));
-  EXPECT_GE(*drawn.columns.rbegin(), form.TimeTab->ytdiagram->MapX(0.5) - 1);
-  EXPECT_TRUE(drawn.rows.count(form.TimeTab->ytdiagram->MapY(4.095)));
-  EXPECT_TRUE(drawn.rows.count(form.TimeTab->ytdiagram->MapY(1.0)));
-  EXPECT_FALSE(drawn.rows.count(form.TimeTab->ytdiagram->MapY(2.5)));
+  const LimePixels drawn = Curves(*form.TimeTab->Diagram());
+  EXPECT_EQ(*drawn.columns.begin(), form.TimeTab->Diagram()->MapX(0));
+  EXPECT_GE(*drawn.columns.rbegin(), form.TimeTab->Diagram()->MapX(0.5) - 1);
+  EXPECT_TRUE(drawn.rows.count(form.TimeTab->Diagram()->MapY(4.095)));
+  EXPECT_TRUE(drawn.rows.count(form.TimeTab->Diagram()->MapY(1.0)));
+  EXPECT_FALSE(drawn.rows.count(form.TimeTab->Diagram()->MapY(2.5)));
 }
 
 TEST_F(TimePageTest, UntickingHidesACurveAtTheNextRepaintAndTickingShowsAllOfIt) {
@@ -409,23 +410,23 @@ TEST_F(TimePageTest, UntickingHidesACurveAtTheNextRepaintAndTickingShowsAllOfIt)
   ShowTimePage();
   Start(3);
   Ticks(100, 20ms);
-  form.TimeTab->ytdiagram->Repaint();
-  TDiagram& diagram = *form.TimeTab->ytdiagram;
+  form.TimeTab->Diagram()->Repaint();
+  TDiagram& diagram = *form.TimeTab->Diagram();
   const std::size_t allRows = Curves(diagram).rows.size();
 
   // During the recording, all but CH6 (2.5 V): still on screen until the next repaint.
   for (int channel = 0; channel < ChannelCount; ++channel)
-    if (channel != 5) form.TimeTab->ChannelBoxes[channel]->click();
-  EXPECT_EQ(form.TimeTab->ChannelMask, 0x20);
+    if (channel != 5) ChannelBox(form.TimeTab, channel)->click();
+  EXPECT_EQ(form.TimeTab->DrawnChannels(), 0x20);
   EXPECT_EQ(Curves(diagram).rows.size(), allRows);
   Ticks(50, 20ms);
   DeliverPaints();
   EXPECT_EQ(Curves(diagram).rows, std::set<int>{diagram.MapY(2.5)});
 
   // CH1 back, CH6 off: channel 1's whole curve, recorded while it was hidden too, from 0 to 2.98 s.
-  form.TimeTab->ChannelBoxes[0]->click();
-  form.TimeTab->ChannelBoxes[5]->click();
-  form.TimeTab->YTBUTTONClick(form.TimeTab->YTBUTTON);  // Stop
+  ChannelBox(form.TimeTab, 0)->click();
+  ChannelBox(form.TimeTab, 5)->click();
+  Child<QPushButton>(form.TimeTab, "startStopButton")->click();  // Stop
   DeliverPaints();
   const LimePixels curve = Curves(diagram);
   for (int x = diagram.MapX(0); x < diagram.MapX(2.98); ++x) ASSERT_TRUE(curve.columns.count(x)) << x;
@@ -442,8 +443,8 @@ TEST_F(TimePageTest, NewDurationRedrawsAFinishedRecordingAgainstTheNewAxis) {
               {13, 3000, 500}, {14, 3600, 600}, {15, 7200, 0}, {22, 86400, 0},  {3, 10, 0}};
   MainWindow& form = CreateTimeForm();
   ShowTimePage();
-  TDiagram& diagram = *form.TimeTab->ytdiagram;
-  form.TimeTab->timeyt->setCurrentIndex(5);  // from code: no change
+  TDiagram& diagram = *form.TimeTab->Diagram();
+  Child<QComboBox>(form.TimeTab, "durationList")->setCurrentIndex(5);  // from code: no change
   EXPECT_EQ(diagram.Xmax(), 10);
   EXPECT_EQ(diagram.Xdiv(), 0);
 
@@ -451,7 +452,7 @@ TEST_F(TimePageTest, NewDurationRedrawsAFinishedRecordingAgainstTheNewAxis) {
   Start(0);
   Ticks(51, 20ms);
   ASSERT_FALSE(Recording());
-  ASSERT_EQ(form.TimeTab->TimeCount, 50);  // 0 to 0.98 s
+  ASSERT_EQ(form.Time().Count(), 50);  // 0 to 0.98 s
   for (const auto& axis : axes) {
     SCOPED_TRACE(axis.row);
     PickDuration(axis.row);  // repaints at once
@@ -469,10 +470,10 @@ TEST_F(TimePageTest, EnterClicksTheStartButtonOnThePage) {
   ShowTimePage();
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  form.TimeTab->ChannelBoxes[0]->setFocus();
-  QTest::keyClick(form.TimeTab->ChannelBoxes[0], Qt::Key_Return);
+  ChannelBox(form.TimeTab, 0)->setFocus();
+  QTest::keyClick(ChannelBox(form.TimeTab, 0), Qt::Key_Return);
   EXPECT_TRUE(Recording());
-  QTest::keyClick(form.TimeTab->ChannelBoxes[0], Qt::Key_Enter);
+  QTest::keyClick(ChannelBox(form.TimeTab, 0), Qt::Key_Enter);
   EXPECT_FALSE(Recording());
   form.Pages->setCurrentIndex(0);  // another page: Enter is not the time page's
   form.Pages->setFocus();
@@ -485,25 +486,26 @@ TEST(TimePageEventLoop, OneSecondRecordingOnTheRealTimer) {
   RealTimeBox realTime;
   {
     MainWindow form;
-    form.TimeTab->timeyt->setCurrentIndex(0);
-    form.TimeTab->YTBUTTON->click();
+    Child<QComboBox>(form.TimeTab, "durationList")->setCurrentIndex(0);
+    Child<QPushButton>(form.TimeTab, "startStopButton")->click();
     QEventLoop loop;
     QTimer poll;
     QElapsedTimer elapsed;
     elapsed.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (form.TimeTab->YTBUTTON->text() == "&Start" || elapsed.elapsed() > 3000) loop.quit();
+      if (Child<QPushButton>(form.TimeTab, "startStopButton")->text() == "&Start" || elapsed.elapsed() > 3000)
+        loop.quit();
     });
     poll.start(10);
     loop.exec();
-    EXPECT_EQ(form.TimeTab->YTBUTTON->text(), "&Start");
-    EXPECT_GE(form.TimeTab->TimeCount, 40);
-    EXPECT_LE(form.TimeTab->TimeCount, 50);
-    EXPECT_EQ(form.TimeTab->TimeRecords[0].Elapsed, 0u);
-    for (int i = 1; i < form.TimeTab->TimeCount; ++i)
-      EXPECT_GT(form.TimeTab->TimeRecords[i].Elapsed, form.TimeTab->TimeRecords[i - 1].Elapsed);
-    EXPECT_LT(form.TimeTab->TimeRecords[form.TimeTab->TimeCount - 1].Elapsed, 1000u);
-    EXPECT_NE(form.TimeTab->TimeRecords[0].Values[7], 0);
+    EXPECT_EQ(Child<QPushButton>(form.TimeTab, "startStopButton")->text(), "&Start");
+    EXPECT_GE(form.Time().Count(), 40);
+    EXPECT_LE(form.Time().Count(), 50);
+    EXPECT_EQ(form.Time().At(0).Elapsed, 0u);
+    for (int i = 1; i < form.Time().Count(); ++i)
+      EXPECT_GT(form.Time().At(i).Elapsed, form.Time().At(i - 1).Elapsed);
+    EXPECT_LT(form.Time().At(form.Time().Count() - 1).Elapsed, 1000u);
+    EXPECT_NE(form.Time().At(0).Values[7], 0);
   }
 }
 

@@ -52,8 +52,8 @@ TEST_F(TinyDiskTest, WritingAlongRunsIntoAFullDiskMidRecording) {
   StartTime(3);
   TimeTicks(510, 20ms);
 
-  EXPECT_FALSE(TimeRecording());
-  EXPECT_EQ(time->TimeCount, 500);
+  EXPECT_FALSE(TimeRuns());
+  EXPECT_EQ(timeRecording->Count(), 500);
   EXPECT_FALSE(keepers->TimeWriteAlong->IsOn());
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_TRUE(warnings[0].startsWith(
@@ -64,7 +64,8 @@ TEST_F(TinyDiskTest, WritingAlongRunsIntoAFullDiskMidRecording) {
 
   const std::string written = ReadAll(disk / "along.csv");
   const std::string all =
-      TimeRecordingCsv(time->Records(), time->FirstSampleUtc, DecimalStyle::Point).toStdString();
+      TimeRecordingCsv(timeRecording->Records(), timeRecording->FirstSampleUtc(), DecimalStyle::Point)
+          .toStdString();
   ASSERT_FALSE(written.empty());
   EXPECT_EQ(written.back(), '\n');
   EXPECT_GT(written.size(), all.size() / 20);

@@ -39,7 +39,7 @@ class XyPageTest : public MainWindowTest {
     form->show();
     form->Pages->setCurrentIndex(2);
     QCoreApplication::processEvents();
-    diagram = form->XyTab->xydiagram;
+    diagram = form->XyTab->Diagram();
     diagram->Repaint();  // this diagram painted last: the shared scale is its own
   }
 
@@ -58,8 +58,8 @@ class XyPageTest : public MainWindowTest {
   }
   void SetXY(int x, int y) { SetReadings({x, y, 0, 0, 0, 0, 0, 0}); }
 
-  void Tick() { form->XyTab->xytimerTimer(form->XyTab->xytimer); }
-  void Click() { form->XyTab->Button2Click(form->XyTab->Button2); }
+  void Tick() { Fire(Child<TTimer>(form->XyTab, "pointTimer")); }
+  void Click() { Child<QPushButton>(form->XyTab, "startStopButton")->click(); }
   TColor At(int x, int y) { return diagram->Canvas()->Pixel(x, y); }
   bool LimeInColumn(int column, int fromRow, int toRow) {
     for (int row = std::min(fromRow, toRow); row <= std::max(fromRow, toRow); ++row)
@@ -89,7 +89,7 @@ class XyPageTest : public MainWindowTest {
   }
 
   QString Copied() {
-    form->XyTab->SpeedButton3Click(form->XyTab->SpeedButton3);
+    form->XyTab->CopyButton()->click();
     return QGuiApplication::clipboard()->text();
   }
 
@@ -99,15 +99,16 @@ class XyPageTest : public MainWindowTest {
 
 TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
   XyPage& f = *form->XyTab;
-  EXPECT_EQ(f.Panel2->geometry(), QRect(0, 0, 630, 33));
-  EXPECT_EQ(f.Shape2->geometry(), QRect(0, 4, 4, 25));
-  EXPECT_EQ(f.Shape2->BrushColor(), clBtnFace);
-  EXPECT_EQ(f.Button2->geometry(), QRect(4, 4, 73, 25));
-  EXPECT_EQ(f.Button2->text(), "&Start");
-  EXPECT_EQ(f.Button2->toolTip(), "Stat/Stop einer Messung");
-  EXPECT_EQ(f.SpeedButton3->geometry(), QRect(80, 4, 25, 25));
-  EXPECT_EQ(f.SpeedButton3->toolTip(), "Kopieren als Text");
-  EXPECT_FALSE(f.SpeedButton3->icon().isNull());
+  XyRecording& r = form->Xy();
+  EXPECT_EQ(Child<QFrame>(f, "toolPanel")->geometry(), QRect(0, 0, 630, 33));
+  EXPECT_EQ(Child<FilledRectangle>(f, "recordingLamp")->geometry(), QRect(0, 4, 4, 25));
+  EXPECT_EQ(Child<FilledRectangle>(f, "recordingLamp")->BrushColor(), clBtnFace);
+  EXPECT_EQ(Child<QPushButton>(f, "startStopButton")->geometry(), QRect(4, 4, 73, 25));
+  EXPECT_EQ(Child<QPushButton>(f, "startStopButton")->text(), "&Start");
+  EXPECT_EQ(Child<QPushButton>(f, "startStopButton")->toolTip(), "Stat/Stop einer Messung");
+  EXPECT_EQ(f.CopyButton()->geometry(), QRect(80, 4, 25, 25));
+  EXPECT_EQ(f.CopyButton()->toolTip(), "Kopieren als Text");
+  EXPECT_FALSE(f.CopyButton()->icon().isNull());
   struct {
     StepSlider* bar;
     const char* name;
@@ -115,9 +116,14 @@ TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
     int max, position;
     QString hint;
   } bars[] = {
-      {f.CHX, "CHX", {132, 0, 97, 33}, 7, 0, "Kanal der X-Achse"},
-      {f.CHY, "CHY", {248, 0, 97, 33}, 7, 1, "Kanal der Y-Achse"},
-      {f.XYTIME, "XYTIME", {384, 0, 97, 33}, 4, 3, QString::fromUtf8("Meßfolge: Langsam-Schnell")},
+      {Child<StepSlider>(f, "xChannelSlider"), "xChannelSlider", {132, 0, 97, 33}, 7, 0, "Kanal der X-Achse"},
+      {Child<StepSlider>(f, "yChannelSlider"), "yChannelSlider", {248, 0, 97, 33}, 7, 1, "Kanal der Y-Achse"},
+      {Child<StepSlider>(f, "paceSlider"),
+       "paceSlider",
+       {384, 0, 97, 33},
+       4,
+       3,
+       QString::fromUtf8("Meßfolge: Langsam-Schnell")},
   };
   for (const auto& b : bars) {
     EXPECT_EQ(b.bar->objectName(), b.name);
@@ -130,9 +136,9 @@ TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
     EXPECT_EQ(b.bar->tickInterval(), 1);
     EXPECT_EQ(b.bar->singleStep(), 1);
   }
-  EXPECT_EQ(f.xygauge->geometry(), QRect(484, 12, 137, 13));
-  EXPECT_EQ(f.xygauge->maximum(), 100);
-  EXPECT_EQ(f.xygauge->toolTip(), QString::fromUtf8("Meßpunktspeicher"));
+  EXPECT_EQ(Child<TProgressBar>(f, "pointGauge")->geometry(), QRect(484, 12, 137, 13));
+  EXPECT_EQ(Child<TProgressBar>(f, "pointGauge")->maximum(), 100);
+  EXPECT_EQ(Child<TProgressBar>(f, "pointGauge")->toolTip(), QString::fromUtf8("Meßpunktspeicher"));
 
   EXPECT_EQ(diagram->geometry(), QRect(0, 33, 630, 372));
   EXPECT_EQ(diagram->Color(), kDarkGreen);
@@ -146,13 +152,11 @@ TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
   EXPECT_EQ(diagram->Xmin(), 0);
   EXPECT_EQ(diagram->Ydiv(), 0);
 
-  EXPECT_TRUE(f.xytimer->IsTicking());
-  EXPECT_EQ(f.xytimer->Interval(), 100);
-  EXPECT_EQ(f.XYCount, 0);
-  EXPECT_EQ(f.LastX, -1.0);
-  EXPECT_EQ(f.LastY, -1.0);
-  ASSERT_TRUE(f.XYRecords);
-  for (int i = 0; i < XYRecordCapacity; ++i) ASSERT_EQ(f.XYRecords[i], TXYRecord{}) << i;
+  EXPECT_TRUE(Child<TTimer>(f, "pointTimer")->IsTicking());
+  EXPECT_EQ(Child<TTimer>(f, "pointTimer")->Interval(), 100);
+  EXPECT_EQ(r.Count(), 0);
+  EXPECT_FALSE(r.Previous()) << "no cursor before the first tick";
+  for (int i = 0; i < XYRecordCapacity; ++i) ASSERT_EQ(r.At(i), TXYRecord{}) << i;
 
   // The diagram keeps filling the page below the panel.
   form->resize(form->size() + QSize(100, 50));
@@ -160,76 +164,80 @@ TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
   EXPECT_EQ(diagram->geometry(), QRect(0, 33, 730, 422));
 
   form->ReleasePages();
-  EXPECT_FALSE(f.XYRecords);
-  EXPECT_FALSE(f.xytimer->IsTicking()) << "no tick may reach the freed records";
+  EXPECT_FALSE(Child<TTimer>(f, "pointTimer")->IsTicking())
+      << "no tick may reach the recording once the window goes";
 }
 
 TEST_F(XyPageTest, TrackBarsRaiseTheirHandlersOnlyWhenTheUserMovesThem) {
   XyPage& f = *form->XyTab;
-  f.CHX->setPosition(4);
-  f.CHY->setValue(5);
-  f.XYTIME->setPosition(0);
+  XyRecording& r = form->Xy();
+  Child<StepSlider>(f, "xChannelSlider")->setPosition(4);
+  Child<StepSlider>(f, "yChannelSlider")->setValue(5);
+  Child<StepSlider>(f, "paceSlider")->setPosition(0);
   EXPECT_EQ(diagram->CaptionX(), "Ch1 in V");
   EXPECT_EQ(diagram->CaptionY(), "Ch2 in V");
-  EXPECT_EQ(f.xytimer->Interval(), 100);
+  EXPECT_EQ(Child<TTimer>(f, "pointTimer")->Interval(), 100);
 
-  f.LastX = 5;
-  QTest::keyClick(f.CHX, Qt::Key_Right);
+  Tick();
+  ASSERT_TRUE(r.Previous());
+  QTest::keyClick(Child<StepSlider>(f, "xChannelSlider"), Qt::Key_Right);
   EXPECT_EQ(diagram->CaptionX(), "Ch6 in V");
-  EXPECT_EQ(f.LastX, -1.0);
-  f.LastX = 5;
-  QTest::keyClick(f.CHY, Qt::Key_End);
+  EXPECT_FALSE(r.Previous()) << "the cursor is forgotten";
+  Tick();
+  ASSERT_TRUE(r.Previous());
+  QTest::keyClick(Child<StepSlider>(f, "yChannelSlider"), Qt::Key_End);
   EXPECT_EQ(diagram->CaptionY(), "Ch8 in V");
-  EXPECT_EQ(f.LastX, -1.0);
+  EXPECT_FALSE(r.Previous());
   EXPECT_EQ(diagram->CaptionX(), "Ch6 in V");
 
   // A key that cannot move the bar further changes nothing, and the next move from code stays
   // silent.
-  QTest::keyClick(f.CHY, Qt::Key_Right);
-  f.CHY->setPosition(0);
+  QTest::keyClick(Child<StepSlider>(f, "yChannelSlider"), Qt::Key_Right);
+  Child<StepSlider>(f, "yChannelSlider")->setPosition(0);
   EXPECT_EQ(diagram->CaptionY(), "Ch8 in V");
 
   const int intervals[] = {60000, 5000, 1000, 100, 10};
   for (int position : {4, 2, 0, 1, 3}) {
-    f.XYTIME->setSliderPosition(position);  // dragged there
-    EXPECT_EQ(f.xytimer->Interval(), intervals[position]) << position;
-    EXPECT_TRUE(f.xytimer->IsTicking());
+    Child<StepSlider>(f, "paceSlider")->setSliderPosition(position);  // dragged there
+    EXPECT_EQ(Child<TTimer>(f, "pointTimer")->Interval(), intervals[position]) << position;
+    EXPECT_TRUE(Child<TTimer>(f, "pointTimer")->IsTicking());
   }
 }
 
 TEST_F(XyPageTest, OnlyChangedReadingsAreStoredAndARepaintCountsAsAChange) {
   XyPage& f = *form->XyTab;
+  XyRecording& r = form->Xy();
   SetXY(1000, 2000);
   Click();
-  EXPECT_EQ(f.Button2->text(), "&Stop");
-  EXPECT_EQ(f.Shape2->BrushColor(), clLime);
-  EXPECT_EQ(f.xygauge->maximum(), 8192);
+  EXPECT_EQ(Child<QPushButton>(f, "startStopButton")->text(), "&Stop");
+  EXPECT_EQ(Child<FilledRectangle>(f, "recordingLamp")->BrushColor(), clLime);
+  EXPECT_EQ(Child<TProgressBar>(f, "pointGauge")->maximum(), 8192);
   for (int i = 0; i < 3; ++i) Tick();
-  EXPECT_EQ(f.XYCount, 1);
+  EXPECT_EQ(r.Count(), 1);
   SetReadings({1000, 2000, 3000, 0, 0, 0, 0, 0});  // a channel on neither axis
   Tick();
-  EXPECT_EQ(f.XYCount, 1);
+  EXPECT_EQ(r.Count(), 1);
   SetXY(1000, 2001);
   Tick();
   Tick();
-  EXPECT_EQ(f.XYCount, 2);
+  EXPECT_EQ(r.Count(), 2);
   diagram->Repaint();
   Tick();
-  EXPECT_EQ(f.XYCount, 3) << "the repaint wiped the cursor, so the next point counts as new";
-  EXPECT_EQ(f.XYRecords[2], (TXYRecord{1000, 2001, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(f.xygauge->value(), 2);
+  EXPECT_EQ(r.Count(), 3) << "the repaint wiped the cursor, so the next point counts as new";
+  EXPECT_EQ(r.At(2), (TXYRecord{1000, 2001, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Child<TProgressBar>(f, "pointGauge")->value(), 2);
   EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n1.00\t2.00\r\n1.00\t2.00\r\n1.00\t2.00\r\n");
 }
 
 TEST_F(XyPageTest, CopiesTheHeaderAloneOrOnePointWithoutASegment) {
-  XyPage& f = *form->XyTab;
+  XyRecording& r = form->Xy();
   EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n");
   Click();
   diagram->Repaint();
   EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n");
   SetXY(125, 625);
   Tick();
-  EXPECT_EQ(f.XYCount, 1);
+  EXPECT_EQ(r.Count(), 1);
   const QImage shown = Shown();
   EXPECT_TRUE(shown == RepaintedWithCursorAt(125, 625)) << "the first point has no segment";
   EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n0.13\t0.63\r\n");
@@ -237,6 +245,7 @@ TEST_F(XyPageTest, CopiesTheHeaderAloneOrOnePointWithoutASegment) {
 
 TEST_F(XyPageTest, LimitStoresTheLastPointAndDrawsItsSegmentButDoesNotCountIt) {
   XyPage& f = *form->XyTab;
+  XyRecording& r = form->Xy();
   Click();
   diagram->Repaint();
   // A short zigzag near (1 V, 1 V), then one far point at (3 V, 3 V).
@@ -244,19 +253,19 @@ TEST_F(XyPageTest, LimitStoresTheLastPointAndDrawsItsSegmentButDoesNotCountIt) {
     SetXY(1000 + 100 * (i % 2), 1000);
     Tick();
   }
-  EXPECT_EQ(f.XYCount, 8190);
-  EXPECT_EQ(f.Button2->text(), "&Stop");
+  EXPECT_EQ(r.Count(), 8190);
+  EXPECT_EQ(Child<QPushButton>(f, "startStopButton")->text(), "&Stop");
   auto longSegmentShows = [&] { return LimeInColumn(Column(2000), Row(1500), Row(2500)); };
   EXPECT_FALSE(longSegmentShows());
 
   SetXY(3000, 3000);
   Tick();
-  EXPECT_EQ(f.XYRecords[8190], (TXYRecord{3000, 3000, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(f.XYCount, 8190);
-  EXPECT_EQ(f.Button2->text(), "&Start");
-  EXPECT_EQ(f.Shape2->BrushColor(), clBtnFace);
-  EXPECT_EQ(f.xygauge->value(), 8189);
-  EXPECT_EQ(f.xygauge->maximum(), 8192);
+  EXPECT_EQ(r.At(8190), (TXYRecord{3000, 3000, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(r.Count(), 8190);
+  EXPECT_EQ(Child<QPushButton>(f, "startStopButton")->text(), "&Start");
+  EXPECT_EQ(Child<FilledRectangle>(f, "recordingLamp")->BrushColor(), clBtnFace);
+  EXPECT_EQ(Child<TProgressBar>(f, "pointGauge")->value(), 8189);
+  EXPECT_EQ(Child<TProgressBar>(f, "pointGauge")->maximum(), 8192);
   EXPECT_TRUE(longSegmentShows()) << "the tick draws the segment to the uncounted point";
 
   diagram->Repaint();
@@ -270,11 +279,12 @@ TEST_F(XyPageTest, LimitStoresTheLastPointAndDrawsItsSegmentButDoesNotCountIt) {
 
   SetXY(2000, 1000);
   Tick();
-  EXPECT_EQ(f.XYCount, 8190) << "the recording has ended";
+  EXPECT_EQ(r.Count(), 8190) << "the recording has ended";
 }
 
 TEST_F(XyPageTest, TheCursorLeavesNoTraceAndStoppingKeepsItMoving) {
   XyPage& f = *form->XyTab;
+  XyRecording& r = form->Xy();
   // The simulated signals, which run from the firmware download at 0 s: channels 1 and 2 go
   // round a circle.
   auto tickAt = [&](std::chrono::nanoseconds at) {
@@ -283,46 +293,47 @@ TEST_F(XyPageTest, TheCursorLeavesNoTraceAndStoppingKeepsItMoving) {
     EXPECT_EQ(diagram->GetCanvas()->Pen.Mode, pmCopy);
   };
   for (int i = 0; i < 20; ++i) tickAt(i * 150ms);
-  EXPECT_GE(f.LastX, 0);
+  ASSERT_TRUE(r.Previous());
   QImage shown = Shown();
-  EXPECT_TRUE(shown == RepaintedWithCursorAt(f.LastX, f.LastY));
+  EXPECT_TRUE(shown == RepaintedWithCursorAt(r.Previous()->x, r.Previous()->y));
 
   Click();
   diagram->Repaint();
   for (int i = 20; i < 40; ++i) tickAt(i * 150ms);
-  EXPECT_EQ(f.XYCount, 20);
+  EXPECT_EQ(r.Count(), 20);
   // The ticks drew the segments the redraw draws, with the cursor on top.
   shown = Shown();
-  EXPECT_TRUE(shown == RepaintedWithCursorAt(f.LastX, f.LastY));
+  EXPECT_TRUE(shown == RepaintedWithCursorAt(r.Previous()->x, r.Previous()->y));
 
   Click();  // stop
-  EXPECT_EQ(f.Button2->text(), "&Start");
+  EXPECT_EQ(Child<QPushButton>(f, "startStopButton")->text(), "&Start");
   Tick();
-  const double stoppedX = f.LastX;
+  const std::int32_t stoppedX = r.Previous()->x;
   for (int i = 40; i < 50; ++i) tickAt(i * 150ms);
-  EXPECT_EQ(f.XYCount, 20);
-  EXPECT_NE(f.LastX, stoppedX) << "the cursor follows the readings";
+  EXPECT_EQ(r.Count(), 20);
+  EXPECT_NE(r.Previous()->x, stoppedX) << "the cursor follows the readings";
   shown = Shown();
-  EXPECT_TRUE(shown == RepaintedWithCursorAt(f.LastX, f.LastY));
+  EXPECT_TRUE(shown == RepaintedWithCursorAt(r.Previous()->x, r.Previous()->y));
 }
 
 TEST_F(XyPageTest, BothAxesOnOneChannelLieOnTheDiagonal) {
   XyPage& f = *form->XyTab;
-  f.CHX->setPosition(2);
-  f.CHY->setPosition(2);
+  XyRecording& r = form->Xy();
+  Drag(Child<StepSlider>(f, "xChannelSlider"), 2);
+  Drag(Child<StepSlider>(f, "yChannelSlider"), 2);
   Click();
   diagram->Repaint();
   for (int counts : {1000, 3000}) {
     SetReadings({counts / 2, counts / 3, counts, 0, 0, 0, 0, 0});
     Tick();
   }
-  EXPECT_EQ(f.XYRecords[1], (TXYRecord{1500, 1000, 3000, 0, 0, 0, 0, 0})) << "every reading of the tick";
+  EXPECT_EQ(r.At(1), (TXYRecord{1500, 1000, 3000, 0, 0, 0, 0, 0})) << "every reading of the tick";
   EXPECT_TRUE(LimeInColumn(Column(2000), Row(1900), Row(2100))) << "on the diagonal";
   EXPECT_EQ(Copied(), "Ch3 in V\tCh3 in V\r\n1.00\t1.00\r\n3.00\t3.00\r\n");
 }
 
 TEST_F(XyPageTest, AReadingAbove4094IsDrawnAtItsValueByTheTickAndAt4094ByTheRedraw) {
-  XyPage& f = *form->XyTab;
+  XyRecording& r = form->Xy();
   // Zoomed in, so that one millivolt spans several pixels.
   diagram->setXmin(4.0);
   diagram->setXmax(4.1);
@@ -344,32 +355,33 @@ TEST_F(XyPageTest, AReadingAbove4094IsDrawnAtItsValueByTheTickAndAt4094ByTheRedr
   EXPECT_NE(At(own, row), clLime);
   EXPECT_EQ(At(limited, row), clLime);
   EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n4.09\t4.00\r\n4.09\t4.05\r\n");
-  EXPECT_EQ(f.XYRecords[1][0], 4095);
+  EXPECT_EQ(r.At(1)[0], 4095);
 }
 
 // A point keeps every reading of its tick, so channels chosen afterwards show what was measured.
 TEST_F(XyPageTest, MovedChannelsRedrawAndCopyTheReadingsRecordedWithThePoints) {
   XyPage& f = *form->XyTab;
+  XyRecording& r = form->Xy();
   Click();
   diagram->Repaint();
   SetReadings({1000, 2000, 3000, 0, 0, 0, 0, 0});
   Tick();
   // During the recording: the next segment starts at the previous point's reading of the new channel.
-  f.CHY->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  Child<StepSlider>(f, "yChannelSlider")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(diagram->CaptionY(), "Ch3 in V");
-  EXPECT_EQ(f.LastX, -1.0);
+  EXPECT_FALSE(r.Previous());
   SetReadings({1500, 2500, 3500, 0, 0, 0, 0, 0});
   Tick();
-  EXPECT_EQ(f.XYCount, 2);
+  EXPECT_EQ(r.Count(), 2);
   EXPECT_TRUE(LimeInColumn(Column(1250), Row(3200), Row(3300))) << "from (1, 3) to (1.5, 3.5)";
   EXPECT_NE(At(Column(1000), Row(0)), clLime);
   EXPECT_EQ(Copied(), "Ch1 in V\tCh3 in V\r\n1.00\t3.00\r\n1.50\t3.50\r\n");
 
   // After the recording: channel 3 on X, channel 2 back on Y.
   Click();
-  f.CHX->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  f.CHX->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  f.CHY->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  Child<StepSlider>(f, "xChannelSlider")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  Child<StepSlider>(f, "xChannelSlider")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  Child<StepSlider>(f, "yChannelSlider")->triggerAction(QAbstractSlider::SliderSingleStepSub);
   EXPECT_EQ(diagram->CaptionX(), "Ch3 in V");
   EXPECT_EQ(diagram->CaptionY(), "Ch2 in V");
   EXPECT_EQ(Copied(), "Ch3 in V\tCh2 in V\r\n3.00\t2.00\r\n3.50\t2.50\r\n");
@@ -398,16 +410,16 @@ TEST(XyPageEventLoop, RecordsTheSimulatedCircleFromTheButton) {
     MainWindow form;
     form.show();
     form.Pages->setCurrentIndex(2);
-    form.XyTab->XYTIME->setSliderPosition(4);  // 10 ms
-    form.XyTab->Button2->click();
+    Child<StepSlider>(form.XyTab, "paceSlider")->setSliderPosition(4);  // 10 ms
+    Child<QPushButton>(form.XyTab, "startStopButton")->click();
     QEventLoop loop;
     QTimer::singleShot(400, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_GE(form.XyTab->XYCount, 5);
-    EXPECT_EQ(form.XyTab->xydiagram->GetCanvas()->Pen.Mode, pmCopy);
-    form.XyTab->Button2->click();
-    form.XyTab->SpeedButton3->click();
-    EXPECT_EQ(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")), form.XyTab->XYCount + 1);
+    EXPECT_GE(form.Xy().Count(), 5);
+    EXPECT_EQ(form.XyTab->Diagram()->GetCanvas()->Pen.Mode, pmCopy);
+    Child<QPushButton>(form.XyTab, "startStopButton")->click();
+    form.XyTab->CopyButton()->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count(QStringLiteral("\r\n")), form.Xy().Count() + 1);
   }
 }
 

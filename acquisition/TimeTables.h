@@ -5,7 +5,6 @@
 
 #include <array>
 
-#include "TColor.h"
 #include "TimeRecord.h"
 
 inline constexpr int TimeRowCount = 23;
@@ -35,9 +34,6 @@ inline constexpr std::array<int, TimeRowCount> SampleCountTable = {
 inline constexpr std::array<int, TimeRowCount> TimeDivisionTable = {
     0, 0, 0, 0, 0, 2, 5, 5, 10, 30, 50, 100, 200, 500, 600, 0, 0, 0, 0, 0, 0, 0, 0,
 };
-
-// The pen of every time curve, the same for all eight channels.
-inline constexpr TColor TimeLineColor = clLime;
 
 // The sampling interval divides every duration, every duration is a whole number of seconds, and
 // no recording outgrows the buffer.

@@ -1,0 +1,46 @@
+#include "TimeRecording.h"
+
+#include "TimeTables.h"
+
+TimeRecording::TimeRecording(QObject* parent)
+    : Recording(parent),
+      Clock([] {
+        const auto since = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<std::uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+      }),
+      records_(std::make_unique<TTimeRecord[]>(TimeRecordCapacity)) {}  // zero-filled
+
+void TimeRecording::Start(int row) {
+  count_ = 0;
+  sampleCount_ = SampleCountTable[row];
+  duration_ = DurationTable[row];
+  interval_ = duration_ / sampleCount_;
+  Begin();
+}
+
+std::uint32_t TimeRecording::Stopwatch(bool running) {
+  const std::uint32_t now = Clock();
+  if (!running) {
+    stopwatchStart_ = now;
+    return 0;
+  }
+  return now - stopwatchStart_;  // modulo 2^32
+}
+
+void TimeRecording::Take(const TChannelValues& values) {
+  if (!Running()) return;
+  if (count_ == 0) {  // the recording's time runs from its first sample
+    Stopwatch(false);
+    firstSampleUtc_ = WallClock();
+  }
+  const std::uint32_t stamp = Stopwatch(true);
+  // Full, or its time is up: the clock is read afresh for the latter.
+  if (count_ >= sampleCount_ || Stopwatch(true) >= static_cast<std::uint32_t>(duration_)) {
+    Stop();
+    return;
+  }
+  records_[count_] = {values, stamp};
+  ++count_;
+  emit SampleStored(count_ - 1);
+}

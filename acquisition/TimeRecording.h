@@ -1,0 +1,60 @@
+#pragma once
+// A time recording: all eight channels at a fixed pace over a duration chosen from the duration
+// table, each sample stamped with the milliseconds since the recording's first sample. It ends at
+// whichever comes first, its sample count or its duration; the samples stay until the next start.
+// The buffer is allocated once, zero-filled, for the recording's lifetime.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "Recording.h"
+#include "TimeRecord.h"
+
+class TimeRecording : public Recording {
+  Q_OBJECT
+
+ public:
+  using WallTime = std::chrono::system_clock::time_point;
+
+  explicit TimeRecording(QObject* parent = nullptr);
+
+  // A new recording with the duration table's row: the samples cleared, the duration, sample
+  // count and interval taken from the row. The first sample is the next reading taken.
+  void Start(int row);
+  // One reading of the eight channels, while the recording runs. The first one restarts the
+  // stopwatch; a reading that finds the recording full or its time up ends it and is not kept.
+  void Take(const TChannelValues& values);
+
+  int Count() const override { return count_; }
+  // The samples stored, from index 0.
+  std::span<const TTimeRecord> Records() const { return {records_.get(), std::size_t(count_)}; }
+  // Any record of the buffer, stored or not, index below TimeRecordCapacity.
+  const TTimeRecord& At(int index) const { return records_[index]; }
+
+  // Of the recording started last, unchanged when it ends: duration and interval in ms.
+  int Duration() const { return duration_; }
+  int SampleCount() const { return sampleCount_; }
+  int Interval() const { return interval_; }
+  // The wall-clock time of record 0, for files that date their rows.
+  WallTime FirstSampleUtc() const { return firstSampleUtc_; }
+
+  // Milliseconds since the last restart, as an unsigned difference that a wrap of the clock does
+  // not disturb; false restarts it and gives 0.
+  std::uint32_t Stopwatch(bool running);
+
+  // The stopwatch's monotonic millisecond clock (modulo 2^32) and the wall clock; tests drive them.
+  std::function<std::uint32_t()> Clock;
+  std::function<WallTime()> WallClock = [] { return std::chrono::system_clock::now(); };
+
+ private:
+  std::unique_ptr<TTimeRecord[]> records_;
+  int count_ = 0;
+  int duration_ = 0;
+  int sampleCount_ = 0;
+  int interval_ = 0;
+  std::uint32_t stopwatchStart_ = 0;
+  WallTime firstSampleUtc_{};
+};
