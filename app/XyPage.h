@@ -4,7 +4,6 @@
 // repaint, and the copy button. The page's timer takes a reading at the chosen pace and hands it
 // to the recording.
 
-#include "Readings.h"
 #include "WindowPage.h"
 
 class FilledRectangle;
