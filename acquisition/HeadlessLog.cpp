@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLockFile>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include "AnswerWatch.h"
 #include "CommandFirmware.h"
 #include "EzUsbDriverSelection.h"
+#include "NetworkOutputs.h"
 #include "SignalPipe.h"
 #include "TimeSpan.h"
 
@@ -58,7 +60,7 @@ std::string Plural(std::int64_t count, const char* one, const char* many) {
 // A file that is or will be a regular one; pipes and devices are not locked (a lock file would go
 // beside them, into /dev for instance).
 bool LockableFile(const std::string& path) {
-  if (path == "-") return false;
+  if (path == "-" || path.empty()) return false;
   struct stat status {};
   return ::stat(path.c_str(), &status) != 0 ? errno == ENOENT : S_ISREG(status.st_mode);
 }
@@ -98,8 +100,11 @@ int HeadlessLog::Run() {
   if (!LoadFirmwareForCommand(settings_.firmwareNeeded, "--log",
                               [this](const std::string& line) { Say(line); }))
     return 1;
+  if (!StartNetworkOutputs()) return 1;
   if (!Lock()) return 1;
-  const AppendFile::Result opened = file_.Open(settings_.path, format_.Header());
+  // Without a file the rows go to the network outputs only.
+  const AppendFile::Result opened =
+      settings_.path.empty() ? AppendFile::Result{} : file_.Open(settings_.path, format_.Header());
   if (!opened.notice.empty()) Say(opened.notice);
   if (opened.status != AppendFile::Status::Ok) {
     Say(opened.message);
@@ -249,10 +254,11 @@ void HeadlessLog::TakeRow() {
   if (watch_->LastAnswered()) {
     row_.clear();
     format_.AppendRow(row_, utc, since, values);
-    const AppendFile::Result written = file_.Append(row_);
+    const AppendFile::Result written = file_.IsOpen() ? file_.Append(row_) : AppendFile::Result{};
     if (!written.notice.empty()) Say(Now() + " " + written.notice);
     if (!Check(written)) return;
     scheduler_.RowTaken();
+    if (network_) network_->Offer(utc, since, values);
     last_ = values;
     dirty_ = true;
     if (settings_.sync == milliseconds(0)) {
@@ -355,15 +361,22 @@ void HeadlessLog::Finish(int status) {
     file_.Close();
   }
   if (!present_ && absences_ > 0) absentTotal_ += SteadyNow() - absentSince_;
+  if (network_) {
+    network_->Finish();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);  // what the outputs said meanwhile
+  }
   Say(Summary());
+  if (network_)
+    for (const std::string& line : network_->Summaries()) Say(line);
   if (loop_) loop_->exit(status_);
 }
 
 std::string HeadlessLog::Summary() const {
   const nanoseconds elapsed = scheduler_.Started() ? scheduler_.SinceStart() : nanoseconds(0);
-  std::string summary = Plural(scheduler_.Rows(), "row", "rows") + " in " + Seconds(elapsed) + " to " +
-                        file_.Name() + ", " + Plural(scheduler_.Missed(), "missed tick", "missed ticks") +
-                        ", " + Plural(absences_, "absence", "absences");
+  std::string summary = Plural(scheduler_.Rows(), "row", "rows") + " in " + Seconds(elapsed) +
+                        (settings_.path.empty() ? std::string() : " to " + file_.Name()) + ", " +
+                        Plural(scheduler_.Missed(), "missed tick", "missed ticks") + ", " +
+                        Plural(absences_, "absence", "absences");
   if (absences_ > 0) summary += " (" + Seconds(absentTotal_) + ")";
   return summary;
 }
@@ -384,6 +397,24 @@ std::string HeadlessLog::Now() const {
   std::string text;
   AppendUtcTime(text, system_clock::now());
   return text;
+}
+
+// The network outputs speak from their own threads; their lines are said on the log's.
+bool HeadlessLog::StartNetworkOutputs() {
+  if (!settings_.network.Any()) return true;
+  const NetworkRowShape shape{settings_.channels, settings_.interval < kMicrosecondsBelow
+                                                      ? SecondsPrecision::Microseconds
+                                                      : SecondsPrecision::Milliseconds};
+  network_ = std::make_unique<NetworkOutputs>(settings_.network, shape, [this](const std::string& line) {
+    QMetaObject::invokeMethod(
+        this, [this, line] { Say(Now() + " " + line); }, Qt::QueuedConnection);
+  });
+  if (const std::string error = network_->Start(); !error.empty()) {
+    Say(error);
+    network_.reset();
+    return false;
+  }
+  return true;
 }
 
 int RunHeadlessLog(const LogSettings& settings, std::shared_ptr<EzUsbDriver> driver) {

@@ -21,6 +21,7 @@
 #include "usbhard.h"
 
 class AnswerWatch;
+class NetworkOutputs;
 class QEventLoop;
 class QLockFile;
 class SignalPipe;
@@ -69,6 +70,7 @@ class HeadlessLog : public QObject {
   void Say(const std::string& line);
   std::string Now() const;
   std::string Summary() const;
+  bool StartNetworkOutputs();
 
   LogSettings settings_;
   std::shared_ptr<AnswerWatch> watch_;
@@ -102,6 +104,8 @@ class HeadlessLog : public QObject {
   std::optional<std::chrono::nanoseconds> stalledSince_;  // the output has taken no row since
   bool finished_ = false;
   int status_ = 0;
+
+  std::unique_ptr<NetworkOutputs> network_;  // --mqtt, --influx: offered each row written
 };
 
 // Selects driver for the device link and runs the log. Returns the exit status.

@@ -15,10 +15,21 @@ struct ReadSettings {
   bool firmwareNeeded = true;  // false for the simulated box, which works without the firmware file
 };
 
+// The network outputs asked for; empty strings for those not asked for.
+struct NetworkSettings {
+  std::string mqttUrl;
+  std::string mqttAuth;  // a file: USER:PASSWORD on its first line
+  std::string influxUrl;
+  std::string influxAuth;  // a file: USER:PASSWORD (InfluxDB 1.x) or the token (2.x) on its first line
+
+  bool Any() const { return !mqttUrl.empty() || !influxUrl.empty(); }
+};
+
 struct LogSettings : ReadSettings {
-  std::string path;  // "-" is standard output
+  std::string path;  // "-" is standard output; empty: no file, the rows go to the network outputs only
   std::chrono::milliseconds interval{1000};
   std::optional<std::chrono::milliseconds> duration;  // from the first row on; no end when neither is set
   std::optional<std::int64_t> count;
   std::chrono::milliseconds sync{1000};  // the longest time written rows wait for the disk; 0: every row
+  NetworkSettings network;
 };

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "ChannelList.h"
+#include "NetworkOutputs.h"
+#include "NetworkTargets.h"
 #include "Settle.h"
 #include "TimeSpan.h"
 
@@ -64,6 +66,22 @@ struct Options {
                           "With --log: written rows reach the disk at least this often; 0 after every row "
                           "(default 1s).",
                           "TIME", "1s"};
+  QCommandLineOption mqtt{"mqtt",
+                          "With --log, or alone: publish each row to an MQTT broker, one JSON message "
+                          "per row on the topic (QoS 1); TOPIC/status says online or offline (retained, "
+                          "with a last will), e.g. mqtt://host:1883/lab/box1, or mqtts:// for TLS with "
+                          "the system's certificates.",
+                          "URL"};
+  QCommandLineOption mqttAuth{"mqtt-auth", "With --mqtt: a file whose first line is USER:PASSWORD.", "FILE"};
+  QCommandLineOption influx{"influx",
+                            "With --log, or alone: write the rows to InfluxDB in batches, at least once a "
+                            "second: http[s]://host:8086/write?db=NAME (1.x) or "
+                            "http[s]://host:8086/api/v2/write?org=NAME&bucket=NAME (2.x).",
+                            "URL"};
+  QCommandLineOption influxAuth{"influx-auth",
+                                "With --influx: a file whose first line is USER:PASSWORD (1.x) or the "
+                                "token (2.x).",
+                                "FILE"};
   QCommandLineOption decimalComma{"decimal-comma",
                                   "With --read or --log: decimal commas and \";\" between fields, for "
                                   "spreadsheets in German settings."};
@@ -81,9 +99,9 @@ struct Options {
     parser.setApplicationDescription(
         "Operates the Morlu 8/12 USB data-acquisition box: eight analog inputs, "
         "shown live, recorded over time or one against another. Without "
-        "--read or --log it opens its window.");
+        "--read, --log, --mqtt or --influx it opens its window.");
     parser.addOptions({help, version, simulate, firmware, read, log, interval, duration, count, channels,
-                       sync, decimalComma});
+                       sync, decimalComma, mqtt, mqttAuth, influx, influxAuth});
     for (const QCommandLineOption& option : qtOptions) parser.addOption(option);
   }
 };
@@ -122,6 +140,31 @@ QString OptionTakenForFile(const QString& option, const QString& value) {
       .arg(option, value);
 }
 
+// The URLs are checked here, so that a bad one is a bad command line; the servers and the auth files
+// are reached when the log starts.
+QString ReadNetworkOptions(const QCommandLineParser& parser, const Options& options,
+                           NetworkSettings& network) {
+  if (parser.isSet(options.mqtt)) {
+    network.mqttUrl = parser.value(options.mqtt).toStdString();
+    MqttTarget target;
+    if (const std::string error = ReadMqttUrl(network.mqttUrl, target); !error.empty())
+      return "--mqtt: " + QString::fromStdString(error);
+    network.mqttAuth = parser.value(options.mqttAuth).toStdString();
+    if (parser.isSet(options.mqttAuth) && network.mqttAuth.empty())
+      return "--mqtt-auth: the file name is empty";
+  }
+  if (parser.isSet(options.influx)) {
+    network.influxUrl = parser.value(options.influx).toStdString();
+    InfluxTarget target;
+    if (const std::string error = ReadInfluxUrl(network.influxUrl, target); !error.empty())
+      return "--influx: " + QString::fromStdString(error);
+    network.influxAuth = parser.value(options.influxAuth).toStdString();
+    if (parser.isSet(options.influxAuth) && network.influxAuth.empty())
+      return "--influx-auth: the file name is empty";
+  }
+  return {};
+}
+
 QString ReadOptions(const QCommandLineParser& parser, const Options& options, CommandLine& line) {
   using namespace std::chrono_literals;
   line.help = parser.isSet(options.help);
@@ -135,9 +178,16 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
 
   if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
     return QString("unexpected argument '%1'").arg(stray.constFirst());
-  if (parser.isSet(options.read) && parser.isSet(options.log)) return "--read and --log exclude each other";
+  for (const QCommandLineOption* option : {&options.mqtt, &options.influx, &options.log})
+    if (parser.isSet(options.read) && parser.isSet(*option))
+      return QString("--read and --%1 exclude each other").arg(option->names().constFirst());
+  if (parser.isSet(options.mqttAuth) && !parser.isSet(options.mqtt)) return "--mqtt-auth needs --mqtt";
+  if (parser.isSet(options.influxAuth) && !parser.isSet(options.influx))
+    return "--influx-auth needs --influx";
   if (parser.isSet(options.read)) line.mode = RunMode::Read;
-  if (parser.isSet(options.log)) line.mode = RunMode::Log;
+  // A network output logs on its own as well; the file is then left out.
+  if (parser.isSet(options.log) || parser.isSet(options.mqtt) || parser.isSet(options.influx))
+    line.mode = RunMode::Log;
 
   for (const QCommandLineOption* option :
        {&options.interval, &options.duration, &options.count, &options.sync})
@@ -157,8 +207,10 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
   if (line.mode != RunMode::Log) return {};
 
   static_cast<ReadSettings&>(line.log) = line.read;
+  if (QString error = ReadNetworkOptions(parser, options, line.log.network); !error.isEmpty()) return error;
   line.log.path = parser.value(options.log).toStdString();
-  if (line.log.path.empty()) return "--log: the file name is empty (\"-\" is standard output)";
+  if (parser.isSet(options.log) && line.log.path.empty())
+    return "--log: the file name is empty (\"-\" is standard output)";
   if (QString error = OptionTakenForFile("log", parser.value(options.log)); !error.isEmpty()) return error;
   if (QString error = ReadTimeSpan(parser, options.interval, 1ms, line.log.interval); !error.isEmpty())
     return error;
@@ -200,8 +252,14 @@ QString UsageText() {
   QCommandLineParser parser;
   options.AddTo(parser);
   return parser.helpText() +
-         "\nQt's own options (-platform, -style, -geometry, ...) are accepted as well.\n"
+         "\nQt's own options (-platform, -style, -geometry, ...) are accepted as well.\n" +
+         QString(
+             "Rows that a network output could not deliver (a full queue of %1 rows, refused by the\n"
+             "server, or unconfirmed after the last flush of %2 s at the end) are counted and said.\n")
+             .arg(NetworkOutput::kDefaultQueueRows)
+             .arg(NetworkOutputs::kFinishLimit.count()) +
          "Exit status: 0 done; 1 no box (--read), no firmware file, no window system, a file or pipe\n"
-         "that cannot be written, or another logger on the file; 2 a bad command line or a log file\n"
-         "whose header differs.\n";
+         "that cannot be written, another logger on the file, or a network output that cannot start\n"
+         "(server unreachable, refused credentials, unreadable auth file); 2 a bad command line or a\n"
+         "log file whose header differs.\n";
 }

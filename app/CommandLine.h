@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line, checked before anything else runs (no window system needed): the window
-// with a real or simulated box, or the headless --read and --log. Qt's own options (-platform, -style
+// with a real or simulated box, or the headless --read and --log (also started by --mqtt or --influx
+// alone). Qt's own options (-platform, -style
 // ...) are accepted here and left for QApplication to take.
 
 #include <QString>

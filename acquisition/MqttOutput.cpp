@@ -1,0 +1,231 @@
+#include "MqttOutput.h"
+
+#include <mosquitto.h>
+#include <unistd.h>
+
+#include <QSysInfo>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+using namespace std::chrono;
+
+// Short enough that a broker that went silent is noticed soon, long enough to cost nothing.
+constexpr int kKeepAliveSeconds = 15;
+
+void InitLibrary() {
+  static std::once_flag once;
+  std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+// What a return code of the library means, with errno's text where it stands for that.
+std::string Reason(int code) {
+  if (code == MOSQ_ERR_ERRNO) return std::strerror(errno);
+  return mosquitto_strerror(code);
+}
+
+}  // namespace
+
+MqttOutput::MqttOutput(const MqttTarget& target, std::string authFile, NetworkRowShape shape, Say say,
+                       std::size_t queueRows)
+    : NetworkOutput((target.tls ? "mqtts://" : "mqtt://") + target.host + ':' + std::to_string(target.port) +
+                        '/' + target.topic,
+                    std::move(shape), std::move(say), queueRows),
+      target_(target),
+      authFile_(std::move(authFile)),
+      statusTopic_(target.topic + "/status") {}
+
+MqttOutput::~MqttOutput() {
+  if (thread_.joinable()) Finish(milliseconds(0));
+  if (client_) mosquitto_destroy(client_);
+}
+
+std::string MqttOutput::Endpoint() const {
+  return target_.host + ':' + std::to_string(target_.port);
+}
+
+std::string MqttOutput::Start() {
+  std::string user, password;
+  if (!authFile_.empty()) {
+    std::string secret;
+    if (std::string error = ReadSecretFile(authFile_, secret); !error.empty()) return "--mqtt-auth: " + error;
+    if (!SplitUserPassword(secret, user, password))
+      return "--mqtt-auth: " + authFile_ + ": its first line is not USER:PASSWORD";
+  }
+  InitLibrary();
+  // One session per run of the program on this machine.
+  const std::string id =
+      "morlu812-" + QSysInfo::machineHostName().toStdString() + '-' + std::to_string(::getpid());
+  client_ = mosquitto_new(id.c_str(), true, this);
+  if (!client_) return "--mqtt: cannot make an MQTT client (" + std::string(std::strerror(errno)) + ")";
+  mosquitto_int_option(client_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+  mosquitto_connect_callback_set(client_, OnConnect);
+  mosquitto_disconnect_callback_set(client_, OnDisconnect);
+  mosquitto_publish_callback_set(client_, OnPublish);
+  mosquitto_max_inflight_messages_set(client_, 100);
+  if (!user.empty() && mosquitto_username_pw_set(client_, user.c_str(), password.c_str()) != MOSQ_ERR_SUCCESS)
+    return "--mqtt-auth: the user or password is too long";
+  constexpr char kOffline[] = "offline";
+  mosquitto_will_set(client_, statusTopic_.c_str(), sizeof kOffline - 1, kOffline, 1, true);
+  if (target_.tls && mosquitto_int_option(client_, MOSQ_OPT_TLS_USE_OS_CERTS, 1) != MOSQ_ERR_SUCCESS)
+    return "--mqtt: this libmosquitto cannot use TLS with the system's certificates";
+
+  const int started = mosquitto_connect_async(client_, target_.host.c_str(), target_.port, kKeepAliveSeconds);
+  if (started == MOSQ_ERR_EAI) return "--mqtt: the host '" + target_.host + "' is not known";
+  if (started != MOSQ_ERR_SUCCESS)
+    return "--mqtt: cannot reach the broker at " + Endpoint() + " (" + Reason(started) + ")";
+  connecting_ = true;
+  const auto limit = Clock::now() + kStartLimit;
+  while (connack_ < 0) {
+    if (Clock::now() >= limit)
+      return "--mqtt: the broker at " + Endpoint() + " did not answer within " +
+             std::to_string(kStartLimit.count()) + " s";
+    const int turned = mosquitto_loop(client_, 100, 1);
+    if (turned != MOSQ_ERR_SUCCESS && connack_ < 0)
+      return "--mqtt: cannot reach the broker at " + Endpoint() + " (" + Reason(turned) + ")";
+  }
+  if (connack_ != 0)
+    return "--mqtt: the broker at " + Endpoint() + " refused the connection (" +
+           mosquitto_connack_string(connack_) + ")" +
+           (connack_ == 4 || connack_ == 5 ? "; check the user and password in --mqtt-auth" : "");
+  running_ = true;
+  thread_ = std::thread(&MqttOutput::Run, this);
+  return {};
+}
+
+void MqttOutput::OnConnect(mosquitto*, void* self, int code) {
+  auto& output = *static_cast<MqttOutput*>(self);
+  output.connack_ = code;
+  output.connecting_ = false;
+  if (code != 0) {
+    output.ConnectionFailed(std::string("refused: ") + mosquitto_connack_string(code));
+    return;
+  }
+  output.connected_ = true;
+  output.backoff_.Reset();
+  output.PublishStatus("online");
+  if (output.away_) {
+    output.away_ = false;
+    const auto away = duration_cast<milliseconds>(Clock::now() - output.awaySince_);
+    output.say_(output.name_ + ": reached the broker again after " + std::to_string(away.count() / 1000) +
+                '.' + std::to_string(away.count() % 1000 / 100) + " s; " +
+                std::to_string(output.queue_.Size()) + " rows waited in the queue");
+  }
+}
+
+void MqttOutput::OnDisconnect(mosquitto*, void* self, int code) {
+  auto& output = *static_cast<MqttOutput*>(self);
+  const bool was = output.connected_;
+  output.connected_ = false;
+  if (was && code != 0) output.ConnectionFailed("the connection was lost");
+}
+
+void MqttOutput::OnPublish(mosquitto*, void* self, int id) {
+  auto& output = *static_cast<MqttOutput*>(self);
+  if (output.inFlight_.erase(id) > 0) {
+    ++output.delivered_;
+  } else if (id == output.statusId_) {
+    output.statusAcknowledged_ = true;
+  }
+}
+
+// After a failed attempt or a lost connection: the next attempt after a wait that grows.
+void MqttOutput::ConnectionFailed(const std::string& why) {
+  connecting_ = false;
+  const milliseconds wait = backoff_.Next();
+  nextAttempt_ = Clock::now() + wait;
+  if (running_ && !away_ && !stopping_) {
+    away_ = true;
+    awaySince_ = Clock::now();
+    say_(name_ + ": the broker at " + Endpoint() + " is away (" + why +
+         "); trying again after 1 s, then less " + "often up to every 30 s; rows wait in the queue (" +
+         std::to_string(queue_.Capacity()) + " at most)");
+  }
+}
+
+void MqttOutput::PublishStatus(const char* status) {
+  statusAcknowledged_ = false;
+  mosquitto_publish(client_, &statusId_, statusTopic_.c_str(), static_cast<int>(std::strlen(status)), status,
+                    1, true);
+}
+
+void MqttOutput::PublishQueued() {
+  if (!connected_ || inFlight_.size() >= kMostInFlight) return;
+  batch_.clear();
+  queue_.Peek(batch_, kMostInFlight - inFlight_.size());
+  const CsvFormat format;
+  std::size_t sent = 0;
+  for (const NetworkRow& row : batch_) {
+    message_ = "{\"utc\":\"";
+    AppendUtcTime(message_, row.utc);
+    message_ += "\",\"t\":";
+    shape_.AppendSeconds(message_, row.sinceStart);
+    message_ += ",\"unit\":\"V\"";
+    for (const int channel : shape_.channels) {
+      message_ += ",\"Ch" + std::to_string(channel) + "\":";
+      format.AppendThousandths(message_, row.counts[static_cast<std::size_t>(channel - 1)]);
+    }
+    message_ += '}';
+    int id = 0;
+    const int published = mosquitto_publish(client_, &id, target_.topic.c_str(),
+                                            static_cast<int>(message_.size()), message_.data(), 1, false);
+    if (published != MOSQ_ERR_SUCCESS) break;  // the connection went; the row stays queued
+    inFlight_.insert(id);
+    ++sent;
+  }
+  queue_.Drop(sent);
+}
+
+bool MqttOutput::Loop(int timeoutMs) {
+  const int turned = mosquitto_loop(client_, timeoutMs, 1);
+  if (turned == MOSQ_ERR_SUCCESS) return true;
+  if (connected_ || connecting_) {
+    connected_ = false;
+    ConnectionFailed(Reason(turned));
+  }
+  return false;
+}
+
+void MqttOutput::Run() {
+  while (true) {
+    const bool stopping = stopping_;
+    const auto now = Clock::now();
+    if (stopping &&
+        (now.time_since_epoch().count() >= deadline_ || (queue_.Size() == 0 && inFlight_.empty())))
+      break;
+    if (!connected_ && !connecting_ && now >= nextAttempt_) {
+      const int started = mosquitto_reconnect_async(client_);
+      if (started == MOSQ_ERR_SUCCESS) {
+        connecting_ = true;
+      } else {
+        ConnectionFailed(Reason(started));
+      }
+    }
+    PublishQueued();
+    if (!Loop(10)) std::this_thread::sleep_for(milliseconds(10));
+  }
+  // The status says offline before the client leaves; a clean leave sends no last will.
+  if (connected_) {
+    PublishStatus("offline");
+    const auto end =
+        std::max(Clock::now() + milliseconds(200), Clock::time_point(Clock::duration(deadline_)));
+    while (connected_ && !statusAcknowledged_ && Clock::now() < end) Loop(10);
+    mosquitto_disconnect(client_);
+    Loop(10);
+  }
+  undelivered_ += static_cast<std::int64_t>(queue_.Size() + inFlight_.size());
+  queue_.Drop(queue_.Size());
+  inFlight_.clear();
+}
+
+void MqttOutput::Finish(milliseconds limit) {
+  if (!thread_.joinable()) return;
+  // A little of the limit is kept for saying offline.
+  deadline_ = (Clock::now() + std::max<milliseconds>(limit - milliseconds(200), milliseconds(0)))
+                  .time_since_epoch()
+                  .count();
+  stopping_ = true;
+  thread_.join();
+}

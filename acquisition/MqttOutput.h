@@ -1,0 +1,69 @@
+#pragma once
+// --mqtt: each row as one JSON message on the topic, QoS 1, not retained, through libmosquitto:
+//   {"utc":"2026-12-17T06:00:00.010Z","t":0.010,"unit":"V","Ch1":2.379,...}
+// TOPIC/status holds "online" while the log runs and "offline" after it, retained, so that a
+// dashboard that subscribes later still learns it; a last will says "offline" when the program dies.
+// A row counts as delivered when the broker has acknowledged it.
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <unordered_set>
+
+#include "NetworkOutput.h"
+#include "NetworkTargets.h"
+
+struct mosquitto;
+
+class MqttOutput : public NetworkOutput {
+ public:
+  MqttOutput(const MqttTarget& target, std::string authFile, NetworkRowShape shape, Say say,
+             std::size_t queueRows = kDefaultQueueRows);
+  ~MqttOutput() override;
+
+  std::string Start() override;
+  void Finish(std::chrono::milliseconds limit) override;
+
+  // The longest the broker is waited for at the start.
+  static constexpr std::chrono::seconds kStartLimit{5};
+  // Rows sent but not yet acknowledged, at most: far below the 65535 message ids, so that an id is
+  // never taken again while a row still waits under it.
+  static constexpr std::size_t kMostInFlight = 1000;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  static void OnConnect(mosquitto*, void* self, int code);
+  static void OnDisconnect(mosquitto*, void* self, int code);
+  static void OnPublish(mosquitto*, void* self, int id);
+
+  void Run();
+  bool Loop(int timeoutMs);  // one turn of the client's network loop; false when the connection failed
+  void PublishQueued();
+  void PublishStatus(const char* status);
+  void ConnectionFailed(const std::string& why);
+  std::string Endpoint() const;
+
+  MqttTarget target_;
+  std::string authFile_;
+  std::string statusTopic_;
+  mosquitto* client_ = nullptr;
+  std::thread thread_;
+  std::atomic<bool> running_ = false;  // the thread has taken over from Start
+  std::atomic<bool> stopping_ = false;
+  std::atomic<Clock::rep> deadline_{0};
+
+  // Touched by the callbacks, which run within Loop on the same thread as the rest.
+  int connack_ = -1;  // the broker's answer to the last connection attempt, -1 before it came
+  bool connected_ = false;
+  bool connecting_ = false;
+  bool away_ = false;  // the broker was lost and not yet reached again
+  Clock::time_point awaySince_{};
+  Clock::time_point nextAttempt_{};
+  Backoff backoff_;
+  std::unordered_set<int> inFlight_;  // the message ids of rows sent and not yet acknowledged
+  int statusId_ = 0;
+  bool statusAcknowledged_ = false;
+  std::vector<NetworkRow> batch_;
+  std::string message_;
+};

@@ -1,0 +1,526 @@
+// The network outputs against real servers started here on the loopback address: Debian's mosquitto
+// (with a password file) and influxd 1.x (with authentication), each on a free port with its files in
+// a temporary directory. InfluxDB 2.x, which Debian lacks, is stood in for by a small HTTP server
+// that records the requests. The suite runs in a German session (LANG=de_DE.UTF-8): no number may
+// take a decimal comma from it.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimeZone>
+#include <QUrlQuery>
+#include <functional>
+#include <mutex>
+#include <set>
+
+#include "MqttOutput.h"
+#include "TempDirectory.h"
+#include "Watchdog.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the event loop (process output, sockets) until done() holds or the time is up.
+bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done()) {
+    if (waited.elapsed() > milliseconds) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+quint16 FreePort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+bool Accepts(quint16 port) {
+  QTcpSocket socket;
+  socket.connectToHost(QHostAddress::LocalHost, port);
+  return socket.waitForConnected(200);
+}
+
+QString Text(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
+}
+
+// A server program of the test's own, ended with SIGTERM when it goes.
+class Server {
+ public:
+  ~Server() { Stop(); }
+  void Start(const QString& program, const QStringList& arguments, quint16 port) {
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(program, arguments);
+    ASSERT_TRUE(process_.waitForStarted()) << program.toStdString();
+    ASSERT_TRUE(WaitUntil([port] { return Accepts(port); }))
+        << program.toStdString() << ": " << process_.readAll().toStdString();
+  }
+  void Stop() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) process_.kill();
+    process_.waitForFinished(1000);
+  }
+
+ private:
+  QProcess process_;
+};
+
+// mosquitto on a free port, with one user and its sessions kept across a restart.
+class Broker {
+ public:
+  static constexpr char kUser[] = "box";
+  static constexpr char kPassword[] = "s3cret-mqtt";
+
+  Broker() {
+    const QString passwords = Text(directory / "passwords");
+    QProcess made;
+    made.start("mosquitto_passwd", {"-c", "-b", passwords, kUser, kPassword});
+    made.waitForFinished();
+    // Run as root, mosquitto would change to its own user, who cannot read this directory.
+    const passwd* user = ::getpwuid(::geteuid());
+    WriteAll(directory / "mosquitto.conf",
+             "listener " + std::to_string(port) + " 127.0.0.1\nallow_anonymous false\npassword_file " +
+                 passwords.toStdString() + "\npersistence true\npersistence_location " +
+                 directory.Path().string() + "/\nuser " + (user ? user->pw_name : "mosquitto") + "\n");
+    Start();
+  }
+  void Start() { server.Start("/usr/sbin/mosquitto", {"-c", Text(directory / "mosquitto.conf")}, port); }
+  void Stop() { server.Stop(); }
+  QString Url(const QString& topic) const { return QString("mqtt://127.0.0.1:%1/%2").arg(port).arg(topic); }
+  QStringList Login() const {
+    return {"-h", "127.0.0.1", "-p", QString::number(port), "-u", kUser, "-P", kPassword};
+  }
+
+  TempDirectory directory;
+  quint16 port = FreePort();
+  Server server;
+};
+
+// mosquitto_sub on a topic, with a session of its own that the broker keeps while it is away.
+class Subscriber {
+ public:
+  Subscriber(const Broker& broker, const QString& topic, const QStringList& more = {}) {
+    process_.start(
+        "mosquitto_sub",
+        broker.Login() +
+            QStringList{"-t", topic, "-q", "1", "-c", "-i", "test-" + QString::number(::getpid())} + more);
+    EXPECT_TRUE(process_.waitForStarted());
+  }
+  ~Subscriber() {
+    process_.kill();
+    process_.waitForFinished();
+  }
+  QStringList Lines() {
+    text_ += QString::fromUtf8(process_.readAllStandardOutput());
+    QStringList lines = text_.split('\n');
+    lines.removeLast();
+    return lines;
+  }
+  QProcess& Process() { return process_; }
+
+ private:
+  QProcess process_;
+  QString text_;
+};
+
+// The first message retained on the topic, or what mosquitto_sub says when none comes.
+QString Retained(const Broker& broker, const QString& topic) {
+  QProcess process;
+  process.start("mosquitto_sub", broker.Login() + QStringList{"-t", topic, "-C", "1", "-W", "5"});
+  process.waitForFinished(8000);
+  return QString::fromUtf8(process.readAll()).trimmed();
+}
+
+// A synchronous HTTP request; the status and the body.
+std::pair<int, QByteArray> Http(const QUrl& url, const QByteArray& post = {}, const QByteArray& basic = {}) {
+  QNetworkAccessManager manager;
+  QNetworkRequest request(url);
+  if (!basic.isEmpty()) request.setRawHeader("Authorization", "Basic " + basic.toBase64());
+  request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+  QNetworkReply* reply = post.isNull() ? manager.get(request) : manager.post(request, post);
+  QEventLoop loop;
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  loop.exec();
+  reply->deleteLater();
+  return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+}
+
+// influxd 1.x on a free port with authentication, an admin and the database "lab".
+class Influx {
+ public:
+  static constexpr char kLogin[] = "admin:s3cret-influx";
+
+  Influx() {
+    const std::string dir = directory.Path().string();
+    WriteAll(
+        directory / "influxdb.conf",
+        "reporting-disabled = true\nbind-address = \"127.0.0.1:" + std::to_string(FreePort()) +
+            "\"\n[meta]\ndir = \"" + dir + "/meta\"\n[data]\ndir = \"" + dir + "/data\"\nwal-dir = \"" + dir +
+            "/wal\"\nquery-log-enabled = false\n[http]\nbind-address = \"127.0.0.1:" + std::to_string(port) +
+            "\"\nauth-enabled = true\nlog-enabled = false\n[logging]\nlevel = \"error\"\n");
+    server.Start("influxd", {"-config", Text(directory / "influxdb.conf")}, port);
+    // The first user may be made without logging in.
+    Query("CREATE USER admin WITH PASSWORD 's3cret-influx' WITH ALL PRIVILEGES");
+    Query("CREATE DATABASE lab");
+  }
+  QJsonObject Query(const QString& statement) const {
+    QUrlQuery query;
+    query.addQueryItem("db", "lab");
+    query.addQueryItem("epoch", "ms");  // whole milliseconds, as the file has them
+    query.addQueryItem("q", statement);
+    QUrl url(QString("http://127.0.0.1:%1/query").arg(port));
+    const auto [status, body] = Http(url, query.toString(QUrl::FullyEncoded).toUtf8(), kLogin);
+    EXPECT_EQ(status, 200) << statement.toStdString() << ": " << body.toStdString();
+    return QJsonDocument::fromJson(body).object();
+  }
+  // The values of the measurement's only series, each a row of the columns.
+  QJsonArray Points() const {
+    return Query("SELECT * FROM morlu812")["results"][0]["series"][0]["values"].toArray();
+  }
+  QString Url(const QString& database = "lab") const {
+    return QString("http://127.0.0.1:%1/write?db=%2").arg(port).arg(database);
+  }
+
+  TempDirectory directory;
+  quint16 port = FreePort();
+  Server server;
+};
+
+struct Outcome {
+  int exitCode;
+  QString err;
+};
+
+class NetworkOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteAll(directory / "mqtt.auth", std::string(Broker::kUser) + ':' + Broker::kPassword + '\n');
+    WriteAll(directory / "influx.auth", std::string(Influx::kLogin) + '\n');
+  }
+
+  void Start(QProcess& process, const QStringList& arguments) const {
+    process.setWorkingDirectory(Text(directory.Path()));
+    process.start(MORLU812_PROGRAM, QStringList{"--simulate"} + arguments);
+    ASSERT_TRUE(process.waitForStarted());
+  }
+  // Runs the program to its end, keeping the event loop going for the servers of the test.
+  Outcome Execute(const QStringList& arguments, int milliseconds = 20000) const {
+    QProcess process;
+    Start(process, arguments);
+    EXPECT_TRUE(WaitUntil([&] { return process.state() == QProcess::NotRunning; }, milliseconds))
+        << arguments.join(' ').toStdString();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardError())};
+  }
+  QStringList FileRows(const std::string& name = "log.csv") const {
+    QStringList lines = QString::fromStdString(ReadAll(directory / name)).split('\n');
+    lines.removeFirst();  // the header
+    lines.removeLast();   // after the last line end
+    return lines;
+  }
+  QString Auth(const char* name) const { return Text(directory / name); }
+
+  TempDirectory directory;
+};
+
+// The JSON message the broker should carry for a row of the file, value for value.
+QString MessageFor(const QString& row) {
+  const QStringList fields = row.split(',');
+  QString message = QString(R"({"utc":"%1","t":%2,"unit":"V")").arg(fields[0], fields[1]);
+  for (int channel = 1; channel <= 8; ++channel)
+    message += QString(R"(,"Ch%1":%2)").arg(channel).arg(fields[channel + 1]);
+  return message + '}';
+}
+
+// The file's row that an InfluxDB point stands for: its time cut to milliseconds, t and the volts.
+QString RowFor(const QJsonArray& point, const QStringList& columns) {
+  const auto at = [&](const QString& name) { return point[columns.indexOf(name)]; };
+  QString row = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(at("time").toDouble()), QTimeZone::utc())
+                    .toString("yyyy-MM-ddTHH:mm:ss.zzzZ");
+  row += ',' + QString::number(at("t").toDouble(), 'f', 3);
+  for (int channel = 1; channel <= 8; ++channel)
+    row += ',' + QString::number(at(QString("Ch%1").arg(channel)).toDouble(), 'f', 3);
+  return row;
+}
+
+// Every row of a 10 s log at 10 ms arrives at the broker and in the database, exactly as the file
+// has it; at the end the status says offline.
+TEST_F(NetworkOutputTest, EveryRowOfATenSecondLogArrives) {
+  const Watchdog watchdog(50);
+  Broker broker;
+  Influx influx;
+  Subscriber rows(broker, "lab/box1");
+  const Outcome run = Execute({"--log", "log.csv", "--interval", "10ms", "--duration", "10s", "--mqtt",
+                               broker.Url("lab/box1"), "--mqtt-auth", Auth("mqtt.auth"), "--influx",
+                               influx.Url(), "--influx-auth", Auth("influx.auth")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList fileRows = FileRows();
+  ASSERT_GE(fileRows.size(), 900) << run.err.toStdString();
+  const QString count = QString::number(fileRows.size());
+  EXPECT_TRUE(run.err.contains(broker.Url("lab/box1") + ": " + count + " rows delivered, none lost\n"))
+      << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(influx.Url() + "&precision=ns: " + count + " rows delivered, none lost\n"))
+      << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains("s3cret")) << run.err.toStdString();
+
+  std::set<QString> expected;
+  for (const QString& row : fileRows) expected.insert(MessageFor(row));
+  std::set<QString> received;
+  EXPECT_TRUE(WaitUntil([&] {
+    const QStringList lines = rows.Lines();
+    received = {lines.begin(), lines.end()};
+    return received.size() >= expected.size();
+  }));
+  EXPECT_EQ(received, expected);
+  EXPECT_EQ(Retained(broker, "lab/box1/status"), "offline");
+
+  const QJsonObject series = influx.Query("SELECT * FROM morlu812")["results"][0]["series"][0].toObject();
+  QStringList columns;
+  for (const QJsonValue& column : series["columns"].toArray()) columns << column.toString();
+  std::set<QString> stored;
+  for (const QJsonValue& point : series["values"].toArray()) stored.insert(RowFor(point.toArray(), columns));
+  EXPECT_EQ(stored, std::set<QString>(fileRows.begin(), fileRows.end()));
+}
+
+// The broker goes away for 2 s in the middle of a log: the rows wait and arrive when it is back, or
+// are counted as lost; what happened is said.
+TEST_F(NetworkOutputTest, ABrokerThatStopsAndStartsAgainGetsTheRowsThatWaited) {
+  const Watchdog watchdog(50);
+  Broker broker;
+  Subscriber rows(broker, "lab/box1");
+  ASSERT_TRUE(WaitUntil([&] { return rows.Process().state() == QProcess::Running; }));
+  QProcess program;
+  Start(program, {"--log", "log.csv", "--interval", "10ms", "--duration", "6s", "--mqtt",
+                  broker.Url("lab/box1"), "--mqtt-auth", Auth("mqtt.auth")});
+  WaitUntil([] { return false; }, 2000);
+  broker.Stop();
+  WaitUntil([] { return false; }, 2000);
+  broker.Start();
+  ASSERT_TRUE(WaitUntil([&] { return program.state() == QProcess::NotRunning; }, 20000));
+  const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+  EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+  EXPECT_TRUE(err.contains("is away (")) << err.toStdString();
+  EXPECT_TRUE(
+      err.contains(QRegularExpression(R"(reached the broker again after \d+\.\d s; \d+ rows waited)")))
+      << err.toStdString();
+
+  const QStringList fileRows = FileRows();
+  const QRegularExpression summary(R"(lab/box1: (\d+) rows delivered, (none|\d+) lost)");
+  const QRegularExpressionMatch said = summary.match(err);
+  ASSERT_TRUE(said.hasMatch()) << err.toStdString();
+  const int delivered = said.captured(1).toInt();
+  const int lost = said.captured(2) == "none" ? 0 : said.captured(2).toInt();
+  EXPECT_EQ(delivered + lost, fileRows.size()) << err.toStdString();
+  // QoS 1 may bring a row twice, never none that the broker confirmed.
+  std::set<QString> received;
+  WaitUntil([&] {
+    const QStringList lines = rows.Lines();
+    received = {lines.begin(), lines.end()};
+    return static_cast<int>(received.size()) >= delivered;
+  });
+  EXPECT_EQ(static_cast<int>(received.size()), delivered);
+  for (const QString& row : fileRows.mid(0, 5))
+    EXPECT_TRUE(received.count(MessageFor(row))) << row.toStdString();
+}
+
+// The status topic says online while the log runs; a program that is killed leaves its last will.
+TEST_F(NetworkOutputTest, TheStatusSaysOnlineAndTheLastWillOffline) {
+  const Watchdog watchdog(30);
+  Broker broker;
+  QProcess program;
+  Start(program, {"--mqtt", broker.Url("lab/box1"), "--mqtt-auth", Auth("mqtt.auth")});
+  EXPECT_TRUE(WaitUntil([&] { return Retained(broker, "lab/box1/status") == "online"; }));
+  ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+  program.waitForFinished();
+  EXPECT_TRUE(WaitUntil([&] { return Retained(broker, "lab/box1/status") == "offline"; }));
+  // Alone, without --log, no file was made: the directory holds the two auth files only.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.Path()), {}), 2);
+}
+
+// What stops the log before it begins: status 2 for a bad command line, 1 for a server that cannot be
+// used; the message names the option, the secret never shows, and no file is made.
+TEST_F(NetworkOutputTest, StartFailuresSayWhichOptionAndWhy) {
+  const Watchdog watchdog(50);
+  Broker broker;
+  Influx influx;
+  WriteAll(directory / "wrong.auth", std::string(Broker::kUser) + ":wrong-s3cret\n");
+  WriteAll(directory / "influx-wrong.auth", "admin:wrong-s3cret\n");
+  const QString closed = QString("mqtt://127.0.0.1:%1/lab").arg(FreePort());
+  struct {
+    QStringList arguments;
+    int status;
+    QString message;
+  } cases[] = {
+      {{"--mqtt", broker.Url("lab"), "--mqtt-auth", Auth("wrong.auth")},
+       1,
+       QString(
+           "--mqtt: the broker at 127.0.0.1:%1 refused the connection (Connection Refused: not authorised.)")
+           .arg(broker.port)},
+      {{"--mqtt", closed}, 1, "--mqtt: cannot reach the broker at 127.0.0.1:"},
+      {{"--mqtt", broker.Url("lab"), "--mqtt-auth", Auth("missing.auth")},
+       1,
+       "--mqtt-auth: " + Auth("missing.auth") + ": cannot be read"},
+      {{"--influx", influx.Url(), "--influx-auth", Auth("influx-wrong.auth")},
+       1,
+       "--influx: the server refused to take rows (HTTP 401: authorization failed); check the credentials"},
+      {{"--influx", influx.Url("nowhere"), "--influx-auth", Auth("influx.auth")},
+       1,
+       R"(--influx: the server refused to take rows (HTTP 404: database not found: "nowhere"))"},
+      {{"--influx", QString("http://127.0.0.1:%1/write?db=lab").arg(FreePort())},
+       1,
+       "--influx: cannot reach the server at 127.0.0.1:"},
+      {{"--mqtt", "http://127.0.0.1/lab"}, 2, "--mqtt: 'http:' is not a scheme of MQTT"},
+      {{"--mqtt", "mqtt://box:s3cret@127.0.0.1/lab"},
+       2,
+       "--mqtt: a user or password does not belong in the URL"},
+      {{"--mqtt", "mqtt://127.0.0.1"}, 2, "--mqtt: 'mqtt://127.0.0.1' names no topic"},
+      {{"--mqtt", "mqtt://127.0.0.1/lab/+/box"}, 2, "--mqtt: the topic 'lab/+/box' holds a wildcard"},
+      {{"--influx", "http://127.0.0.1:8086/query?db=lab"},
+       2,
+       "--influx: 'http://127.0.0.1:8086/query?db=lab' is no write URL"},
+      {{"--influx", "http://127.0.0.1/write?db=lab&p=s3cret"},
+       2,
+       "--influx: a user, password or token does not belong"},
+      {{"--influx", "http://127.0.0.1/write?db=lab&precision=ms"},
+       2,
+       "--influx: precision=ms: the rows carry nanosecond"},
+      {{"--influx", "http://127.0.0.1/api/v2/write?org=lab"},
+       2,
+       "--influx: 'http://127.0.0.1/api/v2/write?org=lab' lacks org=NAME&bucket=NAME"},
+      {{"--mqtt-auth", Auth("mqtt.auth")}, 2, "--mqtt-auth needs --mqtt"},
+      {{"--read", "--influx", influx.Url()}, 2, "--read and --influx exclude each other"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Execute(c.arguments + QStringList{"--log", "x.csv", "--count", "3"});
+    EXPECT_EQ(run.exitCode, c.status) << c.message.toStdString();
+    EXPECT_TRUE(run.err.contains("morlu812: " + c.message)) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("s3cret")) << run.err.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(directory / "x.csv")) << c.message.toStdString();
+  }
+}
+
+// Rows the database refuses (here a field of another type) and rows a full queue cannot take are
+// counted as lost and said, never dropped in silence.
+TEST_F(NetworkOutputTest, RowsRefusedOrNotQueuedAreCountedAsLost) {
+  const Watchdog watchdog(50);
+  Influx influx;
+  ASSERT_EQ(Http(QUrl(influx.Url()), "morlu812 Ch1=\"text\"", Influx::kLogin).first, 204);
+  const Outcome run = Execute({"--influx", influx.Url(), "--influx-auth", Auth("influx.auth"), "--interval",
+                               "10ms", "--count", "20"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("the server refused 20 rows (HTTP 400: ")) << run.err.toStdString();
+  EXPECT_TRUE(
+      run.err.contains(influx.Url() +
+                       "&precision=ns: 0 rows delivered, 20 lost (0 to a full queue, 20 refused by the "
+                       "server, 0 undelivered at the end)\n"))
+      << run.err.toStdString();
+
+  // A queue of 10 rows while the broker is away: 10 wait, the rest are refused; at the end the 10
+  // are still undelivered.
+  Broker broker;
+  std::mutex mutex;
+  QStringList said;
+  MqttTarget target;
+  ASSERT_EQ(ReadMqttUrl(broker.Url("lab").toStdString(), target), "");
+  MqttOutput output(
+      target, Auth("mqtt.auth").toStdString(), {},
+      [&](const std::string& line) {
+        const std::lock_guard lock(mutex);
+        said << QString::fromStdString(line);
+      },
+      10);
+  ASSERT_EQ(output.Start(), "");
+  broker.Stop();
+  const auto saidSoFar = [&] {
+    const std::lock_guard lock(mutex);
+    return said.join('\n');
+  };
+  ASSERT_TRUE(WaitUntil([&] { return saidSoFar().contains("is away"); })) << saidSoFar().toStdString();
+  for (int i = 0; i < 25; ++i)
+    output.Offer({std::chrono::system_clock::now(), std::chrono::milliseconds(i), {}});
+  output.Finish(300ms);
+  EXPECT_TRUE(
+      saidSoFar().contains("the queue is full (10 rows); further rows are refused and counted as lost"))
+      << saidSoFar().toStdString();
+  EXPECT_EQ(output.Summary(), broker.Url("lab").toStdString() +
+                                  ": 0 rows delivered, 25 lost (15 to a full queue, 0 refused by the server, "
+                                  "10 undelivered at the end)");
+}
+
+// InfluxDB 2.x, stood in for by a server that records each request and answers 204, but 503 to the
+// first batch of rows: the path, the precision, the token, the body, and the batch sent again.
+TEST_F(NetworkOutputTest, InfluxDb2RequestsCarryTheTokenAndNanosecondLines) {
+  const Watchdog watchdog(30);
+  struct Request {
+    QByteArray head;
+    QByteArray body;
+  };
+  QList<Request> requests;
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    QTcpSocket* socket = server.nextPendingConnection();
+    auto buffer = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket, buffer] {
+      *buffer += socket->readAll();
+      while (true) {
+        const qsizetype end = buffer->indexOf("\r\n\r\n");
+        if (end < 0) return;
+        const QByteArray head = buffer->left(end);
+        const QRegularExpressionMatch length =
+            QRegularExpression("(?i)content-length: *(\\d+)").match(QString::fromLatin1(head));
+        const qsizetype size = length.hasMatch() ? length.captured(1).toLongLong() : 0;
+        if (buffer->size() < end + 4 + size) return;
+        requests.append({head, buffer->mid(end + 4, size)});
+        buffer->remove(0, end + 4 + size);
+        const bool refuse = requests.size() == 2;
+        socket->write(refuse ? "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n"
+                             : "HTTP/1.1 204 No Content\r\n\r\n");
+      }
+    });
+  });
+  WriteAll(directory / "token", "t0ken-s3cret\n");
+  const Outcome run = Execute(
+      {"--influx", QString("http://127.0.0.1:%1/api/v2/write?org=lab&bucket=box1").arg(server.serverPort()),
+       "--influx-auth", Auth("token"), "--channels", "1,8", "--interval", "10ms", "--count", "3"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  ASSERT_EQ(requests.size(), 3) << run.err.toStdString();  // the check, the refused batch, again
+  for (const Request& request : requests) {
+    EXPECT_TRUE(request.head.startsWith("POST /api/v2/write?org=lab&bucket=box1&precision=ns HTTP/1.1\r\n"))
+        << request.head.toStdString();
+    EXPECT_TRUE(request.head.contains("\r\nAuthorization: Token t0ken-s3cret")) << request.head.toStdString();
+  }
+  EXPECT_EQ(requests[0].body, "");
+  EXPECT_EQ(requests[1].body, requests[2].body);
+  const QStringList lines = QString::fromUtf8(requests[2].body).split('\n');
+  ASSERT_EQ(lines.size(), 4) << requests[2].body.toStdString();
+  EXPECT_EQ(lines[3], "");
+  const QRegularExpression line(R"(^morlu812,host=\S+ Ch1=\d\.\d{3},Ch8=4\.095,t=0\.0[0-3]0 \d{19}$)");
+  for (const QString& text : lines.mid(0, 3)) EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
+  EXPECT_TRUE(run.err.contains("the server is away (HTTP 503")) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(": 3 rows delivered, none lost\n")) << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains("t0ken")) << run.err.toStdString();
+}
+
+}  // namespace
