@@ -9,6 +9,8 @@ MORLU812_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   umockdev libumockdev-dev
+  libmosquitto-dev                           # --mqtt (Qt Network, for --influx, comes with qt6-base-dev)
+  mosquitto mosquitto-clients influxdb       # the servers the network outputs are tested against
   libqcustomplot-dev
   clang-format
   locales

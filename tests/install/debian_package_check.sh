@@ -22,8 +22,8 @@ done
 
 # The libraries' packages come from dpkg-shlibdeps, with versions.
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libusb-1.0-0 libxcb1 fonts-liberation2 \
-  qt6-translations-l10n; do
+for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libusb-1.0-0 libmosquitto1 libxcb1 \
+  fonts-liberation2 qt6-translations-l10n; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || { echo "Depends lacks $package: $depends"; status=1; }
 done
 [ "$(dpkg-deb --field "$deb" Section)" = electronics ] || { echo "wrong section"; status=1; }
