@@ -69,7 +69,10 @@ std::string MqttOutput::Start() {
     return "--mqtt-auth: the user or password is too long";
   constexpr char kOffline[] = "offline";
   mosquitto_will_set(client_, statusTopic_.c_str(), sizeof kOffline - 1, kOffline, 1, true);
-  if (target_.tls && mosquitto_int_option(client_, MOSQ_OPT_TLS_USE_OS_CERTS, 1) != MOSQ_ERR_SUCCESS)
+  // TLS with the certificates the system trusts: Debian keeps them hashed in /etc/ssl/certs.
+  if (target_.tls &&
+      (mosquitto_tls_set(client_, nullptr, "/etc/ssl/certs", nullptr, nullptr, nullptr) != MOSQ_ERR_SUCCESS ||
+       mosquitto_int_option(client_, MOSQ_OPT_TLS_USE_OS_CERTS, 1) != MOSQ_ERR_SUCCESS))
     return "--mqtt: this libmosquitto cannot use TLS with the system's certificates";
 
   const int started = mosquitto_connect_async(client_, target_.host.c_str(), target_.port, kKeepAliveSeconds);
@@ -84,7 +87,9 @@ std::string MqttOutput::Start() {
              std::to_string(kStartLimit.count()) + " s";
     const int turned = mosquitto_loop(client_, 100, 1);
     if (turned != MOSQ_ERR_SUCCESS && connack_ < 0)
-      return "--mqtt: cannot reach the broker at " + Endpoint() + " (" + Reason(turned) + ")";
+      return "--mqtt: cannot reach the broker at " + Endpoint() + " (" + Reason(turned) + ")" +
+             (turned == MOSQ_ERR_TLS ? "; its certificate must be signed by an authority this system trusts"
+                                     : "");
   }
   if (connack_ != 0)
     return "--mqtt: the broker at " + Endpoint() + " refused the connection (" +
