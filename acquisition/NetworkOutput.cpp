@@ -14,9 +14,15 @@ bool RowQueue::Offer(const NetworkRow& row) {
 }
 
 void RowQueue::Peek(std::vector<NetworkRow>& out, std::size_t most) const {
-  const std::lock_guard lock(mutex_);
-  const std::size_t count = std::min(most, size_);
-  for (std::size_t i = 0; i < count; ++i) out.push_back(rows_[(head_ + i) % capacity_]);
+  std::size_t head = 0, count = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    head = head_;
+    count = std::min(most, size_);
+  }
+  // Copied without the lock, so that the tick never waits for it: the producer writes only behind
+  // the rows counted here, and none of them leaves before Drop, which only this consumer calls.
+  for (std::size_t i = 0; i < count; ++i) out.push_back(rows_[(head + i) % capacity_]);
 }
 
 void RowQueue::Drop(std::size_t count) {

@@ -22,7 +22,8 @@ struct NetworkRow {
   std::array<std::int32_t, 8> counts{};  // counts[k] is channel k + 1's reading in millivolts
 };
 
-// A ring of rows of a fixed capacity, for one producer and one consumer.
+// A ring of rows of a fixed capacity, for one producer and one consumer. The lock guards only the
+// counts, never a copy of many rows.
 class RowQueue {
  public:
   explicit RowQueue(std::size_t capacity);

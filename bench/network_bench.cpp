@@ -159,7 +159,8 @@ void BM_ThroughputOutput(benchmark::State& state) {
 BENCHMARK(BM_ThroughputOutput)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A tick's own work: the row formatted and appended to the file; with an output on (range 1 MQTT,
-// 2 InfluxDB) it is also offered to the output's queue, which the output's thread empties meanwhile.
+// 2 InfluxDB) it is also offered to the output's queue, which the output's thread empties meanwhile
+// (the servers run on the same two cores).
 void BM_Tick(benchmark::State& state) {
   if (!servers->ready) state.SkipWithError("the servers did not start");
   const std::int64_t which = state.range(0);
@@ -193,7 +194,8 @@ void BM_Tick(benchmark::State& state) {
   file.Close();
   ::unlink(path.c_str());
 }
-BENCHMARK(BM_Tick)->Arg(0)->Arg(1)->Arg(2);
+// Fewer rows than a queue holds, so that each offer takes the path of a log whose output keeps up.
+BENCHMARK(BM_Tick)->Arg(0)->Arg(1)->Arg(2)->Iterations(80000);
 
 }  // namespace
 
