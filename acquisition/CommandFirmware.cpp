@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-#include "usbhard.h"
-
 namespace {
 
 std::string KindOfFile(mode_t type) {
@@ -19,14 +17,13 @@ std::string KindOfFile(mode_t type) {
 
 }  // namespace
 
-std::string FirmwareProblem(const FirmwareLoad& load) {
+std::string FirmwareProblem(const FirmwareLoad& load, const std::vector<std::filesystem::path>& places) {
   using Outcome = FirmwareFileContents::Outcome;
   const FirmwareFileContents& contents = load.contents;
   const std::string name = load.file.string();
   switch (contents.outcome) {
     case Outcome::Loaded: return contents.bytes.empty() ? name + " is empty" : std::string();
     case Outcome::Missing: {
-      const std::vector<std::filesystem::path>& places = FirmwareFilePlaces();
       if (places.size() == 1) return places.front().string() + " not found";
       std::string text = std::string(FirmwareFileName) + " not found (looked for";
       const char* separator = " ";
@@ -46,9 +43,9 @@ std::string FirmwareProblem(const FirmwareLoad& load) {
   return {};
 }
 
-bool LoadFirmwareForCommand(bool needed, const std::string& command,
+bool LoadFirmwareForCommand(BoxLink& link, bool needed, const std::string& command,
                             const std::function<void(const std::string& line)>& say) {
-  const std::string problem = FirmwareProblem(LoadFirmwareFileQuietly());
+  const std::string problem = FirmwareProblem(link.LoadFirmwareFileQuietly(), link.FirmwarePlaces());
   if (problem.empty()) return true;
   if (!needed) {
     say(problem + "; the simulated box works without it");

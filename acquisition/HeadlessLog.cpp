@@ -12,9 +12,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "AnswerWatch.h"
 #include "CommandFirmware.h"
-#include "EzUsbDriverSelection.h"
 #include "NetworkOutputs.h"
 #include "SignalPipe.h"
 #include "TimeSpan.h"
@@ -67,10 +65,9 @@ bool LockableFile(const std::string& path) {
 
 }  // namespace
 
-HeadlessLog::HeadlessLog(LogSettings settings, std::shared_ptr<EzUsbDriver> driver, std::FILE* err,
-                         Timing timing)
+HeadlessLog::HeadlessLog(LogSettings settings, BoxLink& link, std::FILE* err, Timing timing)
     : settings_(std::move(settings)),
-      watch_(std::make_shared<AnswerWatch>(std::move(driver))),
+      link_(link),
       err_(err),
       timing_(timing),
       terminal_(::isatty(::fileno(err)) == 1),
@@ -78,7 +75,6 @@ HeadlessLog::HeadlessLog(LogSettings settings, std::shared_ptr<EzUsbDriver> driv
               settings_.interval < kMicrosecondsBelow ? SecondsPrecision::Microseconds
                                                       : SecondsPrecision::Milliseconds),
       scheduler_(settings_.interval, {settings_.duration, settings_.count}, SteadyNow) {
-  SetEzUsbDriver(watch_);
   tickTimer_.setSingleShot(true);
   tickTimer_.setTimerType(Qt::PreciseTimer);
   connect(&tickTimer_, &QTimer::timeout, this, &HeadlessLog::Tick);
@@ -97,7 +93,7 @@ HeadlessLog::HeadlessLog(LogSettings settings, std::shared_ptr<EzUsbDriver> driv
 HeadlessLog::~HeadlessLog() = default;
 
 int HeadlessLog::Run() {
-  if (!LoadFirmwareForCommand(settings_.firmwareNeeded, "--log",
+  if (!LoadFirmwareForCommand(link_, settings_.firmwareNeeded, "--log",
                               [this](const std::string& line) { Say(line); }))
     return 1;
   if (!StartNetworkOutputs()) return 1;
@@ -116,7 +112,7 @@ int HeadlessLog::Run() {
   connect(signals_.get(), &SignalPipe::stopRequested, this, [this] { Finish(0); });
   connect(signals_.get(), &SignalPipe::reopenRequested, this, &HeadlessLog::Reopen);
 
-  present_ = CheckDevice();  // a box that is there gets the firmware
+  present_ = link_.CheckPresence();  // a box that is there gets the firmware
   if (present_) {
     settleTimer_.start(timing_.settle);
   } else {
@@ -161,11 +157,11 @@ bool HeadlessLog::Lock() {
 
 void HeadlessLog::PresenceTick() {
   const bool wasPresent = present_;
-  const std::uint64_t arrivals = BoxArrivals();
-  present_ = CheckDevice();  // a box that newly arrived gets the firmware again
+  const std::uint64_t arrivals = link_.Arrivals();
+  present_ = link_.CheckPresence();  // a box that newly arrived gets the firmware again
   if (wasPresent && !present_) BoxLeft();
   if (!wasPresent && present_) BoxArrived();
-  if (wasPresent && present_ && BoxArrivals() != arrivals) BoxCameBack();
+  if (wasPresent && present_ && link_.Arrivals() != arrivals) BoxCameBack();
   if (!present_ && scheduler_.Started()) {
     scheduler_.PassOver(scheduler_.Now());
     if (scheduler_.Finished()) Finish(0);
@@ -249,17 +245,16 @@ bool HeadlessLog::OutputTakesRow() {
 void HeadlessLog::TakeRow() {
   const auto utc = system_clock::now();
   const auto since = duration_cast<microseconds>(scheduler_.SinceStart());
-  TChannelValues values{};
-  ReadChannels(values);
-  if (watch_->LastAnswered()) {
+  const BoxResult<TChannelValues> values = link_.ReadChannels();
+  if (values) {
     row_.clear();
-    format_.AppendRow(row_, utc, since, values);
+    format_.AppendRow(row_, utc, since, *values);
     const AppendFile::Result written = file_.IsOpen() ? file_.Append(row_) : AppendFile::Result{};
     if (!written.notice.empty()) Say(Now() + " " + written.notice);
     if (!Check(written)) return;
     scheduler_.RowTaken();
-    if (network_) network_->Offer(utc, since, values);
-    last_ = values;
+    if (network_) network_->Offer(utc, since, *values);
+    last_ = *values;
     dirty_ = true;
     if (settings_.sync == milliseconds(0)) {
       if (!Check(file_.Sync())) return;
@@ -269,14 +264,14 @@ void HeadlessLog::TakeRow() {
     silent_ = false;
     return;
   }
-  // A failed reading reads as zeros, which were never measured: no row. Either the box is gone (or
-  // went and came back, which only its arrival shows), or it is there and silent.
+  // A failed reading makes no row. Either the box is gone (or went and came back, which only its
+  // arrival shows), or it is there and silent.
   scheduler_.RowMissed();
-  const std::uint64_t arrivals = BoxArrivals();
-  present_ = CheckDevice();
+  const std::uint64_t arrivals = link_.Arrivals();
+  present_ = link_.CheckPresence();
   if (!present_) {
     BoxLeft();
-  } else if (BoxArrivals() != arrivals) {
+  } else if (link_.Arrivals() != arrivals) {
     BoxCameBack();
   } else {
     if (!silent_) Say(Now() + " the box does not answer; its rows are counted as missed");
@@ -417,7 +412,7 @@ bool HeadlessLog::StartNetworkOutputs() {
   return true;
 }
 
-int RunHeadlessLog(const LogSettings& settings, std::shared_ptr<EzUsbDriver> driver) {
-  HeadlessLog log(settings, std::move(driver));
+int RunHeadlessLog(const LogSettings& settings, BoxLink& link) {
+  HeadlessLog log(settings, link);
   return log.Run();
 }

@@ -13,14 +13,12 @@
 #include <string>
 
 #include "AppendFile.h"
+#include "BoxLink.h"
 #include "CsvFormat.h"
-#include "EzUsbDriver.h"
 #include "LogSettings.h"
 #include "Settle.h"
 #include "TickScheduler.h"
-#include "usbhard.h"
 
-class AnswerWatch;
 class NetworkOutputs;
 class QEventLoop;
 class QLockFile;
@@ -39,8 +37,7 @@ class HeadlessLog : public QObject {
   using Timing = HeadlessLogTiming;
 
   // err takes the messages, the summary and, when it is a terminal, the progress line.
-  HeadlessLog(LogSettings settings, std::shared_ptr<EzUsbDriver> driver, std::FILE* err = stderr,
-              Timing timing = {});
+  HeadlessLog(LogSettings settings, BoxLink& link, std::FILE* err = stderr, Timing timing = {});
   ~HeadlessLog() override;
 
   // Runs the log on a local event loop and returns the exit status: 0 done, 1 a file, firmware or
@@ -73,7 +70,7 @@ class HeadlessLog : public QObject {
   bool StartNetworkOutputs();
 
   LogSettings settings_;
-  std::shared_ptr<AnswerWatch> watch_;
+  BoxLink& link_;
   std::FILE* err_;
   Timing timing_;
   bool terminal_;  // err is a terminal: a progress line is kept up to date
@@ -108,5 +105,5 @@ class HeadlessLog : public QObject {
   std::unique_ptr<NetworkOutputs> network_;  // --mqtt, --influx: offered each row written
 };
 
-// Selects driver for the device link and runs the log. Returns the exit status.
-int RunHeadlessLog(const LogSettings& settings, std::shared_ptr<EzUsbDriver> driver);
+// Runs the log on link's box. Returns the exit status.
+int RunHeadlessLog(const LogSettings& settings, BoxLink& link);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "usbhard.h"
+#include "Readings.h"
 
 struct TTimeRecord {
   TChannelValues Values{};    // counts as ReadChannels delivered them, index 0 for channel 1

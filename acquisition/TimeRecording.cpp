@@ -13,6 +13,7 @@ TimeRecording::TimeRecording(QObject* parent)
 
 void TimeRecording::Start(int row) {
   count_ = 0;
+  clockStarted_ = false;
   sampleCount_ = SampleCountTable[row];
   duration_ = DurationTable[row];
   interval_ = duration_ / sampleCount_;
@@ -28,19 +29,30 @@ std::uint32_t TimeRecording::Stopwatch(bool running) {
   return now - stopwatchStart_;  // modulo 2^32
 }
 
-void TimeRecording::Take(const TChannelValues& values) {
-  if (!Running()) return;
-  if (count_ == 0) {  // the recording's time runs from its first sample
+std::optional<std::uint32_t> TimeRecording::NextStamp() {
+  if (!Running()) return std::nullopt;
+  if (!clockStarted_) {  // the recording's time runs from its first reading
+    clockStarted_ = true;
     Stopwatch(false);
-    firstSampleUtc_ = WallClock();
+    clockStartUtc_ = WallClock();
   }
   const std::uint32_t stamp = Stopwatch(true);
   // Full, or its time is up: the clock is read afresh for the latter.
   if (count_ >= sampleCount_ || Stopwatch(true) >= static_cast<std::uint32_t>(duration_)) {
     Stop();
-    return;
+    return std::nullopt;
   }
-  records_[count_] = {values, stamp};
+  return stamp;
+}
+
+void TimeRecording::Take(const TChannelValues& values) {
+  const std::optional<std::uint32_t> stamp = NextStamp();
+  if (!stamp) return;
+  records_[count_] = {values, *stamp};
   ++count_;
   emit SampleStored(count_ - 1);
+}
+
+void TimeRecording::Miss() {
+  NextStamp();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A time recording: all eight channels at a fixed pace over a duration chosen from the duration
-// table, each sample stamped with the milliseconds since the recording's first sample. It ends at
+// table, each sample stamped with the milliseconds since the recording's first reading. It ends at
 // whichever comes first, its sample count or its duration; the samples stay until the next start.
 // The buffer is allocated once, zero-filled, for the recording's lifetime.
 
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "Recording.h"
@@ -24,9 +25,13 @@ class TimeRecording : public Recording {
   // A new recording with the duration table's row: the samples cleared, the duration, sample
   // count and interval taken from the row. The first sample is the next reading taken.
   void Start(int row);
-  // One reading of the eight channels, while the recording runs. The first one restarts the
-  // stopwatch; a reading that finds the recording full or its time up ends it and is not kept.
+  // One reading of the eight channels, while the recording runs. The first reading, taken or
+  // missed, restarts the stopwatch; a reading that finds the recording full or its time up ends it
+  // and is not kept.
   void Take(const TChannelValues& values);
+  // A reading that failed: nothing was measured, so nothing is stored, but the recording's time
+  // runs on and it still ends at its duration.
+  void Miss();
 
   int Count() const override { return count_; }
   // The samples stored, from index 0.
@@ -38,8 +43,9 @@ class TimeRecording : public Recording {
   int Duration() const { return duration_; }
   int SampleCount() const { return sampleCount_; }
   int Interval() const { return interval_; }
-  // The wall-clock time of record 0, for files that date their rows.
-  WallTime FirstSampleUtc() const { return firstSampleUtc_; }
+  // The wall-clock time of the recording's first reading, from which each record's Elapsed counts:
+  // files date their rows by it.
+  WallTime ClockStartUtc() const { return clockStartUtc_; }
 
   // Milliseconds since the last restart, as an unsigned difference that a wrap of the clock does
   // not disturb; false restarts it and gives 0.
@@ -55,6 +61,10 @@ class TimeRecording : public Recording {
   int duration_ = 0;
   int sampleCount_ = 0;
   int interval_ = 0;
+  // The stopwatch for the next reading, or nothing when that reading ends the recording.
+  std::optional<std::uint32_t> NextStamp();
+
+  bool clockStarted_ = false;
   std::uint32_t stopwatchStart_ = 0;
-  WallTime firstSampleUtc_{};
+  WallTime clockStartUtc_{};
 };

@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-#include "usbhard.h"
+#include "BoxLink.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ QString KeptTimeRecording::Text() const {
 }
 
 QByteArray KeptTimeRecording::Csv(DecimalStyle style) const {
-  return TimeRecordingCsv(recording_.Records(), recording_.FirstSampleUtc(), style);
+  return TimeRecordingCsv(recording_.Records(), recording_.ClockStartUtc(), style);
 }
 
 const Recording& KeptXyRecording::Model() const {

@@ -14,12 +14,10 @@
 #include "Profile.h"
 #include "RecordingKeepers.h"
 #include "TCanvas.h"
-#include "TTimer.h"
 #include "TimePage.h"
 #include "TimeRecording.h"
 #include "XyPage.h"
 #include "XyRecording.h"
-#include "usbhard.h"
 
 namespace {
 
@@ -40,19 +38,15 @@ bool IsEnter(const QKeyEvent& event) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(BoxLink& link, QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("mainWindow"));
+  acquisition_ = new Acquisition(link, this);
+  connect(acquisition_, &Acquisition::PresenceChecked, this, &MainWindow::ShowPresence);
+  connect(acquisition_, &Acquisition::LiveReading, this, &MainWindow::ShowLiveReading);
   time_ = new TimeRecording(this);
   xy_ = new XyRecording(this);
   BuildFrame();
   Keeping = new RecordingKeepers(*TimeTab, *time_, *XyTab, *xy_, *StatusLine, this);
-
-  PresenceTimer = new TTimer(this, 1000, true);
-  PresenceTimer->setObjectName(QStringLiteral("presenceTimer"));
-  PresenceTimer->OnTimer = [this](QObject*) { PresenceTick(); };
-  LiveViewTimer = new TTimer(this, 1000, true);
-  LiveViewTimer->setObjectName(QStringLiteral("liveViewTimer"));
-  LiveViewTimer->OnTimer = [this](QObject*) { LiveViewTick(); };
 
   resize(kPageSize.width() + 8, kPageSize.height() + 28 + kStatusBarHeight);  // fitted at the first show
   StartBoxAndPages();
@@ -81,8 +75,8 @@ void MainWindow::BuildFrame() {
   Pages = new QTabWidget(this);
   Pages->setObjectName(QStringLiteral("pages"));
   OverviewTab = new OverviewPage;
-  TimeTab = new TimePage(*time_);
-  XyTab = new XyPage(*xy_);
+  TimeTab = new TimePage(*time_, *acquisition_);
+  XyTab = new XyPage(*xy_, *acquisition_);
   pages_ = {OverviewTab, TimeTab, XyTab};
   const char* captions[] = {"&Übersicht", "&Zeit-Diagramm", "&XY-Diagramm"};
   for (std::size_t i = 0; i < pages_.size(); ++i) Pages->addTab(pages_[i], QString::fromUtf8(captions[i]));
@@ -137,10 +131,10 @@ WindowPage* MainWindow::ShownPage() const {
 }
 
 void MainWindow::StartBoxAndPages() {
-  LoadFirmwareFile();
-  DownloadFirmware();
-  LiveViewTimer->setInterval(GetPrivateProfileInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20,
-                                                  QStringLiteral("MORLU812.INI")));
+  acquisition_->Link().LoadFirmwareFile();
+  acquisition_->Link().DownloadFirmware();
+  acquisition_->LivePace().setInterval(GetPrivateProfileInt(
+      QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20, QStringLiteral("MORLU812.INI")));
   for (WindowPage* page : pages_) page->SetUp();  // the time page's steps, then the XY page's
 }
 
@@ -150,26 +144,19 @@ void MainWindow::ReleasePages() {
   for (WindowPage* page : pages_ | std::views::reverse) page->Release();  // XY first, then time
 }
 
-void MainWindow::PresenceTick() {
-  TDeviceDescriptor descriptor{};
-  ReadDeviceDescriptor(descriptor);  // asked as the driver expects; the answer is not used
-  boxPresent_ = CheckDevice();
-  OverviewTab->SetBoxPresent(boxPresent_);
-  const std::int32_t error = GetLastDeviceError();
-  QString text = error == 0 ? QStringLiteral("OK") : QStringLiteral("Last Error: %1").arg(error);
-  if (!boxPresent_) text = QStringLiteral("No Device");
+void MainWindow::ShowPresence(bool present, std::int32_t lastError) {
+  OverviewTab->SetBoxPresent(present);
+  QString text = lastError == 0 ? QStringLiteral("OK") : QStringLiteral("Last Error: %1").arg(lastError);
+  if (!present) text = QStringLiteral("No Device");
   SetStatusText(text);
 }
 
-void MainWindow::LiveViewTick() {
-  if (!boxPresent_) return;
-  TChannelValues values{};
-  ReadChannels(values);
-  OverviewTab->ShowReadings(values);
+void MainWindow::ShowLiveReading(const ChannelReading& reading) {
+  OverviewTab->ShowReadings(reading ? *reading : TChannelValues{});
 }
 
 void MainWindow::PageSwitched() {
-  LiveViewTimer->setEnabled(Pages->currentIndex() == kOverviewIndex);
+  acquisition_->LivePace().setEnabled(Pages->currentIndex() == kOverviewIndex);
   ShownPage()->Activated();
 }
 

@@ -1,19 +1,23 @@
 #pragma once
-// The main window's frame: status line, the page control with the three pages, and the two timers
-// that watch the box and drive the live view. The pages hook their own steps into the window's
-// creation, destruction and page switch, in a fixed order, through WindowPage.
+// The main window's frame: status line, the page control with the three pages, and the acquisition
+// that reads the box at the paces of the presence check, the live view and the two recordings. The
+// pages hook their own steps into the window's creation, destruction and page switch, in a fixed
+// order, through WindowPage.
 
 #include <QMainWindow>
 #include <array>
+#include <cstdint>
+
+#include "Acquisition.h"
 
 class QStatusBar;
 class QLabel;
 class QTabWidget;
+class BoxLink;
 class OverviewPage;
 class RecordingKeepers;
 class TimePage;
 class TimeRecording;
-class TTimer;
 class WindowPage;
 class XyPage;
 class XyRecording;
@@ -22,8 +26,8 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Builds the components with their settings, starts the timers, then runs StartBoxAndPages.
-  explicit MainWindow(QWidget* parent = nullptr);
+  // Builds the components with their settings, starts the paces, then runs StartBoxAndPages.
+  explicit MainWindow(BoxLink& link, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // The window's creation steps: the box's firmware, the settings, then the pages' set-up.
@@ -31,9 +35,9 @@ class MainWindow : public QMainWindow {
   // The window's destruction step: the pages' release, in reverse tab order.
   void ReleasePages();
   // Once a second: whether the box is there, and the status line.
-  void PresenceTick();
-  // The live view's tick: the eight readings onto the overview page while the box is there.
-  void LiveViewTick();
+  void ShowPresence(bool present, std::int32_t lastError);
+  // The live view: the eight readings onto the overview page (zeros for a reading that failed).
+  void ShowLiveReading(const ChannelReading& reading);
   // After the user has switched pages: the live view runs only on the overview page.
   void PageSwitched();
 
@@ -49,11 +53,12 @@ class MainWindow : public QMainWindow {
   OverviewPage* OverviewTab = nullptr;
   TimePage* TimeTab = nullptr;
   XyPage* XyTab = nullptr;
-  TTimer* PresenceTimer = nullptr;
-  TTimer* LiveViewTimer = nullptr;
+
+  // What reads the box, at each of its paces.
+  Acquisition& Readings() const { return *acquisition_; }
 
   // The result of the last presence test.
-  bool BoxPresent() const { return boxPresent_; }
+  bool BoxPresent() const { return acquisition_->BoxPresent(); }
 
   // Saving, writing along, the progress sections and the close question of the recording pages.
   RecordingKeepers* Keeping = nullptr;
@@ -72,11 +77,11 @@ class MainWindow : public QMainWindow {
   void FitWindowToPages();
   WindowPage* ShownPage() const;
 
+  Acquisition* acquisition_ = nullptr;
   TimeRecording* time_ = nullptr;
   XyRecording* xy_ = nullptr;
   std::array<WindowPage*, 3> pages_{};  // in tab order
   QLabel* statusText_ = nullptr;
-  bool boxPresent_ = false;
   bool destroyed_ = false;
   bool shownBefore_ = false;
 };

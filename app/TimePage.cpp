@@ -8,11 +8,9 @@
 
 #include "Diagram.h"
 #include "PageTools.h"
-#include "TTimer.h"
 #include "TimeRecordText.h"
 #include "TimeRecording.h"
 #include "TimeTables.h"
-#include "usbhard.h"
 
 namespace {
 
@@ -23,7 +21,8 @@ constexpr TColor kTimeLineColor = clLime;
 
 }  // namespace
 
-TimePage::TimePage(TimeRecording& recording, QWidget* parent) : WindowPage(parent), recording_(recording) {
+TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, QWidget* parent)
+    : WindowPage(parent), recording_(recording), pace_(acquisition.TimePace()) {
   setObjectName(QStringLiteral("timePage"));
   toolPanel_ = MakeToolPanel("toolPanel", this);
 
@@ -60,9 +59,7 @@ TimePage::TimePage(TimeRecording& recording, QWidget* parent) : WindowPage(paren
   diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
   LayOutRecordingPage(this, toolPanel_, diagram_);
 
-  sampleTimer_ = new TTimer(this, 1000, false);
-  sampleTimer_->setObjectName(QStringLiteral("sampleTimer"));
-  sampleTimer_->OnTimer = [this](QObject*) { SampleTick(); };
+  connect(&acquisition, &Acquisition::TimeReading, this, &TimePage::ReadingTaken);
 
   connect(&recording_, &Recording::Cleared, diagram_, &TDiagram::Invalidate);
   connect(&recording_, &Recording::Started, this, [this] { ShowRunning(true); });
@@ -79,7 +76,7 @@ void TimePage::Activated() {
 }
 
 void TimePage::Release() {
-  sampleTimer_->setEnabled(false);  // no tick may reach the recording once the window goes
+  pace_.setEnabled(false);  // no reading may reach the recording once the window goes
 }
 
 void TimePage::ChannelsTicked() {
@@ -97,25 +94,26 @@ void TimePage::StartStopClicked() {
     recording_.Start(durationList_->currentIndex());
 }
 
-// Running: the timer samples at the recording's interval, the first sample one interval from
+// Running: the pace reads at the recording's interval, the first sample one interval from
 // now, and the duration stays as it is. Ended: the curves drawn so far stay on screen.
 void TimePage::ShowRunning(bool running) {
   if (running) {
     startStopButton_->setText(StopCaption);
-    sampleTimer_->setInterval(recording_.Interval());
+    pace_.setInterval(recording_.Interval());
     durationList_->setEnabled(false);
-    sampleTimer_->setEnabled(true);
+    pace_.setEnabled(true);
   } else {
-    sampleTimer_->setEnabled(false);
+    pace_.setEnabled(false);
     durationList_->setEnabled(true);
     startStopButton_->setText(StartCaption);
   }
 }
 
-void TimePage::SampleTick() {
-  TChannelValues values{};
-  ReadChannels(values);
-  recording_.Take(values);
+void TimePage::ReadingTaken(const ChannelReading& reading) {
+  if (reading)
+    recording_.Take(*reading);
+  else
+    recording_.Miss();
 }
 
 void TimePage::SampleStored(int index) {

@@ -1,10 +1,11 @@
 #pragma once
 // The time page, a view of the time recording: Start/Stop, the duration list, the channels drawn,
-// the curves drawn as the recording grows and redrawn at every repaint, and the copy button. The
-// page's timer takes a reading at the recording's interval and hands it to the recording.
+// the curves drawn as the recording grows and redrawn at every repaint, and the copy button. While
+// the recording runs, the acquisition reads at its interval and the page hands each reading on.
 
 #include <array>
 
+#include "Acquisition.h"
 #include "Readings.h"
 #include "WindowPage.h"
 
@@ -13,7 +14,6 @@ class QComboBox;
 class QFrame;
 class QToolButton;
 class TDiagram;
-class TTimer;
 class TimeRecording;
 struct TTimeRecord;
 
@@ -21,10 +21,10 @@ class TimePage : public WindowPage {
   Q_OBJECT
 
  public:
-  explicit TimePage(TimeRecording& recording, QWidget* parent = nullptr);
+  TimePage(TimeRecording& recording, Acquisition& acquisition, QWidget* parent = nullptr);
 
   // The window's steps: the duration row at creation, the channels drawn whenever the page is
-  // shown, the timer stopped at destruction.
+  // shown, the recording's pace stopped at destruction.
   void SetUp() override;
   void Activated() override;
   void Release() override;
@@ -45,7 +45,7 @@ class TimePage : public WindowPage {
   void StartStopClicked();
   void DurationPicked();
   void CopyClicked();
-  void SampleTick();
+  void ReadingTaken(const ChannelReading& reading);
   void DiagramPainted();
   void ShowRunning(bool running);
   void SampleStored(int index);
@@ -53,12 +53,12 @@ class TimePage : public WindowPage {
   void DrawTimeStep(const TTimeRecord& from, const TTimeRecord& to);
 
   TimeRecording& recording_;
+  ReadingPace& pace_;
   QFrame* toolPanel_ = nullptr;
   QPushButton* startStopButton_ = nullptr;
   QToolButton* copyButton_ = nullptr;
   QComboBox* durationList_ = nullptr;
   std::array<QCheckBox*, ChannelCount> channelBoxes_{};
   TDiagram* diagram_ = nullptr;
-  TTimer* sampleTimer_ = nullptr;
   int channelMask_ = 0;
 };

@@ -85,7 +85,7 @@ void WriteAlong::SampleStored(int index) {
 
 bool WriteAlong::Append(int index) {
   row_.clear();
-  AppendTimeCsvRow(row_, recording_.At(index), recording_.FirstSampleUtc(), style_);
+  AppendTimeCsvRow(row_, recording_.At(index), recording_.ClockStartUtc(), style_);
   const AppendFile::Result written = file_.Append(row_);
   if (written.status != AppendFile::Status::Ok) {
     Fail(written);

@@ -10,10 +10,8 @@
 #include "PageTools.h"
 #include "StepSlider.h"
 #include "TProgressBar.h"
-#include "TTimer.h"
 #include "XyRecordText.h"
 #include "XyRecording.h"
-#include "usbhard.h"
 
 namespace {
 
@@ -62,7 +60,8 @@ class XorPen {
 
 }  // namespace
 
-XyPage::XyPage(XyRecording& recording, QWidget* parent) : WindowPage(parent), recording_(recording) {
+XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, QWidget* parent)
+    : WindowPage(parent), recording_(recording), pace_(acquisition.XyPace()) {
   setObjectName(QStringLiteral("xyPage"));
   toolPanel_ = MakeToolPanel("toolPanel", this);
 
@@ -114,9 +113,8 @@ XyPage::XyPage(XyRecording& recording, QWidget* parent) : WindowPage(parent), re
   diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
   LayOutRecordingPage(this, toolPanel_, diagram_);
 
-  pointTimer_ = new TTimer(this, XYTimeIntervals[kDefaultPace], true);
-  pointTimer_->setObjectName(QStringLiteral("pointTimer"));
-  pointTimer_->OnTimer = [this](QObject*) { PointTick(); };
+  pace_.setInterval(XYTimeIntervals[kDefaultPace]);
+  connect(&acquisition, &Acquisition::XyReading, this, &XyPage::ReadingTaken);
 
   connect(&recording_, &Recording::Cleared, diagram_, &TDiagram::Invalidate);
   connect(&recording_, &Recording::Started, this, [this] { ShowRunning(true); });
@@ -132,20 +130,19 @@ void XyPage::SetUp() {
 }
 
 void XyPage::Release() {
-  pointTimer_->setEnabled(false);  // no tick may reach the recording once the window goes
+  pace_.setEnabled(false);  // no reading may reach the recording once the window goes
 }
 
 // The old cursor goes first and the new one comes last, so that exactly one cursor is on screen
 // and erasing it restores what lies beneath, the newest segment included.
-void XyPage::PointTick() {
-  TChannelValues readings{};
-  ReadChannels(readings);
+// A reading that failed measured nothing: nothing is stored, and the cursor shows the origin, where
+// a box that does not answer has always shown it.
+void XyPage::ReadingTaken(const ChannelReading& reading) {
   XorPen xorPen(*diagram_->GetCanvas());
-  if (const auto cursor = recording_.Previous())
-    diagram_->DrawPoint(CountsToVolts(cursor->x), CountsToVolts(cursor->y));
-  recording_.Take(readings);  // a stored point draws its segment on the way
-  const XyPoint point = *recording_.Previous();
-  diagram_->DrawPoint(CountsToVolts(point.x), CountsToVolts(point.y));
+  if (cursor_) diagram_->DrawPoint(CountsToVolts(cursor_->x), CountsToVolts(cursor_->y));
+  if (reading) recording_.Take(*reading);  // a stored point draws its segment on the way
+  cursor_ = reading ? *recording_.Previous() : XyPoint{};
+  diagram_->DrawPoint(CountsToVolts(cursor_->x), CountsToVolts(cursor_->y));
 }
 
 void XyPage::PointStored(int index) {
@@ -197,7 +194,9 @@ void XyPage::DiagramPainted() {
     diagram_->DrawLine(RedrawVolts(from[cx]), RedrawVolts(from[cy]), RedrawVolts(to[cx]),
                        RedrawVolts(to[cy]));
   }
-  recording_.ForgetPrevious();  // the repaint has wiped the cursor
+  // The repaint has wiped the cursor, and the next reading counts as a change.
+  cursor_.reset();
+  recording_.ForgetPrevious();
 }
 
 // The recording has forgotten the cursor; the repaint redraws the stored points with the channels
@@ -209,7 +208,7 @@ void XyPage::ChannelsChanged() {
 }
 
 void XyPage::PaceChosen() {
-  pointTimer_->setInterval(XYTimeIntervals[paceSlider_->Position()]);
+  pace_.setInterval(XYTimeIntervals[paceSlider_->Position()]);
 }
 
 void XyPage::CopyClicked() {

@@ -1,10 +1,14 @@
 #pragma once
 // The XY page, a view of the XY recording: one channel plotted against another at a chosen pace,
 // a cursor on the latest point, the recording's curve drawn as it grows and redrawn at every
-// repaint, and the copy button. The page's timer takes a reading at the chosen pace and hands it
-// to the recording.
+// repaint, and the copy button. The acquisition reads at the chosen pace, and the page hands each
+// reading to the recording.
 
+#include <optional>
+
+#include "Acquisition.h"
 #include "WindowPage.h"
+#include "XyRecording.h"
 
 class FilledRectangle;
 class QFrame;
@@ -13,16 +17,14 @@ class QToolButton;
 class StepSlider;
 class TDiagram;
 class TProgressBar;
-class TTimer;
-class XyRecording;
 
 class XyPage : public WindowPage {
   Q_OBJECT
 
  public:
-  explicit XyPage(XyRecording& recording, QWidget* parent = nullptr);
+  XyPage(XyRecording& recording, Acquisition& acquisition, QWidget* parent = nullptr);
 
-  // The window's steps: pace and channels at creation, the timer stopped at destruction.
+  // The window's steps: pace and channels at creation, the pace stopped at destruction.
   void SetUp() override;
   void Release() override;
   QPushButton* DefaultButton() const override { return startStopButton_; }
@@ -35,7 +37,7 @@ class XyPage : public WindowPage {
   void TextCopied();
 
  private:
-  void PointTick();
+  void ReadingTaken(const ChannelReading& reading);
   void StartStopClicked();
   void DiagramPainted();
   void ChannelsChanged();
@@ -45,6 +47,7 @@ class XyPage : public WindowPage {
   void PointStored(int index);
 
   XyRecording& recording_;
+  ReadingPace& pace_;
   QFrame* toolPanel_ = nullptr;
   FilledRectangle* recordingLamp_ = nullptr;  // clLime while recording
   QPushButton* startStopButton_ = nullptr;
@@ -57,5 +60,6 @@ class XyPage : public WindowPage {
   StepSlider* paceSlider_ = nullptr;      // positions 0 (slow) to 4 (fast)
   TProgressBar* pointGauge_ = nullptr;
   TDiagram* diagram_ = nullptr;
-  TTimer* pointTimer_ = nullptr;
+  // Where the XOR cursor stands on the diagram; none after a repaint has wiped it.
+  std::optional<XyPoint> cursor_;
 };

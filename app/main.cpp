@@ -1,35 +1,33 @@
-// Program start: the command line first, then either the headless reading or log (QtCore only, no
-// window system needed), or the application object, the driver, the main window and the message loop.
+// Program start: the command line first, then the box and its link, then either the headless reading
+// or log (QtCore only, no window system needed), or the application object, the main window and the
+// message loop.
 #include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
 #include <memory>
 
+#include "BoxLink.h"
 #include "CommandLine.h"
 #include "DeviceMessageBox.h"
-#include "EzUsbDriverSelection.h"
 #include "FirmwarePlaces.h"
 #include "HeadlessLog.h"
 #include "HeadlessRead.h"
-#include "LibUsbDriver.h"
 #include "MainWindow.h"
 #include "QtGermanTexts.h"
 #include "SignalPipe.h"
 #include "SimulatedBox.h"
+#include "UsbBox.h"
 #include "WindowSystemCheck.h"
 
 namespace {
 
 constexpr char kTitle[] = "Morlu 8/12 USB";
 
-std::shared_ptr<EzUsbDriver> MakeSimulatedBox() {
+std::shared_ptr<Box> MakeBox(const CommandLine& line) {
+  if (!line.simulate) return std::make_shared<UsbBox>();
   auto box = std::make_shared<SimulatedBox>();
   box->Attach();
   return box;
-}
-
-std::shared_ptr<EzUsbDriver> MakeDriver(const CommandLine& line) {
-  return line.simulate ? MakeSimulatedBox() : MakeLibUsbDriver();
 }
 
 void SetNames() {
@@ -37,24 +35,22 @@ void SetNames() {
   QCoreApplication::setApplicationVersion(QStringLiteral(MORLU812_VERSION));
 }
 
-int RunHeadless(int argc, char** argv, const CommandLine& line) {
+int RunHeadless(int argc, char** argv, const CommandLine& line, BoxLink& link) {
   QCoreApplication application(argc, argv);
   SetNames();
-  // The device link's messages go to standard error.
-  return line.mode == RunMode::Read ? RunHeadlessRead(line.read, MakeDriver(line))
-                                    : RunHeadlessLog(line.log, MakeDriver(line));
+  // The link's messages go to standard error.
+  return line.mode == RunMode::Read ? RunHeadlessRead(line.read, link) : RunHeadlessLog(line.log, link);
 }
 
-int RunWindow(int argc, char** argv, const CommandLine& line) {
+int RunWindow(int argc, char** argv, BoxLink& link) {
   QApplication application(argc, argv);  // takes Qt's own options off the command line
   SetNames();
   InstallQtGermanTexts(application);
   QApplication::setApplicationDisplayName(QString::fromUtf8(kTitle));
   QApplication::setDesktopFileName(QStringLiteral("morlu812"));  // the menu entry's icon and name
-  SetEzUsbDriver(MakeDriver(line));
-  SetDeviceMessageSink(ShowDeviceMessage);
-  MainWindow Form1;
-  Form1.show();
+  link.SetMessageSink(ShowDeviceMessage);
+  MainWindow window(link);
+  window.show();
   return QApplication::exec();
 }
 
@@ -82,8 +78,10 @@ int main(int argc, char** argv) {
     std::fputs("morlu812 " MORLU812_VERSION "\n", stdout);
     return 0;
   }
-  SetFirmwareFilePlaces(FirmwarePlaces(line.firmware));
-  if (line.mode != RunMode::Window) return RunHeadless(argc, argv, line);
+  // The one link to the box, for the window or the command; it outlives both.
+  BoxLink link(MakeBox(line));
+  link.SetFirmwarePlaces(FirmwarePlaces(line.firmware));
+  if (line.mode != RunMode::Window) return RunHeadless(argc, argv, line, link);
 
   // Qt aborts when it cannot open a window system; say why and what works without one instead.
   if (const WindowSystemCheck check = CheckWindowSystem(line.platform); !check.reachable) {
@@ -92,5 +90,5 @@ int main(int argc, char** argv) {
                  qPrintable(check.reason));
     return 1;
   }
-  return RunWindow(argc, argv, line);
+  return RunWindow(argc, argv, link);
 }

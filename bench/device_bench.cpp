@@ -1,23 +1,20 @@
-// One reading set through the simulated box: open, one 32-byte read, close and decode.
+// One reading set through the simulated box: one 32-byte read and its decoding.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
-#include "EzUsbDriverSelection.h"
+#include "BoxLink.h"
 #include "SimulatedBox.h"
-#include "usbhard.h"
 
 static void BM_ReadChannels(benchmark::State& state) {
   auto box = std::make_shared<SimulatedBox>();
   box->Attach();
-  SetEzUsbDriver(box);
-  DownloadFirmware();  // releases the 8051, so every read runs the converter model
-  TChannelValues values;
+  BoxLink link(box);
+  link.DownloadFirmware();  // releases the 8051, so every read runs the converter model
   for (auto _ : state) {
-    ReadChannels(values);
+    BoxResult<TChannelValues> values = link.ReadChannels();
     benchmark::DoNotOptimize(values);
   }
-  SetEzUsbDriver(nullptr);
 }
 BENCHMARK(BM_ReadChannels);
 

@@ -1,4 +1,4 @@
-// The real main window over the libusb driver, on a box of the emulated USB bus, for ten seconds:
+// The real main window over the libusb box, on a box of the emulated USB bus, for ten seconds:
 // once with a box that answers, once with a box that stopped answering while in use (enumerated,
 // every request unanswered). Prints the share of the time the user-interface thread spent waiting on
 // the box, the longest single request and the longest gap in a 10 ms event-loop tick.
@@ -19,11 +19,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
-#include "EzUsbDriverSelection.h"
-#include "LibUsbDriver.h"
+#include "BoxLink.h"
 #include "MainWindow.h"
-#include "usbhard.h"
+#include "UsbBox.h"
 
 namespace {
 
@@ -31,23 +31,26 @@ using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 // Times every request the program makes, wall clock, as the window waits for it.
-class TimedDriver final : public EzUsbDriver {
+class TimedBox final : public Box {
  public:
-  explicit TimedDriver(std::shared_ptr<EzUsbDriver> inner) : inner_(std::move(inner)) {}
+  explicit TimedBox(std::shared_ptr<Box> inner) : inner_(std::move(inner)) {}
 
-  EzUsbHandle Open(const std::string& path) override { return inner_->Open(path); }
-  void Close(EzUsbHandle handle) override { inner_->Close(handle); }
-  std::uint64_t Arrivals() const override { return inner_->Arrivals(); }
-  bool Control(EzUsbHandle handle, std::uint32_t code, const void* in, std::uint32_t inLength, void* out,
-               std::uint32_t outLength, std::uint32_t* returned) override {
-    const auto start = Clock::now();
-    const bool done = inner_->Control(handle, code, in, inLength, out, outLength, returned);
-    const Milliseconds took = Clock::now() - start;
-    waited += took;
-    longest = std::max(longest, took);
-    ++requests;
-    return done;
+  BoxResult<TDeviceDescriptor> Descriptor() override {
+    return Timed([&] { return inner_->Descriptor(); });
   }
+  BoxStatus WriteByte(std::uint16_t address, std::uint8_t value) override {
+    return Timed([&] { return inner_->WriteByte(address, value); });
+  }
+  BoxStatus ReadMemory(std::uint16_t address, std::span<std::uint8_t> bytes) override {
+    return Timed([&] { return inner_->ReadMemory(address, bytes); });
+  }
+  BoxStatus Download(std::uint16_t address, std::span<const std::uint8_t> image) override {
+    return Timed([&] { return inner_->Download(address, image); });
+  }
+  BoxResult<std::int32_t> LastError() override {
+    return Timed([&] { return inner_->LastError(); });
+  }
+  std::uint64_t Arrivals() const override { return inner_->Arrivals(); }
 
   void Reset() {
     waited = longest = Milliseconds{};
@@ -58,7 +61,18 @@ class TimedDriver final : public EzUsbDriver {
   long requests = 0;
 
  private:
-  std::shared_ptr<EzUsbDriver> inner_;
+  template <typename Request>
+  std::invoke_result_t<Request> Timed(Request request) {
+    const auto start = Clock::now();
+    auto result = request();
+    const Milliseconds took = Clock::now() - start;
+    waited += took;
+    longest = std::max(longest, took);
+    ++requests;
+    return result;
+  }
+
+  std::shared_ptr<Box> inner_;
 };
 
 void RunEventLoopFor(Milliseconds span, Milliseconds* longestTickGap = nullptr) {
@@ -78,11 +92,11 @@ void RunEventLoopFor(Milliseconds span, Milliseconds* longestTickGap = nullptr) 
 
 void Measure(EmulatedUsbBus& bus, bool silent, Milliseconds span) {
   EmulatedUsbBus::Box box = bus.Plug({0x0547, 0x2131});
-  auto timed = std::make_shared<TimedDriver>(std::make_shared<LibUsbDriver>(DefaultBoxIds()));
-  SetEzUsbDriver(timed);
-  DevicePresent = false;
+  auto timed = std::make_shared<TimedBox>(std::make_shared<UsbBox>(DefaultBoxIds()));
+  BoxLink link(timed);
+  link.SetMessageSink([](const std::string&, const std::string&) {});  // no firmware file needed
   {
-    MainWindow form;
+    MainWindow form(link);
     form.show();
     form.Pages->setCurrentIndex(0);       // the live view runs, and the XY timer always does
     RunEventLoopFor(Milliseconds(1500));  // in use: present, firmware downloaded, readings flowing
@@ -99,7 +113,6 @@ void Measure(EmulatedUsbBus& bus, bool silent, Milliseconds span) {
         100.0 * timed->waited.count() / elapsed.count(), timed->requests, timed->longest.count(),
         longestTickGap.count(), qPrintable(form.StatusLine->accessibleName()));
   }
-  SetEzUsbDriver(nullptr);
   bus.Unplug();
 }
 
@@ -111,9 +124,7 @@ int main(int argc, char** argv) {
   double seconds = 10;
   if (argc > 1) std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), seconds);
   seconds = std::max(seconds, 1.0);
-  EmulatedUsbBus bus;                               // before libusb is first set up
-  SetDeviceMessageSink([](const std::string&) {});  // no firmware file needed
+  EmulatedUsbBus bus;  // before libusb is first set up
   for (const bool silent : {false, true}) Measure(bus, silent, Milliseconds(1000 * seconds));
-  SetDeviceMessageSink(nullptr);
   return 0;
 }

@@ -13,12 +13,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "EzUsbDriverSelection.h"
+#include "BoxLink.h"
 #include "MainWindow.h"
 #include "SimulatedBox.h"
 #include "TimePage.h"
 #include "TimeRecording.h"
-#include "usbhard.h"
 
 namespace {
 
@@ -60,14 +59,14 @@ int main(int argc, char** argv) {
 
   auto box = std::make_shared<SimulatedBox>();
   box->Attach();
-  SetEzUsbDriver(box);
-  SetDeviceMessageSink([](const std::string&) {});  // no firmware file needed: the box runs anyway
+  BoxLink link(box);
+  link.SetMessageSink(
+      [](const std::string&, const std::string&) {});  // no firmware file needed: the box runs anyway
   {
-    MainWindow form;
+    MainWindow form(link);
     form.show();
     form.Pages->setCurrentIndex(1);
     for (int run = 0; run < runs; ++run) RecordOnce(form);
   }
-  SetEzUsbDriver(nullptr);
   return 0;
 }

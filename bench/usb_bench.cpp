@@ -1,15 +1,14 @@
-// One reading set through the libusb driver on a box of the emulated USB bus (libusb down to the
+// One reading set through the libusb box on a box of the emulated USB bus (libusb down to the
 // usbdevfs requests, which umockdev's worker thread answers), beside the same through the simulated
 // box, in one run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "BoxLink.h"
 #include "EmulatedUsbBus.h"
-#include "EzUsbDriverSelection.h"
-#include "LibUsbDriver.h"
 #include "SimulatedBox.h"
-#include "usbhard.h"
+#include "UsbBox.h"
 
 namespace {
 
@@ -24,20 +23,18 @@ EmulatedUsbBus& Bus() {
   return *BusSlot();
 }
 
-void MeasureReadChannels(benchmark::State& state, std::shared_ptr<EzUsbDriver> driver) {
-  SetEzUsbDriver(driver);
-  DownloadFirmware();
-  TChannelValues values;
+void MeasureReadChannels(benchmark::State& state, std::shared_ptr<Box> box) {
+  BoxLink link(std::move(box));
+  link.DownloadFirmware();
   for (auto _ : state) {
-    ReadChannels(values);
+    BoxResult<TChannelValues> values = link.ReadChannels();
     benchmark::DoNotOptimize(values);
   }
-  SetEzUsbDriver(nullptr);
 }
 
 void BM_ReadChannels_LibUsbEmulatedBus(benchmark::State& state) {
   Bus().Plug({0x0547, 0x2131});
-  MeasureReadChannels(state, std::make_shared<LibUsbDriver>(DefaultBoxIds()));
+  MeasureReadChannels(state, std::make_shared<UsbBox>(DefaultBoxIds()));
   Bus().Unplug();
 }
 BENCHMARK(BM_ReadChannels_LibUsbEmulatedBus);

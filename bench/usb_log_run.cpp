@@ -13,7 +13,7 @@
 
 #include "EmulatedUsbBus.h"
 #include "HeadlessLog.h"
-#include "LibUsbDriver.h"
+#include "UsbBox.h"
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
@@ -26,13 +26,13 @@ int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
   for (int i = 2; i < std::max(argc, 5); ++i) {
     const int intervalMs = argc > i ? std::atoi(argv[i]) : (i == 2 ? 1 : i == 3 ? 2 : 5);
-    ResetDeviceLink();
-    SetFirmwareFilePath(firmware);
+    BoxLink link(std::make_shared<UsbBox>(DefaultBoxIds()));
+    link.SetFirmwarePlaces({firmware});
     LogSettings settings;
     settings.path = directory.filePath(QString("log-%1ms.csv").arg(intervalMs)).toStdString();
     settings.interval = std::chrono::milliseconds(intervalMs);
     settings.duration = std::chrono::seconds(seconds);
-    HeadlessLog log(settings, std::make_shared<LibUsbDriver>(DefaultBoxIds()));
+    HeadlessLog log(settings, link);
     if (log.Run() != 0) return 1;
     const double nominal = seconds * 1000.0 / intervalMs;
     std::printf("interval %d ms: rows %lld of nominal %.0f: %.3f %%\n", intervalMs,

@@ -11,14 +11,12 @@
 #include <memory>
 #include <numbers>
 
+#include "BoxLink.h"
 #include "Diagram.h"
-#include "EzUsbDriverSelection.h"
 #include "MainWindow.h"
 #include "SimulatedBox.h"
-#include "TTimer.h"
 #include "XyPage.h"
 #include "XyRecording.h"
-#include "usbhard.h"
 
 namespace {
 
@@ -29,18 +27,13 @@ struct XyPage {
   XyPage() {
     box = std::make_shared<SimulatedBox>([this] { return now; });
     box->Attach();
-    SetEzUsbDriver(box);
-    SetDeviceMessageSink([](const std::string&) {});
-    form = std::make_unique<MainWindow>();
+    link = std::make_unique<BoxLink>(box);
+    link->SetMessageSink([](const std::string&, const std::string&) {});
+    form = std::make_unique<MainWindow>(*link);
     form->show();
     form->Pages->setCurrentIndex(2);
     QApplication::processEvents();
     form->XyTab->Diagram()->Repaint();
-  }
-  ~XyPage() {
-    form.reset();
-    SetEzUsbDriver(nullptr);
-    SetDeviceMessageSink(nullptr);
   }
 
   // A recording of the simulated circle, counted up to the limit.
@@ -57,22 +50,22 @@ struct XyPage {
   QPushButton* StartStop() const {
     return form->XyTab->findChild<QPushButton*>(QStringLiteral("startStopButton"));
   }
-  TTimer* Timer() const { return form->XyTab->findChild<TTimer*>(QStringLiteral("pointTimer")); }
 
   std::chrono::nanoseconds now{};
   std::shared_ptr<SimulatedBox> box;
-  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<BoxLink> link;
+  std::unique_ptr<MainWindow> form;  // after the link, which it holds
 };
 
 void BM_XyTickWhileRecording(benchmark::State& state) {
   XyPage page;
   MainWindow& form = *page.form;
-  TTimer* timer = page.Timer();
+  Acquisition& readings = form.Readings();
   page.StartStop()->click();
   form.XyTab->Diagram()->Repaint();
   for (auto _ : state) {
     page.now += 10ms;  // the fastest pace: the circle moves a few millivolts a tick
-    timer->OnTimer(timer);
+    readings.ReadForXy();
     if (!form.Xy().Running()) {  // the limit ended the recording
       state.PauseTiming();
       page.StartStop()->click();

@@ -24,6 +24,8 @@ class BoxResult {
     assert(Ok());
     return *value_;
   }
+  // The answer, or fallback when there is none.
+  T ValueOr(T fallback) const { return value_ ? *value_ : std::move(fallback); }
   const T& operator*() const { return Value(); }
   const T* operator->() const { return &Value(); }
   // Why there is no answer; only for a failed result.

@@ -1,13 +1,12 @@
 #include "SimulatedBox.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {
 
 // Whether [address, address + length) lies inside the controller's 64 KiB.
-constexpr bool InsideMemory(std::uint32_t address, std::uint32_t length) {
+constexpr bool InsideMemory(std::uint32_t address, std::size_t length) {
   return address + length <= SimulatedBox::MemorySize;
 }
 
@@ -44,115 +43,79 @@ void SimulatedBox::Attach() {
 void SimulatedBox::Detach() {
   attached_ = false;
   running_ = false;
-  // Handles opened before the removal stay valid to close but reach nothing.
-  openHandles_.clear();
 }
 
-void SimulatedBox::SetRequestFails(std::uint32_t code, bool fails) {
+void SimulatedBox::SetRequestFails(RequestKind kind, bool fails) {
   if (fails) {
-    failingCodes_.insert(code);
+    failingKinds_.insert(kind);
   } else {
-    failingCodes_.erase(code);
+    failingKinds_.erase(kind);
   }
 }
 
-EzUsbHandle SimulatedBox::Open(const std::string& path) {
-  if (!attached_ || openFails_ || path != EzUsbDevicePath) return InvalidEzUsbHandle;
-  ++opens_;
-  const EzUsbHandle handle = nextHandle_++;
-  openHandles_.insert(handle);
-  return handle;
-}
-
-void SimulatedBox::Close(EzUsbHandle handle) {
-  if (handle == InvalidEzUsbHandle) return;
-  ++closes_;
-  openHandles_.erase(handle);
-}
-
-bool SimulatedBox::Control(EzUsbHandle handle, std::uint32_t code, const void* in, std::uint32_t inLength,
-                           void* out, std::uint32_t outLength, std::uint32_t* returned) {
-  const auto* inBytes = static_cast<const std::uint8_t*>(in);
-  Request seen;
-  seen.code = code;
-  if (inBytes) seen.record.assign(inBytes, inBytes + inLength);
-  seen.outLength = outLength;
-  seen.outPresent = out != nullptr;
-
-  if (returned) *returned = 0;
+BoxStatus SimulatedBox::Reach(Request request, const std::function<bool()>& answer) {
+  if (!attached_ || unreachable_) return BoxFailure::NoBox;
   // A box that replaced one seen before waits for a descriptor request to see it.
   const bool unseen = seenArrivals_ != 0 && seenArrivals_ != attaches_;
-  const bool reachable = attached_ && openHandles_.contains(handle) && !failingCodes_.contains(code) &&
-                         (!unseen || code == IoctlGetDescriptor || code == IoctlGetLastError);
-  if (reachable && code == IoctlGetDescriptor) seenArrivals_ = attaches_;
-  seen.answered = reachable && Answer(code, inBytes, in ? inLength : 0, static_cast<std::uint8_t*>(out),
-                                      out ? outLength : 0, returned);
-  if (!seen.answered && code != IoctlGetLastError) lastError_ = TransferError;
-
+  const bool seeing = request.kind == RequestKind::Descriptor || request.kind == RequestKind::LastError;
+  BoxStatus status = BoxDone{};
+  if (unseen && !seeing) {
+    status = BoxFailure::NoBox;
+  } else if (failingKinds_.contains(request.kind) || !answer()) {
+    status = BoxFailure::NotAnswered;
+  }
+  request.answered = status.Ok();
+  if (!request.answered && request.kind != RequestKind::LastError) lastError_ = TransferError;
   if (log_.size() == RequestLogCapacity) log_.pop_front();
-  log_.push_back(std::move(seen));
-  return log_.back().answered;
+  log_.push_back(std::move(request));
+  return status;
 }
 
-bool SimulatedBox::Answer(std::uint32_t code, const std::uint8_t* in, std::uint32_t inLength,
-                          std::uint8_t* out, std::uint32_t outLength, std::uint32_t* returned) {
-  switch (code) {
-    case IoctlGetDescriptor: return AnswerDescriptor(out, outLength, returned);
-    case IoctlVendorRequest: return AnswerVendorRequest(in, inLength, out, outLength, returned);
-    case IoctlDownload: return AnswerDownload(in, inLength, out, outLength, returned);
-    case IoctlGetLastError: return AnswerLastError(out, outLength, returned);
-    default: return false;
-  }
-}
-
-bool SimulatedBox::AnswerDescriptor(std::uint8_t* out, std::uint32_t outLength,
-                                    std::uint32_t* returned) const {
-  if (outLength < descriptor_.size()) return false;
-  std::memcpy(out, descriptor_.data(), descriptor_.size());
-  if (returned) *returned = static_cast<std::uint32_t>(descriptor_.size());
-  return true;
-}
-
-bool SimulatedBox::AnswerVendorRequest(const std::uint8_t* in, std::uint32_t inLength, std::uint8_t* out,
-                                       std::uint32_t outLength, std::uint32_t* returned) {
-  const std::optional<TVendorRequest> request = ParseVendorRequest(in, inLength);
-  if (!request) return false;
-  const std::uint16_t address = request->Value;
-  const std::uint16_t length = request->Length;
-  // Without firmware of its own the core answers nothing but its memory access request.
-  if (request->Request != EzUsbMemoryRequest || !InsideMemory(address, length)) return false;
-
-  if (request->Direction == DirectionHostToBox) {
-    // A write carries its one byte in the record.
-    if (length > 1) return false;
-    if (length == 1) WriteMemory(address, request->Data);
+BoxResult<TDeviceDescriptor> SimulatedBox::Descriptor() {
+  const BoxStatus status = Reach({.kind = RequestKind::Descriptor, .bytes = {}}, [this] {
+    seenArrivals_ = attaches_;
     return true;
-  }
-  if (request->Direction != DirectionBoxToHost || outLength < length) return false;
-  if (running_ && address < ReadingsEnd && address + length > ChannelReadingsAddress) RefreshReadings();
-  if (length > 0) std::memcpy(out, memory_.data() + address, length);
-  if (returned) *returned = length;
-  return true;
+  });
+  if (!status) return status.Failure();
+  return descriptor_;
 }
 
-bool SimulatedBox::AnswerDownload(const std::uint8_t* in, std::uint32_t inLength, const std::uint8_t* image,
-                                  std::uint32_t imageLength, std::uint32_t* returned) {
-  const std::optional<TDownloadRecord> record = ParseDownloadRecord(in, inLength);
-  if (!record) return false;
-  const std::uint16_t start = record->Address;
-  if (!InsideMemory(start, imageLength)) return false;
-  for (std::uint32_t i = 0; i < imageLength; ++i)
-    WriteMemory(static_cast<std::uint16_t>(start + i), image[i]);
-  if (returned) *returned = imageLength;
-  return true;
+BoxStatus SimulatedBox::WriteByte(std::uint16_t address, std::uint8_t value) {
+  return Reach({.kind = RequestKind::WriteByte, .address = address, .length = 1, .bytes = {value}}, [&] {
+    WriteMemory(address, value);
+    return true;
+  });
 }
 
-bool SimulatedBox::AnswerLastError(std::uint8_t* out, std::uint32_t outLength,
-                                   std::uint32_t* returned) const {
-  if (outLength < sizeof lastError_) return false;
-  std::memcpy(out, &lastError_, sizeof lastError_);
-  if (returned) *returned = sizeof lastError_;
-  return true;
+BoxStatus SimulatedBox::ReadMemory(std::uint16_t address, std::span<std::uint8_t> bytes) {
+  return Reach({.kind = RequestKind::ReadMemory, .address = address, .length = bytes.size(), .bytes = {}},
+               [&] {
+                 if (!InsideMemory(address, bytes.size())) return false;
+                 if (running_ && address < ReadingsEnd && address + bytes.size() > ChannelReadingsAddress)
+                   RefreshReadings();
+                 std::copy_n(memory_.begin() + address, bytes.size(), bytes.begin());
+                 return true;
+               });
+}
+
+BoxStatus SimulatedBox::Download(std::uint16_t address, std::span<const std::uint8_t> image) {
+  Request request{.kind = RequestKind::Download,
+                  .address = address,
+                  .length = image.size(),
+                  .bytes = std::vector<std::uint8_t>(image.begin(), image.end())};
+  return Reach(std::move(request), [&] {
+    if (!InsideMemory(address, image.size())) return false;
+    for (std::size_t i = 0; i < image.size(); ++i)
+      WriteMemory(static_cast<std::uint16_t>(address + i), image[i]);
+    return true;
+  });
+}
+
+BoxResult<std::int32_t> SimulatedBox::LastError() {
+  const std::int32_t error = lastError_;
+  const BoxStatus status = Reach({.kind = RequestKind::LastError, .bytes = {}}, [] { return true; });
+  if (!status) return status.Failure();
+  return error;
 }
 
 void SimulatedBox::WriteMemory(std::uint16_t address, std::uint8_t value) {

@@ -39,28 +39,27 @@ std::vector<double> Seconds(const std::vector<std::string>& rows) {
   return seconds;
 }
 
-// A simulated box as the device link's driver, from a state as at program start, with the log's
-// messages caught in memory and quick presence steps.
+// A link over a simulated box, as at program start, with the log's messages caught in memory and
+// quick presence steps.
 class HeadlessLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetDeviceLink();
     WriteAll(directory / "Max186_a.bin", "firmware");
-    SetFirmwareFilePath(directory / "Max186_a.bin");
-    SetDeviceMessageSink([this](const std::string& message) { deviceMessages += message + '\n'; });
+    link.SetFirmwarePlaces({directory / "Max186_a.bin"});
+    link.SetMessageSink(
+        [this](const std::string& message, const std::string&) { deviceMessages += message + '\n'; });
     box->Attach();
     err = open_memstream(&errText, &errSize);
     settings.path = (directory / "log.csv").string();
     settings.interval = 10ms;
   }
   void TearDown() override {
-    ResetDeviceLink();
     std::fclose(err);
     std::free(errText);
   }
 
   int RunLog(std::chrono::milliseconds stallLimit = 10s) {
-    HeadlessLog log(settings, box, err,
+    HeadlessLog log(settings, link, err,
                     {.presencePeriod = 50ms, .settle = 20ms, .stallLimit = stallLimit, .followPeriod = 50ms});
     const int status = log.Run();
     absences = log.Absences();
@@ -78,6 +77,7 @@ class HeadlessLogTest : public ::testing::Test {
 
   TempDirectory directory;
   std::shared_ptr<SimulatedBox> box = std::make_shared<SimulatedBox>();
+  BoxLink link{box};
   LogSettings settings;
   std::string deviceMessages;
   std::FILE* err = nullptr;
@@ -134,8 +134,13 @@ TEST_F(HeadlessLogTest, WaitsForABoxThatIsNotThereYet) {
 
 TEST_F(HeadlessLogTest, ASilentBoxWritesNoRowsAndCountsThemMissed) {
   settings.duration = 600ms;
-  QTimer::singleShot(200, [this] { box->SetRequestFails(IoctlVendorRequest, true); });
-  QTimer::singleShot(400, [this] { box->SetRequestFails(IoctlVendorRequest, false); });
+  // Memory writes and reads refused, as a box whose core stopped answering its memory access request.
+  const auto refuse = [this](bool refused) {
+    box->SetRequestFails(SimulatedBox::RequestKind::WriteByte, refused);
+    box->SetRequestFails(SimulatedBox::RequestKind::ReadMemory, refused);
+  };
+  QTimer::singleShot(200, [refuse] { refuse(true); });
+  QTimer::singleShot(400, [refuse] { refuse(false); });
   ASSERT_EQ(RunLog(), 0);
   for (const std::string& row : FileLines()) EXPECT_NE(row.substr(row.size() - 5), "0.000") << row;
   EXPECT_GT(missed, 10);

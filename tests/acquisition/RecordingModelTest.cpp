@@ -53,6 +53,34 @@ TEST(TimeRecordingModel, TakesReadingsOnlyWhileItRunsAndEndsOnce) {
   EXPECT_EQ(recording.Count(), 1);
 }
 
+// A reading that failed measured nothing: it is no sample, but the recording's time runs from its
+// first reading all the same, so that one without a box still ends at its duration.
+TEST(TimeRecordingModel, MissedReadingsStoreNothingButTheTimeRunsOn) {
+  TimeRecording recording;
+  std::uint32_t now = 5000;
+  recording.Clock = [&] { return now; };
+  SignalLog log(recording);
+  const TChannelValues readings{1, 2, 3, 4, 5, 6, 7, 8};
+
+  recording.Start(0);  // 1 s at 20 ms
+  recording.Miss();    // the first reading starts the clock
+  now += 20;
+  recording.Take(readings);
+  now += 20;
+  recording.Miss();
+  now += 20;
+  recording.Take(readings);
+  ASSERT_EQ(recording.Count(), 2);
+  EXPECT_EQ(recording.Records()[0].Elapsed, 20u);
+  EXPECT_EQ(recording.Records()[1].Elapsed, 60u);
+
+  log.text.clear();
+  recording.Start(0);
+  for (int i = 0; i < 60 && recording.Running(); ++i, now += 20) recording.Miss();
+  EXPECT_EQ(log.text, "cleared started ended ");
+  EXPECT_EQ(recording.Count(), 0);
+}
+
 TEST(XyRecordingModel, ReadingsMoveThePreviousPointAndAChannelChangeForgetsIt) {
   XyRecording recording;
   SignalLog log(recording);

@@ -7,12 +7,13 @@
 #include <bit>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "BoxLink.h"
 #include "CommandLine.h"
 #include "FirmwarePlaces.h"
-#include "usbhard.h"
 
 using ::testing::ElementsAre;
 using Path = std::filesystem::path;
@@ -31,11 +32,16 @@ class FirmwarePlacesTest : public ::testing::Test {
     for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
       saved.push_back({name, qgetenv(name)});
     qputenv("HOME", QByteArray::fromStdString((root / "home").string()));
-    SetDeviceMessageSink([this](const std::string& message, const std::string& detail) {
+    NewLink();
+  }
+
+  // A link without a box, its image empty, its messages caught.
+  void NewLink() {
+    link = std::make_unique<BoxLink>(nullptr);
+    link->SetMessageSink([this](const std::string& message, const std::string& detail) {
       messages.push_back(message);
       details.push_back(detail);
     });
-    FirmwareLength = 0;
   }
 
   void TearDown() override {
@@ -46,8 +52,6 @@ class FirmwarePlacesTest : public ::testing::Test {
       else
         qputenv(name, value);
     }
-    SetDeviceMessageSink(nullptr);
-    SetFirmwareFilePlaces({});
     std::filesystem::remove_all(root);
   }
 
@@ -57,6 +61,7 @@ class FirmwarePlacesTest : public ::testing::Test {
     std::ofstream(folder / FirmwareFileName, std::ios::binary) << std::string(size, 'x');
   }
 
+  std::unique_ptr<BoxLink> link;
   Path root;
   Path previousDirectory;
   std::vector<std::pair<const char*, QByteArray>> saved;
@@ -95,10 +100,10 @@ TEST_F(FirmwarePlacesTest, TheFirstFilledPlaceInSearchOrderWins) {
     }
     messages.clear();
     details.clear();
-    FirmwareLength = 0;
+    NewLink();
 
-    SetFirmwareFilePlaces(FirmwarePlaces(QString()));
-    LoadFirmwareFile();
+    link->SetFirmwarePlaces(FirmwarePlaces(QString()));
+    link->LoadFirmwareFile();
 
     if (filled == 0) {
       EXPECT_THAT(messages, ElementsAre("Max186_a.bin nicht gefunden"));
@@ -107,7 +112,7 @@ TEST_F(FirmwarePlacesTest, TheFirstFilledPlaceInSearchOrderWins) {
       EXPECT_THAT(details, ElementsAre(list));
     } else {
       EXPECT_TRUE(messages.empty());
-      EXPECT_EQ(FirmwareLength, 10 + std::countr_zero(filled));
+      EXPECT_EQ(link->FirmwareImage().size(), 10u + std::countr_zero(filled));
     }
   }
 }
@@ -123,13 +128,13 @@ TEST_F(FirmwarePlacesTest, AFileGivenOnTheCommandLineIsTheOnlyPlace) {
   ASSERT_TRUE(line.error.isEmpty()) << line.error.toStdString();
   EXPECT_THAT(FirmwarePlaces(line.firmware), ElementsAre(given));
 
-  SetFirmwareFilePlaces(FirmwarePlaces(line.firmware));
-  LoadFirmwareFile();
-  EXPECT_EQ(FirmwareLength, 20);
+  link->SetFirmwarePlaces(FirmwarePlaces(line.firmware));
+  link->LoadFirmwareFile();
+  EXPECT_EQ(link->FirmwareImage().size(), 20u);
 
   std::filesystem::remove(given);
-  LoadFirmwareFile();
-  EXPECT_EQ(FirmwareLength, 20);
+  link->LoadFirmwareFile();
+  EXPECT_EQ(link->FirmwareImage().size(), 20u);
   EXPECT_THAT(messages, ElementsAre("Max186_a.bin nicht gefunden"));
   EXPECT_THAT(details, ElementsAre("Gesucht in:\n  " + given.string()));
 

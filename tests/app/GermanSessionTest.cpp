@@ -39,7 +39,7 @@ TEST(GermanSession, StartedFromTheEnvironment) {
 
 TEST(GermanSession, XyRecordingCopiedWithDecimalCommas) {
   RealTimeBox realTime;
-  MainWindow form;
+  MainWindow form(realTime.link);
   form.show();
   form.Pages->setCurrentIndex(2);
   XyPage& page = *form.XyTab;

@@ -13,8 +13,8 @@
 
 #include "../acquisition/TempDirectory.h"
 #include "MainWindowFixture.h"
+#include "ReadingPace.h"
 #include "RecordingKeepers.h"
-#include "TTimer.h"
 #include "TimePage.h"
 #include "XyPage.h"
 
@@ -41,10 +41,11 @@ class KeepRecordingTest : public MainWindowTest {
     timeRecording = &form->Time();
     xyRecording = &form->Xy();
     // The test ticks by hand; events delivered while it waits for a file must not tick as well.
-    timeTimer = Child<TTimer>(time, "sampleTimer");
-    xyTimer = Child<TTimer>(xy, "pointTimer");
-    timeTick = std::exchange(timeTimer->OnTimer, nullptr);
-    xyTick = std::exchange(xyTimer->OnTimer, nullptr);
+    Acquisition& readings = form->Readings();
+    QObject::disconnect(&readings.TimePace(), &ReadingPace::Tick, &readings, nullptr);
+    QObject::disconnect(&readings.XyPace(), &ReadingPace::Tick, &readings, nullptr);
+    timeTick = [&readings] { readings.ReadForTime(); };
+    xyTick = [&readings] { readings.ReadForXy(); };
     timeRecording->Clock = [this] { return static_cast<std::uint32_t>(now / 1ms); };
     timeRecording->WallClock = [this] {
       return kFirstSample + std::chrono::duration_cast<std::chrono::milliseconds>(now);
@@ -81,14 +82,14 @@ class KeepRecordingTest : public MainWindowTest {
   void TimeTicks(int count, std::chrono::milliseconds spacing) {
     for (int i = 0; i < count; ++i) {
       now += spacing;
-      timeTick(timeTimer);
+      timeTick();
     }
   }
   bool TimeRuns() const { return Child<QPushButton>(time, "startStopButton")->text() == "&Stop"; }
   void XyTicks(int count) {
     for (int i = 0; i < count; ++i) {
       now += 100ms;
-      xyTick(xyTimer);
+      xyTick();
     }
   }
 
@@ -125,10 +126,8 @@ class KeepRecordingTest : public MainWindowTest {
   XyPage* xy = nullptr;
   ::TimeRecording* timeRecording = nullptr;
   XyRecording* xyRecording = nullptr;
-  TTimer* timeTimer = nullptr;
-  TTimer* xyTimer = nullptr;
-  std::function<void(QObject*)> timeTick;
-  std::function<void(QObject*)> xyTick;
+  std::function<void()> timeTick;
+  std::function<void()> xyTick;
   RecordingKeepers* keepers = nullptr;
   std::vector<SaveAnswer> answers;
   std::vector<SaveQuestion> questions;

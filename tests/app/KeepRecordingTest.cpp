@@ -236,7 +236,7 @@ TEST_F(KeepRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
       ASSERT_EQ(row.size(), 10) << i;
       const auto utc = std::chrono::sys_time<std::chrono::milliseconds>(
           std::chrono::milliseconds(QDateTime::fromString(row[0], Qt::ISODateWithMs).toMSecsSinceEpoch()));
-      EXPECT_EQ(utc, timeRecording->FirstSampleUtc() + std::chrono::milliseconds(record.Elapsed)) << i;
+      EXPECT_EQ(utc, timeRecording->ClockStartUtc() + std::chrono::milliseconds(record.Elapsed)) << i;
       EXPECT_DOUBLE_EQ(number(row[1]), record.Elapsed / 1000.0) << i;
       for (int channel = 0; channel < 8; ++channel)
         EXPECT_DOUBLE_EQ(number(row[std::size_t(channel) + 2]), record.Values[channel] / 1000.0) << i;
@@ -593,7 +593,7 @@ TEST_F(KeepRecordingTest, TheProgressSectionsCount) {
   keepers->ShowProgress();  // the section's own second
   EXPECT_EQ(timeSection.text(), "Zeit 0:00:30 von 24:00:00 · 0 von 1500 · erster Messwert in 0:00:28");
   now += 27600ms;
-  timeTick(timeTimer);  // the first sample
+  timeTick();  // the first sample
   TimeTicks(2, 57600ms);
   keepers->ShowProgress();
   EXPECT_EQ(timeSection.text(), "Zeit 0:02:52 von 24:00:00 · 3 von 1500");
@@ -647,7 +647,7 @@ TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
   RealTimeBox realTime;
   TempDirectory files;
   const QString path = QString::fromStdString((files / "along.csv").string());
-  MainWindow form;
+  MainWindow form(realTime.link);
   form.show();
   TimePage& page = *form.TimeTab;
   const TimeRecording& recording = form.Time();
@@ -688,7 +688,7 @@ TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
   // The file holds whole rows, the first of those the window holds; the window holds them all.
   const std::string written = ReadAll(files / "along.csv");
   const std::string all =
-      TimeRecordingCsv(recording.Records(), recording.FirstSampleUtc(), DecimalStyle::Point).toStdString();
+      TimeRecordingCsv(recording.Records(), recording.ClockStartUtc(), DecimalStyle::Point).toStdString();
   ASSERT_FALSE(written.empty());
   EXPECT_EQ(written.back(), '\n');
   EXPECT_LT(written.size(), all.size());

@@ -1,6 +1,6 @@
 #pragma once
-// A main window over the device link's simulated box on a hand-driven clock, with its settings
-// folder in the same fresh directory as the firmware file.
+// A main window over the link to a simulated box on a hand-driven clock, with its settings folder in
+// the same fresh directory as the firmware file.
 
 #include <QAbstractSlider>
 #include <QByteArray>
@@ -12,7 +12,7 @@
 #include "../device/DeviceLinkFixture.h"
 #include "MainWindow.h"
 #include "OverviewPage.h"
-#include "TTimer.h"
+#include "ReadingPace.h"
 #include "TimePage.h"
 #include "TimeRecording.h"
 #include "XyPage.h"
@@ -36,9 +36,9 @@ QCheckBox* ChannelBox(const Page& page, int index) {
   return Child<QCheckBox>(page, QStringLiteral("channelBox%1").arg(index + 1).toLatin1().constData());
 }
 
-// A tick of a page's timer, as the event loop delivers it.
-inline void Fire(TTimer* timer) {
-  timer->OnTimer(timer);
+// A tick of one of the acquisition's paces, as the event loop delivers it.
+inline void Fire(ReadingPace* pace) {
+  emit pace->Tick();
 }
 
 // The user drags a slider to a position.
@@ -64,28 +64,23 @@ class MainWindowTest : public DeviceLinkTest {
   void WriteFirmware(std::size_t size) const { WriteFirmwareFile(PatternBytes(size)); }
 
   MainWindow& CreateForm() {
-    form = std::make_unique<MainWindow>();
+    form = std::make_unique<MainWindow>(*link);
     return *form;
   }
 
-  int Downloads() const { return static_cast<int>(RequestsWithCode(IoctlDownload).size()); }
+  int Downloads() const { return static_cast<int>(RequestsOfKind(Kind::Download).size()); }
 
   QByteArray savedConfigHome;
   std::unique_ptr<MainWindow> form;
 };
 
-// A simulated box on the real clock, selected for the life of this object, for the few tests that
-// run the real event loop.
+// A link to a simulated box on the real clock, for the few tests that run the real event loop.
 struct RealTimeBox {
   RealTimeBox() {
     box->Attach();
-    ResetDeviceLink();
-    SetEzUsbDriver(box);
-    SetDeviceMessageSink([](const std::string&) {});
+    link.SetMessageSink([](const std::string&, const std::string&) {});
   }
-  ~RealTimeBox() { ResetDeviceLink(); }
-  RealTimeBox(const RealTimeBox&) = delete;
-  RealTimeBox& operator=(const RealTimeBox&) = delete;
 
   std::shared_ptr<SimulatedBox> box = std::make_shared<SimulatedBox>();
+  BoxLink link{box};
 };

@@ -18,8 +18,8 @@
 #include "AtomAnimator.h"
 #include "Diagram.h"
 #include "MainWindowFixture.h"
+#include "ReadingPace.h"
 #include "TProgressBar.h"
-#include "TTimer.h"
 
 namespace {
 
@@ -38,9 +38,8 @@ std::vector<int> BarValues(const MainWindow& form) {
 }
 
 // What the box's converter holds at the current clock time.
-std::vector<int> BoxReadings() {
-  TChannelValues values{};
-  ReadChannels(values);
+std::vector<int> BoxReadings(BoxLink& link) {
+  const TChannelValues values = link.ReadChannels().ValueOr({});
   return {values.begin(), values.end()};
 }
 
@@ -53,16 +52,15 @@ TEST_F(MainWindowTest, CreationDownloadsLoadsSettingsAndShowsTheOverview) {
   // StartBoxAndPages: the firmware goes in with the 8051 held in reset, then the settings value applies.
   const auto& log = box->RequestLog();
   ASSERT_GE(log.size(), 3u);
-  EXPECT_EQ(log[0].code, IoctlVendorRequest);
-  EXPECT_EQ(log[0].record[9], 1);  // 0x7F92 = 1
-  EXPECT_EQ(log[1].code, IoctlDownload);
-  EXPECT_EQ(log[1].outLength, 100u);
-  EXPECT_EQ(log[2].record[9], 0);  // 0x7F92 = 0
+  EXPECT_EQ(log[0], (SimulatedBox::Request{Kind::WriteByte, CpuResetRegister, 1, {1}, true}));
+  EXPECT_EQ(log[1].kind, Kind::Download);
+  EXPECT_EQ(log[1].length, 100u);
+  EXPECT_EQ(log[2], (SimulatedBox::Request{Kind::WriteByte, CpuResetRegister, 1, {0}, true}));
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(form.LiveViewTimer->Interval(), 20);
-  EXPECT_TRUE(form.LiveViewTimer->IsTicking());
-  EXPECT_TRUE(form.PresenceTimer->IsTicking());
-  EXPECT_EQ(form.PresenceTimer->Interval(), 1000);
+  EXPECT_EQ(form.Readings().LivePace().Interval(), 20);
+  EXPECT_TRUE(form.Readings().LivePace().IsTicking());
+  EXPECT_TRUE(form.Readings().PresencePace().IsTicking());
+  EXPECT_EQ(form.Readings().PresencePace().Interval(), 1000);
 
   EXPECT_EQ(form.windowTitle(), "Morlu 8/12 USB");
   EXPECT_EQ(form.Pages->currentIndex(), 0);
@@ -94,38 +92,38 @@ TEST_F(MainWindowTest, MissingFirmwareIsReportedOnceAndCreationGoesOn) {
   MainWindow& form = CreateForm();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Max186_a.bin nicht gefunden");
-  EXPECT_EQ(form.LiveViewTimer->Interval(), 20);
+  EXPECT_EQ(form.Readings().LivePace().Interval(), 20);
   EXPECT_EQ(Downloads(), 1);  // the empty image, between the two reset writes
-  form.PresenceTick();
+  form.Readings().CheckPresence();
   EXPECT_EQ(messages.size(), 1u);
   EXPECT_EQ(Downloads(), 2);
 }
 
 TEST_F(MainWindowTest, StartWithoutABoxShowsNoDeviceAndStandsStill) {
   MainWindow& form = CreateForm();
-  form.PresenceTick();
+  form.Readings().CheckPresence();
   EXPECT_EQ(form.StatusText(), "No Device");
   EXPECT_EQ(form.StatusLine->accessibleName(), "No Device");
   EXPECT_FALSE(form.BoxPresent());
   EXPECT_FALSE(form.OverviewTab->Atom->Animate());
-  form.LiveViewTick();
+  form.Readings().ReadLive();
   EXPECT_EQ(MeterValues(form), kZeros);
   EXPECT_EQ(BarValues(form), kZeros);
 }
 
 TEST_F(MainWindowTest, ArrivingBoxGetsFirmwareAndTheMetersFollowIt) {
   MainWindow& form = CreateForm();
-  form.PresenceTick();
+  form.Readings().CheckPresence();
   box->Attach();
   box->ClearRequestLog();
-  form.PresenceTick();
+  form.Readings().CheckPresence();
   EXPECT_EQ(Downloads(), 1);
   EXPECT_EQ(form.StatusText(), "OK");
   EXPECT_TRUE(form.OverviewTab->Atom->Animate());
 
   now = 1250ms;  // the signals run from the release of the reset on
-  form.LiveViewTick();
-  std::vector<int> readings = BoxReadings();
+  form.Readings().ReadLive();
+  std::vector<int> readings = BoxReadings(*link);
   EXPECT_NE(readings, kZeros);
   // Channel 7 carries noise that is fresh at every read: the meter shows the reading of its tick.
   EXPECT_NEAR(MeterValues(form)[6], 1000, 20);
@@ -135,11 +133,11 @@ TEST_F(MainWindowTest, ArrivingBoxGetsFirmwareAndTheMetersFollowIt) {
 
   // Unplugged: "No Device", a still picture, and the meters keep their last readings.
   box->Detach();
-  form.PresenceTick();
+  form.Readings().CheckPresence();
   EXPECT_EQ(form.StatusText(), "No Device");
   EXPECT_FALSE(form.OverviewTab->Atom->Animate());
   now = 2s;
-  form.LiveViewTick();
+  form.Readings().ReadLive();
   EXPECT_EQ(MeterValues(form), readings);
 }
 
@@ -155,7 +153,7 @@ TEST_F(MainWindowTest, StatusShowsTheDriversErrorOnlyWhileTheBoxIsThere) {
   for (const auto& c : cases) {
     box->SetLastError(c.error);
     if (c.attached != box->Attached()) c.attached ? box->Attach() : box->Detach();
-    form.PresenceTick();
+    form.Readings().CheckPresence();
     EXPECT_EQ(form.StatusText(), c.status) << c.error << " " << c.attached;
   }
 }
@@ -164,7 +162,7 @@ TEST_F(MainWindowTest, LeavingTheOverviewStopsTheLiveViewAndComingBackResumesIt)
   MainWindow& form = CreateForm();
   for (int page : {1, 0, 2, 0}) {
     form.Pages->setCurrentIndex(page);  // the user's switch raises PageSwitched
-    EXPECT_EQ(form.LiveViewTimer->IsTicking(), page == 0) << page;
+    EXPECT_EQ(form.Readings().LivePace().IsTicking(), page == 0) << page;
   }
 }
 
@@ -184,12 +182,12 @@ TEST_F(MainWindowTest, LiveViewPeriodComesFromTheSettingsFile) {
     std::filesystem::remove(directory / "MORLU812.INI");
     if (c.settings) WriteSettings(c.settings);
     MainWindow& form = CreateForm();
-    EXPECT_EQ(form.LiveViewTimer->Interval(), c.interval) << (c.settings ? c.settings : "no file");
-    EXPECT_EQ(form.LiveViewTimer->IsTicking(), c.ticking) << (c.settings ? c.settings : "no file");
+    EXPECT_EQ(form.Readings().LivePace().Interval(), c.interval) << (c.settings ? c.settings : "no file");
+    EXPECT_EQ(form.Readings().LivePace().IsTicking(), c.ticking) << (c.settings ? c.settings : "no file");
     // A period of 0 stays silent through page switches too.
     form.Pages->setCurrentIndex(1);
     form.Pages->setCurrentIndex(0);
-    EXPECT_EQ(form.LiveViewTimer->IsTicking(), c.ticking);
+    EXPECT_EQ(form.Readings().LivePace().IsTicking(), c.ticking);
   }
 }
 
@@ -220,7 +218,7 @@ TEST(AtomAnimator, DrawnAtTheScreensResolutionNotDoubled) {
 // meters move with the signals.
 TEST(MainWindowEventLoop, MetersMoveWithTheSimulatedBox) {
   RealTimeBox realTime;
-  MainWindow form;
+  MainWindow form(realTime.link);
   form.show();
   std::set<int> seen;
   QElapsedTimer elapsed;

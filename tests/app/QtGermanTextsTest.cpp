@@ -40,7 +40,7 @@ TEST(QtGermanTexts, InstalledWhateverTheSessionsSettings) {
 
 TEST(QtGermanTexts, KeyNamesInTheRecordingMenus) {
   RealTimeBox realTime;
-  MainWindow form;
+  MainWindow form(realTime.link);
   for (const RecordingKeeper* keeper : {form.Keeping->Time.get(), form.Keeping->Xy.get()}) {
     EXPECT_EQ(keeper->CopyAction->shortcut().toString(QKeySequence::NativeText), "Strg+C");
     EXPECT_EQ(keeper->SaveAction->shortcut().toString(QKeySequence::NativeText), "Strg+S");

@@ -16,7 +16,7 @@
 #include "Diagram.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
-#include "TTimer.h"
+#include "ReadingPace.h"
 #include "TimeRecordText.h"
 
 namespace {
@@ -66,7 +66,7 @@ class TimePageTest : public MainWindowTest {
   void Ticks(int count, std::chrono::milliseconds spacing) {
     for (int i = 0; i < count; ++i) {
       now += spacing;
-      Fire(Child<TTimer>(form->TimeTab, "sampleTimer"));
+      Fire(&form->Readings().TimePace());
     }
   }
 
@@ -156,8 +156,8 @@ TEST_F(TimePageTest, PageIsBuiltWithItsSettingsAndIdle) {
   EXPECT_EQ(diagram.Ymax(), 4);
   EXPECT_EQ(diagram.Ydiv(), 0);
 
-  EXPECT_EQ(Child<TTimer>(form.TimeTab, "sampleTimer")->objectName(), "sampleTimer");
-  EXPECT_FALSE(Child<TTimer>(form.TimeTab, "sampleTimer")->Enabled());
+  EXPECT_EQ(form.Readings().TimePace().objectName(), "timePace");
+  EXPECT_FALSE(form.Readings().TimePace().Enabled());
   EXPECT_EQ(form.Time().Count(), 0);
   EXPECT_EQ(form.TimeTab->DrawnChannels(), 0);
   for (int i = 0; i < TimeRecordCapacity; ++i) {
@@ -203,8 +203,8 @@ TEST_F(TimePageTest, NoRecordingExceedsItsSampleCount) {
     SCOPED_TRACE(row);
     Start(row);
     ASSERT_TRUE(Recording());
-    EXPECT_TRUE(Child<TTimer>(form.TimeTab, "sampleTimer")->Enabled());
-    EXPECT_EQ(Child<TTimer>(form.TimeTab, "sampleTimer")->Interval(), rows[row].interval);
+    EXPECT_TRUE(form.Readings().TimePace().Enabled());
+    EXPECT_EQ(form.Readings().TimePace().Interval(), rows[row].interval);
     EXPECT_FALSE(Child<QComboBox>(form.TimeTab, "durationList")->isEnabled());
     EXPECT_EQ(form.Time().Duration(), rows[row].interval * rows[row].samples);
     const auto early = std::chrono::milliseconds(rows[row].interval - 1);
@@ -215,7 +215,7 @@ TEST_F(TimePageTest, NoRecordingExceedsItsSampleCount) {
               (rows[row].samples - 1) * (rows[row].interval - 1));
     Ticks(1, early);
     EXPECT_FALSE(Recording());
-    EXPECT_FALSE(Child<TTimer>(form.TimeTab, "sampleTimer")->Enabled());
+    EXPECT_FALSE(form.Readings().TimePace().Enabled());
     EXPECT_TRUE(Child<QComboBox>(form.TimeTab, "durationList")->isEnabled());
     EXPECT_EQ(form.Time().Count(), rows[row].samples);
   }
@@ -230,7 +230,7 @@ TEST_F(TimePageTest, LateTicksEndTheRecordingByItsDurationWithFewerRecords) {
   EXPECT_EQ(ticks, 335);
   ASSERT_EQ(form.Time().Count(), 334);
   for (int i = 0; i < form.Time().Count(); ++i) EXPECT_EQ(form.Time().At(i).Elapsed, 30u * i);
-  EXPECT_FALSE(Child<TTimer>(form.TimeTab, "sampleTimer")->Enabled());
+  EXPECT_FALSE(form.Readings().TimePace().Enabled());
 }
 
 // The first reading of a tick stamps the record; the second decides whether time is up.
@@ -361,7 +361,7 @@ TEST_F(TimePageTest, StopKeepsTheRecordsAndTheNextStartOverwritesThemFromZero) {
   Ticks(50, 20ms);
   Child<QPushButton>(form.TimeTab, "startStopButton")->click();
   EXPECT_FALSE(Recording());
-  EXPECT_FALSE(Child<TTimer>(form.TimeTab, "sampleTimer")->Enabled());
+  EXPECT_FALSE(form.Readings().TimePace().Enabled());
   EXPECT_TRUE(Child<QComboBox>(form.TimeTab, "durationList")->isEnabled());
   ASSERT_EQ(form.Time().Count(), 50);
   const std::vector<TTimeRecord> first = Records();
@@ -485,7 +485,7 @@ TEST_F(TimePageTest, EnterClicksTheStartButtonOnThePage) {
 TEST(TimePageEventLoop, OneSecondRecordingOnTheRealTimer) {
   RealTimeBox realTime;
   {
-    MainWindow form;
+    MainWindow form(realTime.link);
     Child<QComboBox>(form.TimeTab, "durationList")->setCurrentIndex(0);
     Child<QPushButton>(form.TimeTab, "startStopButton")->click();
     QEventLoop loop;

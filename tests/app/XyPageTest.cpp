@@ -17,9 +17,9 @@
 #include "Diagram.h"
 #include "FilledRectangle.h"
 #include "MainWindowFixture.h"
+#include "ReadingPace.h"
 #include "StepSlider.h"
 #include "TProgressBar.h"
-#include "TTimer.h"
 #include "XyRecordText.h"
 
 namespace {
@@ -50,15 +50,15 @@ class XyPageTest : public MainWindowTest {
 
   // With the 8051 held in reset, the box's memory keeps the readings written into it.
   void SetReadings(const TChannelValues& readings) {
-    SetCpuReset(1);
+    box->WriteByte(CpuResetRegister, 1);
     for (std::uint16_t k = 0; k < 8; ++k) {
-      WriteDeviceByte(ChannelReadingsAddress + 2 * k, static_cast<std::uint8_t>(readings[k] >> 4));
-      WriteDeviceByte(ChannelReadingsAddress + 2 * k + 1, static_cast<std::uint8_t>(readings[k] & 0x0F));
+      box->WriteByte(ChannelReadingsAddress + 2 * k, static_cast<std::uint8_t>(readings[k] >> 4));
+      box->WriteByte(ChannelReadingsAddress + 2 * k + 1, static_cast<std::uint8_t>(readings[k] & 0x0F));
     }
   }
   void SetXY(int x, int y) { SetReadings({x, y, 0, 0, 0, 0, 0, 0}); }
 
-  void Tick() { Fire(Child<TTimer>(form->XyTab, "pointTimer")); }
+  void Tick() { Fire(&form->Readings().XyPace()); }
   void Click() { Child<QPushButton>(form->XyTab, "startStopButton")->click(); }
   TColor At(int x, int y) { return diagram->Canvas()->Pixel(x, y); }
   bool LimeInColumn(int column, int fromRow, int toRow) {
@@ -152,8 +152,8 @@ TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
   EXPECT_EQ(diagram->Xmin(), 0);
   EXPECT_EQ(diagram->Ydiv(), 0);
 
-  EXPECT_TRUE(Child<TTimer>(f, "pointTimer")->IsTicking());
-  EXPECT_EQ(Child<TTimer>(f, "pointTimer")->Interval(), 100);
+  EXPECT_TRUE(form->Readings().XyPace().IsTicking());
+  EXPECT_EQ(form->Readings().XyPace().Interval(), 100);
   EXPECT_EQ(r.Count(), 0);
   EXPECT_FALSE(r.Previous()) << "no cursor before the first tick";
   for (int i = 0; i < XYRecordCapacity; ++i) ASSERT_EQ(r.At(i), TXYRecord{}) << i;
@@ -164,7 +164,7 @@ TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
   EXPECT_EQ(diagram->geometry(), QRect(0, 33, 730, 422));
 
   form->ReleasePages();
-  EXPECT_FALSE(Child<TTimer>(f, "pointTimer")->IsTicking())
+  EXPECT_FALSE(form->Readings().XyPace().IsTicking())
       << "no tick may reach the recording once the window goes";
 }
 
@@ -176,7 +176,7 @@ TEST_F(XyPageTest, TrackBarsRaiseTheirHandlersOnlyWhenTheUserMovesThem) {
   Child<StepSlider>(f, "paceSlider")->setPosition(0);
   EXPECT_EQ(diagram->CaptionX(), "Ch1 in V");
   EXPECT_EQ(diagram->CaptionY(), "Ch2 in V");
-  EXPECT_EQ(Child<TTimer>(f, "pointTimer")->Interval(), 100);
+  EXPECT_EQ(form->Readings().XyPace().Interval(), 100);
 
   Tick();
   ASSERT_TRUE(r.Previous());
@@ -199,8 +199,8 @@ TEST_F(XyPageTest, TrackBarsRaiseTheirHandlersOnlyWhenTheUserMovesThem) {
   const int intervals[] = {60000, 5000, 1000, 100, 10};
   for (int position : {4, 2, 0, 1, 3}) {
     Child<StepSlider>(f, "paceSlider")->setSliderPosition(position);  // dragged there
-    EXPECT_EQ(Child<TTimer>(f, "pointTimer")->Interval(), intervals[position]) << position;
-    EXPECT_TRUE(Child<TTimer>(f, "pointTimer")->IsTicking());
+    EXPECT_EQ(form->Readings().XyPace().Interval(), intervals[position]) << position;
+    EXPECT_TRUE(form->Readings().XyPace().IsTicking());
   }
 }
 
@@ -407,7 +407,7 @@ TEST(XyRecordText, VoltsWithTwoDecimalsInTheUsersNumberFormat) {
 TEST(XyPageEventLoop, RecordsTheSimulatedCircleFromTheButton) {
   RealTimeBox realTime;
   {
-    MainWindow form;
+    MainWindow form(realTime.link);
     form.show();
     form.Pages->setCurrentIndex(2);
     Child<StepSlider>(form.XyTab, "paceSlider")->setSliderPosition(4);  // 10 ms

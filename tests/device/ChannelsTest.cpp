@@ -16,14 +16,13 @@ TEST_F(DeviceLinkTest, ReadingsDecodeAsSixteenTimesHighPlusTheWholeLowByte) {
   box->Attach();
   // The unused first half of the block must not leak into the readings.
   for (std::uint16_t address = ChannelBlockAddress; address < ChannelReadingsAddress; ++address) {
-    WriteDeviceByte(address, 0xAA);
+    box->WriteByte(address, 0xAA);
   }
   for (std::uint16_t k = 0; k < 8; ++k) {
-    WriteDeviceByte(ChannelReadingsAddress + 2 * k, pairs[k].high);
-    WriteDeviceByte(ChannelReadingsAddress + 2 * k + 1, pairs[k].low);
+    box->WriteByte(ChannelReadingsAddress + 2 * k, pairs[k].high);
+    box->WriteByte(ChannelReadingsAddress + 2 * k + 1, pairs[k].low);
   }
-  TChannelValues values;
-  ReadChannels(values);
+  const TChannelValues values = Readings();
   for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(values[k], pairs[k].reading) << "channel " << k + 1;
 }
 
@@ -42,21 +41,19 @@ TEST_F(DeviceLinkTest, SimulatedSignalsFollowTheTimeSinceTheLastRelease) {
       {101250ms, {3500, 2000, 2500, 3000, 512, 2500, 0, 4095}},
   };
   box->Attach();
-  TChannelValues values;
-  ReadChannels(values);
-  EXPECT_EQ(values, TChannelValues{}) << "no readings before the first release";
+  EXPECT_EQ(Readings(), TChannelValues{}) << "no readings before the first release";
 
   now = 5s;
-  DownloadFirmware();
+  link->DownloadFirmware();
   std::set<std::int32_t> noise;
   for (const Sample& sample : samples) {
     SCOPED_TRACE(std::chrono::duration<double>(sample.at).count());
     if (sample.at == 100s) {
       now = sample.at;
-      DownloadFirmware();
+      link->DownloadFirmware();
     }
     now = sample.at;
-    ReadChannels(values);
+    const TChannelValues values = Readings();
     for (std::size_t k = 0; k < 8; ++k) {
       if (k == 6) continue;
       EXPECT_EQ(values[k], sample.expected[k]) << "channel " << k + 1;
@@ -72,15 +69,13 @@ TEST_F(DeviceLinkTest, ReadingsAreFreshAtEveryReadAndTheNoiseIsSeeded) {
   auto other = std::make_shared<SimulatedBox>([this] { return now; });
   std::vector<TChannelValues> first, second;
   for (const auto& [which, readings] : {std::pair{box, &first}, std::pair{other, &second}}) {
-    SetEzUsbDriver(which);
+    UseBox(which);
     which->Attach();
     now = 0s;
-    DownloadFirmware();
+    link->DownloadFirmware();
     for (int i = 0; i < 20; ++i) {
       now = std::chrono::milliseconds(20 * i);
-      TChannelValues values;
-      ReadChannels(values);
-      readings->push_back(values);
+      readings->push_back(Readings());
     }
   }
   EXPECT_EQ(first, second);

@@ -1,6 +1,6 @@
 #pragma once
-// A simulated box on a hand-driven clock as the selected driver, the device link's state otherwise as
-// at program start, its messages captured, and its firmware file in a fresh directory.
+// A link over a simulated box on a hand-driven clock, as at program start, its messages captured, and
+// its firmware file in a fresh directory.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "EzUsbDriverSelection.h"
+#include "BoxLink.h"
 #include "SimulatedBox.h"
-#include "usbhard.h"
 
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary);
@@ -24,20 +23,24 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<std:
 
 class DeviceLinkTest : public ::testing::Test {
  protected:
+  using Kind = SimulatedBox::RequestKind;
+
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "morlu812-device-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     directory = pattern;
-    ResetDeviceLink();
-    SetFirmwareFilePath(directory / FirmwareFileName);
-    SetDeviceMessageSink([this](const std::string& message) { messages.push_back(message); });
-    box = std::make_shared<SimulatedBox>([this] { return now; });
-    SetEzUsbDriver(box);
+    UseBox(std::make_shared<SimulatedBox>([this] { return now; }));
   }
 
-  void TearDown() override {
-    ResetDeviceLink();
-    std::filesystem::remove_all(directory);
+  void TearDown() override { std::filesystem::remove_all(directory); }
+
+  // A fresh link over b (null: a link without a box), as at program start.
+  void UseBox(std::shared_ptr<SimulatedBox> b) {
+    box = std::move(b);
+    link = std::make_unique<BoxLink>(box);
+    link->SetFirmwarePlaces({directory / FirmwareFileName});
+    link->SetMessageSink(
+        [this](const std::string& message, const std::string&) { messages.push_back(message); });
   }
 
   void WriteFirmwareFile(const std::vector<std::uint8_t>& bytes) const {
@@ -45,16 +48,26 @@ class DeviceLinkTest : public ::testing::Test {
   }
 
   // The requests of one kind the box has seen since its log was last cleared.
-  std::vector<SimulatedBox::Request> RequestsWithCode(std::uint32_t code) const {
+  std::vector<SimulatedBox::Request> RequestsOfKind(Kind kind) const {
     std::vector<SimulatedBox::Request> found;
     for (const SimulatedBox::Request& request : box->RequestLog()) {
-      if (request.code == code) found.push_back(request);
+      if (request.kind == kind) found.push_back(request);
     }
     return found;
   }
 
+  // A reading that the box is expected to answer; eight -1 when it did not.
+  TChannelValues Readings() const {
+    const BoxResult<TChannelValues> read = link->ReadChannels();
+    EXPECT_TRUE(read.Ok()) << "the reading failed";
+    TChannelValues none;
+    none.fill(-1);
+    return read.ValueOr(none);
+  }
+
   std::chrono::nanoseconds now{};
   std::shared_ptr<SimulatedBox> box;
+  std::unique_ptr<BoxLink> link;
   std::vector<std::string> messages;
   std::filesystem::path directory;
 };

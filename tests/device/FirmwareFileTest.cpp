@@ -20,7 +20,7 @@ namespace {
 struct FileCase {
   const char* name;
   std::function<void(const std::filesystem::path&)> prepare;
-  Bytes expectedImage;                    // what FirmwareImage holds afterwards, FirmwareLength bytes of it
+  Bytes expectedImage;                    // what the image holds afterwards
   std::vector<std::string> messageParts;  // all in the one message; none means no message
 };
 }  // namespace
@@ -73,19 +73,19 @@ TEST_F(DeviceLinkTest, FirmwareFileLoadsWholeOrNotAtAll) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path path = directory / FirmwareFileName;
     std::filesystem::remove_all(path);
+    WriteBytes(path, earlier);
+    link->LoadFirmwareFile();
+    std::filesystem::remove(path);
     c.prepare(path);
-    std::copy(earlier.begin(), earlier.end(), FirmwareImage.begin());
-    FirmwareLength = static_cast<std::int32_t>(earlier.size());
     messages.clear();
 
     {
       const ScopedFilePermissionChecks asAnyUser;
       const Watchdog watchdog(10);
-      LoadFirmwareFile();
+      link->LoadFirmwareFile();
     }
 
-    ASSERT_EQ(FirmwareLength, static_cast<std::int32_t>(c.expectedImage.size()));
-    EXPECT_THAT(Bytes(FirmwareImage.begin(), FirmwareImage.begin() + FirmwareLength),
+    EXPECT_THAT(Bytes(link->FirmwareImage().begin(), link->FirmwareImage().end()),
                 ElementsAreArray(c.expectedImage));
     if (c.messageParts.empty()) {
       EXPECT_TRUE(messages.empty());
@@ -104,17 +104,17 @@ TEST_F(DeviceLinkTest, FirmwareFileLoadsWholeOrNotAtAll) {
 TEST_F(DeviceLinkTest, MissingFirmwareFileTellsThePlacesSearched) {
   const std::vector<std::filesystem::path> places = {directory / "first" / FirmwareFileName,
                                                      directory / "second" / FirmwareFileName};
-  SetFirmwareFilePlaces(places);
+  link->SetFirmwarePlaces(places);
   std::ostringstream standardError;
   std::streambuf* const kept = std::cerr.rdbuf(standardError.rdbuf());
   std::vector<std::string> details;
   std::string errorWhenShown;
-  SetDeviceMessageSink([&](const std::string& message, const std::string& detail) {
+  link->SetMessageSink([&](const std::string& message, const std::string& detail) {
     messages.push_back(message);
     details.push_back(detail);
     errorWhenShown = standardError.str();
   });
-  LoadFirmwareFile();
+  link->LoadFirmwareFile();
   std::cerr.rdbuf(kept);
 
   EXPECT_EQ(messages, std::vector<std::string>{"Max186_a.bin nicht gefunden"});
@@ -131,19 +131,20 @@ TEST_F(DeviceLinkTest, FirmwareFileComesFromTheFirstPlaceThatHoldsIt) {
   const std::filesystem::path first = directory / "a" / FirmwareFileName;
   const std::filesystem::path second = directory / "b" / FirmwareFileName;
   WriteBytes(second, PatternBytes(7));
-  SetFirmwareFilePlaces({first, second});
+  link->SetFirmwarePlaces({first, second});
 
   std::filesystem::create_symlink(directory / "nowhere", first);
-  LoadFirmwareFile();
-  EXPECT_EQ(FirmwareLength, 7);
+  link->LoadFirmwareFile();
+  EXPECT_EQ(link->FirmwareImage().size(), 7u);
   EXPECT_TRUE(messages.empty());
 
-  // A broken file in the first place is told rather than silently replaced by the second.
+  // A broken file in the first place is told rather than silently replaced by the second, whose
+  // bytes would otherwise come in anew.
   std::filesystem::remove(first);
   std::filesystem::create_directory(first);
-  FirmwareLength = 0;
-  LoadFirmwareFile();
-  EXPECT_EQ(FirmwareLength, 0);
+  WriteBytes(second, PatternBytes(8));
+  link->LoadFirmwareFile();
+  EXPECT_EQ(link->FirmwareImage().size(), 7u);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_THAT(messages[0], HasSubstr(first.string() + " ist keine Datei"));
 }
@@ -155,44 +156,44 @@ TEST_F(DeviceLinkTest, EmptyOrMissingFirmwareStillDownloadsBetweenTheResetWrites
     SCOPED_TRACE(fileExists ? "empty file" : "missing file");
     std::filesystem::remove_all(directory / FirmwareFileName);
     if (fileExists) WriteFirmwareFile({});
-    box = std::make_shared<SimulatedBox>([this] { return now; });
-    SetEzUsbDriver(box);
+    UseBox(std::make_shared<SimulatedBox>([this] { return now; }));
     box->Attach();
-    DevicePresent = false;
     messages.clear();
 
-    LoadFirmwareFile();
-    DownloadFirmware();
-    ASSERT_TRUE(CheckDevice());
+    link->LoadFirmwareFile();
+    link->DownloadFirmware();
+    ASSERT_TRUE(link->CheckPresence());
     box->Detach();
-    ASSERT_FALSE(CheckDevice());
+    ASSERT_FALSE(link->CheckPresence());
     box->Attach();
-    ASSERT_TRUE(CheckDevice());
+    ASSERT_TRUE(link->CheckPresence());
 
     EXPECT_EQ(messages.size(), fileExists ? 0u : 1u);
-    EXPECT_EQ(FirmwareLength, 0);
+    EXPECT_TRUE(link->FirmwareImage().empty());
+    const SimulatedBox::Request hold{Kind::WriteByte, CpuResetRegister, 1, {1}, true};
+    const SimulatedBox::Request release{Kind::WriteByte, CpuResetRegister, 1, {0}, true};
     int downloads = 0;
     const auto& log = box->RequestLog();
     for (std::size_t i = 0; i < log.size(); ++i) {
-      if (log[i].code != IoctlDownload) continue;
+      if (log[i].kind != Kind::Download) continue;
       ++downloads;
-      EXPECT_EQ(log[i].outLength, 0u);
+      EXPECT_EQ(log[i].length, 0u);
       EXPECT_TRUE(log[i].answered);
       ASSERT_TRUE(i > 0 && i + 1 < log.size());
-      EXPECT_EQ(log[i - 1].record, (Bytes{0xA0, 0x00, 0x92, 0x7F, 0x00, 0x00, 0x01, 0x00, 0x00, 0x01}));
-      EXPECT_EQ(log[i + 1].record, (Bytes{0xA0, 0x00, 0x92, 0x7F, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00}));
+      EXPECT_EQ(log[i - 1], hold);
+      EXPECT_EQ(log[i + 1], release);
     }
     EXPECT_EQ(downloads, 3);
   }
 }
 
 TEST_F(DeviceLinkTest, FirmwareFileIsLookedUpInTheCurrentDirectoryByDefault) {
-  SetFirmwareFilePlaces({});
+  link->SetFirmwarePlaces({});
   WriteFirmwareFile(PatternBytes(10));
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(directory);
-  LoadFirmwareFile();
+  link->LoadFirmwareFile();
   std::filesystem::current_path(previous);
-  EXPECT_EQ(FirmwareLength, 10);
+  EXPECT_EQ(link->FirmwareImage().size(), 10u);
   EXPECT_TRUE(messages.empty());
 }

@@ -11,7 +11,7 @@ enum class Step {
   Detach,
   SetVendorId,  // value: the id the box reports
   Create,       // the window's creation: load the firmware file, then download
-  Check,        // value: what CheckDevice should return
+  Check,        // value: what the presence test should return
 };
 
 struct Action {
@@ -60,9 +60,7 @@ TEST_F(DeviceLinkTest, PresenceTestDownloadsOncePerArrival) {
   WriteFirmwareFile(PatternBytes(64));
   for (const Scenario& scenario : scenarios) {
     SCOPED_TRACE(scenario.name);
-    box = std::make_shared<SimulatedBox>([this] { return now; });
-    SetEzUsbDriver(box);
-    DevicePresent = false;
+    UseBox(std::make_shared<SimulatedBox>([this] { return now; }));
     for (std::size_t i = 0; i < scenario.actions.size(); ++i) {
       SCOPED_TRACE("step " + std::to_string(i));
       const Action& action = scenario.actions[i];
@@ -72,12 +70,12 @@ TEST_F(DeviceLinkTest, PresenceTestDownloadsOncePerArrival) {
         case Step::Detach: box->Detach(); break;
         case Step::SetVendorId: box->SetIds(static_cast<std::uint16_t>(action.value), 0x2131); break;
         case Step::Create:
-          LoadFirmwareFile();
-          DownloadFirmware();
+          link->LoadFirmwareFile();
+          link->DownloadFirmware();
           break;
-        case Step::Check: EXPECT_EQ(CheckDevice(), action.value != 0); break;
+        case Step::Check: EXPECT_EQ(link->CheckPresence(), action.value != 0); break;
       }
-      EXPECT_EQ(RequestsWithCode(IoctlDownload).size(), static_cast<std::size_t>(action.downloads));
+      EXPECT_EQ(RequestsOfKind(Kind::Download).size(), static_cast<std::size_t>(action.downloads));
     }
   }
   EXPECT_TRUE(messages.empty());

@@ -1,6 +1,6 @@
 #pragma once
-// A box with an AN21xx core plugged into the emulated bus, the libusb driver as the device link's
-// driver (its hints captured), and the device link's module state as at program start.
+// A box with an AN21xx core plugged into the emulated bus, the libusb box over it (its hints captured)
+// and a link to it as at program start.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,9 @@
 #include <sstream>
 #include <vector>
 
-#include "EzUsbDriverSelection.h"
-#include "LibUsbDriver.h"
+#include "BoxLink.h"
 #include "TestBus.h"
-#include "usbhard.h"
+#include "UsbBox.h"
 
 inline constexpr UsbId An21xxId{0x0547, 0x2131};
 
@@ -20,38 +19,28 @@ class EmulatedBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     box = TestBus().Plug(An21xxId);
-    driver = std::make_shared<LibUsbDriver>(DefaultBoxIds(), hints);
-    ResetDeviceLink();
-    SetEzUsbDriver(driver);
+    UseUsbBox(std::make_shared<UsbBox>(DefaultBoxIds(), hints));
   }
 
   void TearDown() override {
-    ResetDeviceLink();
-    driver.reset();
+    link.reset();
+    usbBox.reset();
     TestBus().Unplug();
   }
 
-  // One request through the port as the device link makes it: open, request, close.
-  bool Request(std::uint32_t code, const void* in, std::uint32_t inLength, void* out, std::uint32_t outLength,
-               std::uint32_t* returned = nullptr) {
-    const EzUsbHandle handle = driver->Open(EzUsbDevicePath);
-    if (handle == InvalidEzUsbHandle) return false;
-    std::uint32_t count = 0;
-    const bool done = driver->Control(handle, code, in, inLength, out, outLength, &count);
-    driver->Close(handle);
-    if (returned) *returned = count;
-    return done;
+  // A fresh link over b, as at program start.
+  void UseUsbBox(std::shared_ptr<UsbBox> b) {
+    usbBox = std::move(b);
+    link = std::make_unique<BoxLink>(usbBox);
   }
 
-  std::int32_t PortLastError() {
-    std::int32_t error = 0;
-    Request(IoctlGetLastError, nullptr, 0, &error, sizeof error);
-    return error;
-  }
+  // The last error as the status line shows it; 1 (no libusb error) when it cannot be had.
+  std::int32_t LastError() { return link->LastError().ValueOr(1); }
 
   std::ostringstream hints;
   EmulatedUsbBus::Box box;
-  std::shared_ptr<LibUsbDriver> driver;
+  std::shared_ptr<UsbBox> usbBox;
+  std::unique_ptr<BoxLink> link;
 };
 
 // A byte pattern that shows order and offset: byte i is (7 * i + 3) mod 256.

@@ -29,6 +29,12 @@ std::optional<EzUsbCoreModel::Completion> EzUsbCoreModel::Answer(const ControlSe
       seen.performed = completion.status == 0;
       return completion;
     }
+    case Behaviour::Short: {
+      Completion completion = AnswerMemoryRequest(setup, data);
+      seen.performed = completion.status == 0;
+      if (setup.requestType & DirectionIn) completion.transferred /= 2;
+      return completion;
+    }
     case Behaviour::Stall: return Stalled;
     case Behaviour::Ignore: return std::nullopt;
   }

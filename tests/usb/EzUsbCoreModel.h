@@ -27,6 +27,7 @@ class EzUsbCoreModel {
     Answer,  // as the core does
     Stall,   // every request is stalled
     Ignore,  // no request is ever completed
+    Short,   // as Answer, but a read ends early, after half of its bytes (a short packet)
   };
 
   // A request as the core saw it, with the bytes a write carried and whether it was carried out.

@@ -24,7 +24,7 @@ TEST_F(EmulatedBoxTest, LogNoticesADropOutBetweenTwoChecksAndSendsTheFirmwareAga
   const std::vector<std::uint8_t> image = PatternBytes(0x0210);
   std::ofstream(directory / FirmwareFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  SetFirmwareFilePath(directory / FirmwareFileName);
+  link->SetFirmwarePlaces({directory / FirmwareFileName});
 
   LogSettings settings;
   settings.path = (directory / "log.csv").string();
@@ -33,7 +33,7 @@ TEST_F(EmulatedBoxTest, LogNoticesADropOutBetweenTwoChecksAndSendsTheFirmwareAga
   char* errText = nullptr;
   std::size_t errSize = 0;
   std::FILE* err = open_memstream(&errText, &errSize);
-  HeadlessLog log(settings, driver, err, {.settle = 20ms});
+  HeadlessLog log(settings, *link, err, {.settle = 20ms});
   // Rows and checks fall near whole seconds; the box is away from 1.4 s to 1.7 s.
   QTimer::singleShot(1400, [] { TestBus().Unplug(); });
   QTimer::singleShot(1700, [this] { box = TestBus().Plug(An21xxId); });

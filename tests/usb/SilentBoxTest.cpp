@@ -1,4 +1,4 @@
-// A box that enumerates but stops answering, through the device link: one request waits out its
+// A box that enumerates but stops answering, through the link: one request waits out its
 // timeout and later ones fail at once, the presence step probes the box at most once a second, and a
 // box that answers again, or is plugged in anew, is used again.
 #include <libusb.h>
@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr TChannelValues NoReadings{};
+// What Read() gives for a failed reading.
+constexpr TChannelValues NoReadings{-1, -1, -1, -1, -1, -1, -1, -1};
 constexpr TChannelValues Measured{4095, 291, 32, 0, 2048, 31, 1, 2042};
 
 std::vector<std::uint8_t> ReadingBytes(const TChannelValues& values) {
@@ -28,22 +29,16 @@ class SilentBoxTest : public EmulatedBoxTest {
   void SetUp() override {
     EmulatedBoxTest::SetUp();
     box.core->Poke(ChannelReadingsAddress, ReadingBytes(Measured));
-    ASSERT_TRUE(CheckDevice());
+    ASSERT_TRUE(link->CheckPresence());
   }
 
-  TChannelValues Read() {
-    TChannelValues values;
-    values.fill(-1);
-    ReadChannels(values);
-    return values;
-  }
+  TChannelValues Read() { return link->ReadChannels().ValueOr(NoReadings); }
 
   // The main window's once-a-second step: descriptor, presence test, last error (the status line).
   std::int32_t PresenceStep() {
-    TDeviceDescriptor descriptor;
-    ReadDeviceDescriptor(descriptor);
-    EXPECT_TRUE(CheckDevice()) << "a silent box is still there";
-    return GetLastDeviceError();
+    link->ReadDescriptor();
+    EXPECT_TRUE(link->CheckPresence()) << "a silent box is still there";
+    return LastError();
   }
 
   // Requests that reached the box, and among them the probes (GET_STATUS).
@@ -58,7 +53,7 @@ class SilentBoxTest : public EmulatedBoxTest {
   void GoSilent() {
     box.core->SetBehaviour(EzUsbCoreModel::Behaviour::Ignore);
     EXPECT_EQ(Read(), NoReadings);
-    EXPECT_EQ(GetLastDeviceError(), LIBUSB_ERROR_TIMEOUT);
+    EXPECT_EQ(LastError(), LIBUSB_ERROR_TIMEOUT);
   }
 
   static void WaitForNextProbe() {
@@ -74,10 +69,10 @@ TEST_F(SilentBoxTest, StoppedBoxCostsOneTimedOutRequestThenRequestsFailAtOnce) {
 
   // As fifty live-view ticks, recording ticks and a download would ask it: none reaches the box.
   for (int tick = 0; tick < 50; ++tick) EXPECT_EQ(Read(), NoReadings);
-  WriteDeviceByte(CpuResetRegister, 1);
-  DownloadFirmware();
+  EXPECT_FALSE(usbBox->WriteByte(CpuResetRegister, 1));
+  link->DownloadFirmware();
   EXPECT_EQ(Reached(), before + 1);
-  EXPECT_EQ(GetLastDeviceError(), LIBUSB_ERROR_TIMEOUT) << "the status line keeps showing the timeout";
+  EXPECT_EQ(LastError(), LIBUSB_ERROR_TIMEOUT) << "the status line keeps showing the timeout";
 }
 
 TEST_F(SilentBoxTest, PresenceStepProbesASilentBoxOnceASecond) {
@@ -101,7 +96,7 @@ TEST_F(SilentBoxTest, BoxThatAnswersTheProbeIsUsedAgain) {
   WaitForNextProbe();
   EXPECT_EQ(PresenceStep(), 0);
   EXPECT_EQ(Read(), Measured);
-  EXPECT_EQ(GetLastDeviceError(), 0);
+  EXPECT_EQ(LastError(), 0);
 }
 
 TEST_F(SilentBoxTest, BoxPluggedInAnewIsUsedAtOnce) {
@@ -111,7 +106,7 @@ TEST_F(SilentBoxTest, BoxPluggedInAnewIsUsedAtOnce) {
   box.core->Poke(ChannelReadingsAddress, ReadingBytes(Measured));
   PresenceStep();
   EXPECT_EQ(Read(), Measured);
-  EXPECT_EQ(GetLastDeviceError(), 0);
+  EXPECT_EQ(LastError(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// The libusb driver's translation of the four requests into USB control transfers, seen by the box's
-// core on the emulated bus.
+// The libusb box's calls as USB control transfers, seen by the box's core on the emulated bus.
 #include <libusb.h>
 #include <stdlib.h>
 
@@ -7,47 +6,32 @@
 
 #include "EmulatedBoxFixture.h"
 
-TEST_F(EmulatedBoxTest, PortOpensOnlyTheBoxPath) {
-  EXPECT_EQ(driver->Open("\\\\.\\ezusb-1"), InvalidEzUsbHandle);
-  const EzUsbHandle handle = driver->Open(EzUsbDevicePath);
-  ASSERT_NE(handle, InvalidEzUsbHandle);
-  driver->Close(handle);
-  std::int32_t error = 0;
-  std::uint32_t returned = 0;
-  EXPECT_FALSE(driver->Control(handle, IoctlGetLastError, nullptr, 0, &error, sizeof error, &returned));
-}
-
 TEST_F(EmulatedBoxTest, DescriptorIsTheEnumeratedOneWithoutATransfer) {
-  TDeviceDescriptor descriptor{};
-  std::uint32_t returned = 0;
-  ASSERT_TRUE(Request(IoctlGetDescriptor, nullptr, 0, descriptor.data(), descriptor.size(), &returned));
-  EXPECT_EQ(returned, DeviceDescriptorLength);
+  const BoxResult<TDeviceDescriptor> descriptor = usbBox->Descriptor();
+  ASSERT_TRUE(descriptor);
   const std::vector<std::uint8_t> sent = EmulatedUsbBus::DeviceDescriptor(An21xxId);
-  EXPECT_EQ(std::vector<std::uint8_t>(descriptor.begin(), descriptor.end()), sent);
+  EXPECT_EQ(std::vector<std::uint8_t>(descriptor->begin(), descriptor->end()), sent);
   EXPECT_TRUE(box.core->Requests().empty());
 }
 
 TEST_F(EmulatedBoxTest, OtherIdsOnlyThroughTheEnvironment) {
   const UsbId fx2{0x04B4, 0x8613};  // keeps its reset register elsewhere
   box = TestBus().Plug(fx2);
-  TDeviceDescriptor descriptor{};
-  EXPECT_FALSE(Request(IoctlGetDescriptor, nullptr, 0, descriptor.data(), descriptor.size()));
+  EXPECT_EQ(usbBox->Descriptor().Failure(), BoxFailure::NoBox);
 
   ASSERT_EQ(setenv(UsbIdEnvironmentVariable, "04b4:8613", 1), 0);
-  driver = std::make_shared<LibUsbDriver>();
+  UseUsbBox(std::make_shared<UsbBox>());
   unsetenv(UsbIdEnvironmentVariable);
-  ASSERT_TRUE(Request(IoctlGetDescriptor, nullptr, 0, descriptor.data(), descriptor.size()));
-  EXPECT_EQ(DescriptorVendorId(descriptor), 0x04B4);
+  const BoxResult<TDeviceDescriptor> descriptor = usbBox->Descriptor();
+  ASSERT_TRUE(descriptor);
+  EXPECT_EQ(DescriptorVendorId(*descriptor), 0x04B4);
 }
 
-TEST_F(EmulatedBoxTest, VendorRequestsBecomeOneControlTransferEach) {
+TEST_F(EmulatedBoxTest, MemoryWritesAndReadsBecomeOneControlTransferEach) {
   box.core->Poke(0x01F0, PatternBytes(32));
-  const TVendorRequest write = MemoryRequest(CpuResetRegister, 1, DirectionHostToBox, 1);
-  ASSERT_TRUE(Request(IoctlVendorRequest, &write, sizeof write, nullptr, 0));
-  const TVendorRequest read = MemoryRequest(0x01F0, 32, DirectionBoxToHost);
+  ASSERT_TRUE(usbBox->WriteByte(CpuResetRegister, 1));
   std::array<std::uint8_t, 32> received{};
-  std::uint32_t returned = 0;
-  ASSERT_TRUE(Request(IoctlVendorRequest, &read, sizeof read, received.data(), received.size(), &returned));
+  ASSERT_TRUE(usbBox->ReadMemory(0x01F0, received));
 
   const std::vector<EzUsbCoreModel::Request> seen = box.core->Requests();
   ASSERT_EQ(seen.size(), 2u);
@@ -67,17 +51,12 @@ TEST_F(EmulatedBoxTest, VendorRequestsBecomeOneControlTransferEach) {
     EXPECT_EQ(seen[i].setup.length, expected[i].length);
     EXPECT_EQ(seen[i].written, expected[i].written);
   }
-  EXPECT_EQ(returned, 32u);
   EXPECT_EQ(std::vector<std::uint8_t>(received.begin(), received.end()), PatternBytes(32));
 }
 
-TEST_F(EmulatedBoxTest, DownloadGoesInCheckedChunksFromTheRecordsAddress) {
+TEST_F(EmulatedBoxTest, DownloadGoesInCheckedChunksFromItsAddress) {
   const std::vector<std::uint8_t> image = PatternBytes(5000);
-  const TDownloadRecord record{0x1000};
-  std::uint32_t returned = 0;
-  ASSERT_TRUE(Request(IoctlDownload, &record, sizeof record, const_cast<std::uint8_t*>(image.data()),
-                      image.size(), &returned));
-  EXPECT_EQ(returned, image.size());
+  ASSERT_TRUE(usbBox->Download(0x1000, image));
   EXPECT_EQ(box.core->Peek(0x1000, image.size()), image);
   std::vector<std::pair<std::uint16_t, std::uint16_t>> chunks;
   for (const EzUsbCoreModel::Request& seen : box.core->Requests())
@@ -91,37 +70,48 @@ TEST_F(EmulatedBoxTest, DownloadGoesInCheckedChunksFromTheRecordsAddress) {
 
   // A chunk that fails ends the download there.
   box.core->SetBehaviour(EzUsbCoreModel::Behaviour::Stall, 2);
-  EXPECT_FALSE(
-      Request(IoctlDownload, &record, sizeof record, const_cast<std::uint8_t*>(image.data()), image.size()));
+  const BoxStatus stalled = usbBox->Download(0x1000, image);
+  ASSERT_FALSE(stalled);
+  EXPECT_EQ(stalled.Failure(), BoxFailure::NotAnswered);
   EXPECT_EQ(box.core->Requests().size(), expected.size() + 3);
-  EXPECT_EQ(PortLastError(), LIBUSB_ERROR_PIPE);
+  EXPECT_EQ(LastError(), LIBUSB_ERROR_PIPE);
 }
 
 TEST_F(EmulatedBoxTest, LastErrorIsTheOutcomeOfTheLastTransfer) {
-  const TVendorRequest read = MemoryRequest(0x01F0, 32, DirectionBoxToHost);
   std::array<std::uint8_t, 32> received{};
-  TDeviceDescriptor descriptor{};
-  EXPECT_EQ(PortLastError(), 0);
+  EXPECT_EQ(LastError(), 0);
 
   box.core->SetBehaviour(EzUsbCoreModel::Behaviour::Stall);
   received.fill(0x55);
   const std::array<std::uint8_t, 32> before = received;
-  EXPECT_FALSE(Request(IoctlVendorRequest, &read, sizeof read, received.data(), received.size()));
-  EXPECT_EQ(received, before) << "a failed read leaves the buffer alone";
-  EXPECT_EQ(PortLastError(), LIBUSB_ERROR_PIPE);
+  EXPECT_FALSE(usbBox->ReadMemory(0x01F0, received));
+  EXPECT_EQ(received, before) << "a failed read leaves the bytes alone";
+  EXPECT_EQ(LastError(), LIBUSB_ERROR_PIPE);
   // The descriptor comes from enumeration: no transfer, no change.
-  ASSERT_TRUE(Request(IoctlGetDescriptor, nullptr, 0, descriptor.data(), descriptor.size()));
-  EXPECT_EQ(PortLastError(), LIBUSB_ERROR_PIPE);
+  ASSERT_TRUE(usbBox->Descriptor());
+  EXPECT_EQ(LastError(), LIBUSB_ERROR_PIPE);
 
   box.core->SetBehaviour(EzUsbCoreModel::Behaviour::Answer);
-  EXPECT_TRUE(Request(IoctlVendorRequest, &read, sizeof read, received.data(), received.size()));
-  EXPECT_EQ(PortLastError(), 0);
+  EXPECT_TRUE(usbBox->ReadMemory(0x01F0, received));
+  EXPECT_EQ(LastError(), 0);
+}
+
+// A read that ends early is no answer: the bytes that came are not taken for the whole.
+TEST_F(EmulatedBoxTest, ShortAnswerIsAFailure) {
+  box.core->Poke(0x01F0, PatternBytes(32));
+  box.core->SetBehaviour(EzUsbCoreModel::Behaviour::Short);
+  std::array<std::uint8_t, 32> received;
+  received.fill(0x55);
+  const BoxStatus read = usbBox->ReadMemory(0x01F0, received);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.Failure(), BoxFailure::ShortAnswer);
+  for (const std::uint8_t byte : received) EXPECT_EQ(byte, 0x55);
+  EXPECT_EQ(box.core->Requests().size(), 1u);
 }
 
 TEST_F(EmulatedBoxTest, KernelDriverBoundToTheBoxIsDetached) {
   box.node->BindKernelDriver("usbtest");
-  const TVendorRequest write = MemoryRequest(CpuResetRegister, 1, DirectionHostToBox, 1);
-  EXPECT_TRUE(Request(IoctlVendorRequest, &write, sizeof write, nullptr, 0));
+  EXPECT_TRUE(usbBox->WriteByte(CpuResetRegister, 1));
   EXPECT_EQ(box.node->KernelDriver(), "");
   EXPECT_EQ(box.core->ResetWrites(), std::vector<std::uint8_t>{1});
 }

@@ -3,32 +3,30 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "TTimer.h"
+#include "ReadingPace.h"
 
 namespace {
 
-int TicksWithin(TTimer& timer, int milliseconds) {
+int TicksWithin(ReadingPace& pace, int milliseconds) {
   int ticks = 0;
-  timer.OnTimer = [&](QObject* sender) {
-    EXPECT_EQ(sender, &timer);
-    ++ticks;
-  };
+  const QMetaObject::Connection counting = QObject::connect(&pace, &ReadingPace::Tick, [&] { ++ticks; });
   QEventLoop loop;
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
   loop.exec();
+  QObject::disconnect(counting);
   return ticks;
 }
 
-TEST(TTimer, FiresWhileEnabledWithAPeriod) {
-  TTimer timer(nullptr, 10, true);
+TEST(ReadingPace, FiresWhileEnabledWithAPeriod) {
+  ReadingPace timer(10, true);
   EXPECT_TRUE(timer.IsTicking());
   EXPECT_GE(TicksWithin(timer, 100), 3);
   timer.setEnabled(false);
   EXPECT_EQ(TicksWithin(timer, 50), 0);
 }
 
-TEST(TTimer, ZeroPeriodNeverFiresEvenWhenEnabled) {
-  TTimer timer(nullptr, 0, true);
+TEST(ReadingPace, ZeroPeriodNeverFiresEvenWhenEnabled) {
+  ReadingPace timer(0, true);
   EXPECT_TRUE(timer.Enabled());
   EXPECT_FALSE(timer.IsTicking());
   EXPECT_EQ(TicksWithin(timer, 50), 0);

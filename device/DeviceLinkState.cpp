@@ -1,6 +1,0 @@
-#include "DeviceLinkState.h"
-
-DeviceLinkState& DeviceLink() {
-  static DeviceLinkState state;
-  return state;
-}
