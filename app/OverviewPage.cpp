@@ -46,28 +46,27 @@ QLabel* MakeTitle(QWidget* page) {
 
 OverviewPage::OverviewPage(QWidget* parent) : WindowPage(parent) {
   setObjectName(QStringLiteral("overviewPage"));
-  Title = MakeTitle(this);
+  MakeTitle(this);
 
-  Atom = new TAtomAnimator(this);
-  Atom->setObjectName(QStringLiteral("atom"));
-  Atom->setGeometry(8, 24, 34, 24);
+  atom_ = new TAtomAnimator(this);
+  atom_->setObjectName(QStringLiteral("atom"));
+  atom_->setGeometry(8, 24, 34, 24);
 
-  VersionLabel = new QLabel(QStringLiteral("Version 1.1"), this);
-  VersionLabel->setObjectName(QStringLiteral("versionLabel"));
-  VersionLabel->setGeometry(400, 40, 53, 13);
+  auto* versionLabel = new QLabel(QStringLiteral("Version 1.1"), this);
+  versionLabel->setObjectName(QStringLiteral("versionLabel"));
+  versionLabel->setGeometry(400, 40, 53, 13);
 
-  InputsBox = new QGroupBox(QStringLiteral("Eingänge"), this);
-  InputsBox->setObjectName(QStringLiteral("inputsBox"));
-  InputsBox->setGeometry(4, 88, 621, 317);
+  auto* inputsBox = new QGroupBox(QStringLiteral("Eingänge"), this);
+  inputsBox->setObjectName(QStringLiteral("inputsBox"));
+  inputsBox->setGeometry(4, 88, 621, 317);
 
   for (int channel = 0; channel < ChannelCount; ++channel) {
     const ChannelPlace& place = kChannelPlaces[channel];
-    auto* panel = new QFrame(InputsBox);
+    auto* panel = new QFrame(inputsBox);
     panel->setObjectName(QStringLiteral("channelPanel%1").arg(channel + 1));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(1);
     panel->setGeometry(place.left, place.top, 145, 129);
-    ChannelPanels[channel] = panel;
 
     auto* meter = new AnalogMeter(panel);
     meter->setObjectName(QStringLiteral("meter%1").arg(channel + 1));
@@ -80,7 +79,7 @@ OverviewPage::OverviewPage(QWidget* parent) : WindowPage(parent) {
     meter->setMinor(1);
     meter->setScale(QStringLiteral("0;1;2;3;4"));
     meter->setCaption(QStringLiteral("CH%1 in Volt").arg(channel + 1));
-    Meters[channel] = meter;
+    meters_[channel] = meter;
 
     auto* bar = new TProgressBar(panel);
     bar->setObjectName(QStringLiteral("bar%1").arg(channel + 1));
@@ -89,18 +88,18 @@ OverviewPage::OverviewPage(QWidget* parent) : WindowPage(parent) {
     bar->setValue(0);
     bar->setTextVisible(false);
     bar->setAccessibleName(QStringLiteral("CH%1").arg(channel + 1));
-    Bars[channel] = bar;
+    bars_[channel] = bar;
   }
 }
 
 void OverviewPage::ShowReadings(const TChannelValues& values) {
   for (int channel = 0; channel < ChannelCount; ++channel) {
-    Meters[channel]->setValue(values[channel]);
+    meters_[channel]->setValue(values[channel]);
     // A bar ignores values outside its range; the nearest end is what it can show.
-    Bars[channel]->SetPosition(std::clamp(values[channel], 0, FullScaleCount));
+    bars_[channel]->SetPosition(std::clamp(values[channel], 0, FullScaleCount));
   }
 }
 
 void OverviewPage::SetBoxPresent(bool present) {
-  Atom->setAnimate(present);
+  atom_->setAnimate(present);
 }

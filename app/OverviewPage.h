@@ -6,9 +6,6 @@
 #include "Readings.h"
 #include "WindowPage.h"
 
-class QFrame;
-class QGroupBox;
-class QLabel;
 class AnalogMeter;
 class TAtomAnimator;
 class TProgressBar;
@@ -24,11 +21,9 @@ class OverviewPage : public WindowPage {
   // The atom moves while the box is there.
   void SetBoxPresent(bool present);
 
-  QLabel* Title = nullptr;
-  TAtomAnimator* Atom = nullptr;
-  QLabel* VersionLabel = nullptr;
-  QGroupBox* InputsBox = nullptr;
-  std::array<QFrame*, ChannelCount> ChannelPanels{};
-  std::array<AnalogMeter*, ChannelCount> Meters{};
-  std::array<TProgressBar*, ChannelCount> Bars{};
+
+ private:
+  TAtomAnimator* atom_ = nullptr;
+  std::array<AnalogMeter*, ChannelCount> meters_{};
+  std::array<TProgressBar*, ChannelCount> bars_{};
 };

@@ -102,8 +102,8 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, QWidget* parent
   pointGauge_->setToolTip(QString::fromUtf8("Meßpunktspeicher"));
   pointGauge_->setAccessibleName(pointGauge_->toolTip());
 
-  // Each repainting write paints at once, so the shared scale holds this diagram's valid ranges
-  // before the first tick draws with it.
+  // Each repainting write paints at once, so the diagram's scale holds its valid ranges before the
+  // first tick draws with it.
   diagram_ = MakeRecordingDiagram("xyDiagram", this);
   diagram_->setColorPoint(0x80FFFF);
   diagram_->setColorLine(clGreen);

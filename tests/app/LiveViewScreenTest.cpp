@@ -32,7 +32,7 @@ TEST(LiveViewOnScreen, MetersShowOneNeedleAfterARunOfReadings) {
     QCoreApplication::processEvents();
   }
   const QImage shown = Screen(page);
-  for (AnalogMeter* meter : page.Meters) meter->update();
+  for (AnalogMeter* meter : page.findChildren<AnalogMeter*>()) meter->update();
   EXPECT_EQ(CountDifferences(shown, Screen(page), ScalingTolerance(page)), 0);
 }
 

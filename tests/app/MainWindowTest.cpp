@@ -25,15 +25,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Channel index + 1's meter and bar on the overview page, as a user's tool finds them.
+const AnalogMeter* Meter(const MainWindow& form, int index) {
+  return Child<AnalogMeter>(form.OverviewTab, QStringLiteral("meter%1").arg(index + 1).toLatin1().constData());
+}
+const QProgressBar* Bar(const MainWindow& form, int index) {
+  return Child<QProgressBar>(form.OverviewTab, QStringLiteral("bar%1").arg(index + 1).toLatin1().constData());
+}
+
 std::vector<int> MeterValues(const MainWindow& form) {
   std::vector<int> values;
-  for (const AnalogMeter* meter : form.OverviewTab->Meters) values.push_back(meter->Value());
+  for (int channel = 0; channel < ChannelCount; ++channel) values.push_back(Meter(form, channel)->Value());
   return values;
 }
 
 std::vector<int> BarValues(const MainWindow& form) {
   std::vector<int> values;
-  for (const QProgressBar* bar : form.OverviewTab->Bars) values.push_back(bar->value());
+  for (int channel = 0; channel < ChannelCount; ++channel) values.push_back(Bar(form, channel)->value());
   return values;
 }
 
@@ -69,22 +77,22 @@ TEST_F(MainWindowTest, CreationDownloadsLoadsSettingsAndShowsTheOverview) {
   EXPECT_EQ(form.Pages->tabText(2), "&XY-Diagramm");
   EXPECT_EQ(form.StatusText(), "");
   EXPECT_TRUE(form.StatusLine->isSizeGripEnabled());
-  EXPECT_FALSE(form.OverviewTab->Atom->Animate());
-  EXPECT_EQ(form.OverviewTab->Atom->size(), QSize(34, 24));
+  EXPECT_FALSE(Child<TAtomAnimator>(form.OverviewTab, "atom")->Animate());
+  EXPECT_EQ(Child<TAtomAnimator>(form.OverviewTab, "atom")->size(), QSize(34, 24));
   form.show();
   EXPECT_EQ(form.OverviewTab->size(), QSize(630, 405));
   EXPECT_EQ(form.StatusLine->height(), 19);
   for (int channel = 0; channel < ChannelCount; ++channel) {
-    const AnalogMeter* meter = form.OverviewTab->Meters[channel];
+    const AnalogMeter* meter = Meter(form, channel);
     EXPECT_EQ(meter->objectName(), QStringLiteral("meter%1").arg(channel + 1));
     EXPECT_EQ(meter->geometry(), QRect(4, 4, 137, 105));
     EXPECT_EQ(meter->Caption(), QStringLiteral("CH%1 in Volt").arg(channel + 1));
     EXPECT_EQ(meter->Max(), 4095);
-    EXPECT_EQ(form.OverviewTab->Bars[channel]->maximum(), 4095);
-    EXPECT_EQ(form.OverviewTab->Bars[channel]->geometry(), QRect(4, 112, 137, 13));
+    EXPECT_EQ(Bar(form, channel)->maximum(), 4095);
+    EXPECT_EQ(Bar(form, channel)->geometry(), QRect(4, 112, 137, 13));
   }
-  EXPECT_EQ(form.OverviewTab->ChannelPanels[4]->objectName(), "channelPanel5");
-  EXPECT_EQ(form.OverviewTab->ChannelPanels[4]->geometry(), QRect(8, 168, 145, 129));
+  EXPECT_EQ(Child<QFrame>(form.OverviewTab, "channelPanel5")->objectName(), "channelPanel5");
+  EXPECT_EQ(Child<QFrame>(form.OverviewTab, "channelPanel5")->geometry(), QRect(8, 168, 145, 129));
 }
 
 TEST_F(MainWindowTest, MissingFirmwareIsReportedOnceAndCreationGoesOn) {
@@ -105,7 +113,7 @@ TEST_F(MainWindowTest, StartWithoutABoxShowsNoDeviceAndStandsStill) {
   EXPECT_EQ(form.StatusText(), "No Device");
   EXPECT_EQ(form.StatusLine->accessibleName(), "No Device");
   EXPECT_FALSE(form.BoxPresent());
-  EXPECT_FALSE(form.OverviewTab->Atom->Animate());
+  EXPECT_FALSE(Child<TAtomAnimator>(form.OverviewTab, "atom")->Animate());
   form.Readings().ReadLive();
   EXPECT_EQ(MeterValues(form), kZeros);
   EXPECT_EQ(BarValues(form), kZeros);
@@ -119,7 +127,7 @@ TEST_F(MainWindowTest, ArrivingBoxGetsFirmwareAndTheMetersFollowIt) {
   form.Readings().CheckPresence();
   EXPECT_EQ(Downloads(), 1);
   EXPECT_EQ(form.StatusText(), "OK");
-  EXPECT_TRUE(form.OverviewTab->Atom->Animate());
+  EXPECT_TRUE(Child<TAtomAnimator>(form.OverviewTab, "atom")->Animate());
 
   now = 1250ms;  // the signals run from the release of the reset on
   form.Readings().ReadLive();
@@ -135,7 +143,7 @@ TEST_F(MainWindowTest, ArrivingBoxGetsFirmwareAndTheMetersFollowIt) {
   box->Detach();
   form.Readings().CheckPresence();
   EXPECT_EQ(form.StatusText(), "No Device");
-  EXPECT_FALSE(form.OverviewTab->Atom->Animate());
+  EXPECT_FALSE(Child<TAtomAnimator>(form.OverviewTab, "atom")->Animate());
   now = 2s;
   form.Readings().ReadLive();
   EXPECT_EQ(MeterValues(form), readings);
@@ -226,7 +234,7 @@ TEST(MainWindowEventLoop, MetersMoveWithTheSimulatedBox) {
   QEventLoop loop;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
-    seen.insert(form.OverviewTab->Meters[0]->Value());
+    seen.insert(Meter(form, 0)->Value());
     if (elapsed.elapsed() > 1600) loop.quit();
   });
   sampler.start(50);

@@ -40,7 +40,7 @@ class XyPageTest : public MainWindowTest {
     form->Pages->setCurrentIndex(2);
     QCoreApplication::processEvents();
     diagram = form->XyTab->Diagram();
-    diagram->Repaint();  // this diagram painted last: the shared scale is its own
+    diagram->Repaint();  // painted as the shown page is
   }
 
   void TearDown() override {
