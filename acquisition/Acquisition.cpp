@@ -3,17 +3,17 @@
 namespace {
 
 constexpr int kPresencePeriodMs = 1000;
-constexpr int kStartPeriodMs = 1000;  // until the window sets the pace it was given
+constexpr int kStartPeriodMs = 1000;  // until a subscriber sets the pace it needs
 
 }  // namespace
 
 Acquisition::Acquisition(BoxLink& link, QObject* parent)
     : QObject(parent),
       link_(link),
-      presence_(kPresencePeriodMs, true, this),
-      live_(kStartPeriodMs, true, this),
+      presence_(kPresencePeriodMs, false, this),
+      live_(kStartPeriodMs, false, this),
       time_(kStartPeriodMs, false, this),
-      xy_(kStartPeriodMs, true, this) {
+      xy_(kStartPeriodMs, false, this) {
   presence_.setObjectName(QStringLiteral("presencePace"));
   live_.setObjectName(QStringLiteral("livePace"));
   time_.setObjectName(QStringLiteral("timePace"));

@@ -2,7 +2,8 @@
 // The one place the window reads the box: the four paces (the once-a-second presence check, the
 // live view, the time recording and the XY recording), each tick one request to the link, its
 // result emitted to whoever subscribed. A failed reading is emitted as the failure it is; each
-// subscriber decides what to show for it.
+// subscriber decides what to show for it. The paces start switched off; each subscriber switches on
+// those it needs.
 
 #include <QObject>
 #include <cstdint>
@@ -22,14 +23,14 @@ class Acquisition : public QObject {
   // The last presence check's result; false before the first.
   bool BoxPresent() const { return present_; }
 
-  // Every second from the start: the descriptor (asked as the box's driver expects; the answer is
+  // Every second: the descriptor (asked as the box's driver expects; the answer is
   // not used), the presence test that gives an arrived box its firmware, and the last error.
   ReadingPace& PresencePace() { return presence_; }
   // The live view: reads only while the last presence check saw the box.
   ReadingPace& LivePace() { return live_; }
-  // Off until a time recording starts; the recording sets its interval.
+  // The time recording's, at the interval the recording sets.
   ReadingPace& TimePace() { return time_; }
-  // From the start at the XY page's pace, box or no box.
+  // The XY page's, box or no box.
   ReadingPace& XyPace() { return xy_; }
 
   // One tick of each pace, as its timer gives it; tests call them for a tick at a chosen moment.

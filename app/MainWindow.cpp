@@ -43,6 +43,8 @@ MainWindow::MainWindow(BoxLink& link, QWidget* parent) : QMainWindow(parent) {
   acquisition_ = new Acquisition(link, this);
   connect(acquisition_, &Acquisition::PresenceChecked, this, &MainWindow::ShowPresence);
   connect(acquisition_, &Acquisition::LiveReading, this, &MainWindow::ShowLiveReading);
+  acquisition_->PresencePace().setEnabled(true);
+  acquisition_->LivePace().setEnabled(true);  // the overview is the page shown first
   time_ = new TimeRecording(this);
   xy_ = new XyRecording(this);
   BuildFrame();

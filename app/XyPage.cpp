@@ -114,6 +114,7 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, QWidget* parent
   LayOutRecordingPage(this, toolPanel_, diagram_);
 
   pace_.setInterval(XYTimeIntervals[kDefaultPace]);
+  pace_.setEnabled(true);  // from the start, box or no box, until Release
   connect(&acquisition, &Acquisition::XyReading, this, &XyPage::ReadingTaken);
 
   connect(&recording_, &Recording::Cleared, diagram_, &TDiagram::Invalidate);
