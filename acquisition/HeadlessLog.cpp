@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -12,8 +11,10 @@
 #include <cerrno>
 #include <utility>
 
+#include "Acquisition.h"
 #include "CommandFirmware.h"
 #include "NetworkOutputs.h"
+#include "ScheduledPace.h"
 #include "SignalPipe.h"
 #include "TimeSpan.h"
 
@@ -25,25 +26,6 @@ constexpr milliseconds kLongestWait = hours(1);
 // Intervals below this get t/s in microseconds: at a few milliseconds a row's own millisecond says
 // little, and two rows can fall into one.
 constexpr milliseconds kMicrosecondsBelow{10};
-// The tick timer counts whole milliseconds and the event loop adds its own latency, so it is set to
-// wake this much before the deadline; the rest is slept in Tick with clock_nanosleep, as a bare loop
-// sleeps. The event loop is held for at most about twice this per row.
-constexpr nanoseconds kWakeEarly = milliseconds(1);
-
-nanoseconds SteadyNow() {
-  return steady_clock::now().time_since_epoch();
-}
-
-// Sleeps to the deadline when it is near; steady_clock is CLOCK_MONOTONIC. A signal's handler only
-// writes to the signal pipe, which the event loop reads after this row.
-void SleepUntil(nanoseconds deadline) {
-  const nanoseconds left = deadline - SteadyNow();
-  if (left <= nanoseconds(0) || left > 2 * kWakeEarly + milliseconds(1)) return;
-  const timespec at{static_cast<time_t>(deadline.count() / 1'000'000'000),
-                    static_cast<long>(deadline.count() % 1'000'000'000)};
-  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-  }
-}
 
 std::string Seconds(nanoseconds span) {
   std::string text;
@@ -67,19 +49,24 @@ bool LockableFile(const std::string& path) {
 
 HeadlessLog::HeadlessLog(LogSettings settings, BoxLink& link, std::FILE* err, Timing timing)
     : settings_(std::move(settings)),
-      link_(link),
+      acquisition_(std::make_unique<Acquisition>(link)),
+      rows_(acquisition_->ScheduleRows(settings_.interval, {settings_.duration, settings_.count})),
+      scheduler_(rows_.Scheduler()),
       err_(err),
       timing_(timing),
       terminal_(::isatty(::fileno(err)) == 1),
       format_(settings_.channels, settings_.decimalStyle,
               settings_.interval < kMicrosecondsBelow ? SecondsPrecision::Microseconds
-                                                      : SecondsPrecision::Milliseconds),
-      scheduler_(settings_.interval, {settings_.duration, settings_.count}, SteadyNow) {
-  tickTimer_.setSingleShot(true);
-  tickTimer_.setTimerType(Qt::PreciseTimer);
-  connect(&tickTimer_, &QTimer::timeout, this, &HeadlessLog::Tick);
-  presenceTimer_.setInterval(timing_.presencePeriod);
-  connect(&presenceTimer_, &QTimer::timeout, this, &HeadlessLog::PresenceTick);
+                                                      : SecondsPrecision::Milliseconds) {
+  // The output is asked as the pace's gate, before the acquisition reads, so that a stalled pipe
+  // costs no request. A gate rather than a due tick the log answers by asking for a reading: every
+  // reading stays the acquisition's own, and the log only writes what it is given.
+  rows_.SetGate([this] { return OutputTakesRow(); });
+  connect(acquisition_.get(), &Acquisition::RowReading, this, &HeadlessLog::TakeRow);
+  connect(&rows_, &ScheduledPace::Finished, this, [this] { Finish(0); });
+  acquisition_->AskPresenceOnly();
+  acquisition_->PresencePace().setInterval(static_cast<int>(timing_.presencePeriod.count()));
+  connect(acquisition_.get(), &Acquisition::PresenceSeen, this, &HeadlessLog::FollowBox);
   settleTimer_.setSingleShot(true);
   connect(&settleTimer_, &QTimer::timeout, this, &HeadlessLog::Resume);
   syncTimer_.setInterval(std::min<milliseconds>(settings_.sync, kLongestWait));
@@ -93,7 +80,7 @@ HeadlessLog::HeadlessLog(LogSettings settings, BoxLink& link, std::FILE* err, Ti
 HeadlessLog::~HeadlessLog() = default;
 
 int HeadlessLog::Run() {
-  if (!LoadFirmwareForCommand(link_, settings_.firmwareNeeded, "--log",
+  if (!LoadFirmwareForCommand(acquisition_->Link(), settings_.firmwareNeeded, "--log",
                               [this](const std::string& line) { Say(line); }))
     return 1;
   if (!StartNetworkOutputs()) return 1;
@@ -112,13 +99,12 @@ int HeadlessLog::Run() {
   connect(signals_.get(), &SignalPipe::stopRequested, this, [this] { Finish(0); });
   connect(signals_.get(), &SignalPipe::reopenRequested, this, &HeadlessLog::Reopen);
 
-  present_ = link_.CheckPresence();  // a box that is there gets the firmware
-  if (present_) {
+  if (acquisition_->CheckPresenceOnly().present) {  // a box that is there gets the firmware
     settleTimer_.start(timing_.settle);
   } else {
     Say("waiting for the box");
   }
-  presenceTimer_.start();
+  acquisition_->PresencePace().setEnabled(true);
   if (settings_.sync > milliseconds(0)) syncTimer_.start();
   if (file_.IsRegularFile()) followTimer_.start();
   if (terminal_) progressTimer_.start();
@@ -155,31 +141,28 @@ bool HeadlessLog::Lock() {
   return true;
 }
 
-void HeadlessLog::PresenceTick() {
-  const bool wasPresent = present_;
-  const std::uint64_t arrivals = link_.Arrivals();
-  present_ = link_.CheckPresence();  // a box that newly arrived gets the firmware again
-  if (wasPresent && !present_) BoxLeft();
-  if (!wasPresent && present_) BoxArrived();
-  if (wasPresent && present_ && link_.Arrivals() != arrivals) BoxCameBack();
-  if (!present_ && scheduler_.Started()) {
+void HeadlessLog::FollowBox(const BoxPresence& seen) {
+  if (seen.wasPresent && !seen.present) BoxLeft();
+  if (!seen.wasPresent && seen.present) BoxArrived();
+  if (seen.wasPresent && seen.present && seen.newArrival) BoxCameBack();
+  if (!seen.present && scheduler_.Started()) {
     scheduler_.PassOver(scheduler_.Now());
     if (scheduler_.Finished()) Finish(0);
   }
 }
 
 void HeadlessLog::BoxLeft() {
-  tickTimer_.stop();
+  rows_.Stop();
   settleTimer_.stop();
   silent_ = false;
   ++absences_;
-  absentSince_ = SteadyNow();
+  absentSince_ = scheduler_.Now();
   Say(Now() + " the box is gone; no rows until it is back");
 }
 
 void HeadlessLog::BoxArrived() {
   if (absences_ > 0) {
-    absentTotal_ += SteadyNow() - absentSince_;
+    absentTotal_ += scheduler_.Now() - absentSince_;
     Say(Now() + " the box is back, firmware sent again");
   } else {
     Say(Now() + " the box is there, firmware sent");
@@ -190,7 +173,7 @@ void HeadlessLog::BoxArrived() {
 // Unplugged and plugged in again between two looks at it: an absence of unknown length that counts
 // like any other; the box came back without its firmware and got it.
 void HeadlessLog::BoxCameBack() {
-  tickTimer_.stop();
+  rows_.Stop();
   silent_ = false;
   ++absences_;
   Say(Now() + " the box was unplugged and is back, firmware sent again");
@@ -198,28 +181,8 @@ void HeadlessLog::BoxCameBack() {
 }
 
 void HeadlessLog::Resume() {
-  if (!present_ || finished_) return;
-  if (scheduler_.Started()) {
-    scheduler_.PassOver(scheduler_.Now());
-  } else {
-    scheduler_.Start();
-  }
-  Tick();
-}
-
-void HeadlessLog::Tick() {
-  if (finished_) return;
-  SleepUntil(scheduler_.NextDeadline());
-  if (scheduler_.Due()) {
-    if (OutputTakesRow()) TakeRow();
-    // Ended, or the box left or came back: its return resumes the ticks.
-    if (finished_ || !present_ || settleTimer_.isActive()) return;
-  }
-  if (scheduler_.Finished()) {
-    Finish(0);
-    return;
-  }
-  ArmTick();
+  if (!acquisition_->BoxPresent() || finished_) return;
+  rows_.Start();
 }
 
 // A pipe whose reader does not keep up costs the tick, counted as missed; one that takes nothing for
@@ -231,7 +194,7 @@ bool HeadlessLog::OutputTakesRow() {
     return true;
   }
   scheduler_.RowMissed();
-  const nanoseconds now = SteadyNow();
+  const nanoseconds now = scheduler_.Now();
   if (!stalledSince_) {
     stalledSince_ = now;
     Say(Now() + " " + file_.Name() + " takes no rows (a stalled reader?); they count as missed");
@@ -242,10 +205,8 @@ bool HeadlessLog::OutputTakesRow() {
   return false;
 }
 
-void HeadlessLog::TakeRow() {
-  const auto utc = system_clock::now();
-  const auto since = duration_cast<microseconds>(scheduler_.SinceStart());
-  const BoxResult<TChannelValues> values = link_.ReadChannels();
+void HeadlessLog::TakeRow(system_clock::time_point utc, microseconds since,
+                          const BoxResult<TChannelValues>& values) {
   if (values) {
     row_.clear();
     format_.AppendRow(row_, utc, since, *values);
@@ -267,23 +228,15 @@ void HeadlessLog::TakeRow() {
   // A failed reading makes no row. Either the box is gone (or went and came back, which only its
   // arrival shows), or it is there and silent.
   scheduler_.RowMissed();
-  const std::uint64_t arrivals = link_.Arrivals();
-  present_ = link_.CheckPresence();
-  if (!present_) {
+  const BoxPresence seen = acquisition_->CheckPresenceOnly();
+  if (!seen.present) {
     BoxLeft();
-  } else if (link_.Arrivals() != arrivals) {
+  } else if (seen.newArrival) {
     BoxCameBack();
   } else {
     if (!silent_) Say(Now() + " the box does not answer; its rows are counted as missed");
     silent_ = true;
   }
-}
-
-void HeadlessLog::ArmTick() {
-  const nanoseconds wait = scheduler_.NextDeadline() - scheduler_.Now() - kWakeEarly;
-  // Long waits go in steps that a timer's int of milliseconds holds; an early wake-up finds nothing
-  // due and waits on.
-  tickTimer_.start(std::clamp<milliseconds>(floor<milliseconds>(wait), milliseconds(0), kLongestWait));
 }
 
 void HeadlessLog::SyncTick() {
@@ -300,7 +253,7 @@ void HeadlessLog::FollowTick() {
 
 void HeadlessLog::ProgressTick() {
   std::string line;
-  if (!scheduler_.Started() || !present_) {
+  if (!scheduler_.Started() || !acquisition_->BoxPresent()) {
     line = "waiting for the box";
   } else {
     const auto elapsed = duration_cast<seconds>(scheduler_.SinceStart());
@@ -341,9 +294,9 @@ void HeadlessLog::Finish(int status) {
   if (finished_) return;
   finished_ = true;
   status_ = status;
-  for (QTimer* timer :
-       {&tickTimer_, &presenceTimer_, &settleTimer_, &syncTimer_, &followTimer_, &progressTimer_})
-    timer->stop();
+  rows_.Stop();
+  acquisition_->PresencePace().setEnabled(false);
+  for (QTimer* timer : {&settleTimer_, &syncTimer_, &followTimer_, &progressTimer_}) timer->stop();
   if (file_.IsOpen()) {
     // The summary names the file the rows are in: one deleted meanwhile is made anew first.
     const AppendFile::Result followed = file_.Follow();
@@ -355,7 +308,7 @@ void HeadlessLog::Finish(int status) {
     }
     file_.Close();
   }
-  if (!present_ && absences_ > 0) absentTotal_ += SteadyNow() - absentSince_;
+  if (!acquisition_->BoxPresent() && absences_ > 0) absentTotal_ += scheduler_.Now() - absentSince_;
   if (network_) {
     network_->Finish();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);  // what the outputs said meanwhile

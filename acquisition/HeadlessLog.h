@@ -1,8 +1,9 @@
 #pragma once
 // morlu812 --log: rows on a schedule into a crash-safe file, on a QtCore event loop, while the box
 // comes and goes. Ends at the duration or count, or on SIGINT/SIGTERM, with a summary line; SIGHUP
-// reopens the file. Nothing in it waits for a reader: a pipe that takes no rows costs ticks, counted
-// as missed, until it has taken none for a while, and then ends the log.
+// reopens the file. Its rows and presence checks are its own Acquisition's, which it follows. Nothing
+// in it waits for a reader: a pipe that takes no rows costs ticks, counted as missed, until it has
+// taken none for a while, and then ends the log.
 
 #include <QObject>
 #include <QTimer>
@@ -19,9 +20,12 @@
 #include "Settle.h"
 #include "TickScheduler.h"
 
+class Acquisition;
+struct BoxPresence;
 class NetworkOutputs;
 class QEventLoop;
 class QLockFile;
+class ScheduledPace;
 class SignalPipe;
 
 struct HeadlessLogTiming {
@@ -49,15 +53,14 @@ class HeadlessLog : public QObject {
 
  private:
   bool Lock();
-  void PresenceTick();
+  void FollowBox(const BoxPresence& seen);
   void BoxLeft();
   void BoxArrived();
   void BoxCameBack();
   void Resume();
-  void Tick();
   bool OutputTakesRow();
-  void TakeRow();
-  void ArmTick();
+  void TakeRow(std::chrono::system_clock::time_point utc, std::chrono::microseconds since,
+               const BoxResult<TChannelValues>& values);
   void SyncTick();
   void FollowTick();
   void ProgressTick();
@@ -70,7 +73,11 @@ class HeadlessLog : public QObject {
   bool StartNetworkOutputs();
 
   LogSettings settings_;
-  BoxLink& link_;
+  // Held apart, so that this header declares no signals of its own: the bus emulation's code is built
+  // without Qt's keywords.
+  std::unique_ptr<Acquisition> acquisition_;
+  ScheduledPace& rows_;
+  TickScheduler& scheduler_;  // the row pace's
   std::FILE* err_;
   Timing timing_;
   bool terminal_;  // err is a terminal: a progress line is kept up to date
@@ -79,12 +86,9 @@ class HeadlessLog : public QObject {
   LogRowFormat format_;
   AppendFile file_;
   std::unique_ptr<QLockFile> lock_;
-  TickScheduler scheduler_;
   std::string row_;  // reused, so that a long log allocates nothing per row
   TChannelValues last_{};
 
-  QTimer tickTimer_;
-  QTimer presenceTimer_;
   QTimer settleTimer_;
   QTimer syncTimer_;
   QTimer followTimer_;
@@ -92,7 +96,6 @@ class HeadlessLog : public QObject {
   std::unique_ptr<SignalPipe> signals_;
   QEventLoop* loop_ = nullptr;
 
-  bool present_ = false;
   bool silent_ = false;  // present but not answering readings
   bool dirty_ = false;   // rows written since the last sync
   int absences_ = 0;
