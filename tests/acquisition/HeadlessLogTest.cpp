@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -130,6 +132,23 @@ TEST_F(HeadlessLogTest, WaitsForABoxThatIsNotThereYet) {
   EXPECT_EQ(messages.rfind("morlu812: waiting for the box\n", 0), 0u) << messages;
   EXPECT_NE(messages.find("the box is there, firmware sent"), std::string::npos) << messages;
   EXPECT_NE(messages.find("5 rows in "), std::string::npos) << messages;
+}
+
+// The log's acquisition reads at the log's rows and looks for the box with the presence test alone
+// (one descriptor request); the window's paces, the live view, the XY page's and its presence check
+// with the last error, stay off.
+TEST_F(HeadlessLogTest, AsksTheBoxForItsPresenceAndItsRowsOnly) {
+  settings.count = 120;  // past the first second, when a window's pace would first have ticked
+  QElapsedTimer elapsed;
+  elapsed.start();
+  ASSERT_EQ(RunLog(), 0);
+  const auto requests = [this](SimulatedBox::RequestKind kind) {
+    return std::ranges::count(box->RequestLog(), kind, &SimulatedBox::Request::kind);
+  };
+  EXPECT_EQ(requests(SimulatedBox::RequestKind::ReadMemory), 120);
+  EXPECT_EQ(requests(SimulatedBox::RequestKind::LastError), 0);
+  // The check at the start, then one every 50 ms.
+  EXPECT_LE(requests(SimulatedBox::RequestKind::Descriptor), 1 + elapsed.elapsed() / 50);
 }
 
 TEST_F(HeadlessLogTest, ASilentBoxWritesNoRowsAndCountsThemMissed) {
