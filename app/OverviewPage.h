@@ -21,7 +21,6 @@ class OverviewPage : public WindowPage {
   // The atom moves while the box is there.
   void SetBoxPresent(bool present);
 
-
  private:
   TAtomAnimator* atom_ = nullptr;
   std::array<AnalogMeter*, ChannelCount> meters_{};

@@ -27,7 +27,8 @@ using namespace std::chrono_literals;
 
 // Channel index + 1's meter and bar on the overview page, as a user's tool finds them.
 const AnalogMeter* Meter(const MainWindow& form, int index) {
-  return Child<AnalogMeter>(form.OverviewTab, QStringLiteral("meter%1").arg(index + 1).toLatin1().constData());
+  return Child<AnalogMeter>(form.OverviewTab,
+                            QStringLiteral("meter%1").arg(index + 1).toLatin1().constData());
 }
 const QProgressBar* Bar(const MainWindow& form, int index) {
   return Child<QProgressBar>(form.OverviewTab, QStringLiteral("bar%1").arg(index + 1).toLatin1().constData());
