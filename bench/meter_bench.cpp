@@ -2,6 +2,7 @@
 // eight meters a new value, against a floor of filling and copying an image of the same size.
 #include <benchmark/benchmark.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <array>
@@ -57,7 +58,8 @@ void BM_EightMetersNewValues(benchmark::State& state) {
 }
 BENCHMARK(BM_EightMetersNewValues);
 
-// A readout that is a new number at every reading, as the meter draws it.
+// A readout that is a new number at every reading, as the meter draws it, against drawing it
+// with Qt's drawText in an opaque cell (what the canvas did for a text seen for the first time).
 int NextReadout(int& k) {
   k = (k + 1) % 4096;
   return (k * 7919) % 4096;
@@ -73,5 +75,22 @@ void BM_ReadoutNewNumber(benchmark::State& state) {
   for (auto _ : state) canvas.TextOut(68, 87, QString::number(NextReadout(k)));
 }
 BENCHMARK(BM_ReadoutNewNumber);
+
+void BM_ReadoutNewNumberWithDrawText(benchmark::State& state) {
+  QImage face(137, 105, QImage::Format_RGB32);
+  face.fill(Qt::white);
+  const QFont font = TFont().ToQFont();
+  const QFontMetrics metrics(font);
+  int k = 0;
+  for (auto _ : state) {
+    const QString text = QString::number(NextReadout(k));
+    const int width = metrics.horizontalAdvance(text);
+    QPainter painter(&face);
+    painter.setFont(font);
+    painter.fillRect(QRect(68 - width / 2, 87, width, metrics.ascent() + metrics.descent()), Qt::gray);
+    painter.drawText(68 - width / 2, 87 + metrics.ascent(), text);
+  }
+}
+BENCHMARK(BM_ReadoutNewNumberWithDrawText);
 
 }  // namespace

@@ -68,9 +68,20 @@ const QFontMetrics& TCanvas::Metrics() const {
     cachedFace_ = Font;
     cachedFont_ = Font.ToQFont();
     cachedMetrics_.emplace(cachedFont_);
+    cachedAdvances_.clear();
+    shapedTexts_.Clear();
     textCells_.Clear();
+    numbers_.Clear();
   }
   return *cachedMetrics_;
+}
+
+int TCanvas::Advance(const QString& text) const {
+  const QFontMetrics& metrics = Metrics();
+  if (numbers_.Composable(text, cachedFont_)) return qRound(numbers_.Advance(text));
+  if (const auto known = cachedAdvances_.constFind(text); known != cachedAdvances_.cend()) return *known;
+  if (cachedAdvances_.size() >= 512) cachedAdvances_.clear();  // bounded: readouts are many
+  return *cachedAdvances_.insert(text, metrics.horizontalAdvance(text));
 }
 
 void TCanvas::Report(QRect rect) {
@@ -261,7 +272,7 @@ void TCanvas::FillRect(const TRect& rect) {
 
 QRect TCanvas::TextCell(int x, int y, const QString& text) const {
   const QFontMetrics& metrics = Metrics();
-  const int width = metrics.horizontalAdvance(text);
+  const int width = Advance(text);
   const int height = metrics.ascent() + metrics.descent();
   int left = x;
   if ((textAlign_ & TA_CENTER) == TA_CENTER)
@@ -281,22 +292,32 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   const QFontMetrics& metrics = Metrics();
   const QRect cell = TextCell(0, 0, text);
   const bool opaque = Brush.Style == bsSolid;
+  // Texts are kept from their second sighting on: the first costs what drawText costs. Numbers
+  // are drawn from their glyphs, a little dearer than a kept cell, but making the cell costs
+  // three drawings: a meter's readouts are kept from their fourth sighting, and only while there
+  // is room, which the steady ones (a constant input's noise) then fill.
+  const bool number = numbers_.Composable(text, cachedFont_);
+  const bool keep = Sightings(text) >= (number ? 3 : 1);
   const QRgb paper = ColorToRgb(Brush.Color), ink = ColorToRgb(Font.Color);
   // On a painter whose origin is the reference point.
   auto paint = [&](QPainter& painter) {
-    painter.setFont(cachedFont_);
+    painter.setFont(cachedFont_);  // for a text that is not drawn from glyphs
     if (Font.Orientation != 0) painter.rotate(-Font.Orientation / 10.0);
     if (opaque) painter.fillRect(cell, QColor::fromRgb(paper));
     painter.setPen(QColor::fromRgb(ink));
-    painter.drawText(QPoint(cell.left(), cell.top() + metrics.ascent()), text);
+    const QPoint baseline(cell.left(), cell.top() + metrics.ascent());
+    if (number)
+      painter.drawGlyphRun(baseline, numbers_.Run(text));
+    else if (keep)
+      shapedTexts_.Draw(painter, baseline, cachedFont_, text);
+    else
+      painter.drawText(baseline, text);
   };
   const QRect bounds =
       Font.Orientation == 0 ? cell : QTransform().rotate(-Font.Orientation / 10.0).mapRect(cell);
-  // Opaque texts are kept as cells from their second sighting on: making a cell costs two
-  // drawings, so a text seen once is only drawn. Cells are rendered at a whole pixel ratio.
-  if (opaque && image_->depth() == 32 && dpr_ == ratio_ && Sightings(text) >= 1) {
+  if (keep && opaque && image_->depth() == 32 && dpr_ == ratio_) {  // cells are rendered at a whole ratio
     const TextCellCache::Key key{text, Font.Orientation, ink, paper, ratio_, image_->format()};
-    if (const QImage* pixels = textCells_.Find(key, bounds, metrics.height(), paint)) {
+    if (const QImage* pixels = textCells_.Find(key, bounds, metrics.height(), paint, !number)) {
       CopyDevice(*pixels, (x + bounds.left()) * ratio_, (y + bounds.top()) * ratio_);
       return Changed(bounds.translated(x, y));
     }
@@ -335,7 +356,7 @@ void TCanvas::CopyDevice(const QImage& source, const QRect& part, int left, int 
 }
 
 int TCanvas::TextWidth(const QString& text) const {
-  return Metrics().horizontalAdvance(text);
+  return Advance(text);
 }
 
 int TCanvas::TextHeight(const QString& /*text*/) const {

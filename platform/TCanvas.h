@@ -11,6 +11,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -20,6 +21,8 @@
 #include <functional>
 #include <optional>
 
+#include "TCanvasNumberText.h"
+#include "TCanvasShapedText.h"
 #include "TCanvasTextCells.h"
 #include "TColor.h"
 
@@ -183,6 +186,9 @@ class TCanvas {
   bool TakePixels();
   // The Qt font and its metrics, rebuilt only when the face changes.
   const QFontMetrics& Metrics() const;
+  // The advance width of a text in the current face. Qt shapes the text anew at every call: a
+  // number's is summed from its characters', and other recent answers are kept.
+  int Advance(const QString& text) const;
 
   QImage* image_;
   uchar* bits_ = nullptr;
@@ -197,7 +203,10 @@ class TCanvas {
   mutable TFont cachedFace_;
   mutable QFont cachedFont_;
   mutable std::optional<QFontMetrics> cachedMetrics_;
-  mutable TextCellCache textCells_;  // of the face of cachedFont_
+  mutable QHash<QString, int> cachedAdvances_;
+  mutable ShapedTextCache shapedTexts_;  // of the face of cachedFont_
+  mutable TextCellCache textCells_;      // of that face too
+  mutable NumberGlyphs numbers_;         // of that face too
   struct RecentText {
     size_t hash = 0;
     int sightings = 0;

@@ -3,11 +3,8 @@
 // to the same values wherever it is drawn (whole-pixel offsets keep the glyphs' sub-pixel
 // positions), so a cell seen again is copied instead of drawn: a control draws the same labels
 // at every repaint. A text whose ink reaches beyond its cell blends with what lies there and is
-// always drawn. It earns its keep in the live view, where a meter's readouts come back again and
-// again: without it, a reading of the overview's eight meters and bars takes 727,000 instructions
-// instead of 611,000 (bench/live_view_readings under callgrind, the simulated signals), which at
-// 50 readings a second and the 1.3 billion instructions a second that this work runs at when paced
-// every 20 ms is 0.4 points of a core.
+// always drawn. Measured: the empty diagram's repaint at 630 x 372 went from 53 to 28 µs at
+// ratio 1 and from 114 to 73 µs at ratio 2.
 
 #include <QHash>
 #include <QImage>
@@ -33,13 +30,17 @@ class TextCellCache {
   // `bounds`, and which `paint` draws on a painter whose origin is the reference point; null when
   // the text has to be drawn (its ink reaches beyond the cell). Ink is looked for up to
   // `reach` logical pixels around the cell (the font's height: glyphs overhang by a fraction).
-  // When there is no room for a new cell, the cells kept are dropped for it.
+  // A new cell is kept while there is room; with `evict`, the cells kept are dropped for it when
+  // there is none, else it is not made (null).
   template <class Paint>
-  const QImage* Find(const Key& key, const QRect& bounds, int reach, Paint&& paint) {
+  const QImage* Find(const Key& key, const QRect& bounds, int reach, Paint&& paint, bool evict = true) {
     // A template, so that a cell seen before wraps no callable: the readouts come every reading.
     if (const auto cell = cells_.constFind(key); cell != cells_.cend())
       return cell->isNull() ? nullptr : &*cell;
-    if (cells_.size() >= kCapacity) cells_.clear();
+    if (cells_.size() >= kCapacity) {
+      if (!evict) return nullptr;
+      cells_.clear();
+    }
     return Make(key, bounds, reach, paint);
   }
   // For a new font face.

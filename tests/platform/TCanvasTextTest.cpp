@@ -1,5 +1,5 @@
-// Text copied from a cell kept as pixels gives exactly the pixels of Qt's drawText, at ratio 1 and
-// 2, turned or not, opaque or over a picture (drawn then, never kept), also where it is cut.
+// Text drawn from glyphs shaped once, or copied from a cell kept as pixels, gives exactly the
+// pixels of Qt's drawText, at ratio 1 and 2, turned or not, opaque or over a picture.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -31,7 +31,7 @@ QImage Striped(int ratio) {
   return image;
 }
 
-// What TextOut draws for a text seen once: Qt's drawText at the cell's baseline.
+// What TextOut drew before its texts were shaped once: Qt's drawText at the cell's baseline.
 void DrawTextDirectly(QImage& image, const TCanvas& canvas, int x, int y, const QString& text) {
   const QFont font = canvas.Font.ToQFont();
   const QRect cell = canvas.TextCell(0, 0, text);
@@ -44,10 +44,10 @@ void DrawTextDirectly(QImage& image, const TCanvas& canvas, int x, int y, const 
   painter.drawText(cell.left(), cell.top() + QFontMetrics(font).ascent(), text);
 }
 
-TEST_P(CanvasTextTest, KeptCellsGiveThePixelsOfDrawText) {
+TEST_P(CanvasTextTest, ShapedOnceGivesThePixelsOfDrawText) {
   const auto [ratio, orientation, brush, bold, italic] = GetParam();
-  QImage kept = Striped(ratio), direct = Striped(ratio);
-  TCanvas canvas(&kept);
+  QImage shaped = Striped(ratio), direct = Striped(ratio);
+  TCanvas canvas(&shaped);
   canvas.Font.Name = QStringLiteral("ARIAL");
   canvas.Font.Bold = bold;
   canvas.Font.Italic = italic;
@@ -68,8 +68,8 @@ TEST_P(CanvasTextTest, KeptCellsGiveThePixelsOfDrawText) {
       QStringLiteral("ein langer Text mit vielen Wörtern, der nicht umbrochen werden darf"),
       QStringLiteral("jäf"),
       QStringLiteral("W")};
-  // Drawn, then drawn again and kept as a cell, then copied from the cell; the last two texts are
-  // cut by the image's edges.
+  // Shaped and drawn, then drawn again from the glyphs and kept as a cell, then copied from the
+  // cell; the last two texts are cut by the image's edges.
   for (int pass = 0; pass < 3; ++pass)
     for (int k = 0; k < texts.size(); ++k) {
       const bool edge = k + 2 >= texts.size();
@@ -78,12 +78,12 @@ TEST_P(CanvasTextTest, KeptCellsGiveThePixelsOfDrawText) {
       canvas.TextOut(x, y, texts[k]);
       DrawTextDirectly(direct, canvas, x, y, texts[k]);
     }
-  EXPECT_EQ(kept, direct);
+  EXPECT_EQ(shaped, direct);
 }
 
-// A meter's readouts: many numbers, new and seen before, give drawText's pixels and widths, also
-// where they are cut.
-TEST_P(CanvasTextTest, NumbersNewAndSeenBeforeGiveThePixelsOfDrawText) {
+// Numbers are drawn from their characters' glyphs, unshaped: the pixels and widths are still
+// drawText's, for new numbers and for numbers seen before, also where they are cut.
+TEST_P(CanvasTextTest, NumbersFromTheirGlyphsGiveThePixelsOfDrawText) {
   const auto [ratio, orientation, brush, bold, italic] = GetParam();
   QImage composed = Striped(ratio), direct = Striped(ratio);
   TCanvas canvas(&composed);
