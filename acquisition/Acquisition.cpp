@@ -43,13 +43,13 @@ void Acquisition::PresenceTick() {
 
 void Acquisition::CheckPresence() {
   link_.ReadDescriptor();
-  present_ = link_.CheckPresence();
+  const bool present = link_.CheckPresence();
   const BoxResult<std::int32_t> error = link_.LastError();
-  emit PresenceChecked(present_, error ? *error : 0);
+  emit PresenceChecked(present, error ? *error : 0);
 }
 
 void Acquisition::ReadLive() {
-  if (!present_) return;
+  if (!link_.Present()) return;
   emit LiveReading(link_.ReadChannels());
 }
 
@@ -64,9 +64,9 @@ void Acquisition::ReadForXy() {
 // The arrival count tells a box that was unplugged and plugged in again between two checks, which
 // its presence alone does not show.
 BoxPresence Acquisition::CheckPresenceOnly() {
-  BoxPresence seen{.wasPresent = present_};
+  BoxPresence seen{.wasPresent = link_.Present()};
   const std::uint64_t arrivals = link_.Arrivals();
-  present_ = seen.present = link_.CheckPresence();  // a box that newly arrived gets the firmware
+  seen.present = link_.CheckPresence();  // a box that newly arrived gets the firmware
   seen.newArrival = link_.Arrivals() != arrivals;
   return seen;
 }

@@ -31,8 +31,8 @@ class Acquisition : public QObject {
   explicit Acquisition(BoxLink& link, QObject* parent = nullptr);
 
   BoxLink& Link() { return link_; }
-  // The last presence check's result; false before the first.
-  bool BoxPresent() const { return present_; }
+  // The last presence check's result (the link keeps it); false before the first.
+  bool BoxPresent() const { return link_.Present(); }
 
   // Every second: the descriptor (asked as the box's driver expects; the answer is not used), the
   // presence test that gives an arrived box its firmware, and the last error; after
@@ -75,7 +75,6 @@ class Acquisition : public QObject {
   void ReadRow();  // the row pace's due tick
 
   BoxLink& link_;
-  bool present_ = false;
   bool presenceOnly_ = false;
   ReadingPace presence_;
   ReadingPace live_;

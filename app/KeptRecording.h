@@ -19,7 +19,7 @@ class KeptRecording {
   virtual QByteArray Csv(DecimalStyle style) const = 0;
 };
 
-// All eight channels, the files' rows dated from the recording's first sample.
+// All eight channels, the files' rows dated from the recording's first reading.
 class KeptTimeRecording final : public KeptRecording {
  public:
   explicit KeptTimeRecording(const TimeRecording& recording) : recording_(recording) {}

@@ -154,7 +154,7 @@ void MainWindow::ShowPresence(bool present, std::int32_t lastError) {
 }
 
 void MainWindow::ShowLiveReading(const ChannelReading& reading) {
-  OverviewTab->ShowReadings(reading ? *reading : TChannelValues{});
+  OverviewTab->ShowReadings(reading.ValueOr({}));
 }
 
 void MainWindow::PageSwitched() {
