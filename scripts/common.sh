@@ -12,6 +12,7 @@ MORLU812_PACKAGES=(
   libmosquitto-dev                           # --mqtt (Qt Network, for --influx, comes with qt6-base-dev)
   mosquitto mosquitto-clients influxdb       # the servers the network outputs are tested against
   libqcustomplot-dev
+  libzip-dev sigrok-cli                      # sigrok session files, and the check that sigrok reads ours
   clang-format
   locales
   librsvg2-bin help2man                      # the icon's PNG sizes and the manual page, at build time

@@ -1,0 +1,45 @@
+#pragma once
+// A file opened again: its channels' samples, the rows' times where the file has them, the
+// wall-clock time of its first row where it says it, and where rows are missing (a log keeps
+// going while the box is away; those stretches are gaps, not lines between their ends).
+
+#include <QString>
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "MinMaxPyramid.h"
+#include "SampleColumn.h"
+#include "TimeColumn.h"
+
+enum class KeptKind {
+  TimeCsv,        // a log, a write-along file or a saved time recording: utc, t/s, channels
+  XyCsv,          // a saved XY recording: the two channels, X first
+  TimeText,       // a time recording copied as text: t/s and the eight channels, tab-separated
+  XyText,         // an XY recording copied as text
+  SigrokSession,  // analog channels at a sample rate
+};
+
+struct KeptChannel {
+  QString name;  // "Ch3", or what a file names it
+  QString unit;  // "V", or what a file gives
+  SampleColumn values;
+  MinMaxPyramid pyramid;  // built by Finish
+};
+
+struct KeptSamples {
+  KeptKind kind = KeptKind::TimeCsv;
+  std::vector<KeptChannel> channels;
+  TimeColumn times;  // empty when the file gives none (XY): the rows are then their own axis
+  std::optional<std::chrono::system_clock::time_point> firstUtc;
+  std::vector<std::size_t> gapsBefore;  // rows with rows missing before them, ascending
+  std::optional<std::size_t> tornLine;  // the last line, cut off, left unread (1-based)
+
+  std::size_t Rows() const { return channels.empty() ? 0 : channels.front().values.Size(); }
+  // After the last row: builds the pyramids, finds the gaps (a step over one and a half times the
+  // one most rows take) and gives back what the columns reserved beyond their rows.
+  void Finish();
+  // What the samples, times and pyramids take.
+  std::size_t Bytes() const;
+};

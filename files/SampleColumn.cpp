@@ -1,0 +1,34 @@
+#include "SampleColumn.h"
+
+#include <algorithm>
+
+void SampleColumn::Reserve(std::size_t rows) {
+  if (HoldsThousandths())
+    thousandths_.reserve(rows);
+  else
+    floats_.reserve(rows);
+}
+
+void SampleColumn::AppendFloat(float value) {
+  if (HoldsThousandths()) TurnToFloats();
+  floats_.push_back(value);
+}
+
+void SampleColumn::TurnToFloats() {
+  floats_.reserve(std::max(thousandths_.capacity(), thousandths_.size() + 1));
+  for (const std::int16_t value : thousandths_) floats_.push_back(static_cast<float>(value / 1000.0));
+  std::vector<std::int16_t>().swap(thousandths_);
+  holdsFloats_ = true;
+}
+
+void SampleColumn::Truncate(std::size_t rows) {
+  if (HoldsThousandths())
+    thousandths_.resize(std::min(rows, thousandths_.size()));
+  else
+    floats_.resize(std::min(rows, floats_.size()));
+}
+
+void SampleColumn::ShrinkToFit() {
+  thousandths_.shrink_to_fit();
+  floats_.shrink_to_fit();
+}

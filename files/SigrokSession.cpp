@@ -1,0 +1,222 @@
+#include "SigrokSession.h"
+
+#include <zip.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+QString Tr(const char* text) {
+  return QCoreApplication::translate("KeptFile", text);
+}
+
+struct ZipCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ZipCloser>;
+
+QString ZipError(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  const QString text = QString::fromUtf8(zip_error_strerror(&error));
+  zip_error_fini(&error);
+  return text;
+}
+
+// Little-endian float32 bytes, whatever the machine's order.
+void AppendFloat(std::vector<char>& out, float value) {
+  auto bits = std::bit_cast<std::uint32_t>(value);
+  for (int k = 0; k < 4; ++k, bits >>= 8) out.push_back(static_cast<char>(bits & 0xFF));
+}
+
+float FloatAt(const unsigned char* bytes) {
+  const std::uint32_t bits = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t{bytes[3]} << 24);
+  return std::bit_cast<float>(bits);
+}
+
+// "100 Hz", "1 kHz", "2.5 MHz" as sigrok writes a sample rate.
+std::optional<double> ParseSamplerate(QString text) {
+  text = text.trimmed();
+  static const QRegularExpression rate(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*([kMG]?)(?:Hz)?$"));
+  const auto match = rate.match(text);
+  if (!match.hasMatch()) return std::nullopt;
+  double value = match.captured(1).toDouble();
+  const QString prefix = match.captured(2);
+  if (prefix == QLatin1String("k")) value *= 1e3;
+  if (prefix == QLatin1String("M")) value *= 1e6;
+  if (prefix == QLatin1String("G")) value *= 1e9;
+  return value > 0 ? std::optional(value) : std::nullopt;
+}
+
+std::optional<QByteArray> ReadEntry(zip_t* archive, zip_int64_t index) {
+  zip_stat_t stat;
+  if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+      !(stat.valid & ZIP_STAT_SIZE) || stat.size > (std::uint64_t{1} << 32))
+    return std::nullopt;
+  zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+  if (!file) return std::nullopt;
+  QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+  const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
+  zip_fclose(file);
+  if (read < 0 || static_cast<std::uint64_t>(read) != stat.size) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+QString WriteSigrokSession(const QString& path, const KeptSamples& samples, std::uint64_t samplerate) {
+  int code = 0;
+  Archive archive(zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+  if (!archive) return Tr("%1 lässt sich nicht anlegen: %2").arg(path, ZipError(code));
+
+  QString metadata =
+      QStringLiteral("[global]\nsigrok version=0.5.2\n\n[device 1]\nsamplerate=%1 Hz\ntotal analog=%2\n")
+          .arg(samplerate)
+          .arg(samples.channels.size());
+  for (std::size_t k = 0; k < samples.channels.size(); ++k)
+    metadata += QStringLiteral("analog%1=%2\n").arg(k + 1).arg(samples.channels[k].name);
+
+  // libzip reads the buffers when the archive is closed: they live until then.
+  std::vector<std::vector<char>> buffers;
+  const auto add = [&](const std::string& name, std::vector<char> bytes) {
+    buffers.push_back(std::move(bytes));
+    zip_source_t* source = zip_source_buffer(archive.get(), buffers.back().data(), buffers.back().size(), 0);
+    return source &&
+                   zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) >= 0
+               ? true
+               : (zip_source_free(source), false);
+  };
+  buffers.reserve(samples.channels.size() + 2);
+  const QByteArray metadataBytes = metadata.toUtf8();
+  bool added =
+      add("version", {'2'}) && add("metadata", std::vector<char>(metadataBytes.begin(), metadataBytes.end()));
+  for (std::size_t k = 0; added && k < samples.channels.size(); ++k) {
+    const SampleColumn& values = samples.channels[k].values;
+    std::vector<char> bytes;
+    bytes.reserve(values.Size() * 4);
+    for (std::size_t row = 0; row < values.Size(); ++row)
+      AppendFloat(bytes, static_cast<float>(values.At(row)));
+    added = add("analog-1-" + std::to_string(k + 1) + "-1", std::move(bytes));
+  }
+  if (!added)
+    return Tr("%1 lässt sich nicht schreiben: %2").arg(path, QString::fromUtf8(zip_strerror(archive.get())));
+  // Written to a temporary file beside it and renamed over the old one: whole or not at all.
+  if (zip_close(archive.get()) != 0)
+    return Tr("%1 lässt sich nicht schreiben: %2").arg(path, QString::fromUtf8(zip_strerror(archive.get())));
+  archive.release();
+  return {};
+}
+
+KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress) {
+  KeptRead result;
+  int code = 0;
+  Archive archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
+  if (!archive) {
+    result.error = Tr("%1 ist kein lesbares ZIP-Archiv: %2").arg(path, ZipError(code));
+    return result;
+  }
+  const zip_int64_t metadataIndex = zip_name_locate(archive.get(), "metadata", 0);
+  const std::optional<QByteArray> metadata =
+      metadataIndex < 0 ? std::nullopt : ReadEntry(archive.get(), metadataIndex);
+  if (!metadata) {
+    result.error = Tr("Die Datei ist ein ZIP-Archiv, aber keine sigrok-Sitzung (ihr fehlen die Metadaten).");
+    return result;
+  }
+
+  // The first device's section: its rate and its analog channels' names by index.
+  std::optional<double> samplerate;
+  std::map<int, QString> analogNames;
+  bool logic = false, inDevice = false;
+  static const QRegularExpression analogKey(QStringLiteral("^analog([0-9]+)$"));
+  for (const QString& rawLine : QString::fromUtf8(*metadata).split(QLatin1Char('\n'))) {
+    const QString line = rawLine.trimmed();
+    if (line.startsWith(QLatin1Char('['))) {
+      inDevice = line == QLatin1String("[device 1]");
+      continue;
+    }
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (!inDevice || equals < 0) continue;
+    const QString key = line.left(equals).trimmed(), value = line.mid(equals + 1).trimmed();
+    if (key == QLatin1String("samplerate")) samplerate = ParseSamplerate(value);
+    if (key == QLatin1String("total probes") && value.toInt() > 0) logic = true;
+    if (const auto match = analogKey.match(key); match.hasMatch())
+      analogNames[match.captured(1).toInt()] = value;
+  }
+  if (analogNames.empty()) {
+    result.error = logic ? Tr("Die sigrok-Sitzung enthält nur Logikkanäle, keine analogen Kanäle.")
+                         : Tr("Die sigrok-Sitzung enthält keine analogen Kanäle.");
+    return result;
+  }
+  if (!samplerate) {
+    result.error = Tr("Die sigrok-Sitzung nennt keine gültige Abtastrate.");
+    return result;
+  }
+
+  // Each channel's chunks in their order.
+  std::map<int, std::map<int, zip_int64_t>> chunks;
+  static const QRegularExpression chunkName(QStringLiteral("^analog-1-([0-9]+)-([0-9]+)$"));
+  const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+  for (zip_int64_t index = 0; index < entries; ++index) {
+    const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(index), 0);
+    if (!name) continue;
+    if (const auto match = chunkName.match(QString::fromUtf8(name)); match.hasMatch())
+      chunks[match.captured(1).toInt()][match.captured(2).toInt()] = index;
+  }
+
+  KeptSamples samples;
+  samples.kind = KeptKind::SigrokSession;
+  for (const auto& [index, name] : analogNames) {
+    KeptChannel channel{name, QStringLiteral("V"), {}, {}};
+    for (const auto& [chunk, entry] : chunks[index]) {
+      const std::optional<QByteArray> bytes = ReadEntry(archive.get(), entry);
+      if (!bytes || bytes->size() % 4 != 0) {
+        result.error =
+            Tr("Die sigrok-Sitzung ist beschädigt: Die Werte von „%1“ lassen sich nicht lesen.").arg(name);
+        return result;
+      }
+      const auto* data = reinterpret_cast<const unsigned char*>(bytes->constData());
+      channel.values.Reserve(channel.values.Size() + static_cast<std::size_t>(bytes->size() / 4));
+      for (qsizetype k = 0; k + 4 <= bytes->size(); k += 4) {
+        const float value = FloatAt(data + k);
+        // Volts with three decimals, as the program keeps them, stay exact thousandths.
+        const double thousandths = std::nearbyint(static_cast<double>(value) * 1000.0);
+        if (std::isfinite(value) && static_cast<float>(thousandths / 1000.0) == value)
+          channel.values.AppendThousandths(static_cast<std::int64_t>(thousandths));
+        else
+          channel.values.AppendFloat(value);
+      }
+      if (progress && progress->cancel) {
+        result.cancelled = true;
+        return result;
+      }
+    }
+    samples.channels.push_back(std::move(channel));
+  }
+  // Channels of unequal length are cut to the shortest.
+  std::size_t rows = samples.channels.front().values.Size();
+  for (const KeptChannel& channel : samples.channels) rows = std::min(rows, channel.values.Size());
+  if (rows == 0) {
+    result.error = Tr("Die sigrok-Sitzung enthält keine Werte.");
+    return result;
+  }
+  for (KeptChannel& channel : samples.channels) channel.values.Truncate(rows);
+  // Times in microseconds from the sample rate.
+  samples.times = TimeColumn(1000000);
+  samples.times.Reserve(rows);
+  for (std::size_t row = 0; row < rows; ++row)
+    samples.times.Append(std::llround(static_cast<double>(row) * 1e6 / *samplerate));
+  samples.Finish();
+  result.samples = std::move(samples);
+  return result;
+}

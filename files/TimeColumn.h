@@ -1,0 +1,46 @@
+#pragma once
+// The times of a file's rows, in ticks (milliseconds, or microseconds for files written with six
+// decimals) since its first row. Kept as the step from the row before in 16 bits, with the rare
+// longer step (the box away for a while) apart, and the time itself at every 1024th row: two bytes
+// a row instead of eight, which is what keeps a day's log at 10 ms within a quarter of its samples.
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class TimeColumn {
+ public:
+  explicit TimeColumn(std::int64_t ticksPerSecond = 1000) : ticksPerSecond_(ticksPerSecond) {}
+
+  std::int64_t TicksPerSecond() const { return ticksPerSecond_; }
+  std::size_t Size() const { return steps_.size(); }
+  bool Empty() const { return steps_.empty(); }
+  // The row's time as the file gives it (t/s), in ticks.
+  std::int64_t At(std::size_t row) const;
+  double SecondsAt(std::size_t row) const { return static_cast<double>(At(row)) / ticksPerSecond_; }
+  // The row whose time is nearest to `ticks` (the earlier one of two as near); 0 when empty.
+  std::size_t Nearest(std::int64_t ticks) const;
+  // The step most rows take: the file's interval.
+  std::int64_t TypicalStep() const;
+  // The rows whose step from the row before is longer than `limit` ticks, ascending.
+  std::vector<std::size_t> RowsAfterStepsOver(std::int64_t limit) const;
+
+  void Reserve(std::size_t rows);
+  void Append(std::int64_t ticks);
+  void Truncate(std::size_t rows);
+  void ShrinkToFit();
+  std::size_t Bytes() const;
+
+ private:
+  static constexpr int kMarkShift = 10;
+  static constexpr std::uint16_t kFar = 0xFFFF;  // the step is in far_
+
+  std::int64_t StepAt(std::size_t row) const;
+
+  std::int64_t ticksPerSecond_;
+  std::vector<std::uint16_t> steps_;
+  std::vector<std::int64_t> marks_;                        // At(k << kMarkShift)
+  std::vector<std::pair<std::size_t, std::int64_t>> far_;  // row, step; rows ascending
+  std::int64_t last_ = 0;
+};
