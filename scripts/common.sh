@@ -13,6 +13,7 @@ MORLU812_PACKAGES=(
   mosquitto mosquitto-clients influxdb       # the servers the network outputs are tested against
   libqcustomplot-dev
   libzip-dev sigrok-cli                      # sigrok session files, and the check that sigrok reads ours
+  python3-pandas                             # the baseline of kept_file_bench
   clang-format
   locales
   librsvg2-bin help2man                      # the icon's PNG sizes and the manual page, at build time
