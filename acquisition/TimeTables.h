@@ -3,18 +3,28 @@
 // runs, how many samples it takes, and the division of its time axis (0 leaves the diagram to
 // divide the axis into ten steps).
 
+#include <QtGlobal>
 #include <array>
 
 #include "TimeRecord.h"
 
 inline constexpr int TimeRowCount = 23;
 
-// The duration list's entries as shown, the one-digit ones led by two blanks.
+// The duration list's entries as shown, the one-digit ones led by two blanks; the time page shows
+// them in the window's language.
 inline constexpr std::array<const char*, TimeRowCount> TimeDurationNames = {
-    "  1 Sekunde", "  2 Sekunden", "  5 Sekunden", "10 Sekunden", "20 Sekunden", "30 Sekunden",
-    "50 Sekunden", "60 Sekunden",  "  2 Minuten",  "  5 Minuten", "10 Minuten",  "20 Minuten",
-    "30 Minuten",  "50 Minuten",   "60 Minuten",   "  2 Stunden", "  3 Stunden", "  4 Stunden",
-    "  6 Stunden", "  8 Stunden",  "10 Stunden",   "12 Stunden",  "24 Stunden",
+    QT_TRANSLATE_NOOP("TimePage", "  1 Sekunde"),  QT_TRANSLATE_NOOP("TimePage", "  2 Sekunden"),
+    QT_TRANSLATE_NOOP("TimePage", "  5 Sekunden"), QT_TRANSLATE_NOOP("TimePage", "10 Sekunden"),
+    QT_TRANSLATE_NOOP("TimePage", "20 Sekunden"),  QT_TRANSLATE_NOOP("TimePage", "30 Sekunden"),
+    QT_TRANSLATE_NOOP("TimePage", "50 Sekunden"),  QT_TRANSLATE_NOOP("TimePage", "60 Sekunden"),
+    QT_TRANSLATE_NOOP("TimePage", "  2 Minuten"),  QT_TRANSLATE_NOOP("TimePage", "  5 Minuten"),
+    QT_TRANSLATE_NOOP("TimePage", "10 Minuten"),   QT_TRANSLATE_NOOP("TimePage", "20 Minuten"),
+    QT_TRANSLATE_NOOP("TimePage", "30 Minuten"),   QT_TRANSLATE_NOOP("TimePage", "50 Minuten"),
+    QT_TRANSLATE_NOOP("TimePage", "60 Minuten"),   QT_TRANSLATE_NOOP("TimePage", "  2 Stunden"),
+    QT_TRANSLATE_NOOP("TimePage", "  3 Stunden"),  QT_TRANSLATE_NOOP("TimePage", "  4 Stunden"),
+    QT_TRANSLATE_NOOP("TimePage", "  6 Stunden"),  QT_TRANSLATE_NOOP("TimePage", "  8 Stunden"),
+    QT_TRANSLATE_NOOP("TimePage", "10 Stunden"),   QT_TRANSLATE_NOOP("TimePage", "12 Stunden"),
+    QT_TRANSLATE_NOOP("TimePage", "24 Stunden"),
 };
 
 // Recording duration in ms.

@@ -85,6 +85,12 @@ struct Options {
   QCommandLineOption decimalComma{"decimal-comma",
                                   "With --read or --log: decimal commas and \";\" between fields, for "
                                   "spreadsheets in German settings."};
+  QCommandLineOption language{"language",
+                              "The window's language: de (German) or en (English). By default German "
+                              "under German settings and under none (the C locale), English under any "
+                              "other; LANGUAGE, then LC_ALL, LC_MESSAGES and LANG tell. Numbers keep "
+                              "the decimal style of the settings.",
+                              "LANG"};
   std::vector<QCommandLineOption> qtOptions;
 
   Options() {
@@ -100,8 +106,8 @@ struct Options {
         "Operates the Morlu 8/12 USB data-acquisition box: eight analog inputs, "
         "shown live, recorded over time or one against another. Without "
         "--read, --log, --mqtt or --influx it opens its window.");
-    parser.addOptions({help, version, simulate, firmware, read, log, interval, duration, count, channels,
-                       sync, decimalComma, mqtt, mqttAuth, influx, influxAuth});
+    parser.addOptions({help, version, simulate, firmware, language, read, log, interval, duration, count,
+                       channels, sync, decimalComma, mqtt, mqttAuth, influx, influxAuth});
     for (const QCommandLineOption& option : qtOptions) parser.addOption(option);
   }
 };
@@ -175,6 +181,12 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
   line.firmware = parser.value(options.firmware);
   if (parser.isSet(options.firmware) && line.firmware.isEmpty()) return "--firmware: the file name is empty";
   if (QString error = OptionTakenForFile("firmware", line.firmware); !error.isEmpty()) return error;
+  if (parser.isSet(options.language)) {
+    line.language = UiLanguageNamed(parser.value(options.language));
+    if (!line.language)
+      return QString("--language: '%1' is not a language of the window (de or en)")
+          .arg(parser.value(options.language));
+  }
 
   if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
     return QString("unexpected argument '%1'").arg(stray.constFirst());
@@ -193,6 +205,8 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
        {&options.interval, &options.duration, &options.count, &options.sync})
     if (parser.isSet(*option) && line.mode != RunMode::Log)
       return QString("--%1 needs --log").arg(option->names().constFirst());
+  if (parser.isSet(options.language) && line.mode != RunMode::Window)
+    return "--language is for the window (not with --read, --log, --mqtt or --influx)";
   for (const QCommandLineOption* option : {&options.channels, &options.decimalComma})
     if (parser.isSet(*option) && line.mode == RunMode::Window)
       return QString("--%1 needs --read or --log").arg(option->names().constFirst());

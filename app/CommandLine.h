@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "LogSettings.h"
+#include "UiLanguage.h"
 
 enum class RunMode { Window, Read, Log };
 
@@ -16,11 +18,12 @@ struct CommandLine {
   bool simulate = false;
   bool help = false;
   bool version = false;
-  QString platform;   // the -platform option's value, if given
-  QString firmware;   // --firmware: the firmware file, or empty to look for it in the usual places
-  ReadSettings read;  // --read
-  LogSettings log;    // --log
-  QString error;      // set for an unknown option, a bad value or a stray argument
+  QString platform;  // the -platform option's value, if given
+  QString firmware;  // --firmware: the firmware file, or empty to look for it in the usual places
+  std::optional<UiLanguage> language;  // --language: the window's language, else the environment's
+  ReadSettings read;                   // --read
+  LogSettings log;                     // --log
+  QString error;                       // set for an unknown option, a bad value or a stray argument
 };
 
 // arguments[0] is the program.

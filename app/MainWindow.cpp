@@ -80,8 +80,9 @@ void MainWindow::BuildFrame() {
   TimeTab = new TimePage(*time_, *acquisition_);
   XyTab = new XyPage(*xy_, *acquisition_);
   pages_ = {OverviewTab, TimeTab, XyTab};
-  const char* captions[] = {"&Übersicht", "&Zeit-Diagramm", "&XY-Diagramm"};
-  for (std::size_t i = 0; i < pages_.size(); ++i) Pages->addTab(pages_[i], QString::fromUtf8(captions[i]));
+  const char* captions[] = {QT_TR_NOOP("&Übersicht"), QT_TR_NOOP("&Zeit-Diagramm"),
+                            QT_TR_NOOP("&XY-Diagramm")};
+  for (std::size_t i = 0; i < pages_.size(); ++i) Pages->addTab(pages_[i], tr(captions[i]));
   Pages->setCurrentIndex(kOverviewIndex);
   connect(Pages, &QTabWidget::currentChanged, this, &MainWindow::PageSwitched);
   setCentralWidget(Pages);
@@ -148,8 +149,8 @@ void MainWindow::ReleasePages() {
 
 void MainWindow::ShowPresence(bool present, std::int32_t lastError) {
   OverviewTab->SetBoxPresent(present);
-  QString text = lastError == 0 ? QStringLiteral("OK") : QStringLiteral("Last Error: %1").arg(lastError);
-  if (!present) text = QStringLiteral("No Device");
+  QString text = lastError == 0 ? tr("OK") : tr("Last Error: %1").arg(lastError);
+  if (!present) text = tr("No Device");
   SetStatusText(text);
 }
 

@@ -52,11 +52,15 @@ OverviewPage::OverviewPage(QWidget* parent) : WindowPage(parent) {
   atom_->setObjectName(QStringLiteral("atom"));
   atom_->setGeometry(8, 24, 34, 24);
 
-  auto* versionLabel = new QLabel(QStringLiteral("Version 1.1"), this);
+  auto* versionLabel = new QLabel(tr("Version 1.1"), this);
   versionLabel->setObjectName(QStringLiteral("versionLabel"));
   versionLabel->setGeometry(400, 40, 53, 13);
+  // The stand-in face runs wider than the classic one: the label grows to the right, where nothing
+  // stands, rather than cut off its last digit.
+  versionLabel->resize(std::max(versionLabel->width(), versionLabel->sizeHint().width()),
+                       versionLabel->height());
 
-  auto* inputsBox = new QGroupBox(QStringLiteral("Eingänge"), this);
+  auto* inputsBox = new QGroupBox(tr("Eingänge"), this);
   inputsBox->setObjectName(QStringLiteral("inputsBox"));
   inputsBox->setGeometry(4, 88, 621, 317);
 
@@ -78,7 +82,7 @@ OverviewPage::OverviewPage(QWidget* parent) : WindowPage(parent) {
     meter->setMax(FullScaleCount);
     meter->setMinor(1);
     meter->setScale(QStringLiteral("0;1;2;3;4"));
-    meter->setCaption(QStringLiteral("CH%1 in Volt").arg(channel + 1));
+    meter->setCaption(tr("CH%1 in Volt").arg(channel + 1));
     meters_[channel] = meter;
 
     auto* bar = new TProgressBar(panel);
@@ -87,7 +91,7 @@ OverviewPage::OverviewPage(QWidget* parent) : WindowPage(parent) {
     bar->setRange(0, FullScaleCount);
     bar->setValue(0);
     bar->setTextVisible(false);
-    bar->setAccessibleName(QStringLiteral("CH%1").arg(channel + 1));
+    bar->setAccessibleName(tr("CH%1").arg(channel + 1));
     bars_[channel] = bar;
   }
 }

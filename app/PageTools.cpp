@@ -1,6 +1,7 @@
 #include "PageTools.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -9,6 +10,14 @@
 
 #include "CopyPicture.h"
 #include "Diagram.h"
+
+QString StartCaption() {
+  return QCoreApplication::translate("PageTools", "&Start");
+}
+
+QString StopCaption() {
+  return QCoreApplication::translate("PageTools", "&Stop");
+}
 
 QFrame* MakeToolPanel(const char* name, QWidget* page) {
   auto* panel = new QFrame(page);
@@ -19,7 +28,7 @@ QFrame* MakeToolPanel(const char* name, QWidget* page) {
 }
 
 QPushButton* MakeStartStopButton(const char* name, const QString& hint, QFrame* panel) {
-  auto* button = new QPushButton(StartCaption, panel);
+  auto* button = new QPushButton(StartCaption(), panel);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(4, 4, 73, 25);
   button->setToolTip(hint);
@@ -34,7 +43,7 @@ QToolButton* MakeCopyButton(const char* name, QFrame* panel) {
   button->setAutoRaise(true);  // flat until the pointer is over it
   button->setFocusPolicy(Qt::NoFocus);
   button->setIcon(CopyIcon());
-  button->setToolTip(QStringLiteral("Kopieren als Text"));
+  button->setToolTip(QCoreApplication::translate("PageTools", "Kopieren als Text"));
   button->setAccessibleName(button->toolTip());  // a picture alone names nothing
   return button;
 }
@@ -46,7 +55,7 @@ TDiagram* MakeRecordingDiagram(const char* name, QWidget* page) {
   diagram->setColorGrid(clGray);
   diagram->setColorText(clSilver);
   diagram->setSample(false);
-  diagram->setCaption(QStringLiteral("Titel"));
+  diagram->setCaption(QCoreApplication::translate("PageTools", "Titel"));
   diagram->setYmax(4);
   return diagram;
 }

@@ -11,8 +11,8 @@ class QWidget;
 class TDiagram;
 
 // The Start/Stop button's captions: it shows the recording's state, never keeps it.
-inline const QString StartCaption = QStringLiteral("&Start");
-inline const QString StopCaption = QStringLiteral("&Stop");
+QString StartCaption();
+QString StopCaption();
 
 constexpr int ToolPanelHeight = 33;
 

@@ -15,7 +15,9 @@
 
 namespace {
 
-const QString kPngFilter = QStringLiteral("PNG-Bild (*.png)");
+QString PngFilter() {
+  return RecordingKeeper::tr("PNG-Bild (*.png)");
+}
 
 // An action of the page: its shortcut works in the whole window while the page is shown, wherever
 // the focus is (the tab row included, which is no part of the page), and the menu shows it. A page
@@ -31,6 +33,18 @@ QAction* PageAction(const QString& text, const QKeySequence& shortcut, QWidget* 
 }
 
 }  // namespace
+
+QString CsvFilter() {
+  return QStringLiteral("CSV (*.csv)");
+}
+
+QString GermanCsvFilter() {
+  return RecordingKeeper::tr("CSV (Semikolon, Dezimalkomma) (*.csv)");
+}
+
+QString TextFilter() {
+  return RecordingKeeper::tr("Text (Tabulator) (*.txt)");
+}
 
 QString ProposedFileName(const QString& page, const QDateTime& when, const QString& suffix) {
   return page + when.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss.")) + suffix;
@@ -63,11 +77,11 @@ RecordingKeeper::RecordingKeeper(KeptPage page, KeepContext& context, QObject* p
   Menu = new QMenu(page_.page);
   Menu->setObjectName(page_.diagram->objectName() + QStringLiteral("Menu"));
 
-  CopyAction = PageAction(QStringLiteral("Kopieren als Text"), QKeySequence::Copy, page_.page);
+  CopyAction = PageAction(tr("Kopieren als Text"), QKeySequence::Copy, page_.page);
   connect(CopyAction, &QAction::triggered, page_.copyButton, &QToolButton::click);
-  SaveAction = PageAction(QStringLiteral("Speichern unter …"), QKeySequence::Save, page_.page);
+  SaveAction = PageAction(tr("Speichern unter …"), QKeySequence::Save, page_.page);
   connect(SaveAction, &QAction::triggered, this, &RecordingKeeper::SaveAs);
-  PictureAction = PageAction(QStringLiteral("Bild speichern …"), {}, page_.page);
+  PictureAction = PageAction(tr("Bild speichern …"), {}, page_.page);
   connect(PictureAction, &QAction::triggered, this, &RecordingKeeper::SavePicture);
   Menu->addAction(CopyAction);
   Menu->addAction(SaveAction);
@@ -91,9 +105,9 @@ void RecordingKeeper::Warn(const QString& text) const {
 }
 
 void RecordingKeeper::SaveAs() {
-  const SaveQuestion question{QStringLiteral("Speichern unter"),
+  const SaveQuestion question{tr("Speichern unter"),
                               context_.ProposedPath(page_.name, QStringLiteral("csv")),
-                              {CsvFilter, GermanCsvFilter, TextFilter},
+                              {CsvFilter(), GermanCsvFilter(), TextFilter()},
                               true};
   const SaveAnswer answer = context_.Dialogs.AskSaveFile(page_.page, question);
   if (answer.path.isEmpty()) return;
@@ -103,14 +117,14 @@ void RecordingKeeper::SaveAs() {
   const KeptRecording& recording = *page_.recording;
   const int count = recording.Model().Count();
   const QString filter = question.filters.value(answer.filter);
-  QByteArray bytes = filter == TextFilter        ? recording.Text().toUtf8()
-                     : filter == GermanCsvFilter ? recording.Csv(DecimalStyle::Comma)
-                                                 : recording.Csv(DecimalStyle::Point);
+  QByteArray bytes = filter == TextFilter()        ? recording.Text().toUtf8()
+                     : filter == GermanCsvFilter() ? recording.Csv(DecimalStyle::Comma)
+                                                   : recording.Csv(DecimalStyle::Point);
   context_.Saver.Save(answer.path, std::move(bytes),
                       [this, count, generation = generation_](const QString& path, const QString& error) {
                         if (!error.isEmpty()) {
-                          Warn(QStringLiteral("„%1“ konnte nicht gespeichert werden.\n%2\n\nDie Aufzeichnung "
-                                              "bleibt erhalten.")
+                          Warn(tr("„%1“ konnte nicht gespeichert werden.\n%2\n\nDie Aufzeichnung "
+                                  "bleibt erhalten.")
                                    .arg(QDir::toNativeSeparators(path), error));
                         } else if (generation == generation_) {
                           NoteKept(count);
@@ -121,23 +135,20 @@ void RecordingKeeper::SaveAs() {
 void RecordingKeeper::SavePicture() {
   // What the diagram shows now, cursor and all, at its own resolution.
   QImage picture = page_.diagram->Image().copy();
-  const SaveQuestion question{QStringLiteral("Bild speichern"),
-                              context_.ProposedPath(page_.name, QStringLiteral("png")),
-                              {kPngFilter},
-                              true};
+  const SaveQuestion question{
+      tr("Bild speichern"), context_.ProposedPath(page_.name, QStringLiteral("png")), {PngFilter()}, true};
   const SaveAnswer answer = context_.Dialogs.AskSaveFile(page_.page, question);
   if (answer.path.isEmpty()) return;
   context_.NoteChosen(answer.path);
   if (context_.IsWrittenAlong(answer.path)) return WarnWrittenAlong(answer.path);
   context_.Saver.SavePng(answer.path, std::move(picture), [this](const QString& path, const QString& error) {
     if (!error.isEmpty())
-      Warn(QStringLiteral("„%1“ konnte nicht gespeichert werden.\n%2")
-               .arg(QDir::toNativeSeparators(path), error));
+      Warn(tr("„%1“ konnte nicht gespeichert werden.\n%2").arg(QDir::toNativeSeparators(path), error));
   });
 }
 
 void RecordingKeeper::WarnWrittenAlong(const QString& path) const {
-  Warn(QStringLiteral("In „%1“ wird gerade mitgeschrieben; bitte einen anderen Namen wählen.")
+  Warn(tr("In „%1“ wird gerade mitgeschrieben; bitte einen anderen Namen wählen.")
            .arg(QDir::toNativeSeparators(path)));
 }
 

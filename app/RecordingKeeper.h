@@ -48,7 +48,7 @@ QString ProposedFileName(const QString& page, const QDateTime& when, const QStri
 
 // What a page lends its keeper: the page and its diagram and copy button, and its recording.
 struct KeptPage {
-  QString name;  // "Zeit", "XY": the first word of proposed file names
+  QString name;  // "Zeit", "XY" (in the window's language): the first word of proposed file names
   QWidget* page = nullptr;
   TDiagram* diagram = nullptr;
   QToolButton* copyButton = nullptr;
@@ -56,9 +56,9 @@ struct KeptPage {
 };
 
 // The file types offered for a recording: CSV as the log writes it, the same in the German style.
-inline const QString CsvFilter = QStringLiteral("CSV (*.csv)");
-inline const QString GermanCsvFilter = QStringLiteral("CSV (Semikolon, Dezimalkomma) (*.csv)");
-inline const QString TextFilter = QStringLiteral("Text (Tabulator) (*.txt)");
+QString CsvFilter();
+QString GermanCsvFilter();
+QString TextFilter();
 
 class RecordingKeeper : public QObject {
   Q_OBJECT

@@ -42,11 +42,11 @@ RecordingKeepers::RecordingKeepers(TimePage& timePage, TimeRecording& time, XyPa
   XyProgressSection = Section("XyProgressSection", statusBar);
 
   Time = std::make_unique<RecordingKeeper>(
-      KeptPage{QStringLiteral("Zeit"), &timePage, timePage.Diagram(), timePage.CopyButton(),
+      KeptPage{tr("Zeit"), &timePage, timePage.Diagram(), timePage.CopyButton(),
                std::make_unique<KeptTimeRecording>(time)},
       Context);
-  Xy = std::make_unique<RecordingKeeper>(KeptPage{QStringLiteral("XY"), &xyPage, xyPage.Diagram(),
-                                                  xyPage.CopyButton(), std::make_unique<KeptXyRecording>(xy)},
+  Xy = std::make_unique<RecordingKeeper>(KeptPage{tr("XY"), &xyPage, xyPage.Diagram(), xyPage.CopyButton(),
+                                                  std::make_unique<KeptXyRecording>(xy)},
                                          Context);
   TimeWriteAlong = new WriteAlong(time, timePage, *Time, Context, *WriteAlongSection, this);
 

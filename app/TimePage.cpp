@@ -26,8 +26,7 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, QWidget* 
   setObjectName(QStringLiteral("timePage"));
   toolPanel_ = MakeToolPanel("toolPanel", this);
 
-  startStopButton_ =
-      MakeStartStopButton("startStopButton", QStringLiteral("Start/Stop der Messung"), toolPanel_);
+  startStopButton_ = MakeStartStopButton("startStopButton", tr("Start/Stop der Messung"), toolPanel_);
   connect(startStopButton_, &QPushButton::clicked, this, &TimePage::StartStopClicked);
 
   copyButton_ = MakeCopyButton("copyButton", toolPanel_);
@@ -35,14 +34,14 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, QWidget* 
 
   durationList_ = new QComboBox(toolPanel_);
   durationList_->setObjectName(QStringLiteral("durationList"));
-  for (const char* name : TimeDurationNames) durationList_->addItem(QString::fromLatin1(name));
+  for (const char* name : TimeDurationNames) durationList_->addItem(tr(name));
   durationList_->setGeometry(108, 7, 114, durationList_->sizeHint().height());
-  durationList_->setToolTip(QStringLiteral("Messdauer"));
+  durationList_->setToolTip(tr("Messdauer"));
   // Only the user's choice counts as a change; selecting a row from code raises nothing.
   connect(durationList_, &QComboBox::activated, this, &TimePage::DurationPicked);
 
   for (int channel = 0; channel < ChannelCount; ++channel) {
-    auto* box = new QCheckBox(QStringLiteral("Ch&%1").arg(channel + 1), toolPanel_);
+    auto* box = new QCheckBox(tr("Ch&%1").arg(channel + 1), toolPanel_);
     box->setObjectName(QStringLiteral("channelBox%1").arg(channel + 1));
     box->setGeometry(kChannelBoxLeft[channel], 8, 41, 17);
     box->setChecked(true);
@@ -53,8 +52,8 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, QWidget* 
   diagram_ = MakeRecordingDiagram("timeDiagram", this);
   diagram_->setColorPoint(clMaroon);
   diagram_->setColorLine(clTeal);
-  diagram_->setCaptionX(QStringLiteral("t in s"));
-  diagram_->setCaptionY(QStringLiteral("U in V"));
+  diagram_->setCaptionX(tr("t in s"));
+  diagram_->setCaptionY(tr("U in V"));
   diagram_->setXmax(10);
   diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
   LayOutRecordingPage(this, toolPanel_, diagram_);
@@ -98,14 +97,14 @@ void TimePage::StartStopClicked() {
 // now, and the duration stays as it is. Ended: the curves drawn so far stay on screen.
 void TimePage::ShowRunning(bool running) {
   if (running) {
-    startStopButton_->setText(StopCaption);
+    startStopButton_->setText(StopCaption());
     pace_.setInterval(recording_.Interval());
     durationList_->setEnabled(false);
     pace_.setEnabled(true);
   } else {
     pace_.setEnabled(false);
     durationList_->setEnabled(true);
-    startStopButton_->setText(StartCaption);
+    startStopButton_->setText(StartCaption());
   }
 }
 

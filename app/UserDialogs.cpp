@@ -1,10 +1,23 @@
 #include "UserDialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
+
+QString DiscardCaption() {
+  return QCoreApplication::translate("UserDialogs", "Verwerfen");
+}
+
+QString CancelCaption() {
+  return QCoreApplication::translate("UserDialogs", "Abbrechen");
+}
+
+QString DiscardQuestion() {
+  return QCoreApplication::translate("UserDialogs", "Aufzeichnung verwerfen?");
+}
 
 namespace {
 
@@ -44,9 +57,9 @@ void StandardWarn(QWidget* parent, const QString& text) {
 }
 
 bool StandardConfirmDiscard(QWidget* parent) {
-  QMessageBox box(QMessageBox::Question, Title(parent), DiscardQuestion, QMessageBox::NoButton, parent);
-  QPushButton* discard = box.addButton(DiscardCaption, QMessageBox::DestructiveRole);
-  QPushButton* cancel = box.addButton(CancelCaption, QMessageBox::RejectRole);
+  QMessageBox box(QMessageBox::Question, Title(parent), DiscardQuestion(), QMessageBox::NoButton, parent);
+  QPushButton* discard = box.addButton(DiscardCaption(), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(CancelCaption(), QMessageBox::RejectRole);
   box.setDefaultButton(cancel);  // Enter keeps the recording
   box.setEscapeButton(cancel);
   box.exec();

@@ -31,7 +31,7 @@ struct UserDialogs {
   static UserDialogs Standard();
 };
 
-// The captions of the close question's buttons.
-inline const QString DiscardCaption = QStringLiteral("Verwerfen");
-inline const QString CancelCaption = QStringLiteral("Abbrechen");
-inline const QString DiscardQuestion = QStringLiteral("Aufzeichnung verwerfen?");
+// The close question and the captions of its buttons.
+QString DiscardCaption();
+QString CancelCaption();
+QString DiscardQuestion();

@@ -20,7 +20,7 @@ struct WholeFileSaver::Job {
 namespace {
 
 QString WriteFailure(int error) {
-  return QStringLiteral("Die Datei lässt sich nicht schreiben: %1.")
+  return WholeFileSaver::tr("Die Datei lässt sich nicht schreiben: %1.")
       .arg(QString::fromStdString(FileErrorText(error, FileAccess::Write)));
 }
 
@@ -46,13 +46,13 @@ int WriteAllTo(int fd, const QByteArray& bytes) {
 // "Unknown error".
 QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
   const QFileInfo info(path);
-  if (info.isDir()) return QStringLiteral("Das ist ein Ordner.");
+  if (info.isDir()) return WholeFileSaver::tr("Das ist ein Ordner.");
   QSaveFile file(path);
   errno = 0;
   if (!file.open(QIODevice::WriteOnly)) {
     int error = errno;
     if (info.exists() && !info.isWritable()) error = EACCES;  // refused by QSaveFile before any call
-    return QStringLiteral("Die Datei lässt sich nicht anlegen: %1.")
+    return WholeFileSaver::tr("Die Datei lässt sich nicht anlegen: %1.")
         .arg(QString::fromStdString(FileErrorText(error != 0 ? error : EIO, FileAccess::Write)));
   }
   int error = WriteAllTo(file.handle(), bytes);
@@ -86,7 +86,7 @@ void WholeFileSaver::SavePng(const QString& path, QImage image, Done done) {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         if (!image.save(&buffer, "PNG"))
-          return QStringLiteral("Das Bild lässt sich nicht als PNG schreiben.");
+          return WholeFileSaver::tr("Das Bild lässt sich nicht als PNG schreiben.");
         return WriteWholeFile(target, png);
       },
       std::move(done));

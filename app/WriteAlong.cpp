@@ -14,17 +14,17 @@
 
 QString WriteAlongFailureText(const AppendFile::Result& failure) {
   if (failure.status == AppendFile::Status::HeaderDiffers)
-    return QStringLiteral(
+    return WriteAlong::tr(
         "die Datei hat eine andere Kopfzeile (andere Spalten oder Trennzeichen?) und "
         "bleibt, wie sie ist");
   if (failure.error != 0) return QString::fromStdString(FileErrorText(failure.error, FileAccess::Write));
-  return QStringLiteral("die Datei lässt sich nicht beschreiben");
+  return WriteAlong::tr("die Datei lässt sich nicht beschreiben");
 }
 
 WriteAlong::WriteAlong(const TimeRecording& recording, QWidget& page, RecordingKeeper& keeper,
                        KeepContext& context, QLabel& label, QObject* parent)
     : QObject(parent), recording_(recording), page_(page), keeper_(keeper), context_(context), label_(label) {
-  Action = new QAction(QStringLiteral("In Datei mitschreiben …"), &page);
+  Action = new QAction(tr("In Datei mitschreiben …"), &page);
   Action->setCheckable(true);
   keeper_.Menu->addSeparator();
   keeper_.Menu->addAction(Action);
@@ -46,20 +46,20 @@ void WriteAlong::Toggled(bool on) {
 }
 
 bool WriteAlong::TurnOn() {
-  const SaveQuestion question{QStringLiteral("In Datei mitschreiben"),
-                              context_.ProposedPath(QStringLiteral("Zeit"), QStringLiteral("csv")),
-                              {CsvFilter, GermanCsvFilter},
+  const SaveQuestion question{tr("In Datei mitschreiben"),
+                              context_.ProposedPath(keeper_.Page().name, QStringLiteral("csv")),
+                              {CsvFilter(), GermanCsvFilter()},
                               false};  // an existing log with the same header is continued
   const SaveAnswer answer = context_.Dialogs.AskSaveFile(&page_, question);
   if (answer.path.isEmpty()) return false;
   context_.NoteChosen(answer.path);
   style_ =
-      question.filters.value(answer.filter) == GermanCsvFilter ? DecimalStyle::Comma : DecimalStyle::Point;
+      question.filters.value(answer.filter) == GermanCsvFilter() ? DecimalStyle::Comma : DecimalStyle::Point;
   const AppendFile::Result opened =
       file_.Open(QFile::encodeName(answer.path).toStdString(), TimeCsvHeader(style_));
   if (opened.status != AppendFile::Status::Ok) {
     context_.Dialogs.Warn(&page_,
-                          QStringLiteral("In „%1“ kann nicht mitgeschrieben werden: %2.")
+                          tr("In „%1“ kann nicht mitgeschrieben werden: %2.")
                               .arg(QDir::toNativeSeparators(answer.path), WriteAlongFailureText(opened)));
     return false;
   }
@@ -112,20 +112,18 @@ void WriteAlong::Fail(const AppendFile::Result& failure) {
     Action->setChecked(false);
   }
   ShowState();
-  context_.Dialogs.Warn(
-      &page_, QStringLiteral("In „%1“ kann nicht weiter mitgeschrieben werden: %2.\n\n"
-                             "Die Aufzeichnung läuft weiter und bleibt erhalten: alle Messwerte stehen "
-                             "im Zeit-Diagramm, bis zum nächsten Start oder bis zum Beenden. Mit "
-                             "„Speichern unter …“ lassen sie sich ganz in eine andere Datei sichern; "
-                             "die Datei behält die Zeilen, die vor dem Fehler geschrieben waren.")
-                  .arg(QDir::toNativeSeparators(path), WriteAlongFailureText(failure)));
+  context_.Dialogs.Warn(&page_, tr("In „%1“ kann nicht weiter mitgeschrieben werden: %2.\n\n"
+                                   "Die Aufzeichnung läuft weiter und bleibt erhalten: alle Messwerte stehen "
+                                   "im Zeit-Diagramm, bis zum nächsten Start oder bis zum Beenden. Mit "
+                                   "„Speichern unter …“ lassen sie sich ganz in eine andere Datei sichern; "
+                                   "die Datei behält die Zeilen, die vor dem Fehler geschrieben waren.")
+                                    .arg(QDir::toNativeSeparators(path), WriteAlongFailureText(failure)));
 }
 
 void WriteAlong::ShowState() {
   label_.setVisible(IsOn());
-  label_.setText(IsOn()
-                     ? QStringLiteral("Mitschreiben: %1").arg(QFileInfo(context_.WriteAlongPath).fileName())
-                     : QString());
+  label_.setText(IsOn() ? tr("Mitschreiben: %1").arg(QFileInfo(context_.WriteAlongPath).fileName())
+                        : QString());
   label_.setToolTip(QDir::toNativeSeparators(context_.WriteAlongPath));
   label_.setAccessibleName(label_.text());
 }

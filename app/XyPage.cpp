@@ -71,26 +71,25 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, QWidget* parent
   recordingLamp_->setBrushColor(clBtnFace);
   recordingLamp_->setPenColor(clBtnFace);
 
-  startStopButton_ =
-      MakeStartStopButton("startStopButton", QStringLiteral("Stat/Stop einer Messung"), toolPanel_);
+  startStopButton_ = MakeStartStopButton("startStopButton", tr("Stat/Stop einer Messung"), toolPanel_);
   connect(startStopButton_, &QPushButton::clicked, this, &XyPage::StartStopClicked);
 
   copyButton_ = MakeCopyButton("copyButton", toolPanel_);
   connect(copyButton_, &QToolButton::clicked, this, &XyPage::CopyClicked);
 
-  xLabel_ = MakeLabel("xLabel", QStringLiteral("X:"), 120, 8, toolPanel_);
+  xLabel_ = MakeLabel("xLabel", tr("X:"), 120, 8, toolPanel_);
   xChannelSlider_ = MakeSlider("xChannelSlider", 132, ChannelCount - 1, recording_.ChannelX(),
-                               QStringLiteral("Kanal der X-Achse"), toolPanel_);
+                               tr("Kanal der X-Achse"), toolPanel_);
   connect(xChannelSlider_, &StepSlider::UserMoved, this,
           [this] { recording_.SetChannelX(xChannelSlider_->Position()); });
-  yLabel_ = MakeLabel("yLabel", QStringLiteral("Y:"), 236, 8, toolPanel_);
+  yLabel_ = MakeLabel("yLabel", tr("Y:"), 236, 8, toolPanel_);
   yChannelSlider_ = MakeSlider("yChannelSlider", 248, ChannelCount - 1, recording_.ChannelY(),
-                               QStringLiteral("Kanal der Y-Achse"), toolPanel_);
+                               tr("Kanal der Y-Achse"), toolPanel_);
   connect(yChannelSlider_, &StepSlider::UserMoved, this,
           [this] { recording_.SetChannelY(yChannelSlider_->Position()); });
-  paceLabel_ = MakeLabel("paceLabel", QStringLiteral("Speed:"), 348, 12, toolPanel_);
+  paceLabel_ = MakeLabel("paceLabel", tr("Speed:"), 348, 12, toolPanel_);
   paceSlider_ = MakeSlider("paceSlider", 384, static_cast<int>(XYTimeIntervals.size()) - 1, kDefaultPace,
-                           QString::fromUtf8("Meßfolge: Langsam-Schnell"), toolPanel_);
+                           tr("Meßfolge: Langsam-Schnell"), toolPanel_);
   connect(paceSlider_, &StepSlider::UserMoved, this, &XyPage::PaceChosen);
 
   pointGauge_ = new TProgressBar(toolPanel_);
@@ -99,7 +98,7 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, QWidget* parent
   pointGauge_->setRange(0, 100);
   pointGauge_->setValue(0);
   pointGauge_->setTextVisible(false);
-  pointGauge_->setToolTip(QString::fromUtf8("Meßpunktspeicher"));
+  pointGauge_->setToolTip(tr("Meßpunktspeicher"));
   pointGauge_->setAccessibleName(pointGauge_->toolTip());
 
   // Each repainting write paints at once, so the diagram's scale holds its valid ranges before the
@@ -177,10 +176,10 @@ void XyPage::ShowRunning(bool running) {
     recordingLamp_->setBrushColor(clLime);
     pointGauge_->setMaximum(kGaugeMaximum);
     pointGauge_->setValue(recording_.Count());
-    startStopButton_->setText(StopCaption);
+    startStopButton_->setText(StopCaption());
   } else {
     recordingLamp_->setBrushColor(clBtnFace);
-    startStopButton_->setText(StartCaption);
+    startStopButton_->setText(StartCaption());
   }
 }
 

@@ -13,9 +13,9 @@
 #include "HeadlessLog.h"
 #include "HeadlessRead.h"
 #include "MainWindow.h"
-#include "QtGermanTexts.h"
 #include "SignalPipe.h"
 #include "SimulatedBox.h"
+#include "Translations.h"
 #include "UsbBox.h"
 #include "WindowSystemCheck.h"
 
@@ -42,10 +42,10 @@ int RunHeadless(int argc, char** argv, const CommandLine& line, BoxLink& link) {
   return line.mode == RunMode::Read ? RunHeadlessRead(line.read, link) : RunHeadlessLog(line.log, link);
 }
 
-int RunWindow(int argc, char** argv, BoxLink& link) {
+int RunWindow(int argc, char** argv, const CommandLine& line, BoxLink& link) {
   QApplication application(argc, argv);  // takes Qt's own options off the command line
   SetNames();
-  InstallQtGermanTexts(application);
+  InstallTranslations(application, ChooseUiLanguage(line.language, LanguageEnvironment::FromProcess()));
   QApplication::setApplicationDisplayName(QString::fromUtf8(kTitle));
   QApplication::setDesktopFileName(QStringLiteral("morlu812"));  // the menu entry's icon and name
   link.SetMessageSink(ShowDeviceMessage);
@@ -90,5 +90,5 @@ int main(int argc, char** argv) {
                  qPrintable(check.reason));
     return 1;
   }
-  return RunWindow(argc, argv, link);
+  return RunWindow(argc, argv, line, link);
 }

@@ -1,8 +1,12 @@
 #include "FirmwareSearch.h"
 
+#include "UiText.h"
+
 namespace {
 
-constexpr char NotLoaded[] = ". Die Firmware wurde nicht geladen.";
+std::string NotLoaded(const std::string& what) {
+  return Filled(UiText("FirmwareSearch", "%1. Die Firmware wurde nicht geladen."), {what});
+}
 
 std::string MessageFor(const FirmwareFileContents& contents, const std::filesystem::path& file,
                        std::size_t limit) {
@@ -10,13 +14,21 @@ std::string MessageFor(const FirmwareFileContents& contents, const std::filesyst
   const std::string name = file.string();
   switch (contents.outcome) {
     case Outcome::Loaded: return {};
-    case Outcome::Missing: return file.filename().string() + " nicht gefunden";
-    case Outcome::NotAFile: return name + " ist keine Datei, sondern " + contents.error + NotLoaded;
-    case Outcome::OpenError: return name + " konnte nicht geöffnet werden: " + contents.error + NotLoaded;
+    case Outcome::Missing:
+      return Filled(UiText("FirmwareSearch", "%1 nicht gefunden"), {file.filename().string()});
+    case Outcome::NotAFile:
+      return NotLoaded(
+          Filled(UiText("FirmwareSearch", "%1 ist keine Datei, sondern %2"), {name, contents.error}));
+    case Outcome::OpenError:
+      return NotLoaded(
+          Filled(UiText("FirmwareSearch", "%1 konnte nicht geöffnet werden: %2"), {name, contents.error}));
     case Outcome::TooLarge:
-      return name + " ist zu groß: " + std::to_string(contents.fileSize) + " Bytes, höchstens " +
-             std::to_string(limit) + " Bytes sind erlaubt" + NotLoaded;
-    case Outcome::ReadError: return name + " konnte nicht gelesen werden: " + contents.error + NotLoaded;
+      return NotLoaded(
+          Filled(UiText("FirmwareSearch", "%1 ist zu groß: %2 Bytes, höchstens %3 Bytes sind erlaubt"),
+                 {name, std::to_string(contents.fileSize), std::to_string(limit)}));
+    case Outcome::ReadError:
+      return NotLoaded(
+          Filled(UiText("FirmwareSearch", "%1 konnte nicht gelesen werden: %2"), {name, contents.error}));
   }
   return {};
 }
@@ -35,7 +47,7 @@ FirmwareLoad LoadFirstFirmwareFile(const std::vector<std::filesystem::path>& pla
   }
   if (places.empty()) return load;
   load.message = MessageFor(load.contents, places.front(), limit);
-  load.detail = "Gesucht in:";
+  load.detail = UiText("FirmwareSearch", "Gesucht in:");
   for (const std::filesystem::path& place : places) load.detail += "\n  " + place.string();
   return load;
 }

@@ -11,7 +11,7 @@
 struct FirmwareLoad {
   FirmwareFileContents contents;  // of the first place that holds anything by the name
   std::filesystem::path file;     // that place; empty when none does
-  std::string message;            // German, for the user; empty when the file was loaded
+  std::string message;            // for the user, in the window's language; empty when the file was loaded
   std::string detail;             // when nothing was found: the places searched, one a line
 };
 

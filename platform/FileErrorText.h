@@ -1,6 +1,6 @@
 #pragma once
-// German words for what went wrong with a file, so that no English system text ends up inside a
-// German message.
+// Words for what went wrong with a file, in the window's language (German unless the window has
+// chosen another, UiText.h), so that no system text of another language ends up inside a message.
 
 #include <sys/types.h>
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <ostream>
@@ -14,9 +15,17 @@
 
 namespace {
 
-void Say(std::ostream& messages, const QString& path, const std::string& what) {
-  messages << "morlu812: Einstellungsdatei " << QFile::encodeName(path).constData() << ' ' << what
-           << "; es gelten die Voreinstellungen.\n";
+// In the window's language, as the file errors within it are.
+void Say(std::ostream& messages, const QString& path, const QString& what) {
+  messages << QCoreApplication::translate(
+                  "ProfileFile", "morlu812: Einstellungsdatei %1 %2; es gelten die Voreinstellungen.")
+                  .arg(path, what)
+                  .toStdString()
+           << '\n';
+}
+
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
 }
 
 }  // namespace
@@ -26,16 +35,24 @@ std::optional<QByteArray> ReadProfileFile(const QString& path, std::ostream& mes
   const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) {
     const int error = errno;
-    if (error != ENOENT) Say(messages, path, "kann nicht geöffnet werden: " + FileErrorText(error));
+    if (error != ENOENT)
+      Say(messages, path,
+          QCoreApplication::translate("ProfileFile", "kann nicht geöffnet werden: %1")
+              .arg(Text(FileErrorText(error))));
     return std::nullopt;
   }
   struct stat status;
   if (::fstat(file.get(), &status) != 0) {
-    Say(messages, path, "kann nicht gelesen werden: " + FileErrorText(errno));
+    const int error = errno;
+    Say(messages, path,
+        QCoreApplication::translate("ProfileFile", "kann nicht gelesen werden: %1")
+            .arg(Text(FileErrorText(error))));
     return std::nullopt;
   }
   if (!S_ISREG(status.st_mode)) {
-    Say(messages, path, "ist keine Datei, sondern " + FileKindText(status.st_mode));
+    Say(messages, path,
+        QCoreApplication::translate("ProfileFile", "ist keine Datei, sondern %1")
+            .arg(Text(FileKindText(status.st_mode))));
     return std::nullopt;
   }
   QByteArray content;
@@ -45,8 +62,10 @@ std::optional<QByteArray> ReadProfileFile(const QString& path, std::ostream& mes
     if (count == 0) return content;
     if (count > 0) {
       content.append(buffer, count);
-    } else if (errno != EINTR) {
-      Say(messages, path, "kann nicht gelesen werden: " + FileErrorText(errno));
+    } else if (const int error = errno; error != EINTR) {
+      Say(messages, path,
+          QCoreApplication::translate("ProfileFile", "kann nicht gelesen werden: %1")
+              .arg(Text(FileErrorText(error))));
       return std::nullopt;
     }
   }

@@ -5,7 +5,8 @@
 MORLU812_PACKAGES=(
   g++ cmake make pkg-config
   qt6-base-dev libusb-1.0-0-dev libxcb1-dev
-  qt6-translations-l10n                      # Qt's own dialogs and key names in German
+  qt6-translations-l10n                      # Qt's own dialogs and key names in the window's language
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools  # lupdate and lrelease: the window's translations
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   umockdev libumockdev-dev

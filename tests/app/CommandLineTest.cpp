@@ -99,6 +99,9 @@ TEST(CommandLine, ErrorsNameTheirCause) {
       {{"--read", "--sync", "0"}, "--sync needs --log"},
       {{"--decimal-comma"}, "--decimal-comma needs --read or --log"},
       {{"--log", ""}, "--log: the file name is empty"},
+      {{"--language", "fr"}, "--language: 'fr' is not a language of the window (de or en)"},
+      {{"--language", "EN"}, "--language: 'EN' is not a language"},
+      {{"--log", "x", "--language", "en"}, "--language is for the window"},
   };
   for (const auto& c : cases) {
     const QString error = ParseCommandLine(Arguments(c.words)).error;

@@ -1,0 +1,534 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de_DE">
+<context>
+    <name>FileErrorText</name>
+    <message>
+        <source>Zugriff verweigert (keine Schreibberechtigung)</source>
+        <translation>access denied (no permission to write)</translation>
+    </message>
+    <message>
+        <source>Zugriff verweigert (keine Leseberechtigung)</source>
+        <translation>access denied (no permission to read)</translation>
+    </message>
+    <message>
+        <source>zu viele Ebenen symbolischer Links (eine Schleife?)</source>
+        <translation>too many levels of symbolic links (a loop?)</translation>
+    </message>
+    <message>
+        <source>der Name ist zu lang</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>der Ordner ist nicht vorhanden</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>nicht vorhanden</source>
+        <translation>does not exist</translation>
+    </message>
+    <message>
+        <source>ein Teil des Pfads ist kein Verzeichnis</source>
+        <translation>a part of the path is not a directory</translation>
+    </message>
+    <message>
+        <source>es ist ein Verzeichnis</source>
+        <translation>it is a directory</translation>
+    </message>
+    <message>
+        <source>Ein-/Ausgabefehler</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>zu viele offene Dateien</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>nicht genug Speicher</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>die Datei ist für diesen Zugriff zu groß</source>
+        <translation>the file is too large for this access</translation>
+    </message>
+    <message>
+        <source>veraltetes Dateihandle (Netzlaufwerk)</source>
+        <translation>stale file handle (network drive)</translation>
+    </message>
+    <message>
+        <source>kein Gerät dahinter</source>
+        <translation>no device behind it</translation>
+    </message>
+    <message>
+        <source>der Datenträger ist voll</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>das Speicherkontingent (Quota) ist erschöpft</source>
+        <translation>the disk quota is used up</translation>
+    </message>
+    <message>
+        <source>der Datenträger ist schreibgeschützt</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>die Datei würde größer als erlaubt</source>
+        <translation>the file would grow larger than allowed</translation>
+    </message>
+    <message>
+        <source>die Datei wird gerade ausgeführt</source>
+        <translation>the file is being executed</translation>
+    </message>
+    <message>
+        <source>niemand liest mehr (die Pipe ist geschlossen)</source>
+        <translation>nobody reads any more (the pipe is closed)</translation>
+    </message>
+    <message>
+        <source>Systemfehler Nr. %1 (%2)</source>
+        <translation>system error %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Systemfehler Nr. %1</source>
+        <translation>system error %1</translation>
+    </message>
+    <message>
+        <source>ein Verzeichnis</source>
+        <translation>a directory</translation>
+    </message>
+    <message>
+        <source>eine benannte Pipe (FIFO)</source>
+        <translation>a named pipe (FIFO)</translation>
+    </message>
+    <message>
+        <source>eine Gerätedatei (zeichenorientiert)</source>
+        <translation>a device file (character device)</translation>
+    </message>
+    <message>
+        <source>eine Gerätedatei (blockorientiert)</source>
+        <translation>a device file (block device)</translation>
+    </message>
+    <message>
+        <source>ein Socket</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>ein Eintrag unbekannter Art</source>
+        <translation>an entry of unknown kind</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareSearch</name>
+    <message>
+        <source>%1. Die Firmware wurde nicht geladen.</source>
+        <translation>%1. The firmware was not loaded.</translation>
+    </message>
+    <message>
+        <source>%1 nicht gefunden</source>
+        <translation>%1 not found</translation>
+    </message>
+    <message>
+        <source>%1 ist keine Datei, sondern %2</source>
+        <translation>%1 is not a file but %2</translation>
+    </message>
+    <message>
+        <source>%1 konnte nicht geöffnet werden: %2</source>
+        <translation>%1 could not be opened: %2</translation>
+    </message>
+    <message>
+        <source>%1 ist zu groß: %2 Bytes, höchstens %3 Bytes sind erlaubt</source>
+        <translation>%1 is too large: %2 bytes, at most %3 bytes are allowed</translation>
+    </message>
+    <message>
+        <source>%1 konnte nicht gelesen werden: %2</source>
+        <translation>%1 could not be read: %2</translation>
+    </message>
+    <message>
+        <source>Gesucht in:</source>
+        <translation>Searched in:</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>&amp;Übersicht</source>
+        <translation>&amp;Overview</translation>
+    </message>
+    <message>
+        <source>&amp;Zeit-Diagramm</source>
+        <translation>&amp;Time Diagram</translation>
+    </message>
+    <message>
+        <source>&amp;XY-Diagramm</source>
+        <translation>&amp;XY Diagram</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Last Error: %1</source>
+        <translation>Last Error: %1</translation>
+    </message>
+    <message>
+        <source>No Device</source>
+        <translation>No Device</translation>
+    </message>
+</context>
+<context>
+    <name>OverviewPage</name>
+    <message>
+        <source>Version 1.1</source>
+        <translation>Version 1.1</translation>
+    </message>
+    <message>
+        <source>Eingänge</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>CH%1 in Volt</source>
+        <translation>CH%1 in volts</translation>
+    </message>
+    <message>
+        <source>CH%1</source>
+        <translation>CH%1</translation>
+    </message>
+</context>
+<context>
+    <name>PageTools</name>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source>Kopieren als Text</source>
+        <translation>Copy as Text</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileFile</name>
+    <message>
+        <source>morlu812: Einstellungsdatei %1 %2; es gelten die Voreinstellungen.</source>
+        <translation>morlu812: settings file %1 %2; the defaults apply.</translation>
+    </message>
+    <message>
+        <source>kann nicht geöffnet werden: %1</source>
+        <translation>cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>kann nicht gelesen werden: %1</source>
+        <translation>cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>ist keine Datei, sondern %1</source>
+        <translation>is not a file but %1</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingKeeper</name>
+    <message>
+        <source>PNG-Bild (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>CSV (Semikolon, Dezimalkomma) (*.csv)</source>
+        <translation>CSV (semicolon, decimal comma) (*.csv)</translation>
+    </message>
+    <message>
+        <source>Text (Tabulator) (*.txt)</source>
+        <translation>Text (tab-separated) (*.txt)</translation>
+    </message>
+    <message>
+        <source>Kopieren als Text</source>
+        <translation>Copy as Text</translation>
+    </message>
+    <message>
+        <source>Speichern unter …</source>
+        <translation>Save As …</translation>
+    </message>
+    <message>
+        <source>Bild speichern …</source>
+        <translation>Save Picture …</translation>
+    </message>
+    <message>
+        <source>Speichern unter</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>„%1“ konnte nicht gespeichert werden.
+%2
+
+Die Aufzeichnung bleibt erhalten.</source>
+        <translation>“%1” could not be saved.
+%2
+
+The recording is kept.</translation>
+    </message>
+    <message>
+        <source>Bild speichern</source>
+        <translation>Save Picture</translation>
+    </message>
+    <message>
+        <source>„%1“ konnte nicht gespeichert werden.
+%2</source>
+        <translation>“%1” could not be saved.
+%2</translation>
+    </message>
+    <message>
+        <source>In „%1“ wird gerade mitgeschrieben; bitte einen anderen Namen wählen.</source>
+        <translation>“%1” is the file being logged to; please choose another name.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingKeepers</name>
+    <message>
+        <source>Zeit</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>XY</source>
+        <translation>XY</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingProgress</name>
+    <message>
+        <source>Zeit %1 von %2 · %3 von %4</source>
+        <translation>Time %1 of %2 · %3 of %4</translation>
+    </message>
+    <message>
+        <source> · erster Messwert in %1</source>
+        <translation> · first reading in %1</translation>
+    </message>
+    <message>
+        <source>XY %1 · %2 von %3</source>
+        <translation>XY %1 · %2 of %3</translation>
+    </message>
+</context>
+<context>
+    <name>TimePage</name>
+    <message>
+        <source>Start/Stop der Messung</source>
+        <translation>Start/stop the recording</translation>
+    </message>
+    <message>
+        <source>Messdauer</source>
+        <translation>Recording duration</translation>
+    </message>
+    <message>
+        <source>Ch&amp;%1</source>
+        <translation>Ch&amp;%1</translation>
+    </message>
+    <message>
+        <source>t in s</source>
+        <translation>t in s</translation>
+    </message>
+    <message>
+        <source>U in V</source>
+        <translation>U in V</translation>
+    </message>
+    <message>
+        <source>  1 Sekunde</source>
+        <translation>  1 second</translation>
+    </message>
+    <message>
+        <source>  2 Sekunden</source>
+        <translation>  2 seconds</translation>
+    </message>
+    <message>
+        <source>  5 Sekunden</source>
+        <translation>  5 seconds</translation>
+    </message>
+    <message>
+        <source>10 Sekunden</source>
+        <translation>10 seconds</translation>
+    </message>
+    <message>
+        <source>20 Sekunden</source>
+        <translation>20 seconds</translation>
+    </message>
+    <message>
+        <source>30 Sekunden</source>
+        <translation>30 seconds</translation>
+    </message>
+    <message>
+        <source>50 Sekunden</source>
+        <translation>50 seconds</translation>
+    </message>
+    <message>
+        <source>60 Sekunden</source>
+        <translation>60 seconds</translation>
+    </message>
+    <message>
+        <source>  2 Minuten</source>
+        <translation>  2 minutes</translation>
+    </message>
+    <message>
+        <source>  5 Minuten</source>
+        <translation>  5 minutes</translation>
+    </message>
+    <message>
+        <source>10 Minuten</source>
+        <translation>10 minutes</translation>
+    </message>
+    <message>
+        <source>20 Minuten</source>
+        <translation>20 minutes</translation>
+    </message>
+    <message>
+        <source>30 Minuten</source>
+        <translation>30 minutes</translation>
+    </message>
+    <message>
+        <source>50 Minuten</source>
+        <translation>50 minutes</translation>
+    </message>
+    <message>
+        <source>60 Minuten</source>
+        <translation>60 minutes</translation>
+    </message>
+    <message>
+        <source>  2 Stunden</source>
+        <translation>  2 hours</translation>
+    </message>
+    <message>
+        <source>  3 Stunden</source>
+        <translation>  3 hours</translation>
+    </message>
+    <message>
+        <source>  4 Stunden</source>
+        <translation>  4 hours</translation>
+    </message>
+    <message>
+        <source>  6 Stunden</source>
+        <translation>  6 hours</translation>
+    </message>
+    <message>
+        <source>  8 Stunden</source>
+        <translation>  8 hours</translation>
+    </message>
+    <message>
+        <source>10 Stunden</source>
+        <translation>10 hours</translation>
+    </message>
+    <message>
+        <source>12 Stunden</source>
+        <translation>12 hours</translation>
+    </message>
+    <message>
+        <source>24 Stunden</source>
+        <translation>24 hours</translation>
+    </message>
+</context>
+<context>
+    <name>UserDialogs</name>
+    <message>
+        <source>Verwerfen</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Aufzeichnung verwerfen?</source>
+        <translation>Discard the recording?</translation>
+    </message>
+</context>
+<context>
+    <name>WholeFileSaver</name>
+    <message>
+        <source>Die Datei lässt sich nicht schreiben: %1.</source>
+        <translation>The file cannot be written: %1.</translation>
+    </message>
+    <message>
+        <source>Das ist ein Ordner.</source>
+        <translation>That is a folder.</translation>
+    </message>
+    <message>
+        <source>Die Datei lässt sich nicht anlegen: %1.</source>
+        <translation>The file cannot be created: %1.</translation>
+    </message>
+    <message>
+        <source>Das Bild lässt sich nicht als PNG schreiben.</source>
+        <translation>The picture cannot be written as PNG.</translation>
+    </message>
+</context>
+<context>
+    <name>WriteAlong</name>
+    <message>
+        <source>die Datei hat eine andere Kopfzeile (andere Spalten oder Trennzeichen?) und bleibt, wie sie ist</source>
+        <translation>the file has another header line (other columns or separators?) and is left as it is</translation>
+    </message>
+    <message>
+        <source>die Datei lässt sich nicht beschreiben</source>
+        <translation>the file cannot be written</translation>
+    </message>
+    <message>
+        <source>In Datei mitschreiben …</source>
+        <translation>Log to File …</translation>
+    </message>
+    <message>
+        <source>In Datei mitschreiben</source>
+        <translation>Log to File</translation>
+    </message>
+    <message>
+        <source>In „%1“ kann nicht mitgeschrieben werden: %2.</source>
+        <translation>Cannot log to “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>In „%1“ kann nicht weiter mitgeschrieben werden: %2.
+
+Die Aufzeichnung läuft weiter und bleibt erhalten: alle Messwerte stehen im Zeit-Diagramm, bis zum nächsten Start oder bis zum Beenden. Mit „Speichern unter …“ lassen sie sich ganz in eine andere Datei sichern; die Datei behält die Zeilen, die vor dem Fehler geschrieben waren.</source>
+        <translation>Logging to “%1” cannot go on: %2.
+
+The recording goes on and is kept: every reading stays in the time diagram until the next Start or until the program ends. “Save As …” saves them all to another file; the file keeps the rows written before the failure.</translation>
+    </message>
+    <message>
+        <source>Mitschreiben: %1</source>
+        <translation>Logging to: %1</translation>
+    </message>
+</context>
+<context>
+    <name>XyPage</name>
+    <message>
+        <source>Stat/Stop einer Messung</source>
+        <translation>Start/stop a recording</translation>
+    </message>
+    <message>
+        <source>X:</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <source>Kanal der X-Achse</source>
+        <translation>Channel of the X axis</translation>
+    </message>
+    <message>
+        <source>Y:</source>
+        <translation>Y:</translation>
+    </message>
+    <message>
+        <source>Kanal der Y-Achse</source>
+        <translation>Channel of the Y axis</translation>
+    </message>
+    <message>
+        <source>Speed:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>Meßfolge: Langsam-Schnell</source>
+        <translation>Reading pace: slow-fast</translation>
+    </message>
+    <message>
+        <source>Meßpunktspeicher</source>
+        <translation>Point memory</translation>
+    </message>
+</context>
+</TS>
