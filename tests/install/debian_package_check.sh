@@ -15,7 +15,7 @@ status=0
 contents=$(dpkg-deb --contents "$deb")
 for file in ./usr/bin/morlu812 ./usr/share/applications/morlu812.desktop \
   ./usr/share/metainfo/$app_id.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/morlu812.svg \
-  ./usr/share/icons/hicolor/48x48/apps/morlu812.png ./usr/share/man/man1/morlu812.1.gz \
+  ./usr/share/icons/hicolor/48x48/apps/morlu812.png ./usr/share/man/man1/morlu812.1.gz ./usr/share/man/de/man1/morlu812.1.gz \
   ./usr/lib/udev/rules.d/60-morlu812.rules; do
   grep -q " $file\$" <<<"$contents" || { echo "not in the package: $file"; status=1; }
 done
