@@ -18,12 +18,14 @@ struct CommandLine {
   bool simulate = false;
   bool help = false;
   bool version = false;
-  QString platform;  // the -platform option's value, if given
-  QString firmware;  // --firmware: the firmware file, or empty to look for it in the usual places
-  std::optional<UiLanguage> language;  // --language: the window's language, else the environment's
-  ReadSettings read;                   // --read
-  LogSettings log;                     // --log
-  QString error;                       // set for an unknown option, a bad value or a stray argument
+  QString platform;   // the -platform option's value, if given
+  QString firmware;   // --firmware: the firmware file, or empty to look for it in the usual places
+  ReadSettings read;  // --read
+  LogSettings log;    // --log
+  QString error;      // set for an unknown option, a bad value or a stray argument
+
+  // --language: the window's language; without it the environment chooses.
+  std::optional<UiLanguage> language;
 };
 
 // arguments[0] is the program.
