@@ -90,7 +90,7 @@ struct Options {
                               "under German settings and under none (the C locale), English under any "
                               "other; LANGUAGE, then LC_ALL, LC_MESSAGES and LANG tell. Numbers keep "
                               "the decimal style of the settings.",
-                              "LANG"};
+                              "de|en"};
   std::vector<QCommandLineOption> qtOptions;
 
   Options() {
