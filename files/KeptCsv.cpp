@@ -12,10 +12,6 @@
 
 namespace {
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("KeptFile", text);
-}
-
 enum class ColumnKind { Utc, Seconds, Value };
 
 struct Header {
@@ -56,18 +52,20 @@ std::optional<Header> ReadHeader(std::string_view line, QString& error) {
       header.columns.push_back(ColumnKind::Value);
       header.channels.emplace_back(unit.captured(1), unit.captured(2));
     } else {
-      error = Tr("Zeile 1, Spalte %1: „%2“ ist keine Spalte der Dateien dieses Programms.")
+      error = QCoreApplication::translate(
+                  "KeptFile", "Zeile 1, Spalte %1: „%2“ ist keine Spalte der Dateien dieses Programms.")
                   .arg(k + 1)
                   .arg(name.left(40));
       return std::nullopt;
     }
   }
   if (!ownChannels) {
-    error = Tr("Zeile 1: Die Kopfzeile nennt keinen Kanal (Ch1/V … Ch8/V).");
+    error =
+        QCoreApplication::translate("KeptFile", "Zeile 1: Die Kopfzeile nennt keinen Kanal (Ch1/V … Ch8/V).");
     return std::nullopt;
   }
   if (utc && !seconds) {
-    error = Tr("Zeile 1: Nach „utc“ fehlt die Spalte „t/s“.");
+    error = QCoreApplication::translate("KeptFile", "Zeile 1: Nach „utc“ fehlt die Spalte „t/s“.");
     return std::nullopt;
   }
   header.kind = tabs ? (seconds ? KeptKind::TimeText : KeptKind::XyText)
@@ -152,24 +150,32 @@ class RowReader {
       const char* fieldEnd =
           k + 1 < columns ? static_cast<const char*>(std::memchr(p, header_.separator, end - p)) : end;
       if (!fieldEnd) {
-        error = Tr("Zeile %1: %2 Felder, die Kopfzeile nennt %3.").arg(lineNumber).arg(k + 1).arg(columns);
+        error = QCoreApplication::translate("KeptFile", "Zeile %1: %2 Felder, die Kopfzeile nennt %3.")
+                    .arg(lineNumber)
+                    .arg(k + 1)
+                    .arg(columns);
         return false;
       }
       if (k + 1 == columns && std::memchr(p, header_.separator, end - p)) {
-        error = Tr("Zeile %1: mehr Felder, als die Kopfzeile nennt (%2).").arg(lineNumber).arg(columns);
+        error =
+            QCoreApplication::translate("KeptFile", "Zeile %1: mehr Felder, als die Kopfzeile nennt (%2).")
+                .arg(lineNumber)
+                .arg(columns);
         return false;
       }
       const std::string_view field(p, static_cast<std::size_t>(fieldEnd - p));
       if (!Take(header_.columns[k], field, channel)) {
-        error = Tr("Zeile %1, Spalte %2: „%3“ ist %4.")
+        error = QCoreApplication::translate("KeptFile", "Zeile %1, Spalte %2: „%3“ ist %4.")
                     .arg(lineNumber)
                     .arg(k + 1)
                     .arg(QString::fromUtf8(field.data(),
                                            static_cast<qsizetype>(std::min<std::size_t>(field.size(), 40))))
-                    .arg(header_.columns[k] == ColumnKind::Utc ? Tr("keine Zeit in UTC wie die übrigen")
+                    .arg(header_.columns[k] == ColumnKind::Utc
+                             ? QCoreApplication::translate("KeptFile", "keine Zeit in UTC wie die übrigen")
                          : header_.columns[k] == ColumnKind::Seconds
-                             ? Tr("keine Zeit in Sekunden, die auf die vorige folgt")
-                             : Tr("keine Zahl"));
+                             ? QCoreApplication::translate("KeptFile",
+                                                           "keine Zeit in Sekunden, die auf die vorige folgt")
+                             : QCoreApplication::translate("KeptFile", "keine Zahl"));
         return false;
       }
       p = fieldEnd + 1;
@@ -239,7 +245,7 @@ KeptRead ReadKeptCsv(std::string_view text, ReadProgress* progress) {
   KeptRead result;
   if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) text.remove_prefix(3);
   if (text.empty()) {
-    result.error = Tr("Die Datei ist leer.");
+    result.error = QCoreApplication::translate("KeptFile", "Die Datei ist leer.");
     return result;
   }
   // Looked for in the first kilobyte only: a binary file may have no line end for gigabytes.
@@ -255,8 +261,8 @@ KeptRead ReadKeptCsv(std::string_view text, ReadProgress* progress) {
       !QString::fromUtf8(headerLine.data(), static_cast<qsizetype>(headerLine.size()))
            .contains(QChar::ReplacementCharacter);
   if (!printable) {
-    result.error =
-        Tr("Die Datei ist keine CSV-Datei dieses Programms (ihre erste Zeile ist keine Kopfzeile).");
+    result.error = QCoreApplication::translate(
+        "KeptFile", "Die Datei ist keine CSV-Datei dieses Programms (ihre erste Zeile ist keine Kopfzeile).");
     return result;
   }
   QString error;
@@ -309,8 +315,11 @@ KeptRead ReadKeptCsv(std::string_view text, ReadProgress* progress) {
     }
   }
   if (samples.Rows() == 0) {
-    result.error = samples.tornLine ? Tr("Die Datei enthält nur die Kopfzeile und eine abgeschnittene Zeile.")
-                                    : Tr("Die Datei enthält nur die Kopfzeile, keine Werte.");
+    result.error =
+        samples.tornLine
+            ? QCoreApplication::translate(
+                  "KeptFile", "Die Datei enthält nur die Kopfzeile und eine abgeschnittene Zeile.")
+            : QCoreApplication::translate("KeptFile", "Die Datei enthält nur die Kopfzeile, keine Werte.");
     return result;
   }
   if (progress) progress->bytesRead = static_cast<std::int64_t>(text.size());

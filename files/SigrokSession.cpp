@@ -17,10 +17,6 @@
 
 namespace {
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("KeptFile", text);
-}
-
 struct ZipCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -78,7 +74,9 @@ std::optional<QByteArray> ReadEntry(zip_t* archive, zip_int64_t index) {
 QString WriteSigrokSession(const QString& path, const KeptSamples& samples, std::uint64_t samplerate) {
   int code = 0;
   Archive archive(zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-  if (!archive) return Tr("%1 lässt sich nicht anlegen: %2").arg(path, ZipError(code));
+  if (!archive)
+    return QCoreApplication::translate("KeptFile", "%1 lässt sich nicht anlegen: %2")
+        .arg(path, ZipError(code));
 
   QString metadata =
       QStringLiteral("[global]\nsigrok version=0.5.2\n\n[device 1]\nsamplerate=%1 Hz\ntotal analog=%2\n")
@@ -110,10 +108,12 @@ QString WriteSigrokSession(const QString& path, const KeptSamples& samples, std:
     added = add("analog-1-" + std::to_string(k + 1) + "-1", std::move(bytes));
   }
   if (!added)
-    return Tr("%1 lässt sich nicht schreiben: %2").arg(path, QString::fromUtf8(zip_strerror(archive.get())));
+    return QCoreApplication::translate("KeptFile", "%1 lässt sich nicht schreiben: %2")
+        .arg(path, QString::fromUtf8(zip_strerror(archive.get())));
   // Written to a temporary file beside it and renamed over the old one: whole or not at all.
   if (zip_close(archive.get()) != 0)
-    return Tr("%1 lässt sich nicht schreiben: %2").arg(path, QString::fromUtf8(zip_strerror(archive.get())));
+    return QCoreApplication::translate("KeptFile", "%1 lässt sich nicht schreiben: %2")
+        .arg(path, QString::fromUtf8(zip_strerror(archive.get())));
   archive.release();
   return {};
 }
@@ -123,14 +123,16 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress) {
   int code = 0;
   Archive archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
   if (!archive) {
-    result.error = Tr("%1 ist kein lesbares ZIP-Archiv: %2").arg(path, ZipError(code));
+    result.error = QCoreApplication::translate("KeptFile", "%1 ist kein lesbares ZIP-Archiv: %2")
+                       .arg(path, ZipError(code));
     return result;
   }
   const zip_int64_t metadataIndex = zip_name_locate(archive.get(), "metadata", 0);
   const std::optional<QByteArray> metadata =
       metadataIndex < 0 ? std::nullopt : ReadEntry(archive.get(), metadataIndex);
   if (!metadata) {
-    result.error = Tr("Die Datei ist ein ZIP-Archiv, aber keine sigrok-Sitzung (ihr fehlen die Metadaten).");
+    result.error = QCoreApplication::translate(
+        "KeptFile", "Die Datei ist ein ZIP-Archiv, aber keine sigrok-Sitzung (ihr fehlen die Metadaten).");
     return result;
   }
 
@@ -154,12 +156,15 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress) {
       analogNames[match.captured(1).toInt()] = value;
   }
   if (analogNames.empty()) {
-    result.error = logic ? Tr("Die sigrok-Sitzung enthält nur Logikkanäle, keine analogen Kanäle.")
-                         : Tr("Die sigrok-Sitzung enthält keine analogen Kanäle.");
+    result.error =
+        logic ? QCoreApplication::translate(
+                    "KeptFile", "Die sigrok-Sitzung enthält nur Logikkanäle, keine analogen Kanäle.")
+              : QCoreApplication::translate("KeptFile", "Die sigrok-Sitzung enthält keine analogen Kanäle.");
     return result;
   }
   if (!samplerate) {
-    result.error = Tr("Die sigrok-Sitzung nennt keine gültige Abtastrate.");
+    result.error =
+        QCoreApplication::translate("KeptFile", "Die sigrok-Sitzung nennt keine gültige Abtastrate.");
     return result;
   }
 
@@ -182,7 +187,9 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress) {
       const std::optional<QByteArray> bytes = ReadEntry(archive.get(), entry);
       if (!bytes || bytes->size() % 4 != 0) {
         result.error =
-            Tr("Die sigrok-Sitzung ist beschädigt: Die Werte von „%1“ lassen sich nicht lesen.").arg(name);
+            QCoreApplication::translate(
+                "KeptFile", "Die sigrok-Sitzung ist beschädigt: Die Werte von „%1“ lassen sich nicht lesen.")
+                .arg(name);
         return result;
       }
       const auto* data = reinterpret_cast<const unsigned char*>(bytes->constData());
@@ -207,7 +214,7 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress) {
   std::size_t rows = samples.channels.front().values.Size();
   for (const KeptChannel& channel : samples.channels) rows = std::min(rows, channel.values.Size());
   if (rows == 0) {
-    result.error = Tr("Die sigrok-Sitzung enthält keine Werte.");
+    result.error = QCoreApplication::translate("KeptFile", "Die sigrok-Sitzung enthält keine Werte.");
     return result;
   }
   for (KeptChannel& channel : samples.channels) channel.values.Truncate(rows);

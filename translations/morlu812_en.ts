@@ -148,6 +148,105 @@
     </message>
 </context>
 <context>
+    <name>KeptFile</name>
+    <message>
+        <source>%1 lässt sich nicht öffnen: %2</source>
+        <translation>%1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei ist leer.</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>%1 lässt sich nicht lesen: %2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Zeile 1, Spalte %1: „%2“ ist keine Spalte der Dateien dieses Programms.</source>
+        <translation>Line 1, column %1: “%2” is not a column of this program’s files.</translation>
+    </message>
+    <message>
+        <source>Zeile 1: Die Kopfzeile nennt keinen Kanal (Ch1/V … Ch8/V).</source>
+        <translation>Line 1: the header names no channel (Ch1/V … Ch8/V).</translation>
+    </message>
+    <message>
+        <source>Zeile 1: Nach „utc“ fehlt die Spalte „t/s“.</source>
+        <translation>Line 1: the column “t/s” is missing after “utc”.</translation>
+    </message>
+    <message>
+        <source>Zeile %1: %2 Felder, die Kopfzeile nennt %3.</source>
+        <translation>Line %1: %2 fields, the header names %3.</translation>
+    </message>
+    <message>
+        <source>Zeile %1: mehr Felder, als die Kopfzeile nennt (%2).</source>
+        <translation>Line %1: more fields than the header names (%2).</translation>
+    </message>
+    <message>
+        <source>Zeile %1, Spalte %2: „%3“ ist %4.</source>
+        <translation>Line %1, column %2: “%3” is %4.</translation>
+    </message>
+    <message>
+        <source>keine Zeit in UTC wie die übrigen</source>
+        <translation>not a UTC time like the others</translation>
+    </message>
+    <message>
+        <source>keine Zeit in Sekunden, die auf die vorige folgt</source>
+        <translation>not a time in seconds that follows the one before</translation>
+    </message>
+    <message>
+        <source>keine Zahl</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine CSV-Datei dieses Programms (ihre erste Zeile ist keine Kopfzeile).</source>
+        <translation>The file is not a CSV file of this program (its first line is not a header).</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält nur die Kopfzeile und eine abgeschnittene Zeile.</source>
+        <translation>The file holds only the header and a line that was cut off.</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält nur die Kopfzeile, keine Werte.</source>
+        <translation>The file holds only the header, no values.</translation>
+    </message>
+    <message>
+        <source>%1 lässt sich nicht anlegen: %2</source>
+        <translation>%1 cannot be created: %2</translation>
+    </message>
+    <message>
+        <source>%1 lässt sich nicht schreiben: %2</source>
+        <translation>%1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>%1 ist kein lesbares ZIP-Archiv: %2</source>
+        <translation>%1 is not a readable zip archive: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei ist ein ZIP-Archiv, aber keine sigrok-Sitzung (ihr fehlen die Metadaten).</source>
+        <translation>The file is a zip archive but not a sigrok session (it has no metadata).</translation>
+    </message>
+    <message>
+        <source>Die sigrok-Sitzung enthält nur Logikkanäle, keine analogen Kanäle.</source>
+        <translation>The sigrok session holds logic channels only, no analog channels.</translation>
+    </message>
+    <message>
+        <source>Die sigrok-Sitzung enthält keine analogen Kanäle.</source>
+        <translation>The sigrok session holds no analog channels.</translation>
+    </message>
+    <message>
+        <source>Die sigrok-Sitzung nennt keine gültige Abtastrate.</source>
+        <translation>The sigrok session gives no valid sample rate.</translation>
+    </message>
+    <message>
+        <source>Die sigrok-Sitzung ist beschädigt: Die Werte von „%1“ lassen sich nicht lesen.</source>
+        <translation>The sigrok session is damaged: the values of “%1” cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die sigrok-Sitzung enthält keine Werte.</source>
+        <translation>The sigrok session holds no values.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>&amp;Übersicht</source>
