@@ -109,6 +109,10 @@ struct Options {
     parser.addOptions({help, version, simulate, firmware, language, read, log, interval, duration, count,
                        channels, sync, decimalComma, mqtt, mqttAuth, influx, influxAuth});
     for (const QCommandLineOption& option : qtOptions) parser.addOption(option);
+    parser.addPositionalArgument("file",
+                                 "A file to open on the window's file page: a log, a saved or copied "
+                                 "recording, or a sigrok session (.sr).",
+                                 "[file]");
   }
 };
 
@@ -188,8 +192,9 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
           .arg(parser.value(options.language));
   }
 
-  if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
-    return QString("unexpected argument '%1'").arg(stray.constFirst());
+  if (const QStringList files = parser.positionalArguments(); files.size() > 1)
+    return QString("unexpected argument '%1' (the window opens one file)").arg(files[1]);
+  line.openFile = parser.positionalArguments().value(0);
   for (const QCommandLineOption* option : {&options.mqtt, &options.influx, &options.log})
     if (parser.isSet(options.read) && parser.isSet(*option))
       return QString("--read and --%1 exclude each other").arg(option->names().constFirst());
@@ -205,6 +210,11 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
        {&options.interval, &options.duration, &options.count, &options.sync})
     if (parser.isSet(*option) && line.mode != RunMode::Log)
       return QString("--%1 needs --log").arg(option->names().constFirst());
+  if (!line.openFile.isEmpty() && line.mode != RunMode::Window)
+    return QString(
+               "unexpected argument '%1' (a file is opened by the window, not with --read, --log, "
+               "--mqtt or --influx)")
+        .arg(line.openFile);
   if (parser.isSet(options.language) && line.mode != RunMode::Window)
     return "--language is for the window (not with --read, --log, --mqtt or --influx)";
   for (const QCommandLineOption* option : {&options.channels, &options.decimalComma})

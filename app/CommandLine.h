@@ -20,6 +20,7 @@ struct CommandLine {
   bool version = false;
   QString platform;   // the -platform option's value, if given
   QString firmware;   // --firmware: the firmware file, or empty to look for it in the usual places
+  QString openFile;   // a file to open on the window's file page
   ReadSettings read;  // --read
   LogSettings log;    // --log
   QString error;      // set for an unknown option, a bad value or a stray argument

@@ -1,15 +1,20 @@
 #include "MainWindow.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <ranges>
 
+#include "FilePage.h"
 #include "OverviewPage.h"
 #include "Profile.h"
 #include "RecordingKeepers.h"
@@ -79,13 +84,49 @@ void MainWindow::BuildFrame() {
   OverviewTab = new OverviewPage;
   TimeTab = new TimePage(*time_, *acquisition_);
   XyTab = new XyPage(*xy_, *acquisition_);
-  pages_ = {OverviewTab, TimeTab, XyTab};
+  FileTab = new FilePage;
+  pages_ = {OverviewTab, TimeTab, XyTab, FileTab};
   const char* captions[] = {QT_TR_NOOP("&Übersicht"), QT_TR_NOOP("&Zeit-Diagramm"),
-                            QT_TR_NOOP("&XY-Diagramm")};
+                            QT_TR_NOOP("&XY-Diagramm"), QT_TR_NOOP("&Datei")};
   for (std::size_t i = 0; i < pages_.size(); ++i) Pages->addTab(pages_[i], tr(captions[i]));
   Pages->setCurrentIndex(kOverviewIndex);
   connect(Pages, &QTabWidget::currentChanged, this, &MainWindow::PageSwitched);
   setCentralWidget(Pages);
+
+  auto* open = new QShortcut(QKeySequence::Open, this);
+  connect(open, &QShortcut::activated, this, [this] {
+    Pages->setCurrentWidget(FileTab);
+    FileTab->AskAndOpen();
+  });
+  setAcceptDrops(true);
+}
+
+void MainWindow::OpenFile(const QString& path) {
+  Pages->setCurrentWidget(FileTab);
+  FileTab->Open(path);
+}
+
+namespace {
+
+// The first local file among what is dragged.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return url.toLocalFile();
+  return {};
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenFile(path);
 }
 
 // The window's client area is sized so that each page gets its designed area, whatever the

@@ -14,6 +14,7 @@ class QStatusBar;
 class QLabel;
 class QTabWidget;
 class BoxLink;
+class FilePage;
 class OverviewPage;
 class RecordingKeepers;
 class TimePage;
@@ -53,6 +54,10 @@ class MainWindow : public QMainWindow {
   OverviewPage* OverviewTab = nullptr;
   TimePage* TimeTab = nullptr;
   XyPage* XyTab = nullptr;
+  FilePage* FileTab = nullptr;
+
+  // Shows the file page and reads the file onto it.
+  void OpenFile(const QString& path);
 
   // What reads the box, at each of its paces.
   Acquisition& Readings() const { return *acquisition_; }
@@ -70,6 +75,9 @@ class MainWindow : public QMainWindow {
   // Enter that no control took: the shown page's default button, or the push button that has the
   // focus.
   void keyPressEvent(QKeyEvent* event) override;
+  // A file dropped on the window is opened on the file page.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildFrame();
@@ -80,7 +88,7 @@ class MainWindow : public QMainWindow {
   Acquisition* acquisition_ = nullptr;
   TimeRecording* time_ = nullptr;
   XyRecording* xy_ = nullptr;
-  std::array<WindowPage*, 3> pages_{};  // in tab order
+  std::array<WindowPage*, 4> pages_{};  // in tab order
   QLabel* statusText_ = nullptr;
   bool destroyed_ = false;
   bool shownBefore_ = false;

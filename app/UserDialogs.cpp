@@ -66,8 +66,12 @@ bool StandardConfirmDiscard(QWidget* parent) {
   return box.clickedButton() == discard;
 }
 
+QString StandardAskOpenFile(QWidget* parent, const QString& caption, const QStringList& filters) {
+  return QFileDialog::getOpenFileName(parent, caption, QString(), filters.join(QStringLiteral(";;")));
+}
+
 }  // namespace
 
 UserDialogs UserDialogs::Standard() {
-  return {StandardAskSaveFile, StandardWarn, StandardConfirmDiscard};
+  return {StandardAskSaveFile, StandardWarn, StandardConfirmDiscard, StandardAskOpenFile};
 }

@@ -27,6 +27,8 @@ struct UserDialogs {
   std::function<void(QWidget* parent, const QString& text)> Warn;
   // "Aufzeichnung verwerfen?" with "Verwerfen" and "Abbrechen"; true: discard.
   std::function<bool(QWidget* parent)> ConfirmDiscard;
+  // Which existing file to open; empty: the user cancelled.
+  std::function<QString(QWidget* parent, const QString& caption, const QStringList& filters)> AskOpenFile;
 
   static UserDialogs Standard();
 };

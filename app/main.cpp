@@ -51,6 +51,7 @@ int RunWindow(int argc, char** argv, const CommandLine& line, BoxLink& link) {
   link.SetMessageSink(ShowDeviceMessage);
   MainWindow window(link);
   window.show();
+  if (!line.openFile.isEmpty()) window.OpenFile(line.openFile);
   return QApplication::exec();
 }
 

@@ -34,6 +34,21 @@ std::size_t TimeColumn::Nearest(std::int64_t ticks) const {
   return row;
 }
 
+std::size_t TimeColumn::FirstAtOrAfter(std::int64_t ticks) const {
+  if (steps_.empty()) return 0;
+  const auto after = std::upper_bound(marks_.begin(), marks_.end(), ticks);
+  if (after == marks_.begin()) return 0;
+  const std::size_t mark = static_cast<std::size_t>(after - marks_.begin() - 1);
+  std::size_t row = mark << kMarkShift;
+  std::int64_t at = marks_[mark];
+  // Rows of equal times may reach back over the mark: step back to the first of them.
+  while (row > 0 && at == ticks && At(row - 1) == ticks) at = At(--row);
+  for (; at < ticks; at += StepAt(row)) {
+    if (++row == steps_.size()) return row;
+  }
+  return row;
+}
+
 std::int64_t TimeColumn::TypicalStep() const {
   std::map<std::uint16_t, std::size_t> counts;
   // A sample of the steps is enough to find the one most rows take.

@@ -21,6 +21,8 @@ class TimeColumn {
   double SecondsAt(std::size_t row) const { return static_cast<double>(At(row)) / ticksPerSecond_; }
   // The row whose time is nearest to `ticks` (the earlier one of two as near); 0 when empty.
   std::size_t Nearest(std::int64_t ticks) const;
+  // The first row whose time is `ticks` or later; Size() when there is none.
+  std::size_t FirstAtOrAfter(std::int64_t ticks) const;
   // The step most rows take: the file's interval.
   std::int64_t TypicalStep() const;
   // The rows whose step from the row before is longer than `limit` ticks, ascending.

@@ -117,6 +117,88 @@
     </message>
 </context>
 <context>
+    <name>FilePage</name>
+    <message numerus="yes">
+        <source>%n Punkte</source>
+        <translation>
+            <numerusform>%n point</numerusform>
+            <numerusform>%n points</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Ö&amp;ffnen …</source>
+        <translation>O&amp;pen …</translation>
+    </message>
+    <message>
+        <source>Eine Aufzeichnung, ein Protokoll oder eine sigrok-Sitzung öffnen (Strg+O)</source>
+        <translation>Open a recording, a log or a sigrok session (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>Keine Datei geöffnet</source>
+        <translation>No file open</translation>
+    </message>
+    <message>
+        <source>Lesefortschritt</source>
+        <translation>Reading progress</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>t in s</source>
+        <translation>t in s</translation>
+    </message>
+    <message>
+        <source>U in V</source>
+        <translation>U in V</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Aufzeichnungen und Protokolle (*.csv *.txt *.sr)</source>
+        <translation>Recordings and logs (*.csv *.txt *.sr)</translation>
+    </message>
+    <message>
+        <source>sigrok-Sitzungen (*.sr)</source>
+        <translation>sigrok sessions (*.sr)</translation>
+    </message>
+    <message>
+        <source>Alle Dateien (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>%1 wird gelesen …</source>
+        <translation>Reading %1 …</translation>
+    </message>
+    <message>
+        <source>%1 lässt sich nicht öffnen.
+
+%2</source>
+        <translation>%1 cannot be opened.
+
+%2</translation>
+    </message>
+    <message>
+        <source>%1 · %2 · %3</source>
+        <translation>%1 · %2 · %3</translation>
+    </message>
+    <message>
+        <source> · ab %1</source>
+        <translation> · from %1</translation>
+    </message>
+    <message>
+        <source> · letzte Zeile abgeschnitten, nicht gelesen</source>
+        <translation> · last line cut off, not read</translation>
+    </message>
+    <message>
+        <source>Punkt</source>
+        <translation>Point</translation>
+    </message>
+</context>
+<context>
     <name>FirmwareSearch</name>
     <message>
         <source>%1. Die Firmware wurde nicht geladen.</source>
@@ -271,6 +353,10 @@
     <message>
         <source>No Device</source>
         <translation>No Device</translation>
+    </message>
+    <message>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
     </message>
 </context>
 <context>

@@ -45,6 +45,11 @@ TEST(CommandLine, ModesAndSwitches) {
     EXPECT_EQ(line.version, c.version) << what;
   }
   EXPECT_EQ(ParseCommandLine(Arguments({"-platform", "offscreen"})).platform, "offscreen");
+  // A file named on its own is opened on the window's file page.
+  const CommandLine withFile = ParseCommandLine(Arguments({"--simulate", "Messung vom Montag.csv"}));
+  EXPECT_EQ(withFile.error, "");
+  EXPECT_EQ(withFile.mode, RunMode::Window);
+  EXPECT_EQ(withFile.openFile, QString::fromUtf8("Messung vom Montag.csv"));
 }
 
 TEST(CommandLine, LogSettings) {
@@ -75,7 +80,8 @@ TEST(CommandLine, ErrorsNameTheirCause) {
     const char* error;
   } cases[] = {
       {{"--simulat"}, "Unknown option 'simulat'."},
-      {{"file.bin"}, "unexpected argument 'file.bin'"},
+      {{"a.csv", "b.csv"}, "unexpected argument 'b.csv' (the window opens one file)"},
+      {{"--read", "a.csv"}, "unexpected argument 'a.csv' (a file is opened by the window"},
       {{"--log"}, "Missing value after '--log'."},
       {{"--log", "x", "--interval", "10"}, ""},  // a bare number is seconds
       {{"--log", "x", "--interval", "5q"}, "--interval: '5q' is not a time span"},

@@ -63,7 +63,8 @@ class KeepRecordingTest : public MainWindowTest {
                                 [this](QWidget*) {
                                   ++closeQuestions;
                                   return discard;
-                                }};
+                                },
+                                [](QWidget*, const QString&, const QStringList&) { return QString(); }};
   }
 
   void TearDown() override {

@@ -1,0 +1,73 @@
+#pragma once
+// The file page: a file kept earlier opened again (a log, a saved or copied recording, a sigrok
+// session) and shown as curves over its whole length. The file is read off the window's thread,
+// with a progress bar that can stop it; the window stays responsive meanwhile.
+
+#include <QString>
+#include <memory>
+
+#include "KeptCsv.h"
+#include "UserDialogs.h"
+#include "WindowPage.h"
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QThread;
+class QTimer;
+class TDiagram;
+
+class FilePage : public WindowPage {
+  Q_OBJECT
+
+ public:
+  explicit FilePage(QWidget* parent = nullptr);
+  ~FilePage() override;
+
+  void Release() override;
+  QPushButton* DefaultButton() const override { return openButton_; }
+
+  // Asks which file, then opens it.
+  void AskAndOpen();
+  // Starts reading the file; a file being read is given up for it.
+  void Open(const QString& path);
+  // The file shown; null before the first one has been read.
+  const KeptSamples* Samples() const { return samples_.get(); }
+  bool Reading() const { return reader_ != nullptr; }
+  TDiagram* Diagram() const { return diagram_; }
+
+  UserDialogs Dialogs = UserDialogs::Standard();
+
+ signals:
+  // A file has been read and is shown, or could not be read (the message has been shown).
+  void Opened(const QString& path);
+  void OpenFailed(const QString& path, const QString& message);
+
+ private:
+  void ReadingEnded();
+  void ShowProgress();
+  void StopReading();
+  void Show(std::unique_ptr<KeptSamples> samples, const QString& path);
+  void DiagramPainted();
+
+  QFrame* toolPanel_ = nullptr;
+  QPushButton* openButton_ = nullptr;
+  QLabel* fileLabel_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+  TDiagram* diagram_ = nullptr;
+  QTimer* progressTimer_ = nullptr;
+
+  // What the reading thread shares with the page; it outlives the thread.
+  struct Job {
+    QString path;
+    std::int64_t size = 0;
+    ReadProgress progress;
+    KeptRead result;
+  };
+  std::shared_ptr<Job> job_;
+  QThread* reader_ = nullptr;
+  std::unique_ptr<KeptSamples> samples_;
+  QString shownPath_;
+};

@@ -1,0 +1,73 @@
+#include "KeptCurves.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Diagram.h"
+
+double KeptAxisValue(const KeptSamples& samples, std::size_t row) {
+  if (samples.times.Empty()) return static_cast<double>(row);
+  return static_cast<double>(samples.times.At(row) - samples.times.At(0)) /
+         static_cast<double>(samples.times.TicksPerSecond());
+}
+
+double KeptAxisLength(const KeptSamples& samples) {
+  const std::size_t rows = samples.Rows();
+  return rows < 2 ? 1.0 : std::max(KeptAxisValue(samples, rows - 1), samples.times.Empty() ? 1.0 : 1e-3);
+}
+
+std::vector<std::size_t> ColumnRows(const KeptSamples& samples, double xmin, double xmax, int columns) {
+  std::vector<std::size_t> bounds(static_cast<std::size_t>(std::max(columns, 0)) + 1);
+  const double step = (xmax - xmin) / std::max(columns, 1);
+  const std::size_t rows = samples.Rows();
+  for (std::size_t k = 0; k < bounds.size(); ++k) {
+    const double x = xmin + static_cast<double>(k) * step;
+    if (samples.times.Empty()) {
+      bounds[k] = static_cast<std::size_t>(std::clamp(std::ceil(x), 0.0, static_cast<double>(rows)));
+    } else {
+      const double ticks = x * static_cast<double>(samples.times.TicksPerSecond());
+      bounds[k] = ticks <= 0 ? 0
+                             : samples.times.FirstAtOrAfter(samples.times.At(0) +
+                                                            static_cast<std::int64_t>(std::ceil(ticks)));
+    }
+  }
+  // The last column takes the samples at the axis' end too.
+  if (xmax >= KeptAxisLength(samples)) bounds.back() = rows;
+  return bounds;
+}
+
+void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, unsigned channels) {
+  const int left = diagram.MapX(diagram.Xmin()), right = diagram.MapX(diagram.Xmax());
+  const int columns = right - left;
+  if (columns <= 0 || samples.Rows() == 0) return;
+  const double width = (diagram.Xmax() - diagram.Xmin()) / columns;
+  const std::vector<std::size_t> bounds = ColumnRows(samples, diagram.Xmin(), diagram.Xmax(), columns);
+  const auto gapBetween = [&](std::size_t before, std::size_t after) {
+    const auto gap = std::upper_bound(samples.gapsBefore.begin(), samples.gapsBefore.end(), before);
+    return gap != samples.gapsBefore.end() && *gap <= after;
+  };
+  for (std::size_t c = 0; c < samples.channels.size(); ++c) {
+    if (!(channels & (1u << c))) continue;
+    const KeptChannel& channel = samples.channels[c];
+    std::size_t previousLast = 0;
+    bool previous = false;
+    for (int column = 0; column < columns; ++column) {
+      const std::size_t first = bounds[static_cast<std::size_t>(column)];
+      const std::size_t end = bounds[static_cast<std::size_t>(column) + 1];
+      if (first >= end) continue;
+      // A quarter into the column, so that rounding keeps the line on it.
+      const double x = diagram.Xmin() + (column + 0.25) * width;
+      const auto [low, high] = channel.pyramid.MinMax(channel.values, first, end);
+      if (low != high) {
+        // A line leaves out its end pixel: drawn both ways it covers both ends.
+        diagram.DrawLine(x, low, x, high);
+        diagram.DrawLine(x, high, x, low);
+      }
+      if (previous && !gapBetween(previousLast, first))
+        diagram.DrawLine(KeptAxisValue(samples, previousLast), channel.values.At(previousLast),
+                         KeptAxisValue(samples, first), channel.values.At(first));
+      previousLast = end - 1;
+      previous = true;
+    }
+  }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A file opened again drawn on a diagram: each channel a curve over the file's times (or over its
+// rows, for a file without times). Each pixel column of the plot area shows the least and the
+// greatest of the samples that fall into it, from the channel's pyramid, so that no spike is lost
+// however many samples a column holds; neighbouring columns are joined from the last sample of one
+// to the first of the next, at their own times, except across rows missing from the file.
+
+#include <cstddef>
+#include <vector>
+
+#include "KeptSamples.h"
+
+class TDiagram;
+
+// The axis value of a row: seconds since the first row, or the row itself without times.
+double KeptAxisValue(const KeptSamples& samples, std::size_t row);
+// The axis length: the last row's value (at least a second, or a row).
+double KeptAxisLength(const KeptSamples& samples);
+
+// The first row of each pixel column of [first, last) of the diagram's plot area, and the end: a
+// column's rows are [bounds[k], bounds[k + 1]).
+std::vector<std::size_t> ColumnRows(const KeptSamples& samples, double xmin, double xmax, int columns);
+
+// Draws the channels whose bit is set in `channels` in the diagram's line colour.
+void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, unsigned channels);
