@@ -86,6 +86,23 @@ std::string DifferenceHint(std::string_view start, std::string_view header) {
        std::all_of(line.begin(), line.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }) &&
        line[4] == '-'))
     return "it has no header: its first line is a row";
+  // The same columns in volts, with unit columns on one side only.
+  const std::string_view ours = header.substr(0, header.find('\n'));
+  const auto extends = [](std::string_view longer, std::string_view shorter) {
+    if (longer.size() <= shorter.size() || !longer.starts_with(shorter)) return false;
+    const char separator = longer[shorter.size()];
+    if (separator != ',' && separator != ';') return false;
+    for (std::string_view rest = longer.substr(shorter.size() + 1);;) {  // unit columns only, no volts
+      const std::size_t end = rest.find(separator);
+      if (rest.substr(0, end).ends_with("/V")) return false;
+      if (end == std::string_view::npos) return true;
+      rest.remove_prefix(end + 1);
+    }
+  };
+  if (line.starts_with("utc") && extends(ours, line))
+    return "it has no unit columns: append to it with --no-units, or log to a new file";
+  if (line.starts_with("utc") && extends(line, ours))
+    return "it has unit columns that this log does not write: other units set, or --no-units?";
   if (line.starts_with("utc")) return "other channels or decimal style?";
   return "not a log of this program?";
 }
@@ -119,8 +136,10 @@ AppendFile::Result AppendFile::Failure(std::string_view doing, int error) const 
   return {Status::Failed, message, {}, error};
 }
 
-AppendFile::Result AppendFile::Open(const std::string& path, const std::string& header) {
+AppendFile::Result AppendFile::Open(const std::string& path, const std::string& header, RowCheck wholeRow) {
   recent_.Clear();
+  wholeRow_ =
+      wholeRow ? std::move(wholeRow) : [this](std::string_view line) { return IsWholeLogRow(header_, line); };
   return OpenPath(path, header);
 }
 
@@ -197,7 +216,7 @@ AppendFile::Result AppendFile::Inspect() {
       tail.resize(static_cast<std::size_t>(size - whole));
       if (!ReadAt(fd_, tail.data(), tail.size(), whole)) return Failure("cannot read", errno ? errno : EIO);
     }
-    if (!tail.empty() && IsWholeLogRow(header_, tail)) {
+    if (!tail.empty() && wholeRow_(tail)) {
       if (Result ended = Write("\n"); ended.status != Status::Ok) return ended;
       result.notice = path_ + ": its last row lacked a line end; one was added";
     } else {

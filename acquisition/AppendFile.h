@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,8 +51,12 @@ class AppendFile {
   AppendFile(const AppendFile&) = delete;
   AppendFile& operator=(const AppendFile&) = delete;
 
+  // Whether a line (without its line end) is a whole row, for a last line that lacks its line end.
+  using RowCheck = std::function<bool(std::string_view line)>;
+
   // path "-" is standard output (never inspected or closed). header includes its line end.
-  Result Open(const std::string& path, const std::string& header);
+  // wholeRow tells a whole row from a torn one; by default IsWholeLogRow of the header.
+  Result Open(const std::string& path, const std::string& header, RowCheck wholeRow = {});
   // For log rotation: a file moved away is followed by a new one with the header (as Follow does);
   // a FIFO is opened again.
   Result Reopen();
@@ -92,6 +97,7 @@ class AppendFile {
 
   std::string path_;
   std::string header_;
+  RowCheck wholeRow_;
   std::mutex fdMutex_;  // held while the background flush uses fd_ and while fd_ changes
   int fd_ = -1;
   bool ownsFd_ = false;

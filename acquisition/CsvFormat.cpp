@@ -41,6 +41,24 @@ void CsvFormat::AppendFixed(std::string& out, std::int64_t value, int decimals) 
   AppendPadded(out, static_cast<std::int64_t>(magnitude % scale), decimals);
 }
 
+void CsvFormat::AppendRounded(std::string& out, double value, int decimals) const {
+  char digits[64];
+  const auto result =
+      std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) {  // beyond any reading's value; written in full rather than not at all
+    out += std::to_string(value);
+    return;
+  }
+  std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
+  // A small negative value rounded to zero is written as zero, not "-0.0".
+  if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string_view::npos) text.remove_prefix(1);
+  for (const char c : text) out += c == '.' ? DecimalMark() : c;
+}
+
+void CsvFormat::AppendUnitValue(std::string& out, const UnitColumn& column, std::int32_t counts) const {
+  AppendRounded(out, column.factor * (counts / CountsPerVolt) + column.offset, column.decimals);
+}
+
 void AppendUtcTime(std::string& out, std::chrono::system_clock::time_point time) {
   using namespace std::chrono;
   const auto milliseconds = floor<std::chrono::milliseconds>(time);
@@ -63,8 +81,9 @@ void AppendUtcTime(std::string& out, std::chrono::system_clock::time_point time)
   out += 'Z';
 }
 
-LogRowFormat::LogRowFormat(std::vector<int> channels, DecimalStyle style, SecondsPrecision precision)
-    : channels_(std::move(channels)), format_(style), precision_(precision) {}
+LogRowFormat::LogRowFormat(std::vector<int> channels, DecimalStyle style, SecondsPrecision precision,
+                           std::vector<UnitColumn> units)
+    : channels_(std::move(channels)), units_(std::move(units)), format_(style), precision_(precision) {}
 
 std::string LogRowFormat::Header() const {
   std::string header = "utc";
@@ -75,6 +94,10 @@ std::string LogRowFormat::Header() const {
     header += "Ch";
     AppendInteger(header, channel);
     header += "/V";
+  }
+  for (const UnitColumn& unit : units_) {
+    format_.AppendSeparator(header);
+    header += unit.heading;
   }
   header += '\n';
   return header;
@@ -97,6 +120,10 @@ void LogRowFormat::AppendRow(std::string& out, std::chrono::system_clock::time_p
     format_.AppendSeparator(out);
     format_.AppendThousandths(out, counts[static_cast<std::size_t>(channel - 1)]);
   }
+  for (const UnitColumn& unit : units_) {
+    format_.AppendSeparator(out);
+    format_.AppendUnitValue(out, unit, counts[static_cast<std::size_t>(unit.channel - 1)]);
+  }
   out += '\n';
 }
 
@@ -117,36 +144,58 @@ bool IsUtcTime(std::string_view text) {
   return true;
 }
 
-// Digits, the decimal mark and exactly one of the given numbers of decimals, a minus sign allowed.
-bool IsFixedNumber(std::string_view text, char mark, std::initializer_list<std::size_t> decimals) {
+// Digits and, for decimals above 0, the decimal mark and that many digits after it; a minus sign
+// allowed. kAnyDecimals takes any number of them.
+constexpr int kAnyDecimals = -1;
+bool IsFixedNumber(std::string_view text, char mark, int decimals) {
   if (!text.empty() && text.front() == '-') text.remove_prefix(1);
   const std::size_t at = text.find(mark);
-  if (at == std::string_view::npos || !AllDigits(text.substr(0, at)) || !AllDigits(text.substr(at + 1)))
-    return false;
-  const std::size_t count = text.size() - at - 1;
-  return std::find(decimals.begin(), decimals.end(), count) != decimals.end();
+  if (at == std::string_view::npos) return (decimals == 0 || decimals == kAnyDecimals) && AllDigits(text);
+  if (!AllDigits(text.substr(0, at)) || !AllDigits(text.substr(at + 1))) return false;
+  return decimals == kAnyDecimals || static_cast<int>(text.size() - at - 1) == decimals;
 }
 
-}  // namespace
-
-bool IsWholeLogRow(std::string_view header, std::string_view line) {
-  if (!header.empty() && header.back() == '\n') header.remove_suffix(1);
-  if (!header.starts_with("utc")) return false;
-  const CsvFormat format(header.size() > 3 && header[3] == ';' ? DecimalStyle::Comma : DecimalStyle::Point);
+// Whether line has the utc time, t/s with three or six decimals and one fixed number of the given
+// decimals for each further column.
+bool IsRow(std::string_view line, const CsvFormat& format, const std::vector<int>& decimals) {
   const char separator = format.Separator();
-  const auto fields = static_cast<std::size_t>(std::count(header.begin(), header.end(), separator)) + 1;
-  if (fields < 2 || static_cast<std::size_t>(std::count(line.begin(), line.end(), separator)) + 1 != fields)
+  if (static_cast<std::size_t>(std::count(line.begin(), line.end(), separator)) != decimals.size() + 1)
     return false;
   std::size_t index = 0;
   while (true) {
     const std::size_t end = line.find(separator);
     const std::string_view field = line.substr(0, end);
     const bool whole = index == 0   ? IsUtcTime(field)
-                       : index == 1 ? IsFixedNumber(field, format.DecimalMark(), {3, 6})
-                                    : IsFixedNumber(field, format.DecimalMark(), {3});
+                       : index == 1 ? IsFixedNumber(field, format.DecimalMark(), 3) ||
+                                          IsFixedNumber(field, format.DecimalMark(), 6)
+                                    : IsFixedNumber(field, format.DecimalMark(), decimals[index - 2]);
     if (!whole) return false;
     if (end == std::string_view::npos) return true;
     line.remove_prefix(end + 1);
     ++index;
   }
+}
+
+}  // namespace
+
+bool LogRowFormat::IsWholeRow(std::string_view line) const {
+  std::vector<int> decimals(channels_.size(), 3);
+  for (const UnitColumn& unit : units_) decimals.push_back(unit.decimals);
+  return IsRow(line, format_, decimals);
+}
+
+bool IsWholeLogRow(std::string_view header, std::string_view line) {
+  if (!header.empty() && header.back() == '\n') header.remove_suffix(1);
+  if (!header.starts_with("utc")) return false;
+  const CsvFormat format(header.size() > 3 && header[3] == ';' ? DecimalStyle::Comma : DecimalStyle::Point);
+  std::vector<int> decimals;
+  std::size_t index = 0;
+  for (std::size_t begin = 0; begin <= header.size(); ++index) {
+    std::size_t end = header.find(format.Separator(), begin);
+    if (end == std::string_view::npos) end = header.size();
+    if (index >= 2) decimals.push_back(header.substr(begin, end - begin).ends_with("/V") ? 3 : kAnyDecimals);
+    begin = end + 1;
+  }
+  if (index < 2) return false;
+  return IsRow(line, format, decimals);
 }

@@ -2,6 +2,7 @@
 // The rows of the files people keep: CSV by RFC 4180, UTF-8, LF line ends. Numbers are made by
 // integer arithmetic, never by the process locale: volts with exactly three decimals from counts
 // (one count is one millivolt), seconds with three decimals from milliseconds, times in ISO 8601 UTC.
+// Values in a channel's unit are rounded by std::to_chars, which knows no locale either.
 
 #include <chrono>
 #include <cstdint>
@@ -12,6 +13,16 @@
 
 // "." with "," between fields; or "," with ";" between fields, for spreadsheets in German settings.
 enum class DecimalStyle { Point, Comma };
+
+// A column of values in a channel's unit, after the volts: factor · volts + offset, rounded to
+// decimals, headed "Name/unit".
+struct UnitColumn {
+  int channel = 1;
+  std::string heading;
+  double factor = 1.0;
+  double offset = 0.0;
+  int decimals = 3;
+};
 
 class CsvFormat {
  public:
@@ -27,6 +38,10 @@ class CsvFormat {
   // Millionths as a fixed six-decimal number: 1500 → "0.001500".
   void AppendMillionths(std::string& out, std::int64_t millionths) const { AppendFixed(out, millionths, 6); }
   void AppendSeparator(std::string& out) const { out += Separator(); }
+  // A value rounded to a fixed number of decimals (none: no decimal mark): 21.44 with 1 → "21.4".
+  void AppendRounded(std::string& out, double value, int decimals) const;
+  // A reading's counts in the column's unit.
+  void AppendUnitValue(std::string& out, const UnitColumn& column, std::int32_t counts) const;
 
  private:
   void AppendFixed(std::string& out, std::int64_t value, int decimals) const;
@@ -41,20 +56,26 @@ void AppendUtcTime(std::string& out, std::chrono::system_clock::time_point time)
 // short that rows a millisecond apart would otherwise look alike.
 enum class SecondsPrecision { Milliseconds, Microseconds };
 
-// The header and rows of a log: utc, t/s and one column per chosen channel.
+// The header and rows of a log: utc, t/s, one column per chosen channel in volts, then one per unit
+// column.
 class LogRowFormat {
  public:
   LogRowFormat(std::vector<int> channels, DecimalStyle style,
-               SecondsPrecision precision = SecondsPrecision::Milliseconds);
+               SecondsPrecision precision = SecondsPrecision::Milliseconds,
+               std::vector<UnitColumn> units = {});
 
   const CsvFormat& Format() const { return format_; }
   std::string Header() const;  // with its line end
   // counts[k] is channel k + 1's reading. The row goes at the end of out, with its line end.
   void AppendRow(std::string& out, std::chrono::system_clock::time_point utc,
                  std::chrono::microseconds sinceStart, std::span<const std::int32_t> counts) const;
+  // Whether line (without its line end) is a whole row of this format: as IsWholeLogRow, with each
+  // unit column's own decimals.
+  bool IsWholeRow(std::string_view line) const;
 
  private:
   std::vector<int> channels_;
+  std::vector<UnitColumn> units_;
   CsvFormat format_;
   SecondsPrecision precision_;
 };
@@ -62,5 +83,6 @@ class LogRowFormat {
 // Whether line (without its line end) is a whole row of a log with this header line: the utc time,
 // t/s with three or six decimals and one reading with three decimals for each of the header's
 // channels. A row cut off within a number, or before its last field, is not. False for a header that
-// is not a log's.
+// is not a log's. A column whose head does not end in "/V" is a unit column, whose decimals the header
+// does not tell: any fixed number is taken there (LogRowFormat::IsWholeRow knows them).
 bool IsWholeLogRow(std::string_view header, std::string_view line);

@@ -57,7 +57,8 @@ HeadlessLog::HeadlessLog(LogSettings settings, BoxLink& link, std::FILE* err, Ti
       terminal_(::isatty(::fileno(err)) == 1),
       format_(settings_.channels, settings_.decimalStyle,
               settings_.interval < kMicrosecondsBelow ? SecondsPrecision::Microseconds
-                                                      : SecondsPrecision::Milliseconds) {
+                                                      : SecondsPrecision::Milliseconds,
+              settings_.units) {
   // The output is asked as the pace's gate, before the acquisition reads, so that a stalled pipe
   // costs no request. A gate rather than a due tick the log answers by asking for a reading: every
   // reading stays the acquisition's own, and the log only writes what it is given.
@@ -87,7 +88,9 @@ int HeadlessLog::Run() {
   if (!Lock()) return 1;
   // Without a file the rows go to the network outputs only.
   const AppendFile::Result opened =
-      settings_.path.empty() ? AppendFile::Result{} : file_.Open(settings_.path, format_.Header());
+      settings_.path.empty() ? AppendFile::Result{}
+                             : file_.Open(settings_.path, format_.Header(),
+                                          [this](std::string_view line) { return format_.IsWholeRow(line); });
   if (!opened.notice.empty()) Say(opened.notice);
   if (opened.status != AppendFile::Status::Ok) {
     Say(opened.message);

@@ -25,7 +25,8 @@ int RunHeadlessRead(const ReadSettings& settings, BoxLink& link, std::FILE* out,
     std::fputs("morlu812: the box did not answer the reading\n", err);
     return 1;
   }
-  const LogRowFormat format(settings.channels, settings.decimalStyle);
+  const LogRowFormat format(settings.channels, settings.decimalStyle, SecondsPrecision::Milliseconds,
+                            settings.units);
   std::string text = format.Header();
   format.AppendRow(text, std::chrono::system_clock::now(), std::chrono::milliseconds(0), *values);
   std::fputs(text.c_str(), out);

@@ -12,7 +12,9 @@
 struct ReadSettings {
   std::vector<int> channels{1, 2, 3, 4, 5, 6, 7, 8};
   DecimalStyle decimalStyle = DecimalStyle::Point;
-  bool firmwareNeeded = true;  // false for the simulated box, which works without the firmware file
+  bool firmwareNeeded = true;     // false for the simulated box, which works without the firmware file
+  bool withUnits = true;          // false for --no-units: the settings file's units are left out
+  std::vector<UnitColumn> units;  // the columns in the channels' units, after the volts
 };
 
 // The network outputs asked for; empty strings for those not asked for.

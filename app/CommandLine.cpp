@@ -91,6 +91,10 @@ struct Options {
                               "other; LANGUAGE, then LC_ALL, LC_MESSAGES and LANG tell. Numbers keep "
                               "the decimal style of the settings.",
                               "de|en"};
+  QCommandLineOption noUnits{
+      "no-units",
+      "With --read or --log: leave out the columns in the channels' units (set in the "
+      "window's \"Kanäle …\" dialog, kept in MORLU812.INI), as logs without units have."};
   std::vector<QCommandLineOption> qtOptions;
 
   Options() {
@@ -107,7 +111,7 @@ struct Options {
         "shown live, recorded over time or one against another. Without "
         "--read, --log, --mqtt or --influx it opens its window.");
     parser.addOptions({help, version, simulate, firmware, language, read, log, interval, duration, count,
-                       channels, sync, decimalComma, mqtt, mqttAuth, influx, influxAuth});
+                       channels, sync, decimalComma, noUnits, mqtt, mqttAuth, influx, influxAuth});
     for (const QCommandLineOption& option : qtOptions) parser.addOption(option);
     parser.addPositionalArgument("file",
                                  "A file to open on the window's file page: a log, a saved or copied "
@@ -217,7 +221,7 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
         .arg(line.openFile);
   if (parser.isSet(options.language) && line.mode != RunMode::Window)
     return "--language is for the window (not with --read, --log, --mqtt or --influx)";
-  for (const QCommandLineOption* option : {&options.channels, &options.decimalComma})
+  for (const QCommandLineOption* option : {&options.channels, &options.decimalComma, &options.noUnits})
     if (parser.isSet(*option) && line.mode == RunMode::Window)
       return QString("--%1 needs --read or --log").arg(option->names().constFirst());
 
@@ -228,6 +232,7 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
   line.read.channels = *channels;
   line.read.decimalStyle = parser.isSet(options.decimalComma) ? DecimalStyle::Comma : DecimalStyle::Point;
   line.read.firmwareNeeded = !line.simulate;
+  line.read.withUnits = !parser.isSet(options.noUnits);
   if (line.mode != RunMode::Log) return {};
 
   static_cast<ReadSettings&>(line.log) = line.read;

@@ -1,5 +1,6 @@
 #include "KeptRecording.h"
 
+#include "ChannelUnits.h"
 #include "RecordingCsv.h"
 #include "TimeRecordText.h"
 #include "TimeRecording.h"
@@ -15,7 +16,7 @@ QString KeptTimeRecording::Text() const {
 }
 
 QByteArray KeptTimeRecording::Csv(DecimalStyle style) const {
-  return TimeRecordingCsv(recording_.Records(), recording_.ClockStartUtc(), style);
+  return TimeRecordingCsv(recording_.Records(), recording_.ClockStartUtc(), style, units_.Table());
 }
 
 const Recording& KeptXyRecording::Model() const {
@@ -27,5 +28,6 @@ QString KeptXyRecording::Text() const {
 }
 
 QByteArray KeptXyRecording::Csv(DecimalStyle style) const {
-  return XyRecordingCsv(recording_.Records(), recording_.ChannelX(), recording_.ChannelY(), style);
+  return XyRecordingCsv(recording_.Records(), recording_.ChannelX(), recording_.ChannelY(), style,
+                        units_.Table());
 }

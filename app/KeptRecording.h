@@ -7,6 +7,7 @@
 
 #include "CsvFormat.h"
 
+class ChannelUnits;
 class Recording;
 class TimeRecording;
 class XyRecording;
@@ -19,26 +20,31 @@ class KeptRecording {
   virtual QByteArray Csv(DecimalStyle style) const = 0;
 };
 
-// All eight channels, the files' rows dated from the recording's first reading.
+// All eight channels, the files' rows dated from the recording's first reading; the files have the
+// unit columns of the channels' units when saved.
 class KeptTimeRecording final : public KeptRecording {
  public:
-  explicit KeptTimeRecording(const TimeRecording& recording) : recording_(recording) {}
+  KeptTimeRecording(const TimeRecording& recording, const ChannelUnits& units)
+      : recording_(recording), units_(units) {}
   const Recording& Model() const override;
   QString Text() const override;
   QByteArray Csv(DecimalStyle style) const override;
 
  private:
   const TimeRecording& recording_;
+  const ChannelUnits& units_;
 };
 
 // The two channels on the axes now, X first.
 class KeptXyRecording final : public KeptRecording {
  public:
-  explicit KeptXyRecording(const XyRecording& recording) : recording_(recording) {}
+  KeptXyRecording(const XyRecording& recording, const ChannelUnits& units)
+      : recording_(recording), units_(units) {}
   const Recording& Model() const override;
   QString Text() const override;
   QByteArray Csv(DecimalStyle style) const override;
 
  private:
   const XyRecording& recording_;
+  const ChannelUnits& units_;
 };

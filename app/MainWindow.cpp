@@ -1,19 +1,24 @@
 #include "MainWindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <iostream>
 #include <ranges>
 
+#include "ChannelUnits.h"
+#include "ChannelsDialog.h"
 #include "FilePage.h"
 #include "OverviewPage.h"
 #include "Profile.h"
@@ -30,6 +35,7 @@ namespace {
 constexpr QSize kPageSize(630, 405);
 constexpr int kStatusBarHeight = 19;
 constexpr int kOverviewIndex = 0;
+const QString kSettingsFile = QStringLiteral("MORLU812.INI");
 
 QFont FormFont() {
   TFont font;  // "MS Sans Serif", 8 points: 11 pixels
@@ -52,8 +58,20 @@ MainWindow::MainWindow(BoxLink& link, QWidget* parent) : QMainWindow(parent) {
   acquisition_->LivePace().setEnabled(true);  // the overview is the page shown first
   time_ = new TimeRecording(this);
   xy_ = new XyRecording(this);
+  units_ = new ChannelUnits(this);
   BuildFrame();
-  Keeping = new RecordingKeepers(*TimeTab, *time_, *XyTab, *xy_, *StatusLine, this);
+  Keeping = new RecordingKeepers(*TimeTab, *time_, *XyTab, *xy_, *units_, *StatusLine, this);
+
+  ChannelsAction = new QAction(tr("Kanäle …"), this);
+  ChannelsAction->setObjectName(QStringLiteral("channelsAction"));
+  ChannelsAction->setShortcut(Qt::CTRL | Qt::Key_K);
+  ChannelsAction->setShortcutContext(Qt::WindowShortcut);
+  addAction(ChannelsAction);
+  connect(ChannelsAction, &QAction::triggered, this, &MainWindow::EditChannels);
+  for (RecordingKeeper* keeper : {Keeping->Time.get(), Keeping->Xy.get()}) {
+    keeper->Menu->addSeparator();
+    keeper->Menu->addAction(ChannelsAction);
+  }
 
   resize(kPageSize.width() + 8, kPageSize.height() + 28 + kStatusBarHeight);  // fitted at the first show
   StartBoxAndPages();
@@ -177,8 +195,9 @@ WindowPage* MainWindow::ShownPage() const {
 void MainWindow::StartBoxAndPages() {
   acquisition_->Link().LoadFirmwareFile();
   acquisition_->Link().DownloadFirmware();
-  acquisition_->LivePace().setInterval(GetPrivateProfileInt(
-      QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20, QStringLiteral("MORLU812.INI")));
+  acquisition_->LivePace().setInterval(
+      GetPrivateProfileInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20, kSettingsFile));
+  units_->SetTable(ReadChannelUnits(kSettingsFile, std::cerr).table);
   for (WindowPage* page : pages_) page->SetUp();  // the time page's steps, then the XY page's
 }
 
@@ -200,8 +219,37 @@ void MainWindow::ShowLiveReading(const ChannelReading& reading) {
 }
 
 void MainWindow::PageSwitched() {
-  acquisition_->LivePace().setEnabled(Pages->currentIndex() == kOverviewIndex);
+  FollowLiveView();
   ShownPage()->Activated();
+}
+
+void MainWindow::FollowLiveView() {
+  acquisition_->LivePace().setEnabled(Pages->currentIndex() == kOverviewIndex || !channelsDialog_.isNull());
+}
+
+ChannelsDialog* MainWindow::OpenChannelsDialog() const {
+  return channelsDialog_;
+}
+
+void MainWindow::EditChannels() {
+  if (channelsDialog_) {
+    channelsDialog_->raise();
+    channelsDialog_->activateWindow();
+    return;
+  }
+  channelsDialog_ = new ChannelsDialog(
+      *units_, kSettingsFile, [this](const QString& text) { Keeping->Context.Dialogs.Warn(this, text); },
+      this);
+  channelsDialog_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(acquisition_, &Acquisition::LiveReading, channelsDialog_, [this](const ChannelReading& reading) {
+    if (reading) channelsDialog_->ShowReading(*reading);
+  });
+  connect(channelsDialog_, &QDialog::finished, this, [this] {
+    channelsDialog_ = nullptr;  // before the live view follows the page again
+    FollowLiveView();
+  });
+  FollowLiveView();
+  channelsDialog_->open();
 }
 
 QString MainWindow::StatusText() const {

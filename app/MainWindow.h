@@ -5,6 +5,7 @@
 // order, through WindowPage.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <cstdint>
 
@@ -14,6 +15,8 @@ class QStatusBar;
 class QLabel;
 class QTabWidget;
 class BoxLink;
+class ChannelUnits;
+class ChannelsDialog;
 class FilePage;
 class OverviewPage;
 class RecordingKeepers;
@@ -68,6 +71,16 @@ class MainWindow : public QMainWindow {
   // Saving, writing along, the progress sections and the close question of the recording pages.
   RecordingKeepers* Keeping = nullptr;
 
+  // The channels' names and units, from the settings file.
+  ChannelUnits& Units() const { return *units_; }
+  // "Kanäle …", Ctrl+K anywhere in the window, and in the pop-up menus of the time and XY diagrams.
+  QAction* ChannelsAction = nullptr;
+  // Opens the channels dialog, or brings the open one to the front. While it is open the live view
+  // runs on every page, for its preview of the readings.
+  void EditChannels();
+  // The open channels dialog, or null.
+  ChannelsDialog* OpenChannelsDialog() const;
+
  protected:
   void showEvent(QShowEvent* event) override;
   // Asks before a recording would be lost.
@@ -83,11 +96,14 @@ class MainWindow : public QMainWindow {
   void BuildFrame();
   void SetStatusText(const QString& text);
   void FitWindowToPages();
+  void FollowLiveView();
   WindowPage* ShownPage() const;
 
   Acquisition* acquisition_ = nullptr;
   TimeRecording* time_ = nullptr;
   XyRecording* xy_ = nullptr;
+  ChannelUnits* units_ = nullptr;
+  QPointer<ChannelsDialog> channelsDialog_;
   std::array<WindowPage*, 4> pages_{};  // in tab order
   QLabel* statusText_ = nullptr;
   bool destroyed_ = false;

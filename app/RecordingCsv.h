@@ -1,7 +1,8 @@
 #pragma once
 // The recordings as CSV files, in the rows the log writes (RFC 4180, UTF-8, LF line ends, volts with
 // exactly three decimals from counts): "." decimals and "," between fields, or in the German style
-// "," decimals and ";" between fields, as the log's --decimal-comma writes them.
+// "," decimals and ";" between fields, as the log's --decimal-comma writes them. After the volts,
+// one column per channel that has a unit, headed "Name/unit" ("Vorlauf/°C").
 //
 // A time recording has the log's columns: utc, t/s and all eight channels. The recording keeps
 // only the milliseconds since its first sample, so utc is the first sample's wall-clock time plus
@@ -13,17 +14,24 @@
 #include <span>
 #include <string>
 
+#include "ChannelUnit.h"
 #include "CsvFormat.h"
 #include "TimeRecord.h"
 #include "XyRecord.h"
 
 using WallTime = std::chrono::system_clock::time_point;
 
-// "utc,t/s,Ch1/V,…,Ch8/V" with its line end.
+// The time recording's columns: "utc,t/s,Ch1/V,…,Ch8/V" and the unit columns.
+LogRowFormat TimeCsvRows(DecimalStyle style, const ChannelUnitTable& units = {});
+// The header without unit columns, with its line end.
 std::string TimeCsvHeader(DecimalStyle style);
 // One record's row with its line end, at the end of out.
-void AppendTimeCsvRow(std::string& out, const TTimeRecord& record, WallTime firstSample, DecimalStyle style);
-QByteArray TimeRecordingCsv(std::span<const TTimeRecord> records, WallTime firstSample, DecimalStyle style);
+void AppendTimeCsvRow(std::string& out, const LogRowFormat& rows, const TTimeRecord& record,
+                      WallTime firstSample);
+QByteArray TimeRecordingCsv(std::span<const TTimeRecord> records, WallTime firstSample, DecimalStyle style,
+                            const ChannelUnitTable& units = {});
 
-// "ChX/V,ChY/V" for positions of the channel track bars, then one row per point.
-QByteArray XyRecordingCsv(std::span<const TXYRecord> records, int channelX, int channelY, DecimalStyle style);
+// "ChX/V,ChY/V" for positions of the channel track bars and the unit columns of the two, then one row
+// per point.
+QByteArray XyRecordingCsv(std::span<const TXYRecord> records, int channelX, int channelY, DecimalStyle style,
+                          const ChannelUnitTable& units = {});

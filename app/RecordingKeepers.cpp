@@ -35,7 +35,7 @@ void SetSection(QLabel* section, bool shown, const QString& text) {
 }  // namespace
 
 RecordingKeepers::RecordingKeepers(TimePage& timePage, TimeRecording& time, XyPage& xyPage, XyRecording& xy,
-                                   QStatusBar& statusBar, QObject* parent)
+                                   const ChannelUnits& units, QStatusBar& statusBar, QObject* parent)
     : QObject(parent), time_(time), xy_(xy) {
   WriteAlongSection = Section("WriteAlongSection", statusBar);
   TimeProgressSection = Section("TimeProgressSection", statusBar);
@@ -43,12 +43,12 @@ RecordingKeepers::RecordingKeepers(TimePage& timePage, TimeRecording& time, XyPa
 
   Time = std::make_unique<RecordingKeeper>(
       KeptPage{tr("Zeit"), &timePage, timePage.Diagram(), timePage.CopyButton(),
-               std::make_unique<KeptTimeRecording>(time)},
+               std::make_unique<KeptTimeRecording>(time, units)},
       Context);
   Xy = std::make_unique<RecordingKeeper>(KeptPage{tr("XY"), &xyPage, xyPage.Diagram(), xyPage.CopyButton(),
-                                                  std::make_unique<KeptXyRecording>(xy)},
+                                                  std::make_unique<KeptXyRecording>(xy, units)},
                                          Context);
-  TimeWriteAlong = new WriteAlong(time, timePage, *Time, Context, *WriteAlongSection, this);
+  TimeWriteAlong = new WriteAlong(time, units, timePage, *Time, Context, *WriteAlongSection, this);
 
   connect(&time, &Recording::Started, this, [this] {
     Time->NoteStarted();

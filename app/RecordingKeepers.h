@@ -10,6 +10,7 @@
 #include "MillisecondClock.h"
 #include "RecordingKeeper.h"
 
+class ChannelUnits;
 class QLabel;
 class QStatusBar;
 class TimePage;
@@ -22,8 +23,9 @@ class RecordingKeepers : public QObject {
   Q_OBJECT
 
  public:
+  // The files saved and written along have the unit columns of units.
   RecordingKeepers(TimePage& timePage, TimeRecording& time, XyPage& xyPage, XyRecording& xy,
-                   QStatusBar& statusBar, QObject* parent = nullptr);
+                   const ChannelUnits& units, QStatusBar& statusBar, QObject* parent = nullptr);
   ~RecordingKeepers() override;
 
   KeepContext Context;  // tests replace its dialogs and clock

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
+#include "ChannelUnits.h"
 #include "FileErrorText.h"
 #include "RecordingKeeper.h"
 #include "TimeRecording.h"
@@ -15,15 +16,21 @@
 QString WriteAlongFailureText(const AppendFile::Result& failure) {
   if (failure.status == AppendFile::Status::HeaderDiffers)
     return WriteAlong::tr(
-        "die Datei hat eine andere Kopfzeile (andere Spalten oder Trennzeichen?) und "
+        "die Datei hat eine andere Kopfzeile (andere Spalten, Einheiten oder Trennzeichen?) und "
         "bleibt, wie sie ist");
   if (failure.error != 0) return QString::fromStdString(FileErrorText(failure.error, FileAccess::Write));
   return WriteAlong::tr("die Datei lässt sich nicht beschreiben");
 }
 
-WriteAlong::WriteAlong(const TimeRecording& recording, QWidget& page, RecordingKeeper& keeper,
-                       KeepContext& context, QLabel& label, QObject* parent)
-    : QObject(parent), recording_(recording), page_(page), keeper_(keeper), context_(context), label_(label) {
+WriteAlong::WriteAlong(const TimeRecording& recording, const ChannelUnits& units, QWidget& page,
+                       RecordingKeeper& keeper, KeepContext& context, QLabel& label, QObject* parent)
+    : QObject(parent),
+      recording_(recording),
+      units_(units),
+      page_(page),
+      keeper_(keeper),
+      context_(context),
+      label_(label) {
   Action = new QAction(tr("In Datei mitschreiben …"), &page);
   Action->setCheckable(true);
   keeper_.Menu->addSeparator();
@@ -53,10 +60,12 @@ bool WriteAlong::TurnOn() {
   const SaveAnswer answer = context_.Dialogs.AskSaveFile(&page_, question);
   if (answer.path.isEmpty()) return false;
   context_.NoteChosen(answer.path);
-  style_ =
+  const DecimalStyle style =
       question.filters.value(answer.filter) == GermanCsvFilter() ? DecimalStyle::Comma : DecimalStyle::Point;
+  rows_ = TimeCsvRows(style, units_.Table());
   const AppendFile::Result opened =
-      file_.Open(QFile::encodeName(answer.path).toStdString(), TimeCsvHeader(style_));
+      file_.Open(QFile::encodeName(answer.path).toStdString(), rows_.Header(),
+                 [this](std::string_view line) { return rows_.IsWholeRow(line); });
   if (opened.status != AppendFile::Status::Ok) {
     context_.Dialogs.Warn(&page_,
                           tr("In „%1“ kann nicht mitgeschrieben werden: %2.")
@@ -85,7 +94,7 @@ void WriteAlong::SampleStored(int index) {
 
 bool WriteAlong::Append(int index) {
   row_.clear();
-  AppendTimeCsvRow(row_, recording_.At(index), recording_.ClockStartUtc(), style_);
+  AppendTimeCsvRow(row_, rows_, recording_.At(index), recording_.ClockStartUtc());
   const AppendFile::Result written = file_.Append(row_);
   if (written.status != AppendFile::Status::Ok) {
     Fail(written);

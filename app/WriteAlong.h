@@ -5,7 +5,8 @@
 // recording, so that a crash loses at most the last second's rows. It stays on for later
 // recordings until it is turned off. Turned on during a recording, it first writes the samples
 // taken so far, so that the file holds the whole recording. The file is CSV as the log writes it,
-// or in the German style, as chosen with the file.
+// or in the German style, as chosen with the file, with the unit columns of the channels' units at
+// the moment it is turned on: a file keeps the columns its header names.
 //
 // A file that fails turns writing along off and says so without holding up the recording: the
 // samples stay in the window, whole, as if it had never been on.
@@ -20,6 +21,7 @@
 // What went wrong with the file written along to, in German: "der Datenträger ist voll".
 QString WriteAlongFailureText(const AppendFile::Result& failure);
 
+class ChannelUnits;
 class QAction;
 class QLabel;
 class RecordingKeeper;
@@ -33,8 +35,8 @@ class WriteAlong : public QObject {
  public:
   // Adds its checkable entry to the keeper's menu; page is the time page, where its dialogs open;
   // label is the status line's section that names the file while writing along is on.
-  WriteAlong(const TimeRecording& recording, QWidget& page, RecordingKeeper& keeper, KeepContext& context,
-             QLabel& label, QObject* parent = nullptr);
+  WriteAlong(const TimeRecording& recording, const ChannelUnits& units, QWidget& page,
+             RecordingKeeper& keeper, KeepContext& context, QLabel& label, QObject* parent = nullptr);
 
   QAction* Action = nullptr;  // "In Datei mitschreiben …", checked while on
 
@@ -54,12 +56,13 @@ class WriteAlong : public QObject {
   void ShowState();
 
   const TimeRecording& recording_;
+  const ChannelUnits& units_;
   QWidget& page_;
   RecordingKeeper& keeper_;
   KeepContext& context_;
   QLabel& label_;
   AppendFile file_;
-  DecimalStyle style_ = DecimalStyle::Point;
+  LogRowFormat rows_ = TimeCsvRows(DecimalStyle::Point);
   std::string row_;  // kept, so that a row a tick takes no allocation
   QTimer flushTimer_;
   bool dirty_ = false;

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 
 #include "BoxLink.h"
+#include "ChannelUnits.h"
 #include "CommandLine.h"
 #include "DeviceMessageBox.h"
 #include "FirmwarePlaces.h"
@@ -35,11 +37,23 @@ void SetNames() {
   QCoreApplication::setApplicationVersion(QStringLiteral(MORLU812_VERSION));
 }
 
-int RunHeadless(int argc, char** argv, const CommandLine& line, BoxLink& link) {
+// The settings file's units as columns of the chosen channels, unless --no-units leaves them out.
+void AddUnitColumns(ReadSettings& settings) {
+  if (!settings.withUnits) return;
+  const ChannelUnitsReading units = ReadChannelUnits(QStringLiteral("MORLU812.INI"), std::cerr);
+  settings.units = UnitColumns(units.table, settings.channels);
+}
+
+int RunHeadless(int argc, char** argv, CommandLine line, BoxLink& link) {
   QCoreApplication application(argc, argv);
   SetNames();
   // The link's messages go to standard error.
-  return line.mode == RunMode::Read ? RunHeadlessRead(line.read, link) : RunHeadlessLog(line.log, link);
+  if (line.mode == RunMode::Read) {
+    AddUnitColumns(line.read);
+    return RunHeadlessRead(line.read, link);
+  }
+  AddUnitColumns(line.log);
+  return RunHeadlessLog(line.log, link);
 }
 
 int RunWindow(int argc, char** argv, const CommandLine& line, BoxLink& link) {

@@ -2,11 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 
 #include "ProfileFile.h"
 
@@ -35,28 +39,52 @@ QString Unquoted(const QString& value) {
   return value;
 }
 
-// The raw value of section/key, or nothing when either is missing.
-std::optional<QString> FindValue(const QString& path, const QString& section, const QString& key,
-                                 std::ostream& messages) {
+// A section's head "[name]", or nothing for any other line.
+std::optional<QString> SectionHead(const QString& trimmedLine) {
+  if (!trimmedLine.startsWith(QLatin1Char('['))) return std::nullopt;
+  const auto close = trimmedLine.indexOf(QLatin1Char(']'));
+  return close > 0 ? trimmedLine.mid(1, close - 1).trimmed() : QString();
+}
+
+// The entries of section in the file at path, or nothing when either is missing.
+std::optional<ProfileEntries> FindSection(const QString& path, const QString& section,
+                                          std::ostream& messages) {
   if (path.isEmpty()) return std::nullopt;
   const std::optional<QByteArray> content = ReadProfileFile(path, messages);
   if (!content) return std::nullopt;
   QTextStream in(*content);
+  std::optional<ProfileEntries> entries;
   bool inSection = false;
   while (!in.atEnd()) {
     const QString line = in.readLine().trimmed();
-    if (line.startsWith(QLatin1Char('['))) {
-      const auto close = line.indexOf(QLatin1Char(']'));
-      inSection = close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+    if (const auto head = SectionHead(line)) {
+      inSection = head->compare(section, Qt::CaseInsensitive) == 0;
+      if (inSection && !entries) entries.emplace();
       continue;
     }
     if (!inSection || line.startsWith(QLatin1Char(';'))) continue;
     const auto equals = line.indexOf(QLatin1Char('='));
     if (equals <= 0) continue;
-    if (line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-      return Unquoted(line.mid(equals + 1).trimmed());
+    entries->emplace_back(line.left(equals).trimmed(), Unquoted(line.mid(equals + 1).trimmed()));
   }
+  return entries;
+}
+
+// The raw value of section/key, or nothing when either is missing.
+std::optional<QString> FindValue(const QString& path, const QString& section, const QString& key,
+                                 std::ostream& messages) {
+  const auto entries = FindSection(path, section, messages);
+  if (!entries) return std::nullopt;
+  for (const auto& [name, value] : *entries)
+    if (name.compare(key, Qt::CaseInsensitive) == 0) return value;
   return std::nullopt;
+}
+
+// A value that the reading would change (spaces around it, quotes at both ends) goes in quotes.
+QString Quoted(const QString& value) {
+  const QLatin1Char quote('"');
+  const bool quoted = value.size() >= 2 && value.startsWith(quote) && value.endsWith(quote);
+  return quoted || value != value.trimmed() ? quote + value + quote : value;
 }
 
 // Leading digits with an optional sign; no digits give 0.
@@ -84,4 +112,70 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
                          const QString& fileName, std::ostream& messages) {
   const auto value = FindValue(LocateProfile(fileName), section, key, messages);
   return value ? LeadingInteger(*value) : defaultValue;
+}
+
+std::optional<ProfileEntries> GetPrivateProfileSection(const QString& section, const QString& fileName,
+                                                       std::ostream& messages) {
+  return FindSection(LocateProfile(fileName), section, messages);
+}
+
+std::optional<QString> WritePrivateProfileSection(const QString& section, const ProfileEntries& entries,
+                                                  const QString& fileName) {
+  QString path = LocateProfile(fileName);
+  if (path.isEmpty()) path = QDir(ProfileDirectory()).filePath(fileName);
+  // A settings file that is a link to one kept elsewhere stays a link.
+  if (const QFileInfo info(path); info.isSymLink()) path = info.symLinkTarget();
+
+  QByteArray content;
+  if (QFileInfo::exists(path)) {
+    std::ostringstream why;
+    const std::optional<QByteArray> read = ReadProfileFile(path, why);
+    if (!read) return QString::fromStdString(why.str()).trimmed();
+    content = *read;
+  }
+  QList<QByteArray> lines = content.split('\n');
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();  // after the last line end
+  const bool crlf = !lines.isEmpty() && lines.front().endsWith('\r');
+  const QByteArray lineEnd = crlf ? "\r\n" : "\n";
+
+  QByteArray written = '[' + section.toUtf8() + ']' + lineEnd;
+  for (const auto& [key, value] : entries)
+    written += (key + QLatin1Char('=') + Quoted(value)).toUtf8() + lineEnd;
+
+  qsizetype begin = -1, end = lines.size();
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const auto head = SectionHead(QString::fromUtf8(lines[i]).trimmed());
+    if (!head) continue;
+    if (begin >= 0) {
+      end = i;
+      break;
+    }
+    if (head->compare(section, Qt::CaseInsensitive) == 0) begin = i;
+  }
+  QByteArray result;
+  const auto append = [&](qsizetype from, qsizetype to) {
+    for (qsizetype i = from; i < to; ++i) result += lines[i] + '\n';
+  };
+  if (begin >= 0) {
+    append(0, begin);
+    result += written;
+    // The blank line that parted it from the next section stays.
+    qsizetype kept = end;
+    while (kept > begin + 1 && lines[kept - 1].trimmed().isEmpty()) --kept;
+    append(kept, lines.size());
+  } else {
+    append(0, lines.size());
+    if (!lines.isEmpty() && !lines.back().trimmed().isEmpty()) result += lineEnd;
+    result += written;
+  }
+
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(folder))
+    return QCoreApplication::translate("Profile", "Der Ordner %1 lässt sich nicht anlegen")
+        .arg(QDir::toNativeSeparators(folder));
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(result) != result.size() || !file.commit())
+    return QCoreApplication::translate("Profile", "%1 lässt sich nicht schreiben: %2")
+        .arg(QDir::toNativeSeparators(path), file.errorString());
+  return std::nullopt;
 }

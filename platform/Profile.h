@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <iostream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // The folder that holds the program's settings file: $XDG_CONFIG_HOME, else ~/.config.
 QString ProfileDirectory();
@@ -13,3 +16,16 @@ QString ProfileDirectory();
 // fileName is a bare name looked up in ProfileDirectory() (its case is not significant there), or a path.
 int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue,
                          const QString& fileName, std::ostream& messages = std::cerr);
+
+// A section's lines as key and value, in the file's order, values unquoted; comments and lines
+// without "=" left out. Nothing when the file or the section is missing.
+using ProfileEntries = std::vector<std::pair<QString, QString>>;
+std::optional<ProfileEntries> GetPrivateProfileSection(const QString& section, const QString& fileName,
+                                                       std::ostream& messages = std::cerr);
+
+// Puts section with entries into the file: in place of the section's lines where it stands (the
+// first time it stands there), else at the end. Every other line stays byte for byte. A missing
+// file is made, with its folder; the file is replaced whole or not at all. Returns a German reason
+// when it cannot be written, else nothing.
+std::optional<QString> WritePrivateProfileSection(const QString& section, const ProfileEntries& entries,
+                                                  const QString& fileName);

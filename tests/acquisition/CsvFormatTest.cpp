@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CsvFormat.h"
 
@@ -117,6 +119,47 @@ TEST(LogRowFormat, SecondsInMicrosecondsWhenAsked) {
 
 // What counts as a whole row when a file's last line lacks its line end: the header's fields, each
 // a whole number in the log's format.
+// After the volts, a column in each unit: rounded to its own decimals, in the file's decimal style
+// whatever the process locale, and never "-0.0".
+TEST(LogRowFormat, UnitColumnsAfterTheVolts) {
+  const std::vector<UnitColumn> units = {
+      {1, "Vorlauf/°C", 100, 0, 1}, {2, "Zähler/imp", 1000, -2500, 0}, {2, "Ch2/bar", -2.5, 1.25, 3}};
+  const std::array<std::int32_t, 8> counts = {2145, 500, 0, 0, 0, 0, 0, 0};
+  struct {
+    DecimalStyle style;
+    const char* header;
+    const char* row;
+  } cases[] = {
+      {DecimalStyle::Point, "utc,t/s,Ch1/V,Ch2/V,Vorlauf/°C,Zähler/imp,Ch2/bar\n",
+       "2026-12-15T21:30:00.020Z,0.020,2.145,0.500,214.5,-2000,0.000\n"},
+      {DecimalStyle::Comma, "utc;t/s;Ch1/V;Ch2/V;Vorlauf/°C;Zähler/imp;Ch2/bar\n",
+       "2026-12-15T21:30:00.020Z;0,020;2,145;0,500;214,5;-2000;0,000\n"},
+  };
+  for (const char* locale : kLocales) {
+    const ProcessLocale active(locale);
+    if (!active.Active()) continue;
+    for (const auto& c : cases) {
+      const LogRowFormat format({1, 2}, c.style, SecondsPrecision::Milliseconds, units);
+      EXPECT_EQ(format.Header(), c.header) << locale;
+      std::string row;
+      format.AppendRow(row, kWhen, 20ms, counts);
+      EXPECT_EQ(row, c.row) << locale;
+      row.pop_back();
+      EXPECT_TRUE(format.IsWholeRow(row)) << row;
+      // Torn within the last column: a number with fewer digits than its column has is no row.
+      row.pop_back();
+      EXPECT_FALSE(format.IsWholeRow(row)) << row;
+    }
+  }
+  const LogRowFormat oneDecimal({1}, DecimalStyle::Point, SecondsPrecision::Milliseconds, {units[0]});
+  EXPECT_TRUE(oneDecimal.IsWholeRow("2026-12-15T21:30:00.020Z,0.020,2.145,214.5"));
+  EXPECT_FALSE(oneDecimal.IsWholeRow("2026-12-15T21:30:00.020Z,0.020,2.145,214"));
+  EXPECT_FALSE(oneDecimal.IsWholeRow("2026-12-15T21:30:00.020Z,0.020,2.145,214.50"));
+  // From the header alone, the unit columns' decimals are not known; any fixed number is taken.
+  EXPECT_TRUE(IsWholeLogRow("utc,t/s,Ch1/V,Vorlauf/°C", "2026-12-15T21:30:00.020Z,0.020,2.145,214"));
+  EXPECT_FALSE(IsWholeLogRow("utc,t/s,Ch1/V,Vorlauf/°C", "2026-12-15T21:30:00.020Z,0.020,2.145,"));
+}
+
 TEST(LogRowFormat, WholeRows) {
   struct {
     const char* header;

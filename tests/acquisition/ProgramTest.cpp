@@ -78,6 +78,65 @@ TEST_F(ProgramTest, ReadWithAndWithoutABox) {
   EXPECT_TRUE(none.err.endsWith("morlu812: no box found\n")) << none.err.toStdString();
 }
 
+// The settings file's units: columns after the volts in --read and --log, left out with --no-units;
+// an old log without them is appended to only without them.
+TEST_F(ProgramTest, UnitsFromTheSettingsBesideTheVolts) {
+  std::filesystem::create_directories(directory / "config");
+  environment.insert("XDG_CONFIG_HOME", QString::fromStdString((directory / "config").string()));
+  const auto settings = [this](const std::string& section) {
+    WriteAll(directory / "config/MORLU812.INI", "[Morlu812]\nTimer1=20\n[Kanaele]\n" + section);
+  };
+  // Channel 6 is 2.500 V, channel 8 is 4.095 V.
+  settings("Name6=Mitte\nUnit6=%\nFactor6=40\nOffset6=-50\nName8=\nUnit8=mV\nFactor8=1000\nOffset8=0\n");
+  struct {
+    QStringList arguments;
+    QString header;
+    QString rowEnd;
+  } reads[] = {
+      {{"--channels", "6,8"}, "utc,t/s,Ch6/V,Ch8/V,Mitte/%,Ch8/mV", ",2.500,4.095,50.00,4095"},
+      {{"--channels", "8", "--decimal-comma"}, "utc;t/s;Ch8/V;Ch8/mV", ";4,095;4095"},
+      {{"--channels", "1-5"}, "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V", ""},
+      {{"--channels", "6,8", "--no-units"}, "utc,t/s,Ch6/V,Ch8/V", ",2.500,4.095"},
+  };
+  for (const auto& c : reads) {
+    const Outcome read = Execute(QStringList{"--read", "--simulate"} + c.arguments);
+    EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+    const QStringList lines = read.out.split('\n');
+    ASSERT_EQ(lines.size(), 3) << read.out.toStdString();
+    EXPECT_EQ(lines[0], c.header);
+    EXPECT_TRUE(lines[1].endsWith(c.rowEnd)) << lines[1].toStdString();
+  }
+
+  const QStringList log = {"--simulate", "--channels", "6,8", "--count", "2", "--interval", "10ms"};
+  const Outcome old = Execute(QStringList{"--log", "old.csv", "--no-units"} + log);
+  ASSERT_EQ(old.exitCode, 0) << old.err.toStdString();
+  const std::string before = ReadAll(directory / "old.csv");
+  const Outcome refused = Execute(QStringList{"--log", "old.csv"} + log);
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_TRUE(
+      refused.err.contains("(it has no unit columns: append to it with --no-units, or log to a new file)"))
+      << refused.err.toStdString();
+  EXPECT_EQ(ReadAll(directory / "old.csv"), before);
+  const Outcome appended = Execute(QStringList{"--log", "old.csv", "--no-units"} + log);
+  EXPECT_EQ(appended.exitCode, 0) << appended.err.toStdString();
+  EXPECT_EQ(QString::fromStdString(ReadAll(directory / "old.csv")).count('\n'), 5);
+
+  const Outcome fresh = Execute(QStringList{"--log", "new.csv"} + log);
+  EXPECT_EQ(fresh.exitCode, 0) << fresh.err.toStdString();
+  const QStringList rows = QString::fromStdString(ReadAll(directory / "new.csv")).split('\n');
+  ASSERT_EQ(rows.size(), 4);
+  EXPECT_EQ(rows[0], "utc,t/s,Ch6/V,Ch8/V,Mitte/%,Ch8/mV");
+  EXPECT_TRUE(rows[2].endsWith(",2.500,4.095,50.00,4095")) << rows[2].toStdString();
+
+  // A damaged section: no unit columns, and said once.
+  settings("Name6=Mitte\nUnit6=%\nFactor6=0\nOffset6=-50\n");
+  const Outcome damaged = Execute({"--read", "--simulate", "--channels", "6"});
+  EXPECT_EQ(damaged.exitCode, 0);
+  EXPECT_TRUE(damaged.out.startsWith("utc,t/s,Ch6/V\n")) << damaged.out.toStdString();
+  EXPECT_EQ(damaged.err.count("Kanal 6, Faktor: der Faktor darf nicht 0 sein"), 1)
+      << damaged.err.toStdString();
+}
+
 // What the program refuses to do, and how it says so: status 2 for the command line, 1 for what is
 // missing to run; nothing is written either way.
 TEST_F(ProgramTest, RefusalsSayWhy) {

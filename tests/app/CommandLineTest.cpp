@@ -64,6 +64,9 @@ TEST(CommandLine, LogSettings) {
   EXPECT_EQ(line.log.channels, (std::vector<int>{2, 3, 6}));
   EXPECT_EQ(line.log.sync, 0ms);
   EXPECT_EQ(line.log.decimalStyle, DecimalStyle::Comma);
+  EXPECT_TRUE(line.log.withUnits);
+  EXPECT_FALSE(ParseCommandLine(Arguments({"--log", "out.csv", "--no-units"})).log.withUnits);
+  EXPECT_FALSE(ParseCommandLine(Arguments({"--read", "--no-units"})).read.withUnits);
 
   const CommandLine defaults = ParseCommandLine(Arguments({"--log", "out.csv", "--count", "7"}));
   ASSERT_EQ(defaults.error, "");
@@ -104,6 +107,7 @@ TEST(CommandLine, ErrorsNameTheirCause) {
       {{"--interval", "1s"}, "--interval needs --log"},
       {{"--read", "--sync", "0"}, "--sync needs --log"},
       {{"--decimal-comma"}, "--decimal-comma needs --read or --log"},
+      {{"--no-units"}, "--no-units needs --read or --log"},
       {{"--log", ""}, "--log: the file name is empty"},
       {{"--language", "fr"}, "--language: 'fr' is not a language of the window (de or en)"},
       {{"--language", "EN"}, "--language: 'EN' is not a language"},

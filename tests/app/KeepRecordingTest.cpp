@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "../usb/ScopedFilePermissionChecks.h"
+#include "ChannelUnits.h"
 #include "Diagram.h"
 #include "KeepRecordingFixture.h"
 #include "QtPrinters.h"
@@ -105,6 +106,91 @@ TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
     EXPECT_TRUE(warnings.empty());
     questions.clear();
   }
+}
+
+// The channels that have a unit add a column each after the volts to the CSV files, saved or written
+// along; the tab-separated text stays the clipboard's.
+TEST_F(KeepRecordingTest, ChannelsWithAUnitAddColumnsToTheCsvFiles) {
+  ChannelUnitTable units;
+  units[0] = {QStringLiteral("Vorlauf"), QStringLiteral("°C"), 100, 0};
+  units[1] = {QStringLiteral("Kessel"), QString(), 2, 0};  // a name alone adds no column
+  units[2] = {QString(), QStringLiteral("bar"), 2, 0};
+  const auto timeRecorded = [this] {
+    RecordTime(
+        {{{2379, 3451, 407, 1000, 83, 2500, 1017, 4095}, 0}, {{1500, 0, -5, 4096, 1, 10, 100, 999}, 20}});
+  };
+  const auto xyRecorded = [this] {
+    RecordXy({{125, 625, 1500, 4095, 0, 0, 0, 0}, {4095, 0, 7, 0, 0, 0, 0, 0}});
+    Drag(Child<StepSlider>(xy, "xChannelSlider"), 2);
+    Drag(Child<StepSlider>(xy, "yChannelSlider"), 0);
+  };
+  struct Case {
+    const char* name;
+    bool timePage;
+    int filter;
+    std::string bytes;
+  } cases[] = {
+      {"time CSV", true, 0,
+       "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V,Vorlauf/°C,Ch3/bar\n"
+       "2026-12-15T21:30:00.000Z,0.000,2.379,3.451,0.407,1.000,0.083,2.500,1.017,4.095,237.9,0.814\n"
+       "2026-12-15T21:30:00.020Z,0.020,1.500,0.000,-0.005,4.096,0.001,0.010,0.100,0.999,150.0,-0.010\n"},
+      {"time CSV in the German style", true, 1,
+       "utc;t/s;Ch1/V;Ch2/V;Ch3/V;Ch4/V;Ch5/V;Ch6/V;Ch7/V;Ch8/V;Vorlauf/°C;Ch3/bar\n"
+       "2026-12-15T21:30:00.000Z;0,000;2,379;3,451;0,407;1,000;0,083;2,500;1,017;4,095;237,9;0,814\n"
+       "2026-12-15T21:30:00.020Z;0,020;1,500;0,000;-0,005;4,096;0,001;0,010;0,100;0,999;150,0;-0,010\n"},
+      {"time text", true, 2,
+       "t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V\r\n"
+       "0\t2.379\t3.451\t0.407\t1\t0.083\t2.5\t1.017\t4.095\r\n"
+       "0.02\t1.5\t0\t-0.005\t4.096\t0.001\t0.01\t0.1\t0.999"},
+      {"XY CSV, X on channel 3", false, 0,
+       "Ch3/V,Ch1/V,Ch3/bar,Vorlauf/°C\n1.500,0.125,3.000,12.5\n0.007,4.095,0.014,409.5\n"},
+      {"XY text", false, 2, "Ch3 in V\tCh1 in V\r\n1.50\t0.13\r\n0.01\t4.09\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshWindow();
+    QLocale::setDefault(QLocale::c());
+    form->Units().SetTable(units);
+    if (c.timePage) {
+      timeRecorded();
+    } else {
+      xyRecorded();
+    }
+    Answer("saved", c.filter);
+    SaveAs(c.timePage ? *keepers->Time : *keepers->Xy);
+    EXPECT_EQ(Read("saved"), c.bytes);
+    EXPECT_TRUE(warnings.empty());
+  }
+
+  // Written along: the columns of the units when it was turned on, and an older file without them is
+  // left as it is.
+  FreshWindow();
+  form->Units().SetTable(units);
+  WriteAll(files / "old.csv", TimeCsvHeader(DecimalStyle::Point));
+  WriteAlong& along = *keepers->TimeWriteAlong;
+  Answer("old.csv");
+  along.Action->trigger();
+  EXPECT_FALSE(along.IsOn());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(warnings[0].contains("andere Kopfzeile")) << warnings[0].toStdString();
+  EXPECT_EQ(Read("old.csv"), TimeCsvHeader(DecimalStyle::Point));
+
+  Answer("along.csv");
+  along.Action->trigger();
+  ASSERT_TRUE(along.IsOn());
+  StartTime(0);
+  TimeTicks(3, 20ms);
+  form->Units().SetTable({});  // changed while writing along: the file keeps its columns
+  TimeTicks(2, 20ms);
+  const std::string written = Read("along.csv");
+  EXPECT_TRUE(
+      written.starts_with("utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V,Vorlauf/°C,Ch3/bar\n"))
+      << written;
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 6);
+  for (std::size_t at = written.find('\n'); at + 1 < written.size(); at = written.find('\n', at + 1))
+    EXPECT_EQ(std::count(written.begin() + static_cast<long>(at) + 1,
+                         written.begin() + static_cast<long>(written.find('\n', at + 1)), ','),
+              11);
 }
 
 TEST_F(KeepRecordingTest, TheNameProposedIsDatedAndTheFolderChosenLastIsProposedNext) {
@@ -343,7 +429,8 @@ TEST_F(KeepRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
       {Path("readonly/a.csv"), true, 0, ": Zugriff verweigert (keine Schreibberechtigung)."},
       {"/dev/full", true, 0, ": der Datenträger ist voll."},
       {Path("points.csv"), true, 1,
-       ": die Datei hat eine andere Kopfzeile (andere Spalten oder Trennzeichen?) und bleibt, wie sie ist."},
+       ": die Datei hat eine andere Kopfzeile (andere Spalten, Einheiten oder Trennzeichen?) und bleibt, wie "
+       "sie ist."},
   };
   for (const auto& f : failing) {
     SCOPED_TRACE(f.path.toStdString());
@@ -388,6 +475,7 @@ TEST_F(KeepRecordingTest, KeysAndTheRightClickOnThePages) {
       if (!action->isSeparator()) entries << action->text();
     QStringList expected = {"Kopieren als Text", "Speichern unter …", "Bild speichern …"};
     if (page == 1) expected << "In Datei mitschreiben …";
+    expected << "Kanäle …";
     EXPECT_EQ(entries, expected);
 
     questions.clear();

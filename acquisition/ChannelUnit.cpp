@@ -1,0 +1,123 @@
+#include "ChannelUnit.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString Tr(const char* text) {
+  return QCoreApplication::translate("ChannelUnit", text);
+}
+
+// A character that would end or split a CSV field (either style), or that a line cannot hold.
+bool SplitsColumns(QChar c) {
+  return c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('"') ||
+         c.category() == QChar::Other_Control;
+}
+
+std::optional<QString> TextProblem(const QString& text, int limit, const QString& what) {
+  if (text.size() > limit)
+    return Tr("%1 darf höchstens %2 Zeichen lang sein, hat aber %3").arg(what).arg(limit).arg(text.size());
+  if (std::any_of(text.begin(), text.end(), SplitsColumns))
+    return Tr("%1 darf weder Komma, Semikolon, Anführungszeichen noch Steuerzeichen enthalten "
+              "(sie trennen die Spalten der CSV-Dateien)")
+        .arg(what);
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool AnyUnit(const ChannelUnitTable& table) {
+  return std::any_of(table.begin(), table.end(), [](const ChannelUnit& unit) { return unit.HasUnit(); });
+}
+
+QString ChannelName(const ChannelUnitTable& table, int channel) {
+  const QString& name = table[static_cast<std::size_t>(channel - 1)].name;
+  return name.isEmpty() ? QStringLiteral("Ch%1").arg(channel) : name;
+}
+
+int UnitDecimals(double factor) {
+  // One count is a thousandth of a volt; the small allowance keeps 100 at 1 and not 2 when the
+  // logarithm comes out a hair above 2.
+  const double decimals = std::ceil(3.0 - std::log10(std::abs(factor)) - 1e-9);
+  if (!std::isfinite(decimals)) return 3;
+  return std::clamp(static_cast<int>(decimals), 0, 9);
+}
+
+std::optional<LinearConversion> ConversionFromPoints(double volts1, double value1, double volts2,
+                                                     double value2) {
+  if (volts1 == volts2) return std::nullopt;
+  const double factor = (value2 - value1) / (volts2 - volts1);
+  return LinearConversion{factor, value1 - factor * volts1};
+}
+
+ParsedNumber ParseDecimal(const QString& text) {
+  QString number = text.trimmed();
+  if (number.isEmpty()) return {std::nullopt, Tr("es fehlt eine Zahl")};
+  const QString shown = QStringLiteral("„%1“").arg(number);
+  if (number.contains(QLatin1Char(',')) && number.contains(QLatin1Char('.')))
+    return {std::nullopt, Tr("%1 ist keine Zahl (Dezimalkomma oder Dezimalpunkt, nicht beide)").arg(shown)};
+  number.replace(QLatin1Char(','), QLatin1Char('.'));
+  bool ok = false;
+  const double value = QLocale::c().toDouble(number, &ok);
+  if (!ok) return {std::nullopt, Tr("%1 ist keine Zahl").arg(shown)};
+  if (!std::isfinite(value)) return {std::nullopt, Tr("%1 ist keine endliche Zahl").arg(shown)};
+  return {value, {}};
+}
+
+QString SettingsNumber(double value) {
+  return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString ChannelFieldLabel(ChannelField field) {
+  switch (field) {
+    case ChannelField::Name: return Tr("Name");
+    case ChannelField::Unit: return Tr("Einheit");
+    case ChannelField::Factor: return Tr("Faktor");
+    case ChannelField::Offset: return Tr("Offset");
+    case ChannelField::Volts1: return Tr("U₁");
+    case ChannelField::Value1: return Tr("Wert₁");
+    case ChannelField::Volts2: return Tr("U₂");
+    case ChannelField::Value2: return Tr("Wert₂");
+  }
+  return {};
+}
+
+QString ChannelProblemText(int channel, const ChannelProblem& problem) {
+  return Tr("Kanal %1, %2: %3").arg(channel).arg(ChannelFieldLabel(problem.field), problem.reason);
+}
+
+std::optional<ChannelProblem> CheckChannelUnit(const ChannelUnit& unit) {
+  if (auto problem = TextProblem(unit.name, kChannelNameLimit, Tr("der Name")))
+    return ChannelProblem{ChannelField::Name, *problem};
+  if (auto problem = TextProblem(unit.unit, kChannelUnitLimit, Tr("die Einheit")))
+    return ChannelProblem{ChannelField::Unit, *problem};
+  if (!std::isfinite(unit.factor))
+    return ChannelProblem{ChannelField::Factor, Tr("der Faktor ist keine Zahl")};
+  if (unit.factor == 0.0)
+    return ChannelProblem{ChannelField::Factor,
+                          Tr("der Faktor darf nicht 0 sein (jeder Messwert ergäbe denselben Wert)")};
+  const double magnitude = std::abs(unit.factor);
+  if (magnitude < kSmallestFactor || magnitude > kLargestFactor)
+    return ChannelProblem{ChannelField::Factor, Tr("der Betrag des Faktors muss zwischen %1 und %2 liegen")
+                                                    .arg(QLocale().toString(kSmallestFactor, 'f', 6),
+                                                         QLocale().toString(kLargestFactor, 'f', 0))};
+  if (!std::isfinite(unit.offset) || std::abs(unit.offset) > kLargestOffset)
+    return ChannelProblem{
+        ChannelField::Offset,
+        Tr("der Betrag des Offsets darf höchstens %1 sein").arg(QLocale().toString(kLargestOffset, 'f', 0))};
+  return std::nullopt;
+}
+
+std::vector<UnitColumn> UnitColumns(const ChannelUnitTable& table, const std::vector<int>& channels) {
+  std::vector<UnitColumn> columns;
+  for (const int channel : channels) {
+    const ChannelUnit& unit = table[static_cast<std::size_t>(channel - 1)];
+    if (!unit.HasUnit()) continue;
+    columns.push_back({channel, (ChannelName(table, channel) + QLatin1Char('/') + unit.unit).toStdString(),
+                       unit.factor, unit.offset, UnitDecimals(unit.factor)});
+  }
+  return columns;
+}

@@ -1,0 +1,292 @@
+#include "ChannelsDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "ChannelUnits.h"
+
+namespace {
+
+// The voltages the two points start at when a factor and offset are turned into them: both ends of
+// the range the meters show.
+constexpr double kFirstPointVolts = 0.0;
+constexpr double kSecondPointVolts = 4.0;
+
+// A number as it is shown for editing: in the process locale, as short as it reads back the same,
+// without thousands separators, which the reading would take for decimal marks.
+QString Editable(double value) {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QLineEdit* Field(const QString& name, int channel, int width, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name + QString::number(channel));
+  edit->setMinimumWidth(width);
+  return edit;
+}
+
+QLabel* Between(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+}  // namespace
+
+ChannelsDialog::ChannelsDialog(ChannelUnits& units, QString settingsFile,
+                               std::function<void(const QString&)> warn, QWidget* parent)
+    : QDialog(parent), units_(units), settingsFile_(std::move(settingsFile)), warn_(std::move(warn)) {
+  setObjectName(QStringLiteral("channelsDialog"));
+  setWindowTitle(tr("Kanäle"));
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(8);
+  const QString heads[] = {tr("Kanal"), tr("Name"), tr("Einheit"), tr("Umrechnung"), QString(), tr("Jetzt")};
+  for (int column = 0; column < 6; ++column) {
+    auto* head = new QLabel(heads[column], this);
+    QFont bold = head->font();
+    bold.setBold(true);
+    head->setFont(bold);
+    grid->addWidget(head, 0, column);
+  }
+  for (int channel = 1; channel <= 8; ++channel) BuildRow(channel, units_.Channel(channel), grid);
+  grid->setColumnStretch(5, 1);
+
+  message_ = new QLabel(this);
+  message_->setObjectName(QStringLiteral("channelsMessage"));
+  message_->setWordWrap(true);
+  QPalette warning = message_->palette();
+  warning.setColor(QPalette::WindowText, Qt::darkRed);
+  message_->setPalette(warning);
+  message_->setAccessibleName(tr("Hinweis"));
+
+  auto* hint = new QLabel(tr("Wert = Faktor · U + Offset, oder die Gerade durch zwei Punkte (U₁ → Wert₁, "
+                             "U₂ → Wert₂). Zahlen mit Komma oder Punkt. Ohne Einheit zeigt ein Kanal Volt; "
+                             "mit Einheit bekommen gespeicherte CSV-Dateien eine Spalte „Name/Einheit“."),
+                          this);
+  hint->setWordWrap(true);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->setObjectName(QStringLiteral("channelsButtons"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &ChannelsDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &ChannelsDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(hint);
+  layout->addWidget(message_);
+  layout->addWidget(buttons);
+}
+
+void ChannelsDialog::BuildRow(int channel, const ChannelUnit& unit, QGridLayout* grid) {
+  Row& row = rows_[static_cast<std::size_t>(channel - 1)];
+  grid->addWidget(new QLabel(tr("Kanal %1").arg(channel), this), channel, 0);
+
+  row.name = Field(QStringLiteral("name"), channel, 110, this);
+  row.name->setPlaceholderText(QStringLiteral("Ch%1").arg(channel));
+  row.name->setText(unit.name);
+  row.unit = Field(QStringLiteral("unit"), channel, 50, this);
+  row.unit->setPlaceholderText(tr("V"));
+  row.unit->setText(unit.unit);
+  grid->addWidget(row.name, channel, 1);
+  grid->addWidget(row.unit, channel, 2);
+
+  row.mode = new QComboBox(this);
+  row.mode->setObjectName(QStringLiteral("mode%1").arg(channel));
+  row.mode->addItems({tr("Faktor und Offset"), tr("Zwei Punkte")});
+  grid->addWidget(row.mode, channel, 3);
+
+  row.conversion = new QStackedWidget(this);
+  row.conversion->setObjectName(QStringLiteral("conversion%1").arg(channel));
+  auto* factorPage = new QWidget(row.conversion);
+  auto* factorLayout = new QHBoxLayout(factorPage);
+  factorLayout->setContentsMargins(0, 0, 0, 0);
+  row.factor = Field(QStringLiteral("factor"), channel, 70, factorPage);
+  row.offset = Field(QStringLiteral("offset"), channel, 70, factorPage);
+  row.factor->setText(Editable(unit.factor));
+  row.offset->setText(Editable(unit.offset));
+  row.factor->setToolTip(tr("Faktor"));
+  row.offset->setToolTip(tr("Offset"));
+  factorLayout->addWidget(row.factor);
+  factorLayout->addWidget(Between(tr("· U +"), factorPage));
+  factorLayout->addWidget(row.offset);
+  factorLayout->addStretch(1);
+
+  auto* pointsPage = new QWidget(row.conversion);
+  auto* pointsLayout = new QHBoxLayout(pointsPage);
+  pointsLayout->setContentsMargins(0, 0, 0, 0);
+  row.volts1 = Field(QStringLiteral("voltsOne"), channel, 45, pointsPage);
+  row.value1 = Field(QStringLiteral("valueOne"), channel, 55, pointsPage);
+  row.volts2 = Field(QStringLiteral("voltsTwo"), channel, 45, pointsPage);
+  row.value2 = Field(QStringLiteral("valueTwo"), channel, 55, pointsPage);
+  for (auto [edit, field] : {std::pair{row.volts1, ChannelField::Volts1},
+                             {row.value1, ChannelField::Value1},
+                             {row.volts2, ChannelField::Volts2},
+                             {row.value2, ChannelField::Value2}})
+    edit->setToolTip(ChannelFieldLabel(field));
+  pointsLayout->addWidget(row.volts1);
+  pointsLayout->addWidget(Between(tr("V →"), pointsPage));
+  pointsLayout->addWidget(row.value1);
+  pointsLayout->addWidget(Between(QStringLiteral(";"), pointsPage));
+  pointsLayout->addWidget(row.volts2);
+  pointsLayout->addWidget(Between(tr("V →"), pointsPage));
+  pointsLayout->addWidget(row.value2);
+
+  row.conversion->addWidget(factorPage);
+  row.conversion->addWidget(pointsPage);
+  grid->addWidget(row.conversion, channel, 4);
+
+  row.preview = new QLabel(this);
+  row.preview->setObjectName(QStringLiteral("preview%1").arg(channel));
+  row.preview->setMinimumWidth(150);
+  grid->addWidget(row.preview, channel, 5);
+
+  for (QLineEdit* edit :
+       {row.name, row.unit, row.factor, row.offset, row.volts1, row.value1, row.volts2, row.value2})
+    connect(edit, &QLineEdit::textChanged, this, [this, channel] { UpdatePreview(channel); });
+  connect(row.mode, &QComboBox::currentIndexChanged, this, [this, channel](int mode) {
+    ModeChosen(rows_[static_cast<std::size_t>(channel - 1)], mode);
+    UpdatePreview(channel);
+  });
+}
+
+// Switching carries the line over when the entries make one, so that a calibration can be checked
+// as factor and offset and the other way round.
+void ChannelsDialog::ModeChosen(Row& row, int mode) {
+  const RowReading before = ReadRow(row);  // still read in the mode shown so far
+  row.conversion->setCurrentIndex(mode);
+  if (before.problem && before.problem->field != ChannelField::Name &&
+      before.problem->field != ChannelField::Unit)
+    return;
+  const ChannelUnit& unit = before.unit;
+  if (mode == TwoPoints) {
+    row.volts1->setText(Editable(kFirstPointVolts));
+    row.value1->setText(Editable(unit.Value(kFirstPointVolts)));
+    row.volts2->setText(Editable(kSecondPointVolts));
+    row.value2->setText(Editable(unit.Value(kSecondPointVolts)));
+  } else {
+    row.factor->setText(Editable(unit.factor));
+    row.offset->setText(Editable(unit.offset));
+  }
+}
+
+ChannelsDialog::RowReading ChannelsDialog::ReadRow(const Row& row) const {
+  RowReading reading;
+  ChannelUnit& unit = reading.unit;
+  unit.name = row.name->text().trimmed();
+  unit.unit = row.unit->text().trimmed();
+  const auto number = [&reading](QLineEdit* edit, ChannelField field) -> std::optional<double> {
+    const ParsedNumber parsed = ParseDecimal(edit->text());
+    if (!parsed.value && !reading.problem) reading.problem = ChannelProblem{field, parsed.error};
+    return parsed.value;
+  };
+  const bool points = row.conversion->currentIndex() == TwoPoints;
+  if (!points) {
+    const auto factor = number(row.factor, ChannelField::Factor);
+    const auto offset = number(row.offset, ChannelField::Offset);
+    if (factor && offset) {
+      unit.factor = *factor;
+      unit.offset = *offset;
+    }
+  } else {
+    const auto volts1 = number(row.volts1, ChannelField::Volts1);
+    const auto value1 = number(row.value1, ChannelField::Value1);
+    const auto volts2 = number(row.volts2, ChannelField::Volts2);
+    const auto value2 = number(row.value2, ChannelField::Value2);
+    if (volts1 && value1 && volts2 && value2) {
+      const auto line = ConversionFromPoints(*volts1, *value1, *volts2, *value2);
+      if (!line) {
+        reading.problem =
+            ChannelProblem{ChannelField::Volts2,
+                           tr("U₁ und U₂ sind gleich; zwei Punkte brauchen zwei verschiedene Spannungen")};
+      } else {
+        unit.factor = line->factor;
+        unit.offset = line->offset;
+      }
+    }
+  }
+  // The name and the unit come first, as they stand first in the row.
+  if (auto problem = CheckChannelUnit(unit)) {
+    const bool text = problem->field == ChannelField::Name || problem->field == ChannelField::Unit;
+    if (text || !reading.problem) {
+      // Two points that make a factor of 0 or one out of bounds are wrong in their values.
+      if (points && !text) {
+        problem->field = ChannelField::Value2;
+        problem->reason =
+            tr("die beiden Punkte ergeben eine Gerade, die nicht taugt: %1").arg(problem->reason);
+      }
+      reading.problem = problem;
+    }
+  }
+  return reading;
+}
+
+QLineEdit* ChannelsDialog::FieldOf(const Row& row, ChannelField field) const {
+  switch (field) {
+    case ChannelField::Name: return row.name;
+    case ChannelField::Unit: return row.unit;
+    case ChannelField::Factor: return row.factor;
+    case ChannelField::Offset: return row.offset;
+    case ChannelField::Volts1: return row.volts1;
+    case ChannelField::Value1: return row.value1;
+    case ChannelField::Volts2: return row.volts2;
+    case ChannelField::Value2: return row.value2;
+  }
+  return row.name;
+}
+
+void ChannelsDialog::UpdatePreview(int channel) {
+  const Row& row = rows_[static_cast<std::size_t>(channel - 1)];
+  if (!reading_) return row.preview->clear();
+  const RowReading read = ReadRow(row);
+  const double volts = CountsToVolts((*reading_)[static_cast<std::size_t>(channel - 1)]);
+  QString text = ValueText(ChannelUnit{}, volts);
+  if (read.problem) {
+    text += QStringLiteral(" → —");
+  } else if (read.unit.HasUnit()) {
+    text += QStringLiteral(" → ") + ValueText(read.unit, volts);
+  }
+  row.preview->setText(text);
+}
+
+void ChannelsDialog::ShowReading(const TChannelValues& counts) {
+  reading_ = counts;
+  for (int channel = 1; channel <= 8; ++channel) UpdatePreview(channel);
+}
+
+QString ChannelsDialog::MessageText() const {
+  return message_->text();
+}
+
+void ChannelsDialog::accept() {
+  ChannelUnitTable table;
+  for (int channel = 1; channel <= 8; ++channel) {
+    const Row& row = rows_[static_cast<std::size_t>(channel - 1)];
+    const RowReading read = ReadRow(row);
+    if (read.problem) {
+      message_->setText(ChannelProblemText(channel, *read.problem) + QLatin1Char('.'));
+      QLineEdit* field = FieldOf(row, read.problem->field);
+      field->setFocus();
+      field->selectAll();
+      return;
+    }
+    table[static_cast<std::size_t>(channel - 1)] = read.unit;
+  }
+  message_->clear();
+  units_.SetTable(table);
+  if (const auto failure = WriteChannelUnits(table, settingsFile_); failure && warn_)
+    warn_(tr("Die Kanäle gelten, bis das Programm endet, konnten aber nicht in der Einstellungsdatei "
+             "gespeichert werden: %1.")
+              .arg(*failure));
+  QDialog::accept();
+}
