@@ -94,7 +94,7 @@ struct Options {
   QCommandLineOption noUnits{
       "no-units",
       "With --read or --log: leave out the columns in the channels' units (set in the "
-      "window's \"Kanäle …\" dialog, kept in MORLU812.INI), as logs without units have."};
+      "window's channels dialog, Ctrl+K, kept in MORLU812.INI), as logs without units have."};
   std::vector<QCommandLineOption> qtOptions;
 
   Options() {

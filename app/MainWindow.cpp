@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <iostream>
 #include <ranges>
+#include <sstream>
 
 #include "ChannelUnits.h"
 #include "ChannelsDialog.h"
@@ -195,9 +196,13 @@ WindowPage* MainWindow::ShownPage() const {
 void MainWindow::StartBoxAndPages() {
   acquisition_->Link().LoadFirmwareFile();
   acquisition_->Link().DownloadFirmware();
-  acquisition_->LivePace().setInterval(
-      GetPrivateProfileInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20, kSettingsFile));
-  units_->SetTable(ReadChannelUnits(kSettingsFile, std::cerr).table);
+  // A settings file that cannot be read is said once, not once for each section read from it.
+  std::ostringstream periodSaid, unitsSaid;
+  acquisition_->LivePace().setInterval(GetPrivateProfileInt(
+      QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20, kSettingsFile, periodSaid));
+  units_->SetTable(ReadChannelUnits(kSettingsFile, unitsSaid).table);
+  std::cerr << periodSaid.str();
+  if (unitsSaid.str() != periodSaid.str()) std::cerr << unitsSaid.str();
   for (WindowPage* page : pages_) page->SetUp();  // the time page's steps, then the XY page's
 }
 
