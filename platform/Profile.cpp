@@ -10,7 +10,6 @@
 #include <QTextStream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "ProfileFile.h"
 
@@ -126,13 +125,12 @@ std::optional<QString> WritePrivateProfileSection(const QString& section, const 
   // A settings file that is a link to one kept elsewhere stays a link.
   if (const QFileInfo info(path); info.isSymLink()) path = info.symLinkTarget();
 
-  QByteArray content;
-  if (QFileInfo::exists(path)) {
-    std::ostringstream why;
-    const std::optional<QByteArray> read = ReadProfileFile(path, why);
-    if (!read) return QString::fromStdString(why.str()).trimmed();
-    content = *read;
-  }
+  std::string why;
+  const QByteArray content = ReadProfileFile(path, why).value_or(QByteArray());
+  // A file that is there but cannot be read is not replaced: what it holds would be lost.
+  if (!why.empty())
+    return QCoreApplication::translate("Profile", "Die Einstellungsdatei %1 %2")
+        .arg(QDir::toNativeSeparators(path), QString::fromStdString(why));
   QList<QByteArray> lines = content.split('\n');
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();  // after the last line end
   const bool crlf = !lines.isEmpty() && lines.front().endsWith('\r');
@@ -159,9 +157,11 @@ std::optional<QString> WritePrivateProfileSection(const QString& section, const 
   if (begin >= 0) {
     append(0, begin);
     result += written;
-    // The blank line that parted it from the next section stays.
+    // The blank lines and comments that lead to the next section stay with it.
     qsizetype kept = end;
-    while (kept > begin + 1 && lines[kept - 1].trimmed().isEmpty()) --kept;
+    while (kept > begin + 1 &&
+           (lines[kept - 1].trimmed().isEmpty() || lines[kept - 1].trimmed().startsWith(';')))
+      --kept;
     append(kept, lines.size());
   } else {
     append(0, lines.size());

@@ -24,35 +24,37 @@ void Say(std::ostream& messages, const QString& path, const QString& what) {
            << '\n';
 }
 
+std::string Text(const QString& text) {
+  return text.toStdString();
+}
+
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
 
 }  // namespace
 
-std::optional<QByteArray> ReadProfileFile(const QString& path, std::ostream& messages) {
+std::optional<QByteArray> ReadProfileFile(const QString& path, std::string& why) {
+  why.clear();
   // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever.
   const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) {
     const int error = errno;
     if (error != ENOENT)
-      Say(messages, path,
-          QCoreApplication::translate("ProfileFile", "kann nicht geöffnet werden: %1")
-              .arg(Text(FileErrorText(error))));
+      why = Text(QCoreApplication::translate("ProfileFile", "kann nicht geöffnet werden: %1")
+                     .arg(Text(FileErrorText(error))));
     return std::nullopt;
   }
   struct stat status;
   if (::fstat(file.get(), &status) != 0) {
     const int error = errno;
-    Say(messages, path,
-        QCoreApplication::translate("ProfileFile", "kann nicht gelesen werden: %1")
-            .arg(Text(FileErrorText(error))));
+    why = Text(QCoreApplication::translate("ProfileFile", "kann nicht gelesen werden: %1")
+                   .arg(Text(FileErrorText(error))));
     return std::nullopt;
   }
   if (!S_ISREG(status.st_mode)) {
-    Say(messages, path,
-        QCoreApplication::translate("ProfileFile", "ist keine Datei, sondern %1")
-            .arg(Text(FileKindText(status.st_mode))));
+    why = Text(QCoreApplication::translate("ProfileFile", "ist keine Datei, sondern %1")
+                   .arg(Text(FileKindText(status.st_mode))));
     return std::nullopt;
   }
   QByteArray content;
@@ -63,10 +65,16 @@ std::optional<QByteArray> ReadProfileFile(const QString& path, std::ostream& mes
     if (count > 0) {
       content.append(buffer, count);
     } else if (const int error = errno; error != EINTR) {
-      Say(messages, path,
-          QCoreApplication::translate("ProfileFile", "kann nicht gelesen werden: %1")
-              .arg(Text(FileErrorText(error))));
+      why = Text(QCoreApplication::translate("ProfileFile", "kann nicht gelesen werden: %1")
+                     .arg(Text(FileErrorText(error))));
       return std::nullopt;
     }
   }
+}
+
+std::optional<QByteArray> ReadProfileFile(const QString& path, std::ostream& messages) {
+  std::string why;
+  std::optional<QByteArray> content = ReadProfileFile(path, why);
+  if (!why.empty()) Say(messages, path, Text(why));
+  return content;
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -125,6 +126,50 @@ TEST_F(ProfileTest, UnreadableFileSaysWhyAndGivesTheDefault) {
   EXPECT_THAT(messages.str(),
               HasSubstr(path.toStdString() +
                         " kann nicht geöffnet werden: Zugriff verweigert (keine Leseberechtigung)"));
+}
+
+// A section written goes in place of the old one, or at the end; the rest of the file stays byte for
+// byte, the live view's period above all, and the file keeps its line ends.
+TEST_F(ProfileTest, WritingASectionKeepsEveryOtherLine) {
+  const ProfileEntries entries = {{"Name1", "Vorlauf"}, {"Unit1", " °C "}};
+  const char* const written = "[Kanaele]\nName1=Vorlauf\nUnit1=\" °C \"\n";
+  struct {
+    const char* before;
+    std::string after;
+  } cases[] = {
+      {nullptr, written},
+      {"", written},
+      {"[Morlu812]\nTimer1=100\n", std::string("[Morlu812]\nTimer1=100\n\n") + written},
+      {"[Morlu812]\nTimer1=100", std::string("[Morlu812]\nTimer1=100\n\n") + written},
+      {"[kanaele]\nName1=alt\nName2=weg\n\n; the period\n[Morlu812]\nTimer1=100\n",
+       std::string(written) + "\n; the period\n[Morlu812]\nTimer1=100\n"},
+      {"[Morlu812]\r\nTimer1=100\r\n[Kanaele]\r\nName1=alt\r\n[Other]\r\nA=1\r\n",
+       "[Morlu812]\r\nTimer1=100\r\n[Kanaele]\r\nName1=Vorlauf\r\nUnit1=\" °C \"\r\n[Other]\r\nA=1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before ? c.before : "no file");
+    QFile::remove(QDir(directory.path()).filePath(QStringLiteral("MORLU812.INI")));
+    if (c.before) Write(QStringLiteral("MORLU812.INI"), c.before);
+    EXPECT_EQ(WritePrivateProfileSection(QStringLiteral("Kanaele"), entries, QStringLiteral("MORLU812.INI")),
+              std::nullopt);
+    QFile file(QDir(directory.path()).filePath(QStringLiteral("MORLU812.INI")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), c.after);
+    const auto read =
+        GetPrivateProfileSection(QStringLiteral("KANAELE"), QStringLiteral("MORLU812.INI"), messages);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, entries);  // quotes keep the spaces around a value
+  }
+  EXPECT_EQ(Read(), 100);
+
+  // What cannot be written is said, and nothing is put in its place.
+  QFile::remove(QDir(directory.path()).filePath(QStringLiteral("MORLU812.INI")));
+  ASSERT_EQ(mkdir(PathOf(QStringLiteral("MORLU812.INI")).constData(), 0700), 0);
+  const auto refused =
+      WritePrivateProfileSection(QStringLiteral("Kanaele"), entries, QStringLiteral("MORLU812.INI"));
+  ASSERT_TRUE(refused);
+  EXPECT_THAT(refused->toStdString(), HasSubstr("ist keine Datei, sondern ein Verzeichnis"));
+  EXPECT_TRUE(QFileInfo(QDir(directory.path()).filePath(QStringLiteral("MORLU812.INI"))).isDir());
 }
 
 }  // namespace
