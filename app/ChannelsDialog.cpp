@@ -28,10 +28,12 @@ QString Editable(double value) {
   return locale.toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QLineEdit* Field(const QString& name, int channel, int width, QWidget* parent) {
+// A field of a channel's row; a screen reader names it "Kanal 3, Faktor", as the refusals do.
+QLineEdit* Field(const QString& name, int channel, ChannelField field, int width, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name + QString::number(channel));
   edit->setMinimumWidth(width);
+  edit->setAccessibleName(ChannelsDialog::tr("Kanal %1, %2").arg(channel).arg(ChannelFieldLabel(field)));
   return edit;
 }
 
@@ -92,10 +94,10 @@ void ChannelsDialog::BuildRow(int channel, const ChannelUnit& unit, QGridLayout*
   Row& row = rows_[static_cast<std::size_t>(channel - 1)];
   grid->addWidget(new QLabel(tr("Kanal %1").arg(channel), this), channel, 0);
 
-  row.name = Field(QStringLiteral("name"), channel, 110, this);
+  row.name = Field(QStringLiteral("name"), channel, ChannelField::Name, 110, this);
   row.name->setPlaceholderText(QStringLiteral("Ch%1").arg(channel));
   row.name->setText(unit.name);
-  row.unit = Field(QStringLiteral("unit"), channel, 50, this);
+  row.unit = Field(QStringLiteral("unit"), channel, ChannelField::Unit, 50, this);
   row.unit->setPlaceholderText(tr("V"));
   row.unit->setText(unit.unit);
   grid->addWidget(row.name, channel, 1);
@@ -104,6 +106,7 @@ void ChannelsDialog::BuildRow(int channel, const ChannelUnit& unit, QGridLayout*
   row.mode = new QComboBox(this);
   row.mode->setObjectName(QStringLiteral("mode%1").arg(channel));
   row.mode->addItems({tr("Faktor und Offset"), tr("Zwei Punkte")});
+  row.mode->setAccessibleName(tr("Kanal %1, Umrechnung").arg(channel));
   grid->addWidget(row.mode, channel, 3);
 
   row.conversion = new QStackedWidget(this);
@@ -111,12 +114,12 @@ void ChannelsDialog::BuildRow(int channel, const ChannelUnit& unit, QGridLayout*
   auto* factorPage = new QWidget(row.conversion);
   auto* factorLayout = new QHBoxLayout(factorPage);
   factorLayout->setContentsMargins(0, 0, 0, 0);
-  row.factor = Field(QStringLiteral("factor"), channel, 70, factorPage);
-  row.offset = Field(QStringLiteral("offset"), channel, 70, factorPage);
+  row.factor = Field(QStringLiteral("factor"), channel, ChannelField::Factor, 70, factorPage);
+  row.offset = Field(QStringLiteral("offset"), channel, ChannelField::Offset, 70, factorPage);
   row.factor->setText(Editable(unit.factor));
   row.offset->setText(Editable(unit.offset));
-  row.factor->setToolTip(tr("Faktor"));
-  row.offset->setToolTip(tr("Offset"));
+  row.factor->setToolTip(ChannelFieldLabel(ChannelField::Factor));
+  row.offset->setToolTip(ChannelFieldLabel(ChannelField::Offset));
   factorLayout->addWidget(row.factor);
   factorLayout->addWidget(Between(tr("· U +"), factorPage));
   factorLayout->addWidget(row.offset);
@@ -125,10 +128,10 @@ void ChannelsDialog::BuildRow(int channel, const ChannelUnit& unit, QGridLayout*
   auto* pointsPage = new QWidget(row.conversion);
   auto* pointsLayout = new QHBoxLayout(pointsPage);
   pointsLayout->setContentsMargins(0, 0, 0, 0);
-  row.volts1 = Field(QStringLiteral("voltsOne"), channel, 45, pointsPage);
-  row.value1 = Field(QStringLiteral("valueOne"), channel, 55, pointsPage);
-  row.volts2 = Field(QStringLiteral("voltsTwo"), channel, 45, pointsPage);
-  row.value2 = Field(QStringLiteral("valueTwo"), channel, 55, pointsPage);
+  row.volts1 = Field(QStringLiteral("voltsOne"), channel, ChannelField::Volts1, 45, pointsPage);
+  row.value1 = Field(QStringLiteral("valueOne"), channel, ChannelField::Value1, 55, pointsPage);
+  row.volts2 = Field(QStringLiteral("voltsTwo"), channel, ChannelField::Volts2, 45, pointsPage);
+  row.value2 = Field(QStringLiteral("valueTwo"), channel, ChannelField::Value2, 55, pointsPage);
   for (auto [edit, field] : {std::pair{row.volts1, ChannelField::Volts1},
                              {row.value1, ChannelField::Value1},
                              {row.volts2, ChannelField::Volts2},
@@ -149,6 +152,7 @@ void ChannelsDialog::BuildRow(int channel, const ChannelUnit& unit, QGridLayout*
   row.preview = new QLabel(this);
   row.preview->setObjectName(QStringLiteral("preview%1").arg(channel));
   row.preview->setMinimumWidth(150);
+  row.preview->setAccessibleName(tr("Kanal %1, jetzt").arg(channel));
   grid->addWidget(row.preview, channel, 5);
 
   for (QLineEdit* edit :
