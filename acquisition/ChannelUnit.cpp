@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -94,6 +95,12 @@ std::optional<ChannelProblem> CheckChannelUnit(const ChannelUnit& unit) {
     return ChannelProblem{ChannelField::Name, *problem};
   if (auto problem = TextProblem(unit.unit, kChannelUnitLimit, Tr("die Einheit")))
     return ChannelProblem{ChannelField::Unit, *problem};
+  // "Ch3/V" would head a column of converted values like the column of channel 3's volts.
+  static const QRegularExpression voltsHeading(QStringLiteral("^Ch[1-8]$"));
+  if (unit.unit == QLatin1String("V") && (unit.name.isEmpty() || voltsHeading.match(unit.name).hasMatch()))
+    return ChannelProblem{ChannelField::Name,
+                          Tr("Werte in V brauchen einen eigenen Namen, sonst hieße ihre Spalte wie eine der "
+                             "Volt-Spalten (Ch1/V … Ch8/V)")};
   if (!std::isfinite(unit.factor))
     return ChannelProblem{ChannelField::Factor, Tr("der Faktor ist keine Zahl")};
   if (unit.factor == 0.0)

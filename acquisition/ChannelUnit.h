@@ -74,8 +74,8 @@ QString ChannelFieldLabel(ChannelField field);
 QString ChannelProblemText(int channel, const ChannelProblem& problem);
 
 // What is wrong with a channel's entries, if anything: a name or unit too long or holding a
-// character that would split a CSV column, a factor of 0 or beyond the bounds, an offset beyond
-// them, a number that is none.
+// character that would split a CSV column, a column that would be headed like a column of volts
+// ("Ch3/V"), a factor of 0 or beyond the bounds, an offset beyond them, a number that is none.
 std::optional<ChannelProblem> CheckChannelUnit(const ChannelUnit& unit);
 
 // The unit columns of a file for the chosen channels that have a unit, in their order: "Vorlauf/°C".

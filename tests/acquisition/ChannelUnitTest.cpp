@@ -95,6 +95,8 @@ TEST(ChannelUnit, EntriesThatMakeNoConversionAreRefusedByField) {
       {Unit("Kessel, oben", "°C", 1, 0), ChannelField::Name, "weder Komma, Semikolon"},
       {Unit("Kessel", "\"C", 1, 0), ChannelField::Unit, "Anführungszeichen"},
       {Unit("Kessel", "°C\n", 1, 0), ChannelField::Unit, "Steuerzeichen"},
+      {Unit("", "V", 10, 0), ChannelField::Name, "Werte in V brauchen einen eigenen Namen"},
+      {Unit("Ch2", "V", 10, 0), ChannelField::Name, "wie eine der Volt-Spalten (Ch1/V … Ch8/V)"},
       {Unit("Kessel", "°C", 1e7, 0), ChannelField::Factor, "zwischen 0,000001 und 1.000.000"},
       {Unit("Kessel", "°C", -1e-7, 0), ChannelField::Factor, "zwischen"},
       {Unit("Kessel", "°C", 1, -2e9), ChannelField::Offset, "höchstens 1.000.000.000"},
@@ -107,7 +109,8 @@ TEST(ChannelUnit, EntriesThatMakeNoConversionAreRefusedByField) {
   }
   EXPECT_EQ(ChannelProblemText(3, {ChannelField::Factor, QStringLiteral("x")}), "Kanal 3, Faktor: x");
   for (const ChannelUnit& sound :
-       {ChannelUnit{}, Unit("Vorlauf", "°C", -100, 5), Unit("", "m³/h", 1e-6, 1e9),
+       {ChannelUnit{}, Unit("Vorlauf", "°C", -100, 5), Unit("", "m³/h", 1e-6, 1e9), Unit("Netz", "V", 10, 0),
+        Unit("Ch9", "V", 10, 0), Unit("", "mV", 1000, 0),
         ChannelUnit{QStringLiteral("Druck"), QString(16, QLatin1Char('b')), 2.5, -1.25}})
     EXPECT_FALSE(CheckChannelUnit(sound)) << sound.unit.toStdString();
 }
@@ -148,7 +151,7 @@ TEST_F(ChannelUnitsSettings, WrittenBesideTheLiveViewsPeriodAndReadBack) {
   ChannelUnitTable table;
   table[0] = Unit("Vorlauf", "°C", 100, 0);
   table[2] = Unit("Druck", "bar", 2.5, -1.25);
-  table[7] = Unit("", "V", 1.0 / 3.0, 0);
+  table[7] = Unit("", "W", 1.0 / 3.0, 0);
   EXPECT_FALSE(WriteChannelUnits(table, QStringLiteral("MORLU812.INI")));
   // Written once more, the section is replaced where it stands, not added again.
   table[1] = Unit("Rücklauf", "°C", 100, -0.5);
