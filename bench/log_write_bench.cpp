@@ -1,6 +1,7 @@
 // The crash-safe writer's cost per row: format a row of eight channels and append it in one write
-// on an O_APPEND descriptor, against a bare write of the same bytes to the same kind of file. Both
-// write to tmpfs (/dev/shm), so that the disk does not drown the difference.
+// on an O_APPEND descriptor, against a bare write of the same bytes to the same kind of file; and
+// the formatting alone, without and with unit columns. Both write to tmpfs (/dev/shm), so that the
+// disk does not drown the difference.
 //
 //   build/bench/log_write_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "AppendFile.h"
 #include "CsvFormat.h"
@@ -86,6 +88,24 @@ void BM_FormatOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FormatOnly);
+
+// The same with all eight channels in a unit as well: eight more columns, each rounded from a double.
+void BM_FormatOnlyWithUnits(benchmark::State& state) {
+  std::vector<UnitColumn> units;
+  for (int channel = 1; channel <= 8; ++channel)
+    units.push_back({channel, "Ch" + std::to_string(channel) + "/°C", 100, -50, 1});
+  const LogRowFormat format({1, 2, 3, 4, 5, 6, 7, 8}, DecimalStyle::Point, SecondsPrecision::Milliseconds,
+                            units);
+  std::string row;
+  auto utc = system_clock::now();
+  for (auto _ : state) {
+    row.clear();
+    format.AppendRow(row, utc, milliseconds(12345), kCounts);
+    benchmark::DoNotOptimize(row.data());
+    utc += 10ms;
+  }
+}
+BENCHMARK(BM_FormatOnlyWithUnits);
 
 }  // namespace
 
