@@ -8,10 +8,6 @@
 
 namespace {
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("ChannelUnit", text);
-}
-
 // A character that would end or split a CSV field (either style), or that a line cannot hold.
 bool SplitsColumns(QChar c) {
   return c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('"') ||
@@ -20,10 +16,15 @@ bool SplitsColumns(QChar c) {
 
 std::optional<QString> TextProblem(const QString& text, int limit, const QString& what) {
   if (text.size() > limit)
-    return Tr("%1 darf höchstens %2 Zeichen lang sein, hat aber %3").arg(what).arg(limit).arg(text.size());
+    return QCoreApplication::translate("ChannelUnit", "%1 darf höchstens %2 Zeichen lang sein, hat aber %3")
+        .arg(what)
+        .arg(limit)
+        .arg(text.size());
   if (std::any_of(text.begin(), text.end(), SplitsColumns))
-    return Tr("%1 darf weder Komma, Semikolon, Anführungszeichen noch Steuerzeichen enthalten "
-              "(sie trennen die Spalten der CSV-Dateien)")
+    return QCoreApplication::translate(
+               "ChannelUnit",
+               "%1 darf weder Komma, Semikolon, Anführungszeichen noch Steuerzeichen enthalten "
+               "(sie trennen die Spalten der CSV-Dateien)")
         .arg(what);
   return std::nullopt;
 }
@@ -56,15 +57,21 @@ std::optional<LinearConversion> ConversionFromPoints(double volts1, double value
 
 ParsedNumber ParseDecimal(const QString& text) {
   QString number = text.trimmed();
-  if (number.isEmpty()) return {std::nullopt, Tr("es fehlt eine Zahl")};
+  if (number.isEmpty())
+    return {std::nullopt, QCoreApplication::translate("ChannelUnit", "es fehlt eine Zahl")};
   const QString shown = QStringLiteral("„%1“").arg(number);
   if (number.contains(QLatin1Char(',')) && number.contains(QLatin1Char('.')))
-    return {std::nullopt, Tr("%1 ist keine Zahl (Dezimalkomma oder Dezimalpunkt, nicht beide)").arg(shown)};
+    return {std::nullopt,
+            QCoreApplication::translate("ChannelUnit",
+                                        "%1 ist keine Zahl (Dezimalkomma oder Dezimalpunkt, nicht beide)")
+                .arg(shown)};
   number.replace(QLatin1Char(','), QLatin1Char('.'));
   bool ok = false;
   const double value = QLocale::c().toDouble(number, &ok);
-  if (!ok) return {std::nullopt, Tr("%1 ist keine Zahl").arg(shown)};
-  if (!std::isfinite(value)) return {std::nullopt, Tr("%1 ist keine endliche Zahl").arg(shown)};
+  if (!ok) return {std::nullopt, QCoreApplication::translate("ChannelUnit", "%1 ist keine Zahl").arg(shown)};
+  if (!std::isfinite(value))
+    return {std::nullopt,
+            QCoreApplication::translate("ChannelUnit", "%1 ist keine endliche Zahl").arg(shown)};
   return {value, {}};
 }
 
@@ -74,47 +81,58 @@ QString SettingsNumber(double value) {
 
 QString ChannelFieldLabel(ChannelField field) {
   switch (field) {
-    case ChannelField::Name: return Tr("Name");
-    case ChannelField::Unit: return Tr("Einheit");
-    case ChannelField::Factor: return Tr("Faktor");
-    case ChannelField::Offset: return Tr("Offset");
-    case ChannelField::Volts1: return Tr("U₁");
-    case ChannelField::Value1: return Tr("Wert₁");
-    case ChannelField::Volts2: return Tr("U₂");
-    case ChannelField::Value2: return Tr("Wert₂");
+    case ChannelField::Name: return QCoreApplication::translate("ChannelUnit", "Name");
+    case ChannelField::Unit: return QCoreApplication::translate("ChannelUnit", "Einheit");
+    case ChannelField::Factor: return QCoreApplication::translate("ChannelUnit", "Faktor");
+    case ChannelField::Offset: return QCoreApplication::translate("ChannelUnit", "Offset");
+    case ChannelField::Volts1: return QCoreApplication::translate("ChannelUnit", "U₁");
+    case ChannelField::Value1: return QCoreApplication::translate("ChannelUnit", "Wert₁");
+    case ChannelField::Volts2: return QCoreApplication::translate("ChannelUnit", "U₂");
+    case ChannelField::Value2: return QCoreApplication::translate("ChannelUnit", "Wert₂");
   }
   return {};
 }
 
 QString ChannelProblemText(int channel, const ChannelProblem& problem) {
-  return Tr("Kanal %1, %2: %3").arg(channel).arg(ChannelFieldLabel(problem.field), problem.reason);
+  return QCoreApplication::translate("ChannelUnit", "Kanal %1, %2: %3")
+      .arg(channel)
+      .arg(ChannelFieldLabel(problem.field), problem.reason);
 }
 
 std::optional<ChannelProblem> CheckChannelUnit(const ChannelUnit& unit) {
-  if (auto problem = TextProblem(unit.name, kChannelNameLimit, Tr("der Name")))
+  if (auto problem =
+          TextProblem(unit.name, kChannelNameLimit, QCoreApplication::translate("ChannelUnit", "der Name")))
     return ChannelProblem{ChannelField::Name, *problem};
-  if (auto problem = TextProblem(unit.unit, kChannelUnitLimit, Tr("die Einheit")))
+  if (auto problem = TextProblem(unit.unit, kChannelUnitLimit,
+                                 QCoreApplication::translate("ChannelUnit", "die Einheit")))
     return ChannelProblem{ChannelField::Unit, *problem};
   // "Ch3/V" would head a column of converted values like the column of channel 3's volts.
   static const QRegularExpression voltsHeading(QStringLiteral("^Ch[1-8]$"));
   if (unit.unit == QLatin1String("V") && (unit.name.isEmpty() || voltsHeading.match(unit.name).hasMatch()))
     return ChannelProblem{ChannelField::Name,
-                          Tr("Werte in V brauchen einen eigenen Namen, sonst hieße ihre Spalte wie eine der "
-                             "Volt-Spalten (Ch1/V … Ch8/V)")};
+                          QCoreApplication::translate(
+                              "ChannelUnit",
+                              "Werte in V brauchen einen eigenen Namen, sonst hieße ihre Spalte wie eine der "
+                              "Volt-Spalten (Ch1/V … Ch8/V)")};
   if (!std::isfinite(unit.factor))
-    return ChannelProblem{ChannelField::Factor, Tr("der Faktor ist keine Zahl")};
-  if (unit.factor == 0.0)
     return ChannelProblem{ChannelField::Factor,
-                          Tr("der Faktor darf nicht 0 sein (jeder Messwert ergäbe denselben Wert)")};
+                          QCoreApplication::translate("ChannelUnit", "der Faktor ist keine Zahl")};
+  if (unit.factor == 0.0)
+    return ChannelProblem{
+        ChannelField::Factor,
+        QCoreApplication::translate("ChannelUnit",
+                                    "der Faktor darf nicht 0 sein (jeder Messwert ergäbe denselben Wert)")};
   const double magnitude = std::abs(unit.factor);
   if (magnitude < kSmallestFactor || magnitude > kLargestFactor)
-    return ChannelProblem{ChannelField::Factor, Tr("der Betrag des Faktors muss zwischen %1 und %2 liegen")
-                                                    .arg(QLocale().toString(kSmallestFactor, 'f', 6),
-                                                         QLocale().toString(kLargestFactor, 'f', 0))};
+    return ChannelProblem{
+        ChannelField::Factor,
+        QCoreApplication::translate("ChannelUnit", "der Betrag des Faktors muss zwischen %1 und %2 liegen")
+            .arg(QLocale().toString(kSmallestFactor, 'f', 6), QLocale().toString(kLargestFactor, 'f', 0))};
   if (!std::isfinite(unit.offset) || std::abs(unit.offset) > kLargestOffset)
     return ChannelProblem{
         ChannelField::Offset,
-        Tr("der Betrag des Offsets darf höchstens %1 sein").arg(QLocale().toString(kLargestOffset, 'f', 0))};
+        QCoreApplication::translate("ChannelUnit", "der Betrag des Offsets darf höchstens %1 sein")
+            .arg(QLocale().toString(kLargestOffset, 'f', 0))};
   return std::nullopt;
 }
 

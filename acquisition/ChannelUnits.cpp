@@ -7,10 +7,6 @@
 
 namespace {
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("ChannelUnits", text);
-}
-
 const char* const kKeys[] = {"Name", "Unit", "Factor", "Offset"};
 
 }  // namespace
@@ -33,7 +29,9 @@ ChannelUnitsReading ChannelUnitsFromEntries(const ProfileEntries& entries) {
     }
     if (missing.size() == 4) continue;  // a channel never set
     if (!missing.isEmpty())
-      return damaged(Tr("Kanal %1: es fehlt %2").arg(channel).arg(missing.join(QStringLiteral(", "))));
+      return damaged(QCoreApplication::translate("ChannelUnits", "Kanal %1: es fehlt %2")
+                         .arg(channel)
+                         .arg(missing.join(QStringLiteral(", "))));
     ChannelUnit& unit = reading.table[static_cast<std::size_t>(channel - 1)];
     unit.name = *values[0];
     unit.unit = *values[1];
@@ -69,7 +67,9 @@ ChannelUnitsReading ReadChannelUnits(const QString& fileName, std::ostream& mess
   ChannelUnitsReading reading = ChannelUnitsFromEntries(*entries);
   if (!reading.problem.isEmpty()) {
     messages << "morlu812: "
-             << Tr("Einstellungsdatei %1, Abschnitt [%2]: %3; die Kanäle gelten ohne Namen und Einheiten.")
+             << QCoreApplication::translate(
+                    "ChannelUnits",
+                    "Einstellungsdatei %1, Abschnitt [%2]: %3; die Kanäle gelten ohne Namen und Einheiten.")
                     .arg(fileName, ChannelUnitsSection, reading.problem)
                     .toStdString()
              << '\n';
