@@ -107,6 +107,66 @@ QString ProfileDirectory() {
   return QDir::home().filePath(QStringLiteral(".config"));
 }
 
+QString ProfilePath(const QString& fileName) {
+  const QString found = LocateProfile(fileName);
+  return found.isEmpty() ? QDir(ProfileDirectory()).filePath(fileName) : found;
+}
+
+bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& fileName, std::ostream& messages) {
+  const QString path = ProfilePath(fileName);
+  const std::optional<QByteArray> content = ReadProfileFile(path, messages);
+  // A file that exists but cannot be read is not written over.
+  if (!content && QFileInfo::exists(path)) return false;
+  QList<QByteArray> lines = content ? content->split('\n') : QList<QByteArray>{};
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // the final line break
+  // Lines added end as the file's first line does (a file from Windows ends them in CR LF).
+  const QByteArray end = !lines.isEmpty() && lines.first().endsWith('\r') ? "\r" : "";
+  const QByteArray newLine = (key + QLatin1Char('=') + value).toUtf8() + end;
+
+  auto sectionOf = [](const QByteArray& line) -> std::optional<QString> {
+    const QString text = QString::fromUtf8(line).trimmed();
+    const auto close = text.indexOf(QLatin1Char(']'));
+    if (!text.startsWith(QLatin1Char('[')) || close <= 0) return std::nullopt;
+    return text.mid(1, close - 1).trimmed();
+  };
+  qsizetype insertAt = -1;  // after the last line of the section
+  bool inSection = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (const auto name = sectionOf(lines[i])) {
+      if (inSection) break;
+      inSection = name->compare(section, Qt::CaseInsensitive) == 0;
+      if (inSection) insertAt = i + 1;
+      continue;
+    }
+    if (!inSection) continue;
+    const QString text = QString::fromUtf8(lines[i]).trimmed();
+    if (!text.isEmpty()) insertAt = i + 1;
+    const auto equals = text.indexOf(QLatin1Char('='));
+    if (text.startsWith(QLatin1Char(';')) || equals <= 0) continue;
+    if (text.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+      lines[i] = newLine;
+      insertAt = -2;
+      break;
+    }
+  }
+  if (insertAt == -1) {
+    if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << end;
+    lines << ('[' + section.toUtf8() + ']' + end) << newLine;
+  } else if (insertAt >= 0) {
+    lines.insert(insertAt, newLine);
+  }
+
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(lines.join('\n') + '\n') < 0 || !file.commit()) {
+    messages << "Die Einstellungsdatei " << QFile::encodeName(path).constData()
+             << " konnte nicht geschrieben werden: " << file.errorString().toStdString() << '\n';
+    return false;
+  }
+  return true;
+}
+
 int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue,
                          const QString& fileName, std::ostream& messages) {
   const auto value = FindValue(LocateProfile(fileName), section, key, messages);

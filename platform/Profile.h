@@ -13,6 +13,18 @@
 // The folder that holds the program's settings file: $XDG_CONFIG_HOME, else ~/.config.
 QString ProfileDirectory();
 
+// Where the settings file of that name is, or would be: a bare name is looked up in ProfileDirectory()
+// without regard to case, and names a new file there when none is found; a path stands as it is.
+QString ProfilePath(const QString& fileName);
+
+// Sets section/key to value in the settings file, leaving every other line as it is: the key's
+// line is replaced (the first in the section, found without regard to case), or added at the end of
+// its section, which is added at the end of the file when missing. The file is written whole,
+// through a temporary file, so that a failure never leaves half of it; false then, with a German
+// line on messages.
+bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& fileName, std::ostream& messages = std::cerr);
+
 // fileName is a bare name looked up in ProfileDirectory() (its case is not significant there), or a path.
 int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue,
                          const QString& fileName, std::ostream& messages = std::cerr);

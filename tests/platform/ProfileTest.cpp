@@ -80,6 +80,37 @@ TEST_F(ProfileTest, MissingFileGivesTheDefaultAndTheNameIsFoundInAnyCase) {
   EXPECT_EQ(ProfileDirectory(), directory.path());
 }
 
+// A key written leaves every other line as it was, whatever case the file uses, and is read back.
+TEST_F(ProfileTest, WritingAKeyChangesOnlyItsLine) {
+  struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"", "[Ansicht]\nFarbenJeKanal=1\n"},
+      {"[Morlu812]\nTimer1=40\n", "[Morlu812]\nTimer1=40\n\n[Ansicht]\nFarbenJeKanal=1\n"},
+      {"[ansicht]\n; mine\nfarbenjekanal = 0\nOther=3\n[Morlu812]\nTimer1=40\n",
+       "[ansicht]\n; mine\nFarbenJeKanal=1\nOther=3\n[Morlu812]\nTimer1=40\n"},
+      {"[Ansicht]\nOther=3\n\n[Morlu812]\nTimer1=40",
+       "[Ansicht]\nOther=3\nFarbenJeKanal=1\n\n[Morlu812]\nTimer1=40\n"},
+      {"[Morlu812]\r\nTimer1=40\r\n", "[Morlu812]\r\nTimer1=40\r\n\r\n[Ansicht]\r\nFarbenJeKanal=1\r\n"},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"MORLU812.INI", "morlu812.ini"})
+      QFile::remove(QString::fromLocal8Bit(PathOf(QString::fromLatin1(name))));
+    if (*c.before) Write(QStringLiteral("morlu812.ini"), c.before);  // found in any case
+    ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("Ansicht"), QStringLiteral("FarbenJeKanal"),
+                                          QStringLiteral("1"), QStringLiteral("MORLU812.INI"), messages));
+    QFile file(QString::fromLocal8Bit(
+        PathOf(*c.before ? QStringLiteral("morlu812.ini") : QStringLiteral("MORLU812.INI"))));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.before;
+    EXPECT_EQ(file.readAll(), QByteArray(c.after)) << c.before;
+    EXPECT_EQ(messages.str(), "");
+  }
+  EXPECT_EQ(GetPrivateProfileInt(QStringLiteral("ANSICHT"), QStringLiteral("farbenjekanal"), 0,
+                                 QStringLiteral("MORLU812.INI"), messages),
+            1);
+}
+
 // Anything but a regular file in the file's place is refused before a read, which could block for
 // ever (a FIFO without a writer) or never end (a device); the start goes on with the default.
 TEST_F(ProfileTest, WhatIsNoFileIsRefusedWithoutBlockingAndSaysWhatItIs) {
