@@ -3,10 +3,15 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
 #include <exception>
 
+#include "DiagramClip.h"
 #include "DiagramGrid.h"
 #include "DiagramLabel.h"
+#include "DiagramOverlay.h"
 
 namespace {
 
@@ -57,12 +62,15 @@ void TDiagram::setCaption(const QString& caption) {
   caption_ = caption;
 }
 void TDiagram::setXmin(double value) {
+  if (xmin_ != value) xZoomed_ = false;  // a new axis is shown whole
   Write(*this, xmin_, value, kRepaints);
 }
 void TDiagram::setXmax(double value) {
+  if (xmax_ != value) xZoomed_ = false;  // a new axis is shown whole
   Write(*this, xmax_, value, kRepaints);
 }
 void TDiagram::setXdiv(double value) {
+  if (xdiv_ != value) xZoomed_ = false;  // a new axis is shown whole
   Write(*this, xdiv_, value, kRepaints);
 }
 void TDiagram::setYmin(double value) {
@@ -92,13 +100,28 @@ void TDiagram::Paint() {
   c.Pen.Color = colorGrid_;
   c.Font.Color = colorText_;
 
-  DrawGrid(xmin_, xmax_, xdiv_, ymin_, ymax_, ydiv_);
+  if (xZoomed_)
+    DrawGrid(shownXmin_, shownXmax_, 0, ymin_, ymax_, ydiv_);
+  else
+    DrawGrid(xmin_, xmax_, xdiv_, ymin_, ymax_, ydiv_);
+  DrawLegend(c, scale_, legend_);
 
   if (sample_) {
     DrawLine(10, 10, 25, 25);
     DrawPoint(25, 25);
   }
   if (OnPainted) OnPainted(this);
+  emit Painted();
+}
+
+void TDiagram::ShowXRange(double min, double max) {
+  // Written so that NaN limits show the whole axis.
+  const bool zoomed = min >= xmin_ && max <= xmax_ && min < max && (min > xmin_ || max < xmax_);
+  if (zoomed == xZoomed_ && (!zoomed || (min == shownXmin_ && max == shownXmax_))) return;
+  xZoomed_ = zoomed;
+  shownXmin_ = min;
+  shownXmax_ = max;
+  Repaint();
 }
 
 void TDiagram::DrawGrid(double xmin, double xmax, double xdiv, double ymin, double ymax, double ydiv) {
@@ -131,7 +154,12 @@ void TDiagram::DrawXAxis() {
 
   c.SetTextAlign(TA_CENTER | TA_TOP);
   const int decimals = LabelDecimals(s.ScaleXmin, s.ScaleXstep);
-  for (double v : GridValues(s.ScaleXmin, s.ScaleXmax, s.ScaleXstep)) {
+  std::vector<double> values = GridValues(s.ScaleXmin, s.ScaleXmax, s.ScaleXstep);
+  // The rules' tolerance is a hundredth of the maximum, which on a zoomed axis far from 0 would
+  // be many steps beyond the plot area; there it is a hundredth of the shown range.
+  if (xZoomed_)
+    std::erase_if(values, [&](double v) { return v > s.ScaleXmax + 0.01 * (s.ScaleXmax - s.ScaleXmin); });
+  for (double v : values) {
     const int px = MapX(v);
     c.MoveTo(px, bottom);
     c.LineTo(px, s.PlotTop);
@@ -180,6 +208,7 @@ void TDiagram::TextOutVertical(int x, int y, const QString& text) {
 void TDiagram::DrawLine(double x1, double y1, double x2, double y2) {
   TCanvas& c = *Canvas();
   c.Pen.Color = colorLine_;
+  if (xZoomed_ && !ClipToXRange(x1, y1, x2, y2, shownXmin_, shownXmax_)) return;
   TPixelLine line;
   try {
     line = MapLine(scale_, x1, y1, x2, y2);
@@ -260,4 +289,26 @@ void TDiagram::contextMenuEvent(QContextMenuEvent* event) {
   if (!popupMenu_) return QWidget::contextMenuEvent(event);
   popupMenu_->popup(event->globalPos());
   event->accept();
+}
+
+void TDiagram::setOverlay(const DiagramOverlay* overlay) {
+  overlay_ = overlay;
+  update();
+}
+
+QImage TDiagram::ShownImage() {
+  QImage shown = Image().copy();
+  if (overlay_ && !shown.isNull()) {
+    QPainter painter(&shown);
+    overlay_->PaintOver(painter);
+  }
+  return shown;
+}
+
+void TDiagram::paintEvent(QPaintEvent* event) {
+  TGraphicControl::paintEvent(event);
+  if (!overlay_) return;
+  QPainter painter(this);
+  painter.setClipRegion(event->region());
+  overlay_->PaintOver(painter);
 }

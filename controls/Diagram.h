@@ -11,13 +11,17 @@
 // grid, text and background, Sample and the axis limits and steps then repaint before the write
 // returns. ColorLine, ColorPoint and the captions are stored only.
 
+#include <QImage>
 #include <QString>
 #include <functional>
+#include <vector>
 
+#include "DiagramLegend.h"
 #include "DiagramScale.h"
 #include "TColor.h"
 #include "TGraphicControl.h"
 
+class DiagramOverlay;
 class QMenu;
 
 class TDiagram : public TGraphicControl {
@@ -60,6 +64,27 @@ class TDiagram : public TGraphicControl {
   void setYmax(double value);
   void setYdiv(double value);
 
+  // A part of the X axis shown in place of Xmin..Xmax, for a closer look at the curves: the grid
+  // and labels follow their rules for that range with a tenth of it as the step, and lines drawn
+  // are cut to it. Repaints at once when the shown range changes. A range that is not a part of
+  // Xmin..Xmax, or all of it, shows the whole axis again; so does every change of Xmin, Xmax or
+  // Xdiv.
+  void ShowXRange(double min, double max);
+  void ShowWholeXRange() { ShowXRange(xmin_, xmax_); }
+  bool XZoomed() const { return xZoomed_; }
+  double ShownXmin() const { return xZoomed_ ? shownXmin_ : xmin_; }
+  double ShownXmax() const { return xZoomed_ ? shownXmax_ : xmax_; }
+
+  // Names of the curves in their colours, along the top margin; none by default. Stored only:
+  // shown from the next Paint.
+  void setLegend(std::vector<LegendEntry> legend) { legend_ = std::move(legend); }
+  const std::vector<LegendEntry>& Legend() const { return legend_; }
+
+  // Drawn over the picture on the screen and in ShownImage; not owned, null for none.
+  void setOverlay(const DiagramOverlay* overlay);
+  // What the screen shows: the retained image with the overlay over it.
+  QImage ShownImage();
+
   // Raised with the diagram as sender at the end of every Paint.
   std::function<void(QObject* sender)> OnPainted;
 
@@ -70,6 +95,11 @@ class TDiagram : public TGraphicControl {
   // The canvas Paint draws with; the owner may switch its pen to XOR and must switch it back.
   TCanvas* GetCanvas() { return Canvas(); }
 
+ signals:
+  // After every Paint, OnPainted included: what an overlay shows may stand elsewhere now.
+  void Painted();
+
+ public:
   // The scale of the last paint: the plot area always, the ranges and steps of the last paint
   // whose ranges were valid; all zero before the first paint.
   const TDiagramScale& Scale() const { return scale_; }
@@ -105,6 +135,7 @@ class TDiagram : public TGraphicControl {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // Grid, axis lines, labels and captions for the given limits and steps; nothing when a
@@ -141,6 +172,12 @@ class TDiagram : public TGraphicControl {
   double ymin_ = 0;
   double ymax_ = 100;
   double ydiv_ = 0;
+
+  bool xZoomed_ = false;
+  double shownXmin_ = 0;
+  double shownXmax_ = 0;
+  std::vector<LegendEntry> legend_;
+  const DiagramOverlay* overlay_ = nullptr;
 
   QString hint_;
   bool showHint_ = false;

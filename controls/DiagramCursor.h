@@ -1,0 +1,84 @@
+#pragma once
+// A cursor that reads values off a diagram's curves: with the pointer over the diagram it stands at
+// the recorded sample nearest to the pointer, and while the diagram has the focus Left and Right
+// move it sample by sample. It shows a mark at the sample (a line across the plot area for a time
+// curve, a ring around an XY point) and a box in the top margin, on the side away from the mark,
+// with the readout. Leaving the diagram takes it away.
+//
+// The cursor is an overlay: it is painted over the diagram's kept picture on the screen, and a move
+// updates just the areas it left and entered, so that no curve is redrawn for it.
+
+#include <QFont>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <vector>
+
+#include "DiagramLegend.h"
+#include "DiagramOverlay.h"
+
+class TDiagram;
+
+// What the cursor shows at one sample, in the diagram's pixels.
+struct CursorReadout {
+  QPoint Mark;       // the sample: its column for a line, its point for a ring
+  bool Line = true;  // a line across the plot area, else a ring around Mark
+  struct Dot {
+    QPoint At;
+    TColor Color;
+  };
+  std::vector<Dot> Dots;           // the curves' values at a line's sample
+  std::vector<LegendEntry> Texts;  // the readout, item by item, in their colours
+};
+
+// The recorded samples, as the page that draws them knows them.
+class CursorSource {
+ public:
+  virtual ~CursorSource() = default;
+  virtual int Count() const = 0;
+  // The sample nearest to a pixel of the diagram; -1 when there is none.
+  virtual int NearestTo(QPoint pixel) const = 0;
+  virtual CursorReadout ReadoutAt(int index) const = 0;
+};
+
+class DiagramCursor : public QObject, public DiagramOverlay {
+  Q_OBJECT
+
+ public:
+  // Gives the diagram the focus on a click or Tab, for the arrow keys. The owner keeps the cursor
+  // and destroys it before the diagram and the source.
+  DiagramCursor(TDiagram& diagram, const CursorSource& source);
+  ~DiagramCursor() override;
+
+  // The sample the cursor stands at; -1 while it is not shown.
+  int Index() const { return index_; }
+  // Shows the cursor at a sample, or takes it away for an index out of the recording.
+  void SetIndex(int index);
+  void Hide() { SetIndex(-1); }
+  // The readout's items as shown; empty while hidden.
+  const std::vector<LegendEntry>& Texts() const { return readout_.Texts; }
+  // Where the box stands; empty while hidden.
+  QRect Box() const { return box_; }
+
+  void PaintOver(QPainter& painter) const override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Takes the readout of the current sample anew (after a repaint it may stand elsewhere) and
+  // updates the screen where the cursor was and where it is now.
+  void Refresh();
+  // The box's place for the readout, and each item's place in it.
+  void LayOutBox();
+  QRect Area() const;
+  void MoveBy(int step);
+
+  TDiagram& diagram_;
+  const CursorSource& source_;
+  int index_ = -1;
+  CursorReadout readout_;
+  QFont font_;
+  QRect box_;
+  std::vector<QPoint> textAt_;  // baseline starts of readout_.Texts
+};

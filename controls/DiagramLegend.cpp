@@ -1,0 +1,24 @@
+#include "DiagramLegend.h"
+
+#include "TCanvas.h"
+
+void DrawLegend(TCanvas& canvas, const TDiagramScale& scale, const std::vector<LegendEntry>& entries) {
+  if (entries.empty()) return;
+  const int gap = canvas.TextWidth(QStringLiteral("W"));
+  int width = -gap;
+  for (const LegendEntry& entry : entries) width += canvas.TextWidth(entry.Text) + gap;
+  const int th = canvas.TextHeight(QStringLiteral("W"));
+  // Centred in the top margin.
+  const int top = (scale.PlotTop - th) / 2;
+  int x = scale.PlotLeft + scale.PlotWidth - width;
+  const TColor kept = canvas.Font.Color;
+  const unsigned keptAlign = canvas.TextAlign();
+  canvas.SetTextAlign(TA_LEFT | TA_TOP);
+  for (const LegendEntry& entry : entries) {
+    canvas.Font.Color = entry.Color;
+    canvas.TextOut(x, top, entry.Text);
+    x += canvas.TextWidth(entry.Text) + gap;
+  }
+  canvas.Font.Color = kept;
+  canvas.SetTextAlign(keptAlign);
+}

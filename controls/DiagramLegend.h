@@ -1,0 +1,20 @@
+#pragma once
+// The legend of a diagram's curves: one name per curve in the curve's colour, in a row along the
+// top margin that ends at the plot area's right edge.
+
+#include <QString>
+#include <vector>
+
+#include "DiagramScale.h"
+#include "TColor.h"
+
+class TCanvas;
+
+struct LegendEntry {
+  QString Text;
+  TColor Color;
+  bool operator==(const LegendEntry&) const = default;
+};
+
+// Draws the entries with the canvas's font and brush (opaque cells in the brush colour).
+void DrawLegend(TCanvas& canvas, const TDiagramScale& scale, const std::vector<LegendEntry>& entries);

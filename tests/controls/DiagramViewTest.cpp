@@ -1,0 +1,84 @@
+// The shown part of a zoomed time axis: its arithmetic, the lines cut to it, and the diagram's grid,
+// labels and curves over it.
+#include <gtest/gtest.h>
+
+#include "DiagramClip.h"
+#include "DiagramFixture.h"
+#include "ShownRange.h"
+
+namespace {
+
+TEST(ShownRange, ZoomKeepsTheAnchorAndPanKeepsTheSpanWithinTheWholeAxis) {
+  const ShownRange whole{0, 10};
+  struct {
+    const char* what;
+    ShownRange got, expected;
+  } cases[] = {
+      {"halved about 2.5 s", ZoomedAbout(whole, 2.5, 0.5, whole), {1.25, 6.25}},
+      {"halved about the left end", ZoomedAbout(whole, 0, 0.5, whole), {0, 5}},
+      {"anchor outside: taken at the nearer edge", ZoomedAbout({2, 4}, 9, 0.5, whole), {3, 4}},
+      {"doubled past the ends: the whole axis", ZoomedAbout({1, 7}, 6, 2, whole), {0, 10}},
+      {"doubled near an end: pushed back inside", ZoomedAbout({8, 10}, 9, 2, whole), {6, 10}},
+      {"no narrower than 1/1024", ZoomedAbout({5, 5.01}, 5, 0.5, whole), {5, 5 + 10.0 / 1024}},
+      {"panned", PannedBy({2, 4}, 1.5, whole), {3.5, 5.5}},
+      {"panned against the right end", PannedBy({7, 9}, 3, whole), {8, 10}},
+      {"panned against the left end", PannedBy({1, 3}, -3, whole), {0, 2}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(c.got.Min, c.expected.Min) << c.what;
+    EXPECT_DOUBLE_EQ(c.got.Max, c.expected.Max) << c.what;
+  }
+}
+
+TEST(ClipToXRange, CutsALineToTheBandAlongItself) {
+  struct {
+    const char* what;
+    double x1, y1, x2, y2;
+    bool kept;
+    double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+  } cases[] = {
+      {"inside", 2, 1, 3, 2, true, 2, 1, 3, 2},
+      {"across the left edge", 0, 0, 4, 4, true, 1, 1, 4, 4},
+      {"across the right edge", 4, 0, 6, 2, true, 4, 0, 5, 1},
+      {"across both", 0, 0, 10, 10, true, 1, 1, 5, 5},
+      {"drawn backwards", 6, 2, 4, 0, true, 5, 1, 4, 0},
+      {"left of the band", -2, 0, 0.5, 3, false},
+      {"right of the band", 5.5, 0, 7, 3, false},
+      {"a point on the edge", 5, 2, 5, 3, true, 5, 2, 5, 3},
+      {"NaN", std::nan(""), 0, 2, 2, false},
+  };
+  for (const auto& c : cases) {
+    double x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+    ASSERT_EQ(ClipToXRange(x1, y1, x2, y2, 1, 5), c.kept) << c.what;
+    if (!c.kept) continue;
+    EXPECT_DOUBLE_EQ(x1, c.cx1) << c.what;
+    EXPECT_DOUBLE_EQ(y1, c.cy1) << c.what;
+    EXPECT_DOUBLE_EQ(x2, c.cx2) << c.what;
+    EXPECT_DOUBLE_EQ(y2, c.cy2) << c.what;
+  }
+}
+
+// A 24-hour axis zoomed to its last 400 s: the rules' tolerance of a hundredth of the maximum would
+// admit 21 more lines right of the plot area; the shown range keeps its eleven.
+TEST_F(DiagramTestBase, AZoomedAxisHasTheGridOfItsShownRangeAndCutsItsLines) {
+  TDiagram diagram;
+  diagram.resize(630, 372);
+  diagram.setXmax(86400);
+  diagram.ShowXRange(86000, 86400);
+  ASSERT_TRUE(diagram.XZoomed());
+  EXPECT_EQ(ColumnsIn(diagram, 31, clGray),
+            (std::vector<int>{60, 114, 168, 222, 276, 330, 384, 438, 492, 546, 600}));
+  EXPECT_TRUE(ShowsText(diagram, 60, 326, TA_CENTER | TA_TOP, QStringLiteral("86000")));
+
+  diagram.setColorLine(clLime);
+  diagram.DrawLine(85900, 2, 86100, 2);  // from the left margin into the plot area
+  EXPECT_EQ(ColumnsIn(diagram, diagram.MapY(2), clLime).front(), 60);
+  diagram.DrawLine(86300, 1, 86500, 1);
+  EXPECT_EQ(ColumnsIn(diagram, diagram.MapY(1), clLime).back(), 599);  // the end pixel is not set
+
+  diagram.setXmax(43200);  // a new axis is shown whole
+  EXPECT_FALSE(diagram.XZoomed());
+  EXPECT_EQ(diagram.ShownXmax(), 43200);
+}
+
+}  // namespace
