@@ -62,6 +62,7 @@ MainWindow::MainWindow(BoxLink& link, QWidget* parent) : QMainWindow(parent) {
   units_ = new ChannelUnits(this);
   BuildFrame();
   Keeping = new RecordingKeepers(*TimeTab, *time_, *XyTab, *xy_, *units_, *StatusLine, this);
+  TimeTab->AddViewEntries(*Keeping->Time->Menu);
 
   ChannelsAction = new QAction(tr("Kanäle …"), this);
   ChannelsAction->setObjectName(QStringLiteral("channelsAction"));

@@ -134,7 +134,7 @@ void RecordingKeeper::SaveAs() {
 
 void RecordingKeeper::SavePicture() {
   // What the diagram shows now, cursor and all, at its own resolution.
-  QImage picture = page_.diagram->Image().copy();
+  QImage picture = page_.diagram->ShownImage();
   const SaveQuestion question{
       tr("Bild speichern"), context_.ProposedPath(page_.name, QStringLiteral("png")), {PngFilter()}, true};
   const SaveAnswer answer = context_.Dialogs.AskSaveFile(page_.page, question);

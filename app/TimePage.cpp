@@ -1,13 +1,21 @@
 #include "TimePage.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
+#include "ChannelColours.h"
 #include "Diagram.h"
+#include "DiagramCursor.h"
+#include "DiagramZoom.h"
 #include "PageTools.h"
+#include "Profile.h"
+#include "TimeCursor.h"
 #include "TimeRecordText.h"
 #include "TimeRecording.h"
 #include "TimeTables.h"
@@ -16,8 +24,12 @@ namespace {
 
 constexpr int kDefaultRow = 3;  // "10 Sekunden", which the diagram's own axis settings match
 constexpr int kChannelBoxLeft[ChannelCount] = {232, 280, 328, 376, 432, 480, 528, 572};
-// The pen of every time curve, the same for all eight channels.
+// The pen of every time curve, the same for all eight channels, unless each has its own.
 constexpr TColor kTimeLineColor = clLime;
+// Where the choice of colours per channel is kept.
+const QString kViewSection = QStringLiteral("Ansicht");
+const QString kChannelColoursKey = QStringLiteral("FarbenJeKanal");
+const QString kSettingsFile = QStringLiteral("MORLU812.INI");
 
 }  // namespace
 
@@ -58,6 +70,19 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, QWidget* 
   diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
   LayOutRecordingPage(this, toolPanel_, diagram_);
 
+  zoom_ = new DiagramZoom(*diagram_);
+  cursorSource_ = std::make_unique<TimeCursorSource>(recording_, *this, *diagram_);
+  cursor_ = std::make_unique<DiagramCursor>(*diagram_, *cursorSource_);
+
+  coloursAction_ = new QAction(tr("Farben je Kanal"), this);
+  coloursAction_->setCheckable(true);
+  connect(coloursAction_, &QAction::toggled, this, [this](bool on) {
+    ShowChannelColours(on);
+    WritePrivateProfileString(kViewSection, kChannelColoursKey, QString::number(on ? 1 : 0), kSettingsFile);
+  });
+  wholeAction_ = new QAction(tr("Ganze Aufzeichnung"), this);
+  connect(wholeAction_, &QAction::triggered, zoom_, &DiagramZoom::ShowWhole);
+
   connect(&acquisition, &Acquisition::TimeReading, this, &TimePage::ReadingTaken);
 
   connect(&recording_, &Recording::Cleared, diagram_, &TDiagram::Invalidate);
@@ -66,8 +91,40 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, QWidget* 
   connect(&recording_, &Recording::SampleStored, this, &TimePage::SampleStored);
 }
 
+TimePage::~TimePage() = default;
+
 void TimePage::SetUp() {
   durationList_->setCurrentIndex(kDefaultRow);
+  const bool colours = GetPrivateProfileInt(kViewSection, kChannelColoursKey, 0, kSettingsFile) != 0;
+  const QSignalBlocker quiet(coloursAction_);  // read, not chosen: nothing to write back
+  coloursAction_->setChecked(colours);
+  ShowChannelColours(colours);
+}
+
+void TimePage::AddViewEntries(QMenu& menu) {
+  menu.addSeparator();
+  menu.addAction(coloursAction_);
+  menu.addAction(wholeAction_);
+}
+
+void TimePage::ShowChannelColours(bool shown) {
+  if (shown == channelColours_) return;
+  channelColours_ = shown;
+  UpdateLegend();
+  diagram_->Invalidate();
+}
+
+TColor TimePage::CurveColour(int channel) const {
+  return channelColours_ ? ChannelColours[channel] : kTimeLineColor;
+}
+
+void TimePage::UpdateLegend() {
+  std::vector<LegendEntry> legend;
+  if (channelColours_)
+    for (int channel = 0; channel < ChannelCount; ++channel)
+      if (channelMask_ & (1 << channel))
+        legend.push_back({QStringLiteral("Ch%1").arg(channel + 1), ChannelColours[channel]});
+  diagram_->setLegend(std::move(legend));
 }
 
 void TimePage::Activated() {
@@ -82,6 +139,7 @@ void TimePage::ChannelsTicked() {
   channelMask_ = 0;
   for (int channel = 0; channel < ChannelCount; ++channel)
     if (channelBoxes_[channel]->isChecked()) channelMask_ += 1 << channel;
+  UpdateLegend();
   diagram_->Invalidate();  // the next repaint draws the recording with the new selection
 }
 
@@ -116,20 +174,35 @@ void TimePage::ReadingTaken(const ChannelReading& reading) {
 }
 
 void TimePage::SampleStored(int index) {
-  if (index > 0) DrawTimeStep(recording_.At(index - 1), recording_.At(index));
+  if (index == 0) return;
+  const TTimeRecord& from = recording_.At(index - 1);
+  const TTimeRecord& to = recording_.At(index);
+  // A zoomed view that showed the recording's end follows it; its repaint draws the new step.
+  if (zoom_->FollowEnd(from.Elapsed / 1000.0, to.Elapsed / 1000.0)) return;
+  DrawTimeStep(from, to);
 }
 
 void TimePage::DrawTimeStep(const TTimeRecord& from, const TTimeRecord& to) {
   for (int channel = 0; channel < ChannelCount; ++channel) {
     if (!(channelMask_ & (1 << channel))) continue;
-    diagram_->setColorLine(kTimeLineColor);
+    diagram_->setColorLine(CurveColour(channel));
     diagram_->DrawLine(from.Elapsed / 1000.0, CountsToVolts(from.Values[channel]), to.Elapsed / 1000.0,
                        CountsToVolts(to.Values[channel]));
   }
 }
 
 void TimePage::DiagramPainted() {
-  const auto records = recording_.Records();
+  auto records = recording_.Records();
+  if (diagram_->XZoomed()) {
+    // Only the steps that reach into the shown range: from the last sample at or before its
+    // start to the first at or after its end.
+    const auto stamp = [](const TTimeRecord& r) { return r.Elapsed / 1000.0; };
+    const auto first = std::ranges::upper_bound(records, diagram_->ShownXmin(), {}, stamp);
+    const auto last = std::ranges::lower_bound(records, diagram_->ShownXmax(), {}, stamp);
+    const auto from = first == records.begin() ? first : first - 1;
+    const auto to = last == records.end() ? last : last + 1;
+    records = records.subspan(from - records.begin(), to - from);
+  }
   for (std::size_t i = 1; i < records.size(); ++i) DrawTimeStep(records[i - 1], records[i]);
 }
 

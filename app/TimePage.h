@@ -4,16 +4,23 @@
 // the recording runs, the acquisition reads at its interval and the page hands each reading on.
 
 #include <array>
+#include <memory>
 
 #include "Acquisition.h"
 #include "Readings.h"
+#include "TColor.h"
 #include "WindowPage.h"
 
+class DiagramCursor;
+class DiagramZoom;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QMenu;
 class QToolButton;
 class TDiagram;
+class TimeCursorSource;
 class TimeRecording;
 struct TTimeRecord;
 
@@ -22,6 +29,7 @@ class TimePage : public WindowPage {
 
  public:
   TimePage(TimeRecording& recording, Acquisition& acquisition, QWidget* parent = nullptr);
+  ~TimePage() override;
 
   // The window's steps: the duration row at creation, the channels drawn whenever the page is
   // shown, the recording's pace stopped at destruction.
@@ -35,6 +43,18 @@ class TimePage : public WindowPage {
   // Bit k set: channel k + 1 is drawn. 0 until the page is first shown.
   int DrawnChannels() const { return channelMask_; }
 
+  // The diagram's view entries, after what its menu holds: "Farben je Kanal" (kept in the settings
+  // file) and "Ganze Aufzeichnung".
+  void AddViewEntries(QMenu& menu);
+  QAction* ChannelColoursAction() const { return coloursAction_; }
+  QAction* WholeRecordingAction() const { return wholeAction_; }
+  // Each channel's curve in a colour of its own, named in a legend; else all in one colour.
+  bool ChannelColoursShown() const { return channelColours_; }
+  void ShowChannelColours(bool shown);
+  TColor CurveColour(int channel) const;
+  DiagramCursor* Cursor() const { return cursor_.get(); }
+  DiagramZoom* Zoom() const { return zoom_; }
+
  signals:
   // The recording has gone to the clipboard.
   void TextCopied();
@@ -42,6 +62,8 @@ class TimePage : public WindowPage {
  private:
   // Takes the ticked channels as those drawn; the next repaint draws the recording with them.
   void ChannelsTicked();
+  // The legend names the channels drawn while each has its colour.
+  void UpdateLegend();
   void StartStopClicked();
   void DurationPicked();
   void CopyClicked();
@@ -61,4 +83,10 @@ class TimePage : public WindowPage {
   std::array<QCheckBox*, ChannelCount> channelBoxes_{};
   TDiagram* diagram_ = nullptr;
   int channelMask_ = 0;
+  bool channelColours_ = false;
+  QAction* coloursAction_ = nullptr;
+  QAction* wholeAction_ = nullptr;
+  DiagramZoom* zoom_ = nullptr;
+  std::unique_ptr<TimeCursorSource> cursorSource_;
+  std::unique_ptr<DiagramCursor> cursor_;  // after the source: it goes first
 };

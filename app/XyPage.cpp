@@ -6,10 +6,12 @@
 #include <algorithm>
 
 #include "Diagram.h"
+#include "DiagramCursor.h"
 #include "FilledRectangle.h"
 #include "PageTools.h"
 #include "StepSlider.h"
 #include "TProgressBar.h"
+#include "XyCursor.h"
 #include "XyRecordText.h"
 #include "XyRecording.h"
 
@@ -20,8 +22,6 @@ constexpr int kDefaultPace = 3;  // 100 ms
 constexpr int kGaugeMaximum = 8192;
 // Pen colour of the recorded curve.
 constexpr TColor kLineColor = clLime;
-// The redraw draws no reading above this count.
-constexpr std::int32_t kRedrawLimit = 4094;
 
 QLabel* MakeLabel(const char* name, const QString& caption, int left, int top, QWidget* parent) {
   auto* label = new QLabel(caption, parent);
@@ -39,10 +39,6 @@ StepSlider* MakeSlider(const char* name, int left, int max, int position, const 
   slider->setPosition(position);
   slider->setToolTip(hint);
   return slider;
-}
-
-double RedrawVolts(std::int32_t counts) {
-  return CountsToVolts(std::min(counts, kRedrawLimit));
 }
 
 // Sets the pen to XOR for the cursor and back to copy on every way out, so that the next Paint
@@ -111,6 +107,8 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, QWidget* parent
   diagram_->setXmax(4);
   diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
   LayOutRecordingPage(this, toolPanel_, diagram_);
+  cursorSource_ = std::make_unique<XyCursorSource>(recording_, *diagram_);
+  readingCursor_ = std::make_unique<DiagramCursor>(*diagram_, *cursorSource_);
 
   pace_.setInterval(XYTimeIntervals[kDefaultPace]);
   pace_.setEnabled(true);  // from the start, box or no box, until Release
@@ -122,6 +120,8 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, QWidget* parent
   connect(&recording_, &Recording::SampleStored, this, &XyPage::PointStored);
   connect(&recording_, &XyRecording::ChannelsChanged, this, &XyPage::ChannelsChanged);
 }
+
+XyPage::~XyPage() = default;
 
 void XyPage::SetUp() {
   paceSlider_->setPosition(kDefaultPace);
@@ -191,8 +191,8 @@ void XyPage::DiagramPainted() {
   for (std::size_t i = 1; i < records.size(); ++i) {
     const TXYRecord& from = records[i - 1];
     const TXYRecord& to = records[i];
-    diagram_->DrawLine(RedrawVolts(from[cx]), RedrawVolts(from[cy]), RedrawVolts(to[cx]),
-                       RedrawVolts(to[cy]));
+    diagram_->DrawLine(XyRedrawVolts(from[cx]), XyRedrawVolts(from[cy]), XyRedrawVolts(to[cx]),
+                       XyRedrawVolts(to[cy]));
   }
   // The repaint has wiped the cursor, and the next reading counts as a change.
   cursor_.reset();

@@ -4,12 +4,14 @@
 // repaint, and the copy button. The acquisition reads at the chosen pace, and the page hands each
 // reading to the recording.
 
+#include <memory>
 #include <optional>
 
 #include "Acquisition.h"
 #include "WindowPage.h"
 #include "XyRecording.h"
 
+class DiagramCursor;
 class FilledRectangle;
 class QFrame;
 class QLabel;
@@ -17,12 +19,14 @@ class QToolButton;
 class StepSlider;
 class TDiagram;
 class TProgressBar;
+class XyCursorSource;
 
 class XyPage : public WindowPage {
   Q_OBJECT
 
  public:
   XyPage(XyRecording& recording, Acquisition& acquisition, QWidget* parent = nullptr);
+  ~XyPage() override;
 
   // The window's steps: pace and channels at creation, the pace stopped at destruction.
   void SetUp() override;
@@ -31,6 +35,7 @@ class XyPage : public WindowPage {
 
   TDiagram* Diagram() const { return diagram_; }
   QToolButton* CopyButton() const { return copyButton_; }
+  DiagramCursor* Cursor() const { return readingCursor_.get(); }
 
  signals:
   // The recording has gone to the clipboard.
@@ -62,4 +67,7 @@ class XyPage : public WindowPage {
   TDiagram* diagram_ = nullptr;
   // Where the XOR cursor stands on the diagram; none after a repaint has wiped it.
   std::optional<XyPoint> cursor_;
+  // The cursor the user moves over the recorded points.
+  std::unique_ptr<XyCursorSource> cursorSource_;
+  std::unique_ptr<DiagramCursor> readingCursor_;  // after the source: it goes first
 };

@@ -19,6 +19,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "DiagramCursor.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
 #include "StepSlider.h"
@@ -58,6 +59,17 @@ TEST(GermanSession, XyRecordingCopiedWithDecimalCommas) {
   const QRegularExpression point(QStringLiteral("^-?\\d+,\\d\\d\\t-?\\d+,\\d\\d$"));
   for (qsizetype i = 1; i < lines.size(); ++i)
     EXPECT_TRUE(point.match(lines[i]).hasMatch()) << qPrintable(lines[i]);
+
+  // The cursor's readout in the same style.
+  page.Cursor()->SetIndex(0);
+  QStringList readout;
+  for (const LegendEntry& text : page.Cursor()->Texts()) readout << text.Text;
+  ASSERT_EQ(readout.size(), 3);
+  EXPECT_EQ(readout[0], "Punkt 1");
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^X = \\d,\\d\\d\\d V$")).match(readout[1]).hasMatch())
+      << qPrintable(readout[1]);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Y = \\d,\\d\\d\\d V$")).match(readout[2]).hasMatch())
+      << qPrintable(readout[2]);
 
   // Still running: the window goes on taking points.
   startStop->click();

@@ -1,0 +1,61 @@
+#include "TimeCursor.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <algorithm>
+
+#include "Diagram.h"
+#include "TimePage.h"
+#include "TimeRecording.h"
+
+int TimeCursorSource::Count() const {
+  return recording_.Count();
+}
+
+int TimeCursorSource::NearestTo(QPoint pixel) const {
+  const auto records = recording_.Records();
+  if (records.empty()) return -1;
+  const TDiagramScale& s = diagram_.Scale();
+  if (s.PlotWidth <= 0) return -1;
+  const double t = s.ScaleXmin + double(pixel.x() - s.PlotLeft) / s.PlotWidth * (s.ScaleXmax - s.ScaleXmin);
+  const double ms = std::max(0.0, t * 1000);
+  // The stamps grow with the index.
+  const auto after = std::lower_bound(records.begin(), records.end(), ms,
+                                      [](const TTimeRecord& r, double value) { return r.Elapsed < value; });
+  if (after == records.begin()) return 0;
+  if (after == records.end()) return int(records.size()) - 1;
+  const auto before = after - 1;
+  return int((ms - before->Elapsed <= after->Elapsed - ms ? before : after) - records.begin());
+}
+
+CursorReadout TimeCursorSource::ReadoutAt(int index) const {
+  const TTimeRecord& record = recording_.At(index);
+  const QLocale locale;
+  const double t = record.Elapsed / 1000.0;
+  CursorReadout readout;
+  readout.Line = true;
+  int column = 0;
+  try {
+    column = diagram_.MapX(t);
+  } catch (const DiagramMappingError&) {
+    column = -1;
+  }
+  readout.Mark = QPoint(column, 0);
+  readout.Texts.push_back(
+      {QCoreApplication::translate("TimePage", "t = %1 s").arg(locale.toString(t, 'f', 3)),
+       diagram_.ColorText()});
+  for (int channel = 0; channel < ChannelCount; ++channel) {
+    if (!(page_.DrawnChannels() & (1 << channel))) continue;
+    const double volts = CountsToVolts(record.Values[channel]);
+    const TColor colour = page_.CurveColour(channel);
+    readout.Texts.push_back({QCoreApplication::translate("TimePage", "Ch%1 = %2 V")
+                                 .arg(channel + 1)
+                                 .arg(locale.toString(volts, 'f', 3)),
+                             page_.ChannelColoursShown() ? colour : diagram_.ColorText()});
+    try {
+      readout.Dots.push_back({QPoint(column, diagram_.MapY(volts)), colour});
+    } catch (const DiagramMappingError&) {
+    }
+  }
+  return readout;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// What the XY diagram's cursor reads: the recorded point nearest to the pointer, its X and Y
+// values and its number (the first point is 1, as the first line after the copied text's header).
+
+#include <cstdint>
+#include <optional>
+
+#include "DiagramCursor.h"
+
+class TDiagram;
+class XyRecording;
+
+// A reading in volts as the redraw draws it: no count above 4094.
+double XyRedrawVolts(std::int32_t counts);
+
+class XyCursorSource : public CursorSource {
+ public:
+  XyCursorSource(const XyRecording& recording, const TDiagram& diagram)
+      : recording_(recording), diagram_(diagram) {}
+
+  int Count() const override;
+  int NearestTo(QPoint pixel) const override;
+  CursorReadout ReadoutAt(int index) const override;
+
+ private:
+  // Where the redraw puts a point; none when it has no pixel.
+  std::optional<QPoint> PixelOf(int index) const;
+
+  const XyRecording& recording_;
+  const TDiagram& diagram_;
+};

@@ -1,0 +1,297 @@
+// Reading the curves: colours and a legend per channel, the cursor's readout, zoom and pan of the
+// time axis, on the pages in the window as a user works them.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "ChannelColours.h"
+#include "Diagram.h"
+#include "DiagramCursor.h"
+#include "DiagramZoom.h"
+#include "MainWindowFixture.h"
+#include "QtPrinters.h"
+#include "RecordingKeeper.h"
+#include "RecordingKeepers.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class CurveViewTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    box->Attach();
+  }
+
+  // The window on the time page, its diagram at the designed 630 x 372, the stopwatch on the
+  // test's clock.
+  void ShowTimePage() {
+    CreateForm();
+    form->Time().Clock = [this] { return static_cast<std::uint32_t>(now / 1ms); };
+    form->show();
+    form->Pages->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Diagram().size(), QSize(630, 372));
+  }
+
+  TDiagram& Diagram() const { return *form->TimeTab->Diagram(); }
+
+  // A 10-s recording of `samples` samples, 250 ms apart, stopped.
+  void Record(int samples) {
+    Child<QComboBox>(form->TimeTab, "durationList")->setCurrentIndex(3);
+    Child<QPushButton>(form->TimeTab, "startStopButton")->click();
+    for (int i = 0; i < samples; ++i) {
+      now += 250ms;
+      Fire(&form->Readings().TimePace());
+    }
+    Child<QPushButton>(form->TimeTab, "startStopButton")->click();
+    QCoreApplication::processEvents();
+  }
+
+  void Wheel(int column, int notches) {
+    const QPointF at(column, 150);
+    QWheelEvent wheel(at, Diagram().mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&Diagram(), &wheel);
+  }
+
+  std::pair<double, double> Shown() const { return {Diagram().ShownXmin(), Diagram().ShownXmax()}; }
+
+  QStringList ReadoutTexts(const DiagramCursor& cursor) const {
+    QStringList texts;
+    for (const LegendEntry& entry : cursor.Texts()) texts << entry.Text;
+    return texts;
+  }
+};
+
+// The colours of the pixels in a part of an image.
+std::set<QRgb> ColoursIn(const QImage& image, const QRect& part) {
+  std::set<QRgb> colours;
+  for (int y = part.top(); y <= part.bottom(); ++y)
+    for (int x = part.left(); x <= part.right(); ++x) colours.insert(image.pixel(x, y) & 0xFFFFFF);
+  return colours;
+}
+
+// Whether a pixel is text in `ink` on `ground`, smoothed: a blend of the two, mostly ink.
+bool Inks(QRgb pixel, QRgb ink, QRgb ground) {
+  const int p[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+  const int i[3] = {qRed(ink), qGreen(ink), qBlue(ink)};
+  const int g[3] = {qRed(ground), qGreen(ground), qBlue(ground)};
+  double along = 0, length = 0;
+  for (int c = 0; c < 3; ++c)
+    along += double(p[c] - g[c]) * (i[c] - g[c]), length += double(i[c] - g[c]) * (i[c] - g[c]);
+  const double share = along / length;
+  if (share < 0.6) return false;
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(p[c] - (g[c] + share * (i[c] - g[c]))) > 10) return false;
+  return true;
+}
+
+TEST_F(CurveViewTest, WheelKeysAndDragChangeTheShownRangeAndHomeGivesBackTheDescribedPixels) {
+  ShowTimePage();
+  Record(30);
+  const QImage described = Diagram().Image().copy();
+  EXPECT_FALSE(Diagram().XZoomed());
+  EXPECT_EQ(Shown(), std::pair(0.0, 10.0));
+
+  // A notch at the column of 2.5 s halves the range about 2.5 s, which keeps its column.
+  Wheel(60 + 135, 1);
+  EXPECT_EQ(Shown(), std::pair(1.25, 6.25));
+  EXPECT_EQ(Diagram().MapX(2.5), 60 + 135);
+  // The labels follow the rules for the shown range: a tenth of it as the step, one decimal.
+  EXPECT_EQ(Diagram().Scale().ScaleXstep, 0.5);
+
+  Diagram().setFocus();
+  QTest::keyClick(&Diagram(), Qt::Key_Plus);  // about the middle
+  EXPECT_EQ(Shown(), std::pair(2.5, 5.0));
+  // Zoomed, the curves stay inside the plot area: no curve pixel in the margins beside it.
+  const QImage zoomed = Diagram().Image().copy();
+  EXPECT_TRUE(ColoursIn(zoomed, QRect(61, 60, 539, 260)).contains(0x00FF00));
+  for (int x : {0, 59, 601, 629})
+    EXPECT_FALSE(ColoursIn(zoomed, QRect(x, 60, 1, 260)).contains(0x00FF00)) << x;
+  QTest::keyClick(&Diagram(), Qt::Key_Right, Qt::ShiftModifier);  // a quarter to the right
+  EXPECT_EQ(Shown(), std::pair(3.125, 5.625));
+  QTest::keyClick(&Diagram(), Qt::Key_Minus);
+  EXPECT_EQ(Shown(), std::pair(1.875, 6.875));
+
+  // Dragging by 54 pixels to the left shows 54 / 540 of the range further right.
+  QTest::mousePress(&Diagram(), Qt::LeftButton, {}, QPoint(300, 150));
+  QTest::mouseMove(&Diagram(), QPoint(246, 150));
+  QTest::mouseRelease(&Diagram(), Qt::LeftButton, {}, QPoint(246, 150));
+  EXPECT_EQ(Shown(), std::pair(2.375, 7.375));
+  // Turned out past the whole axis, and panned against its ends, the range stays on it.
+  Wheel(100, -1);
+  EXPECT_EQ(Shown(), std::pair(0.0, 10.0));
+  EXPECT_FALSE(Diagram().XZoomed());
+  Wheel(600, 2);
+  EXPECT_EQ(Shown(), std::pair(7.5, 10.0));
+  QTest::keyClick(&Diagram(), Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(Shown(), std::pair(7.5, 10.0));
+
+  QTest::keyClick(&Diagram(), Qt::Key_Home);
+  EXPECT_FALSE(Diagram().XZoomed());
+  EXPECT_EQ(Diagram().Image(), described);
+
+  Wheel(300, 3);
+  form->TimeTab->WholeRecordingAction()->trigger();  // "Ganze Aufzeichnung"
+  EXPECT_EQ(Diagram().Image(), described);
+}
+
+TEST_F(CurveViewTest, ARunningRecordingIsFollowedOnlyWhileItsEndIsInView) {
+  ShowTimePage();
+  Child<QPushButton>(form->TimeTab, "startStopButton")->click();  // 10 s at 20 ms
+  auto tick = [this] {
+    now += 20ms;
+    Fire(&form->Readings().TimePace());
+  };
+  for (int i = 0; i < 101; ++i) tick();  // up to 2 s
+  Wheel(60 + 54, 2);                     // a quarter of the axis about 1 s: 0.75 to 3.25 s
+  ASSERT_EQ(Shown(), std::pair(0.75, 3.25));
+  for (int i = 0; i < 75; ++i) tick();  // the end reaches 3.5 s and is followed
+  EXPECT_DOUBLE_EQ(Shown().first, 1.0);
+  EXPECT_DOUBLE_EQ(Shown().second, 3.5);
+  EXPECT_EQ(form->Time().Count(), 176);
+
+  QTest::keyClick(&Diagram(), Qt::Key_Left, Qt::ShiftModifier);  // the end out of view
+  const auto left = Shown();
+  for (int i = 0; i < 10; ++i) tick();
+  EXPECT_EQ(Shown(), left);
+  EXPECT_EQ(form->Time().Count(), 186);  // samples still arrive
+}
+
+TEST_F(CurveViewTest, TheCursorReadsTheNearestSampleAndLeavesNoTrace) {
+  ShowTimePage();
+  ChannelBox(form->TimeTab, 2)->click();  // Ch3 is not drawn
+  Record(10);                             // 0 to 2.25 s, 54 pixels per second
+  DiagramCursor& cursor = *form->TimeTab->Cursor();
+  const QImage kept = Diagram().Image().copy();
+
+  struct {
+    int column;
+    int index;
+    const char* time;
+  } positions[] = {
+      {10, 0, "t = 0.000 s"},   // left of the plot area: the first sample
+      {60, 0, "t = 0.000 s"},   //
+      {118, 4, "t = 1.000 s"},  // 1.07 s: nearer to 1.000 than to 1.250
+      {124, 5, "t = 1.250 s"},  // 1.19 s
+      {600, 9, "t = 2.250 s"},  // past the end: the last sample
+  };
+  for (const auto& p : positions) {
+    SCOPED_TRACE(p.column);
+    QTest::mouseMove(&Diagram(), QPoint(p.column, 200));
+    ASSERT_EQ(cursor.Index(), p.index);
+    const QStringList texts = ReadoutTexts(cursor);
+    ASSERT_EQ(texts.size(), 8);  // the time and the seven channels drawn
+    EXPECT_EQ(texts[0], p.time);
+    EXPECT_EQ(texts[2].left(4), "Ch2 ");
+    EXPECT_EQ(texts[3].left(4), "Ch4 ");  // Ch3 is left out
+    EXPECT_EQ(texts[5], "Ch6 = 2.500 V");
+    EXPECT_EQ(texts[7], "Ch8 = 4.095 V");
+    // The box stands in the top margin, on the far side of the line.
+    EXPECT_LE(cursor.Box().bottom(), 30);
+    const int line = Diagram().MapX(form->Time().At(p.index).Elapsed / 1000.0);
+    EXPECT_TRUE(line < cursor.Box().left() || line > cursor.Box().right());
+  }
+  EXPECT_EQ(Diagram().Image(), kept);  // the cursor is no part of the picture kept
+  EXPECT_NE(Diagram().ShownImage(), kept);
+
+  // The arrow keys step sample by sample and stop at the ends.
+  Diagram().setFocus();
+  QTest::keyClick(&Diagram(), Qt::Key_Left);
+  EXPECT_EQ(cursor.Index(), 8);
+  QTest::keyClick(&Diagram(), Qt::Key_Right);
+  QTest::keyClick(&Diagram(), Qt::Key_Right);
+  EXPECT_EQ(cursor.Index(), 9);
+
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&Diagram(), &leave);
+  EXPECT_EQ(cursor.Index(), -1);
+  EXPECT_EQ(Diagram().ShownImage(), kept);
+  EXPECT_EQ(Diagram().grab().toImage().convertToFormat(QImage::Format_RGB32), kept);
+}
+
+TEST_F(CurveViewTest, ColoursPerChannelGiveEightColoursAndALegendAndAreKeptInTheSettings) {
+  WriteSettings("[Morlu812]\nTimer1=40\n");
+  ShowTimePage();
+  Record(30);
+  const QImage described = Diagram().Image().copy();
+  QAction& colours = *form->TimeTab->ChannelColoursAction();
+  EXPECT_TRUE(form->Keeping->Time->Menu->actions().contains(&colours));
+  EXPECT_FALSE(colours.isChecked());
+
+  colours.trigger();
+  QCoreApplication::processEvents();
+  const QImage coloured = Diagram().Image().copy();
+  // Below the legend: channel 8's 4.095 V lie in the top margin.
+  const std::set<QRgb> plot = ColoursIn(coloured, QRect(61, 22, 539, 300));
+  const std::set<QRgb> margin = ColoursIn(coloured, QRect(0, 0, 630, 30));
+  for (TColor colour : ChannelColours) {
+    EXPECT_TRUE(plot.contains(FixedRgb(colour) & 0xFFFFFF)) << std::hex << colour;
+    EXPECT_TRUE(std::ranges::any_of(margin, [&](QRgb p) { return Inks(p, FixedRgb(colour), 0x004000); }))
+        << std::hex << colour;  // the legend
+  }
+  EXPECT_FALSE(plot.contains(0x00FF00));
+  EXPECT_EQ(Diagram().Legend().size(), 8u);
+  EXPECT_EQ(Diagram().Legend()[0].Text, "Ch1");
+  ChannelBox(form->TimeTab, 2)->click();  // an unticked channel leaves the legend
+  EXPECT_EQ(Diagram().Legend().size(), 7u);
+  EXPECT_EQ(Diagram().Legend()[2].Text, "Ch4");
+  ChannelBox(form->TimeTab, 2)->click();
+  colours.trigger();  // off: exactly the described pixels
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Diagram().Image(), described);
+  colours.trigger();
+
+  // Kept in a section of its own; the live view's key stays as it was.
+  std::ifstream file(directory / "MORLU812.INI");
+  const std::string settings((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(settings, "[Morlu812]\nTimer1=40\n\n[Ansicht]\nFarbenJeKanal=1\n");
+  form.reset();
+  ShowTimePage();
+  EXPECT_TRUE(form->TimeTab->ChannelColoursShown());
+  EXPECT_EQ(form->Readings().LivePace().Interval(), 40);
+}
+
+TEST_F(CurveViewTest, TheXyCursorReadsTheNearestPointAndItsNumber) {
+  CreateForm();
+  form->show();
+  form->Pages->setCurrentIndex(2);
+  XyRecording& recording = form->Xy();
+  recording.Start();
+  for (TChannelValues values :
+       {TChannelValues{1000, 2000}, TChannelValues{3000, 500}, TChannelValues{4095, 4095}})
+    recording.Take(values);
+  recording.Stop();
+  QCoreApplication::processEvents();
+  TDiagram& diagram = *form->XyTab->Diagram();
+  DiagramCursor& cursor = *form->XyTab->Cursor();
+
+  struct {
+    QPoint near;
+    QStringList texts;
+  } points[] = {
+      {{diagram.MapX(1.0) + 3, diagram.MapY(2.0) - 2}, {"Punkt 1", "X = 1.000 V", "Y = 2.000 V"}},
+      {{diagram.MapX(3.1), diagram.MapY(0.4)}, {"Punkt 2", "X = 3.000 V", "Y = 0.500 V"}},
+      // Drawn at 4.094 V like the curve, read at the value recorded.
+      {{629, 0}, {"Punkt 3", "X = 4.095 V", "Y = 4.095 V"}},
+  };
+  for (const auto& p : points) {
+    QTest::mouseMove(&diagram, p.near);
+    EXPECT_EQ(ReadoutTexts(cursor), p.texts);
+  }
+  diagram.setFocus();
+  QTest::keyClick(&diagram, Qt::Key_Left);
+  EXPECT_EQ(ReadoutTexts(cursor)[0], "Punkt 2");
+}
+
+}  // namespace
