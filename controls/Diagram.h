@@ -75,7 +75,7 @@ class TDiagram : public TGraphicControl {
   double ShownXmin() const { return xZoomed_ ? shownXmin_ : xmin_; }
   double ShownXmax() const { return xZoomed_ ? shownXmax_ : xmax_; }
 
-  // Names of the curves in their colours, along the top margin; none by default. Stored only:
+  // Names of the curves in their colours, in the bottom margin; none by default. Stored only:
   // shown from the next Paint.
   void setLegend(std::vector<LegendEntry> legend) { legend_ = std::move(legend); }
   const std::vector<LegendEntry>& Legend() const { return legend_; }

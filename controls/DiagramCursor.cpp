@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 #include "Diagram.h"
 
@@ -52,54 +52,64 @@ void DiagramCursor::MoveBy(int step) {
 }
 
 void DiagramCursor::Refresh() {
-  const QRect before = Area();
+  const QRegion before = Area();
   if (index_ >= source_.Count()) index_ = -1;  // a new recording has begun
   readout_ = index_ >= 0 ? source_.ReadoutAt(index_) : CursorReadout{};
   LayOutBox();
-  diagram_.update(before);
-  diagram_.update(Area());
+  diagram_.update(before | Area());
 }
 
 void DiagramCursor::LayOutBox() {
   box_ = QRect();
-  textAt_.clear();
   if (index_ < 0 || readout_.Texts.empty()) return;
-  font_ = diagram_.GetCanvas()->Font.ToQFont();
-  const QFontMetrics metrics(font_);
+  const int ratio = diagram_.PixelRatio();
+  const QRgb ground = ToQColor(diagram_.Color()).rgb();
+  texts_.SetUp(diagram_.GetCanvas()->Font.ToQFont(), ratio, ground);
+  std::vector<int> widths;
+  for (const LegendEntry& text : readout_.Texts) widths.push_back(texts_.Width(text.Text));
+
   const TDiagramScale& s = diagram_.Scale();
-  const int gap = metrics.horizontalAdvance(QLatin1Char('W'));
+  const int gap = texts_.Width(QStringLiteral("  "));
   const int plotRight = s.PlotLeft + s.PlotWidth;
   // On the side of the plot area away from the mark, no wider than the room up to it.
   const bool onRight = readout_.Mark.x() < s.PlotLeft + s.PlotWidth / 2;
   const int room =
       onRight ? plotRight - readout_.Mark.x() - 2 * gap : readout_.Mark.x() - s.PlotLeft - 2 * gap;
-  int widest = 0;
-  for (const LegendEntry& text : readout_.Texts)
-    widest = std::max(widest, metrics.horizontalAdvance(text.Text));
-  const int maxWidth = std::max(room - 2 * kPadding, widest);
+  const int maxWidth = std::max(room - 2 * kPadding, *std::max_element(widths.begin(), widths.end()));
 
   // The items flow into rows.
   std::vector<QPoint> at;
   int x = 0, row = 0, width = 0;
-  for (const LegendEntry& text : readout_.Texts) {
-    const int w = metrics.horizontalAdvance(text.Text);
+  for (int w : widths) {
     if (x > 0 && x + w > maxWidth) x = 0, ++row;
-    at.emplace_back(x, row * metrics.height() + metrics.ascent());
+    at.emplace_back(x, row * texts_.LineHeight());
     x += w;
     width = std::max(width, x);
     x += gap;
   }
-  const QSize size(width + 2 * kPadding, (row + 1) * metrics.height() + 2 * kPadding);
+  const QSize size(width + 2 * kPadding, (row + 1) * texts_.LineHeight() + 2 * kPadding);
   const int left = onRight ? plotRight - size.width() : s.PlotLeft;
   // In the top margin, as far as it reaches.
   const int top = std::max(0, (s.PlotTop - size.height()) / 2);
   box_ = QRect(QPoint(left, top), size);
-  for (const QPoint& p : at) textAt_.push_back(box_.topLeft() + QPoint(kPadding, kPadding) + p);
+
+  // A frame in the grid's colour around the ground, then the texts.
+  if (boxImage_.size() != size * ratio) boxImage_ = QImage(size * ratio, QImage::Format_RGB32);
+  boxImage_.setDevicePixelRatio(ratio);
+  boxImage_.fill(ToQColor(diagram_.ColorGrid()).rgb());
+  uchar* bits = boxImage_.bits();
+  for (int y = ratio; y < boxImage_.height() - ratio; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(bits + y * boxImage_.bytesPerLine());
+    std::fill(line + ratio, line + boxImage_.width() - ratio, ground);
+  }
+  for (std::size_t i = 0; i < at.size(); ++i)
+    texts_.Draw(boxImage_, kPadding + at[i].x(), kPadding + at[i].y(), readout_.Texts[i].Text,
+                ToQColor(readout_.Texts[i].Color).rgb());
 }
 
-QRect DiagramCursor::Area() const {
+QRegion DiagramCursor::Area() const {
   if (index_ < 0) return {};
-  QRect area = box_;
+  QRegion area = box_;
   const QPoint mark = readout_.Mark;
   if (readout_.Line) {
     const TDiagramScale& s = diagram_.Scale();
@@ -124,7 +134,7 @@ void DiagramCursor::PaintOver(QPainter& painter) const {
   const QPoint mark = readout_.Mark;
   if (readout_.Line) {
     if (mark.x() >= s.PlotLeft && mark.x() <= s.PlotLeft + s.PlotWidth) {
-      painter.setPen(QPen(ink, 1, Qt::DashLine));
+      painter.setPen(QPen(ink, 1));
       painter.drawLine(mark.x(), s.PlotTop, mark.x(), s.PlotTop + s.PlotHeight);
       for (const CursorReadout::Dot& dot : readout_.Dots) {
         painter.setPen(QPen(ToQColor(dot.Color), 1));
@@ -135,14 +145,7 @@ void DiagramCursor::PaintOver(QPainter& painter) const {
     painter.setPen(QPen(ink, 1));
     painter.drawEllipse(mark, kRingRadius, kRingRadius);
   }
-  painter.setPen(QPen(ToQColor(diagram_.ColorGrid()), 1));
-  painter.setBrush(ToQColor(diagram_.Color()));
-  painter.drawRect(box_.adjusted(0, 0, -1, -1));
-  painter.setFont(font_);
-  for (std::size_t i = 0; i < readout_.Texts.size(); ++i) {
-    painter.setPen(ToQColor(readout_.Texts[i].Color));
-    painter.drawText(textAt_[i], readout_.Texts[i].Text);
-  }
+  painter.drawImage(box_, boxImage_);
   painter.restore();
 }
 

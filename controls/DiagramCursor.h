@@ -9,13 +9,17 @@
 // updates just the areas it left and entered, so that no curve is redrawn for it.
 
 #include <QFont>
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <vector>
 
 #include "DiagramLegend.h"
 #include "DiagramOverlay.h"
+#include "TCanvas.h"
+#include "TextCellCopies.h"
 
 class TDiagram;
 
@@ -59,6 +63,8 @@ class DiagramCursor : public QObject, public DiagramOverlay {
   const std::vector<LegendEntry>& Texts() const { return readout_.Texts; }
   // Where the box stands; empty while hidden.
   QRect Box() const { return box_; }
+  // All the cursor covers on the screen, mark and box; a move updates the old and the new area.
+  QRegion Area() const;
 
   void PaintOver(QPainter& painter) const override;
 
@@ -69,16 +75,16 @@ class DiagramCursor : public QObject, public DiagramOverlay {
   // Takes the readout of the current sample anew (after a repaint it may stand elsewhere) and
   // updates the screen where the cursor was and where it is now.
   void Refresh();
-  // The box's place for the readout, and each item's place in it.
+  // The box for the readout: its place, and its picture.
   void LayOutBox();
-  QRect Area() const;
   void MoveBy(int step);
 
   TDiagram& diagram_;
   const CursorSource& source_;
   int index_ = -1;
   CursorReadout readout_;
-  QFont font_;
+  // The box drawn whole at each step, at the diagram's pixel ratio, and copied to the screen.
   QRect box_;
-  std::vector<QPoint> textAt_;  // baseline starts of readout_.Texts
+  QImage boxImage_;
+  TextCellCopies texts_;
 };

@@ -7,9 +7,9 @@ void DrawLegend(TCanvas& canvas, const TDiagramScale& scale, const std::vector<L
   const int gap = canvas.TextWidth(QStringLiteral("W"));
   int width = -gap;
   for (const LegendEntry& entry : entries) width += canvas.TextWidth(entry.Text) + gap;
-  const int th = canvas.TextHeight(QStringLiteral("W"));
-  // Centred in the top margin.
-  const int top = (scale.PlotTop - th) / 2;
+  // On the X caption's row, ending at the plot area's right edge: below every value a reading can
+  // have, and clear of the cursor's readout in the top margin.
+  const int top = scale.PlotTop + scale.PlotHeight + 2 * canvas.TextHeight(QStringLiteral("W"));
   int x = scale.PlotLeft + scale.PlotWidth - width;
   const TColor kept = canvas.Font.Color;
   const unsigned keptAlign = canvas.TextAlign();

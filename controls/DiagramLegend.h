@@ -1,6 +1,6 @@
 #pragma once
-// The legend of a diagram's curves: one name per curve in the curve's colour, in a row along the
-// top margin that ends at the plot area's right edge.
+// The legend of a diagram's curves: one name per curve in the curve's colour, in a row in the
+// bottom margin that ends at the plot area's right edge.
 
 #include <QString>
 #include <vector>

@@ -232,9 +232,9 @@ TEST_F(CurveViewTest, ColoursPerChannelGiveEightColoursAndALegendAndAreKeptInThe
   colours.trigger();
   QCoreApplication::processEvents();
   const QImage coloured = Diagram().Image().copy();
-  // Below the legend: channel 8's 4.095 V lie in the top margin.
-  const std::set<QRgb> plot = ColoursIn(coloured, QRect(61, 22, 539, 300));
-  const std::set<QRgb> margin = ColoursIn(coloured, QRect(0, 0, 630, 30));
+  // With the top margin, where channel 8's 4.095 V lie.
+  const std::set<QRgb> plot = ColoursIn(coloured, QRect(61, 0, 539, 322));
+  const std::set<QRgb> margin = ColoursIn(coloured, QRect(0, 323, 630, 49));
   for (TColor colour : ChannelColours) {
     EXPECT_TRUE(plot.contains(FixedRgb(colour) & 0xFFFFFF)) << std::hex << colour;
     EXPECT_TRUE(std::ranges::any_of(margin, [&](QRgb p) { return Inks(p, FixedRgb(colour), 0x004000); }))
