@@ -30,6 +30,7 @@
 #include "../usb/ScopedFilePermissionChecks.h"
 #include "ChannelUnits.h"
 #include "Diagram.h"
+#include "DiagramCursor.h"
 #include "KeepRecordingFixture.h"
 #include "QtPrinters.h"
 #include "StepSlider.h"
@@ -212,7 +213,8 @@ TEST_F(KeepRecordingTest, TheNameProposedIsDatedAndTheFolderChosenLastIsProposed
             Path("XY " + local.toString("yyyy-MM-dd HH-mm-ss").toStdString() + ".png"));
 }
 
-// The file holds exactly the pixels the diagram shows, the XY cursor included.
+// The file holds exactly the pixels the diagram shows, the XY cursor and the reading cursor
+// included.
 TEST_F(KeepRecordingTest, PictureEqualsTheDiagramsImage) {
   form->show();
   for (auto [page, keeper, diagram] : {std::tuple{1, keepers->Time.get(), time->Diagram()},
@@ -223,7 +225,9 @@ TEST_F(KeepRecordingTest, PictureEqualsTheDiagramsImage) {
     Child<QPushButton>(xy, "startStopButton")->click();
     XyTicks(10);
     QCoreApplication::processEvents();
-    const QImage shown = diagram->Image().copy();
+    (page == 1 ? time->Cursor() : xy->Cursor())->SetIndex(3);
+    const QImage shown = diagram->ShownImage();
+    EXPECT_NE(shown, diagram->Image()) << page;
     Answer("picture.png");
     keeper->PictureAction->trigger();
     keepers->Context.Saver.WaitForAll();
@@ -474,7 +478,10 @@ TEST_F(KeepRecordingTest, KeysAndTheRightClickOnThePages) {
     for (const QAction* action : menu.actions())
       if (!action->isSeparator()) entries << action->text();
     QStringList expected = {"Kopieren als Text", "Speichern unter …", "Bild speichern …"};
-    if (page == 1) expected << "In Datei mitschreiben …";
+    if (page == 1)
+      expected << "In Datei mitschreiben …"
+               << "Farben je Kanal"
+               << "Ganze Aufzeichnung";
     expected << "Kanäle …";
     EXPECT_EQ(entries, expected);
 
