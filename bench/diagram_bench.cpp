@@ -5,14 +5,20 @@
 // Also the 24-hour recording redrawn against the 1-second axis, whose lines run up to 10^8
 // pixels beyond the image.
 //
+// Reading the curves: a zoom step and a pan step over the whole time recording against QCustomPlot
+// replotting the same ranges, and a cursor step (its overlay moved by one sample and brought to
+// the screen) against a full repaint brought to the screen.
+//
 // Everything draws at the screen's pixel ratio: run once as is and once with QT_SCALE_FACTOR=2
 // for a high-resolution screen.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -20,6 +26,7 @@
 #include <vector>
 
 #include "Diagram.h"
+#include "DiagramCursor.h"
 #include "qcustomplot.h"
 
 namespace {
@@ -233,6 +240,139 @@ void BM_XyQPainterLinesOnly(benchmark::State& state) {
   XyFloor(state, false);
 }
 
+// The two ranges a step goes between: halving about the middle (zoom), a tenth to the right (pan).
+constexpr std::array<std::array<double, 2>, 2> kZoomRanges{{{2.5, 7.5}, {3.75, 6.25}}};
+constexpr std::array<std::array<double, 2>, 2> kPanRanges{{{2.5, 7.5}, {3.0, 8.0}}};
+
+// The time page's redraw over a zoomed axis: only the steps that reach into the shown range.
+void DrawShownSteps(TDiagram& diagram, const Curves& c) {
+  const auto first = std::upper_bound(c.t.begin(), c.t.end(), diagram.ShownXmin());
+  const auto last = std::lower_bound(c.t.begin(), c.t.end(), diagram.ShownXmax());
+  const int from = int(std::max(first - c.t.begin() - 1, std::ptrdiff_t{0}));
+  const int to = int(std::min(last - c.t.begin() + 1, std::ptrdiff_t{kTimeSamples}));
+  for (int i = from + 1; i < to; ++i)
+    for (int k = 0; k < kChannels; ++k) {
+      diagram.setColorLine(kCurveColors[k]);
+      diagram.DrawLine(c.t[i - 1], c.v[k][i - 1], c.t[i], c.v[k][i]);
+    }
+}
+
+void ViewSteps(benchmark::State& state, const std::array<std::array<double, 2>, 2>& ranges) {
+  TDiagram diagram;
+  SetUpLikeTheMainWindow(diagram, state.range(0), state.range(1), kTimeSpan);
+  const Curves& c = TimeRecording();
+  diagram.OnPainted = [&](QObject*) { DrawShownSteps(diagram, c); };
+  int step = 0;
+  for (auto _ : state) {
+    const auto& range = ranges[step++ % 2];
+    diagram.ShowXRange(range[0], range[1]);
+  }
+  benchmark::DoNotOptimize(diagram.Image().constBits());
+}
+
+void BM_TimeZoomStep(benchmark::State& state) {
+  ViewSteps(state, kZoomRanges);
+}
+void BM_TimePanStep(benchmark::State& state) {
+  ViewSteps(state, kPanRanges);
+}
+
+void QCustomPlotSteps(benchmark::State& state, const std::array<std::array<double, 2>, 2>& ranges) {
+  QCustomPlot plot;
+  SetUpPlot(plot, state.range(0), state.range(1), kTimeSpan);
+  const Curves& c = TimeRecording();
+  const QVector<double> t(c.t.begin(), c.t.end());
+  for (int k = 0; k < kChannels; ++k) {
+    QCPGraph* graph = plot.addGraph();
+    graph->setPen(QPen(ToQColor(kCurveColors[k])));
+    graph->setData(t, QVector<double>(c.v[k].begin(), c.v[k].end()), true);
+  }
+  int step = 0;
+  for (auto _ : state) {
+    const auto& range = ranges[step++ % 2];
+    plot.xAxis->setRange(range[0], range[1]);
+    plot.replot(QCustomPlot::rpImmediateRefresh);
+  }
+}
+
+void BM_TimeQCustomPlotZoomStep(benchmark::State& state) {
+  QCustomPlotSteps(state, kZoomRanges);
+}
+void BM_TimeQCustomPlotPanStep(benchmark::State& state) {
+  QCustomPlotSteps(state, kPanRanges);
+}
+
+// The cursor over the time recording: the sample nearest to a column and its eight values.
+class BenchCursorSource : public CursorSource {
+ public:
+  explicit BenchCursorSource(const TDiagram& diagram) : diagram_(diagram) {}
+  int Count() const override { return kTimeSamples; }
+  int NearestTo(QPoint) const override { return 0; }
+  CursorReadout ReadoutAt(int index) const override {
+    const Curves& c = TimeRecording();
+    CursorReadout readout;
+    const int column = diagram_.MapX(c.t[index]);
+    readout.Mark = QPoint(column, 0);
+    readout.Texts.push_back({QStringLiteral("t = %1 s").arg(c.t[index], 0, 'f', 3), clSilver});
+    for (int k = 0; k < kChannels; ++k) {
+      readout.Texts.push_back(
+          {QStringLiteral("Ch%1 = %2 V").arg(k + 1).arg(c.v[k][index], 0, 'f', 3), kCurveColors[k]});
+      readout.Dots.push_back({QPoint(column, diagram_.MapY(c.v[k][index])), kCurveColors[k]});
+    }
+    return readout;
+  }
+
+ private:
+  const TDiagram& diagram_;
+};
+
+// The diagram with the whole recording and a cursor, and what its paint event draws for the
+// screen, rendered into an image of its size: the platform's own copy to the screen (which the
+// offscreen platform makes of the whole window at every flush) is left out of both sides.
+struct TimeDiagramWithCursor {
+  explicit TimeDiagramWithCursor(benchmark::State& state)
+      : source(diagram), cursor(diagram, source), screen(diagram.size(), QImage::Format_RGB32) {
+    SetUpLikeTheMainWindow(diagram, state.range(0), state.range(1), kTimeSpan);
+    screen = QImage(diagram.size(), QImage::Format_RGB32);
+    diagram.OnPainted = [this](QObject*) { DrawShownSteps(diagram, TimeRecording()); };
+    diagram.Repaint();
+  }
+  // One paint event for the region, as the window's backing store gets it.
+  void Render(const QRegion& region) { diagram.render(&screen, region.boundingRect().topLeft(), region); }
+  TDiagram diagram;
+  BenchCursorSource source;
+  DiagramCursor cursor;
+  QImage screen;
+};
+
+// The face and all curves painted anew, and the whole diagram rendered.
+void BM_TimeRepaintRendered(benchmark::State& state) {
+  TimeDiagramWithCursor shown(state);
+  shown.cursor.SetIndex(700);
+  for (auto _ : state) {
+    shown.diagram.Repaint();
+    shown.Render(QRegion(shown.diagram.rect()));
+  }
+}
+
+// The cursor moved to the next sample, and the areas it left and entered rendered.
+void BM_TimeCursorStep(benchmark::State& state) {
+  TimeDiagramWithCursor shown(state);
+  int step = 0;
+  for (auto _ : state) {
+    const QRegion before = shown.cursor.Area();
+    shown.cursor.SetIndex(700 + step++ % 2);
+    shown.Render(before | shown.cursor.Area());
+  }
+}
+
+// The cursor's own work for a step: the readout taken and laid out, without the paint.
+void BM_TimeCursorStepUnpainted(benchmark::State& state) {
+  TimeDiagramWithCursor shown(state);
+  int step = 0;
+  for (auto _ : state) shown.cursor.SetIndex(700 + step++ % 2);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Args({630, 372})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 }
@@ -247,5 +387,12 @@ BENCHMARK(BM_XyDiagramRepaint)->Apply(Sizes);
 BENCHMARK(BM_XyQCustomPlotReplot)->Apply(Sizes);
 BENCHMARK(BM_XyQPainterFloor)->Apply(Sizes);
 BENCHMARK(BM_XyQPainterLinesOnly)->Apply(Sizes);
+BENCHMARK(BM_TimeZoomStep)->Apply(Sizes);
+BENCHMARK(BM_TimeQCustomPlotZoomStep)->Apply(Sizes);
+BENCHMARK(BM_TimePanStep)->Apply(Sizes);
+BENCHMARK(BM_TimeQCustomPlotPanStep)->Apply(Sizes);
+BENCHMARK(BM_TimeRepaintRendered)->Apply(Sizes);
+BENCHMARK(BM_TimeCursorStep)->Apply(Sizes);
+BENCHMARK(BM_TimeCursorStepUnpainted)->Apply(Sizes);
 
 }  // namespace
