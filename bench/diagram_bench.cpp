@@ -7,7 +7,7 @@
 //
 // Reading the curves: a zoom step and a pan step over the whole time recording against QCustomPlot
 // replotting the same ranges, and a cursor step (its overlay moved by one sample and brought to
-// the screen) against a full repaint brought to the screen.
+// the window) against a full repaint brought to the window.
 //
 // Everything draws at the screen's pixel ratio: run once as is and once with QT_SCALE_FACTOR=2
 // for a high-resolution screen.
@@ -326,43 +326,37 @@ class BenchCursorSource : public CursorSource {
   const TDiagram& diagram_;
 };
 
-// The diagram with the whole recording and a cursor, and what its paint event draws for the
-// screen, rendered into an image of its size: the platform's own copy to the screen (which the
-// offscreen platform makes of the whole window at every flush) is left out of both sides.
+// The diagram with the whole recording and a cursor, shown on the offscreen platform: the event
+// loop paints what was updated into the window's backing store (whose flush there copies nothing).
 struct TimeDiagramWithCursor {
-  explicit TimeDiagramWithCursor(benchmark::State& state)
-      : source(diagram), cursor(diagram, source), screen(diagram.size(), QImage::Format_RGB32) {
+  explicit TimeDiagramWithCursor(benchmark::State& state) : source(diagram), cursor(diagram, source) {
     SetUpLikeTheMainWindow(diagram, state.range(0), state.range(1), kTimeSpan);
-    screen = QImage(diagram.size(), QImage::Format_RGB32);
     diagram.OnPainted = [this](QObject*) { DrawShownSteps(diagram, TimeRecording()); };
-    diagram.Repaint();
+    diagram.show();
+    QCoreApplication::processEvents();
   }
-  // One paint event for the region, as the window's backing store gets it.
-  void Render(const QRegion& region) { diagram.render(&screen, region.boundingRect().topLeft(), region); }
   TDiagram diagram;
   BenchCursorSource source;
   DiagramCursor cursor;
-  QImage screen;
 };
 
-// The face and all curves painted anew, and the whole diagram rendered.
-void BM_TimeRepaintRendered(benchmark::State& state) {
+// The face and all curves painted anew and brought to the window.
+void BM_TimeRepaintShown(benchmark::State& state) {
   TimeDiagramWithCursor shown(state);
   shown.cursor.SetIndex(700);
   for (auto _ : state) {
     shown.diagram.Repaint();
-    shown.Render(QRegion(shown.diagram.rect()));
+    QCoreApplication::processEvents();
   }
 }
 
-// The cursor moved to the next sample, and the areas it left and entered rendered.
+// The cursor moved to the next sample, and the areas it left and entered brought to the window.
 void BM_TimeCursorStep(benchmark::State& state) {
   TimeDiagramWithCursor shown(state);
   int step = 0;
   for (auto _ : state) {
-    const QRegion before = shown.cursor.Area();
     shown.cursor.SetIndex(700 + step++ % 2);
-    shown.Render(before | shown.cursor.Area());
+    QCoreApplication::processEvents();
   }
 }
 
@@ -391,7 +385,7 @@ BENCHMARK(BM_TimeZoomStep)->Apply(Sizes);
 BENCHMARK(BM_TimeQCustomPlotZoomStep)->Apply(Sizes);
 BENCHMARK(BM_TimePanStep)->Apply(Sizes);
 BENCHMARK(BM_TimeQCustomPlotPanStep)->Apply(Sizes);
-BENCHMARK(BM_TimeRepaintRendered)->Apply(Sizes);
+BENCHMARK(BM_TimeRepaintShown)->Apply(Sizes);
 BENCHMARK(BM_TimeCursorStep)->Apply(Sizes);
 BENCHMARK(BM_TimeCursorStepUnpainted)->Apply(Sizes);
 
