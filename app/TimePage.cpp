@@ -73,6 +73,9 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, QWidget* 
   zoom_ = new DiagramZoom(*diagram_);
   cursorSource_ = std::make_unique<TimeCursorSource>(recording_, *this, *diagram_);
   cursor_ = std::make_unique<DiagramCursor>(*diagram_, *cursorSource_);
+  // A cursor stepped out of a zoomed view takes the view along.
+  connect(cursor_.get(), &DiagramCursor::Stepped, this,
+          [this](int index) { zoom_->Reveal(recording_.At(index).Elapsed / 1000.0); });
 
   coloursAction_ = new QAction(tr("Farben je Kanal"), this);
   coloursAction_->setCheckable(true);

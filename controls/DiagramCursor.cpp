@@ -46,9 +46,10 @@ void DiagramCursor::MoveBy(int step) {
     // The first key press starts at the sample nearest to the middle of the plot area.
     const TDiagramScale& s = diagram_.Scale();
     SetIndex(source_.NearestTo(QPoint(s.PlotLeft + s.PlotWidth / 2, s.PlotTop + s.PlotHeight / 2)));
-    return;
+  } else {
+    SetIndex(std::clamp(index_ + step, 0, count - 1));
   }
-  SetIndex(std::clamp(index_ + step, 0, count - 1));
+  if (index_ >= 0) emit Stepped(index_);
 }
 
 void DiagramCursor::Refresh() {
@@ -71,10 +72,11 @@ void DiagramCursor::LayOutBox() {
   const TDiagramScale& s = diagram_.Scale();
   const int gap = texts_.Width(QStringLiteral("  "));
   const int plotRight = s.PlotLeft + s.PlotWidth;
-  // On the side of the plot area away from the mark, no wider than the room up to it.
-  const bool onRight = readout_.Mark.x() < s.PlotLeft + s.PlotWidth / 2;
-  const int room =
-      onRight ? plotRight - readout_.Mark.x() - 2 * gap : readout_.Mark.x() - s.PlotLeft - 2 * gap;
+  // On the side of the plot area away from the mark, no wider than the room up to it; a mark
+  // outside a zoomed plot area counts as standing at its edge.
+  const int markX = std::clamp(readout_.Mark.x(), s.PlotLeft, std::max(s.PlotLeft, plotRight));
+  const bool onRight = markX < s.PlotLeft + s.PlotWidth / 2;
+  const int room = onRight ? plotRight - markX - 2 * gap : markX - s.PlotLeft - 2 * gap;
   const int maxWidth = std::max(room - 2 * kPadding, *std::max_element(widths.begin(), widths.end()));
 
   // The items flow into rows.

@@ -68,6 +68,10 @@ class DiagramCursor : public QObject, public DiagramOverlay {
 
   void PaintOver(QPainter& painter) const override;
 
+ signals:
+  // The arrow keys have moved the cursor to a sample, which may lie outside a zoomed view.
+  void Stepped(int index);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -48,6 +48,13 @@ void DiagramZoom::Pan(double shareOfShown) {
   Show(PannedBy(shown, shareOfShown * shown.Span(), Whole()));
 }
 
+void DiagramZoom::Reveal(double x) {
+  if (!diagram_.XZoomed()) return;
+  const ShownRange shown = Shown();
+  if (x < shown.Min) Show(PannedBy(shown, x - shown.Min, Whole()));
+  if (x > shown.Max) Show(PannedBy(shown, x - shown.Max, Whole()));
+}
+
 bool DiagramZoom::FollowEnd(double before, double after) {
   if (!diagram_.XZoomed()) return false;
   const ShownRange shown = Shown();

@@ -22,6 +22,8 @@ class DiagramZoom : public QObject {
   void ShowWhole();
   // Pans by a share of the shown range, negative to the left.
   void Pan(double shareOfShown);
+  // Pans a zoomed view just so far that x is in it.
+  void Reveal(double x);
   // A recording's end has moved from `before` to `after`: when the end was in view and is now
   // past its right edge, the view pans so that the new end stands at the edge. True when it
   // panned (the diagram has been repainted then).

@@ -213,6 +213,16 @@ TEST_F(CurveViewTest, TheCursorReadsTheNearestSampleAndLeavesNoTrace) {
   QTest::keyClick(&Diagram(), Qt::Key_Right);
   EXPECT_EQ(cursor.Index(), 9);
 
+  // Zoomed to 0.5 to 1 s, stepped past its right edge: the view goes along.
+  Diagram().ShowXRange(0.5, 1.0);
+  cursor.SetIndex(3);  // 0.75 s
+  QTest::keyClick(&Diagram(), Qt::Key_Right);
+  QTest::keyClick(&Diagram(), Qt::Key_Right);
+  EXPECT_EQ(cursor.Index(), 5);
+  EXPECT_EQ(Shown(), std::pair(0.75, 1.25));
+  EXPECT_EQ(ReadoutTexts(cursor)[0], "t = 1.250 s");
+  QTest::keyClick(&Diagram(), Qt::Key_Home);
+
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&Diagram(), &leave);
   EXPECT_EQ(cursor.Index(), -1);
