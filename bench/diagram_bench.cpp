@@ -360,6 +360,15 @@ void BM_TimeCursorStep(benchmark::State& state) {
   }
 }
 
+// The floor of any change on the window: one pixel of the diagram updated and brought to it.
+void BM_OnePixelToScreen(benchmark::State& state) {
+  TimeDiagramWithCursor shown(state);
+  for (auto _ : state) {
+    shown.diagram.update(QRect(0, 0, 1, 1));
+    QCoreApplication::processEvents();
+  }
+}
+
 // The cursor's own work for a step: the readout taken and laid out, without the paint.
 void BM_TimeCursorStepUnpainted(benchmark::State& state) {
   TimeDiagramWithCursor shown(state);
@@ -388,5 +397,6 @@ BENCHMARK(BM_TimeQCustomPlotPanStep)->Apply(Sizes);
 BENCHMARK(BM_TimeRepaintShown)->Apply(Sizes);
 BENCHMARK(BM_TimeCursorStep)->Apply(Sizes);
 BENCHMARK(BM_TimeCursorStepUnpainted)->Apply(Sizes);
+BENCHMARK(BM_OnePixelToScreen)->Apply(Sizes);
 
 }  // namespace
