@@ -12,6 +12,7 @@
 #include "DiagramGrid.h"
 #include "DiagramLabel.h"
 #include "DiagramOverlay.h"
+#include "ShownRange.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ void TDiagram::DrawXAxis() {
   const int bottom = s.PlotTop + s.PlotHeight;
 
   c.SetTextAlign(TA_CENTER | TA_TOP);
-  const int decimals = LabelDecimals(s.ScaleXmin, s.ScaleXstep);
+  int decimals = LabelDecimals(s.ScaleXmin, s.ScaleXstep);
+  if (xZoomed_) decimals = ShownLabelDecimals(decimals, s.ScaleXstep);
   std::vector<double> values = GridValues(s.ScaleXmin, s.ScaleXmax, s.ScaleXstep);
   // The rules' tolerance is a hundredth of the maximum, which on a zoomed axis far from 0 would
   // be many steps beyond the plot area; there it is a hundredth of the shown range.

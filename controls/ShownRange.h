@@ -3,6 +3,7 @@
 // always within the whole axis.
 
 #include <algorithm>
+#include <cmath>
 
 struct ShownRange {
   double Min = 0;
@@ -28,4 +29,17 @@ inline ShownRange ZoomedAbout(ShownRange shown, double anchor, double factor, Sh
   const double share = shown.Span() > 0 ? (anchor - shown.Min) / shown.Span() : 0.5;
   const double min = anchor - share * span;
   return PannedBy({min, min + span}, 0, whole);
+}
+
+// The decimals of a zoomed axis's labels: the rules' own, but at least as many as the step needs
+// to be told apart (the rules take them from the minimum alone, which on a zoomed axis can write
+// 0.45 s as "0"), and at most two more than its first significant digit. A negative rule (the
+// scientific form, for a tiny minimum) gives way to the step's decimals.
+inline int ShownLabelDecimals(int ruleDecimals, double step) {
+  if (!(step > 0) || step == std::floor(step)) return std::max(ruleDecimals, 0);
+  const int most = std::max(0, static_cast<int>(std::ceil(-std::log10(step))) + 2);
+  int needed = 0;
+  for (double scaled = step; needed < most; ++needed, scaled *= 10)
+    if (std::fabs(scaled - std::nearbyint(scaled)) < 1e-9 * scaled) break;
+  return std::max(ruleDecimals, needed);
 }

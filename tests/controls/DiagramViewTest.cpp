@@ -58,6 +58,34 @@ TEST(ClipToXRange, CutsALineToTheBandAlongItself) {
   }
 }
 
+// A zoomed axis's labels tell its steps apart, where the rules alone would round them together.
+TEST(ShownLabelDecimals, AtLeastWhatTheStepNeeds) {
+  struct {
+    int rule;
+    double step;
+    int expected;
+  } cases[] = {
+      {0, 40, 0},      // a whole step: the rules' own
+      {3, 12.5, 3},    // never fewer than the rules give
+      {1, 0.25, 2},    // 2.7, 2.95, 3.2: "2.70 2.95 3.20", not "2.7 3.0 3.2"
+      {0, 0.05, 2},    // 0.2 to 0.7 s: the rules write every label "0" or "1"
+      {1, 0.125, 3},   //
+      {-1, 0.02, 2},   // in place of the scientific form
+      {1, 0.273, 3},   // a step with no end to its decimals: two past its first digit
+      {1, 0.0625, 4},  //
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownLabelDecimals(c.rule, c.step), c.expected) << c.step;
+}
+
+TEST_F(DiagramTestBase, AZoomedAxisLabelsItsStepsApart) {
+  TDiagram diagram;
+  diagram.resize(630, 372);
+  diagram.setXmax(1);
+  diagram.ShowXRange(0.2, 0.7);
+  for (auto [column, label] : {std::pair{60, "0.20"}, std::pair{114, "0.25"}, std::pair{600, "0.70"}})
+    EXPECT_TRUE(ShowsText(diagram, column, 326, TA_CENTER | TA_TOP, QString::fromLatin1(label))) << label;
+}
+
 // A 24-hour axis zoomed to its last 400 s: the rules' tolerance of a hundredth of the maximum would
 // admit 21 more lines right of the plot area; the shown range keeps its eleven.
 TEST_F(DiagramTestBase, AZoomedAxisHasTheGridOfItsShownRangeAndCutsItsLines) {
