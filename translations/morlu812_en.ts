@@ -2,6 +2,191 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de_DE">
 <context>
+    <name>ChannelUnit</name>
+    <message>
+        <source>%1 darf höchstens %2 Zeichen lang sein, hat aber %3</source>
+        <translation>%1 may be at most %2 characters long but has %3</translation>
+    </message>
+    <message>
+        <source>%1 darf weder Komma, Semikolon, Anführungszeichen noch Steuerzeichen enthalten (sie trennen die Spalten der CSV-Dateien)</source>
+        <translation>%1 may contain no comma, semicolon, quotation mark or control character (they split the columns of the CSV files)</translation>
+    </message>
+    <message>
+        <source>es fehlt eine Zahl</source>
+        <translation>a number is missing</translation>
+    </message>
+    <message>
+        <source>%1 ist keine Zahl (Dezimalkomma oder Dezimalpunkt, nicht beide)</source>
+        <translation>%1 is not a number (a decimal comma or a decimal point, not both)</translation>
+    </message>
+    <message>
+        <source>%1 ist keine Zahl</source>
+        <translation>%1 is not a number</translation>
+    </message>
+    <message>
+        <source>%1 ist keine endliche Zahl</source>
+        <translation>%1 is not a finite number</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Einheit</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Faktor</source>
+        <translation>Factor</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>U₁</source>
+        <translation>U₁</translation>
+    </message>
+    <message>
+        <source>Wert₁</source>
+        <translation>Value₁</translation>
+    </message>
+    <message>
+        <source>U₂</source>
+        <translation>U₂</translation>
+    </message>
+    <message>
+        <source>Wert₂</source>
+        <translation>Value₂</translation>
+    </message>
+    <message>
+        <source>Kanal %1, %2: %3</source>
+        <translation>Channel %1, %2: %3</translation>
+    </message>
+    <message>
+        <source>der Name</source>
+        <translation>the name</translation>
+    </message>
+    <message>
+        <source>die Einheit</source>
+        <translation>the unit</translation>
+    </message>
+    <message>
+        <source>Werte in V brauchen einen eigenen Namen, sonst hieße ihre Spalte wie eine der Volt-Spalten (Ch1/V … Ch8/V)</source>
+        <translation>values in V need a name of their own, or their column would be named like one of the volt columns (Ch1/V … Ch8/V)</translation>
+    </message>
+    <message>
+        <source>der Faktor ist keine Zahl</source>
+        <translation>the factor is not a number</translation>
+    </message>
+    <message>
+        <source>der Faktor darf nicht 0 sein (jeder Messwert ergäbe denselben Wert)</source>
+        <translation>the factor must not be 0 (every reading would give the same value)</translation>
+    </message>
+    <message>
+        <source>der Betrag des Faktors muss zwischen %1 und %2 liegen</source>
+        <translation>the factor's magnitude must lie between %1 and %2</translation>
+    </message>
+    <message>
+        <source>der Betrag des Offsets darf höchstens %1 sein</source>
+        <translation>the offset's magnitude may be at most %1</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelUnits</name>
+    <message>
+        <source>Kanal %1: es fehlt %2</source>
+        <translation>channel %1: %2 is missing</translation>
+    </message>
+    <message>
+        <source>Einstellungsdatei %1, Abschnitt [%2]: %3; die Kanäle gelten ohne Namen und Einheiten.</source>
+        <translation>Settings file %1, section [%2]: %3; the channels apply without names and units.</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelsDialog</name>
+    <message>
+        <source>Kanal %1, %2</source>
+        <translation>Channel %1, %2</translation>
+    </message>
+    <message>
+        <source>Kanäle</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>Kanal</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Einheit</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Umrechnung</source>
+        <translation>Conversion</translation>
+    </message>
+    <message>
+        <source>Jetzt</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Wert = Faktor · U + Offset, oder die Gerade durch zwei Punkte (U₁ → Wert₁, U₂ → Wert₂). Zahlen mit Komma oder Punkt. Ohne Einheit zeigt ein Kanal Volt; mit Einheit bekommen gespeicherte CSV-Dateien eine Spalte „Name/Einheit“.</source>
+        <translation>Value = factor · U + offset, or the line through two points (U₁ → value₁, U₂ → value₂). Numbers with a comma or a point. Without a unit a channel shows volts; with a unit, saved CSV files get a column “name/unit”.</translation>
+    </message>
+    <message>
+        <source>Kanal %1</source>
+        <translation>Channel %1</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Faktor und Offset</source>
+        <translation>Factor and offset</translation>
+    </message>
+    <message>
+        <source>Zwei Punkte</source>
+        <translation>Two points</translation>
+    </message>
+    <message>
+        <source>Kanal %1, Umrechnung</source>
+        <translation>Channel %1, conversion</translation>
+    </message>
+    <message>
+        <source>· U +</source>
+        <translation>· U +</translation>
+    </message>
+    <message>
+        <source>V →</source>
+        <translation>V →</translation>
+    </message>
+    <message>
+        <source>Kanal %1, jetzt</source>
+        <translation>Channel %1, now</translation>
+    </message>
+    <message>
+        <source>U₁ und U₂ sind gleich; zwei Punkte brauchen zwei verschiedene Spannungen</source>
+        <translation>U₁ and U₂ are equal; two points need two different voltages</translation>
+    </message>
+    <message>
+        <source>die beiden Punkte ergeben eine Gerade, die nicht taugt: %1</source>
+        <translation>the two points give a line that does not serve: %1</translation>
+    </message>
+    <message>
+        <source>Die Kanäle gelten, bis das Programm endet, konnten aber nicht in der Einstellungsdatei gespeichert werden: %1.</source>
+        <translation>The channels apply until the program ends but could not be saved in the settings file: %1.</translation>
+    </message>
+</context>
+<context>
     <name>FileErrorText</name>
     <message>
         <source>Zugriff verweigert (keine Schreibberechtigung)</source>
@@ -358,6 +543,10 @@
         <source>&amp;Datei</source>
         <translation>&amp;File</translation>
     </message>
+    <message>
+        <source>Kanäle …</source>
+        <translation>Channels …</translation>
+    </message>
 </context>
 <context>
     <name>OverviewPage</name>
@@ -611,6 +800,22 @@ The recording is kept.</translation>
         <source>24 Stunden</source>
         <translation>24 hours</translation>
     </message>
+    <message>
+        <source>t = %1 s</source>
+        <translation>t = %1 s</translation>
+    </message>
+    <message>
+        <source>Ch%1 = %2 V</source>
+        <translation>Ch%1 = %2 V</translation>
+    </message>
+    <message>
+        <source>Farben je Kanal</source>
+        <translation>Colour per Channel</translation>
+    </message>
+    <message>
+        <source>Ganze Aufzeichnung</source>
+        <translation>Whole Recording</translation>
+    </message>
 </context>
 <context>
     <name>UserDialogs</name>
@@ -649,10 +854,6 @@ The recording is kept.</translation>
 <context>
     <name>WriteAlong</name>
     <message>
-        <source>die Datei hat eine andere Kopfzeile (andere Spalten oder Trennzeichen?) und bleibt, wie sie ist</source>
-        <translation>the file has another header line (other columns or separators?) and is left as it is</translation>
-    </message>
-    <message>
         <source>die Datei lässt sich nicht beschreiben</source>
         <translation>the file cannot be written</translation>
     </message>
@@ -679,6 +880,10 @@ The recording goes on and is kept: every reading stays in the time diagram until
     <message>
         <source>Mitschreiben: %1</source>
         <translation>Logging to: %1</translation>
+    </message>
+    <message>
+        <source>die Datei hat eine andere Kopfzeile (andere Spalten, Einheiten oder Trennzeichen?) und bleibt, wie sie ist</source>
+        <translation>the file has another header (other columns, units or separators?) and stays as it is</translation>
     </message>
 </context>
 <context>
@@ -714,6 +919,18 @@ The recording goes on and is kept: every reading stays in the time diagram until
     <message>
         <source>Meßpunktspeicher</source>
         <translation>Point memory</translation>
+    </message>
+    <message>
+        <source>Punkt %1</source>
+        <translation>Point %1</translation>
+    </message>
+    <message>
+        <source>X = %1 V</source>
+        <translation>X = %1 V</translation>
+    </message>
+    <message>
+        <source>Y = %1 V</source>
+        <translation>Y = %1 V</translation>
     </message>
 </context>
 </TS>
