@@ -102,8 +102,8 @@ void MainWindow::BuildFrame() {
   Pages = new QTabWidget(this);
   Pages->setObjectName(QStringLiteral("pages"));
   OverviewTab = new OverviewPage;
-  TimeTab = new TimePage(*time_, *acquisition_);
-  XyTab = new XyPage(*xy_, *acquisition_);
+  TimeTab = new TimePage(*time_, *acquisition_, *units_);
+  XyTab = new XyPage(*xy_, *acquisition_, *units_);
   FileTab = new FilePage;
   pages_ = {OverviewTab, TimeTab, XyTab, FileTab};
   const char* captions[] = {QT_TR_NOOP("&Übersicht"), QT_TR_NOOP("&Zeit-Diagramm"),

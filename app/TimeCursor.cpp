@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "ChannelUnits.h"
 #include "Diagram.h"
 #include "TimePage.h"
 #include "TimeRecording.h"
@@ -48,12 +49,17 @@ CursorReadout TimeCursorSource::ReadoutAt(int index) const {
     if (!(page_.DrawnChannels() & (1 << channel))) continue;
     const double volts = CountsToVolts(record.Values[channel]);
     const TColor colour = page_.CurveColour(channel);
-    readout.Texts.push_back({QCoreApplication::translate("TimePage", "Ch%1 = %2 V")
-                                 .arg(channel + 1)
-                                 .arg(locale.toString(volts, 'f', 3)),
-                             page_.ChannelColoursShown() ? colour : diagram_.ColorText()});
+    // A channel with a unit reads in it, the volts beside.
+    const ChannelUnits& units = page_.Units();
+    const int number = channel + 1;
+    const QString text = units.HasUnit(number) ? QCoreApplication::translate("TimePage", "%1 = %2 (%3 V)")
+                                                     .arg(units.Name(number), units.Text(number, volts),
+                                                          locale.toString(volts, 'f', 3))
+                                               : QCoreApplication::translate("TimePage", "%1 = %2 V")
+                                                     .arg(units.Name(number), locale.toString(volts, 'f', 3));
+    readout.Texts.push_back({text, page_.ChannelColoursShown() ? colour : diagram_.ColorText()});
     try {
-      readout.Dots.push_back({QPoint(column, diagram_.MapY(volts)), colour});
+      readout.Dots.push_back({QPoint(column, diagram_.MapY(page_.Plotted(channel, volts))), colour});
     } catch (const DiagramMappingError&) {
     }
   }

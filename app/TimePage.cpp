@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "ChannelColours.h"
+#include "ChannelUnits.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "DiagramZoom.h"
@@ -33,8 +34,9 @@ const QString kSettingsFile = QStringLiteral("MORLU812.INI");
 
 }  // namespace
 
-TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, QWidget* parent)
-    : WindowPage(parent), recording_(recording), pace_(acquisition.TimePace()) {
+TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, const ChannelUnits& units,
+                   QWidget* parent)
+    : WindowPage(parent), recording_(recording), pace_(acquisition.TimePace()), units_(units) {
   setObjectName(QStringLiteral("timePage"));
   toolPanel_ = MakeToolPanel("toolPanel", this);
 
@@ -87,6 +89,11 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, QWidget* 
   connect(wholeAction_, &QAction::triggered, zoom_, &DiagramZoom::ShowWhole);
 
   connect(&acquisition, &Acquisition::TimeReading, this, &TimePage::ReadingTaken);
+  connect(&units_, &ChannelUnits::Changed, this, [this] {
+    UpdateLegend();
+    ShowYAxis();
+    diagram_->Invalidate();
+  });
 
   connect(&recording_, &Recording::Cleared, diagram_, &TDiagram::Invalidate);
   connect(&recording_, &Recording::Started, this, [this] { ShowRunning(true); });
@@ -124,10 +131,46 @@ TColor TimePage::CurveColour(int channel) const {
 void TimePage::UpdateLegend() {
   std::vector<LegendEntry> legend;
   if (channelColours_)
-    for (int channel = 0; channel < ChannelCount; ++channel)
-      if (channelMask_ & (1 << channel))
-        legend.push_back({QStringLiteral("Ch%1").arg(channel + 1), ChannelColours[channel]});
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+      if (!(channelMask_ & (1 << channel))) continue;
+      const int number = channel + 1;
+      const QString name = units_.HasUnit(number)
+                               ? tr("%1 in %2").arg(units_.Name(number), units_.Unit(number))
+                               : units_.Name(number);
+      legend.push_back({name, ChannelColours[channel]});
+    }
   diagram_->setLegend(std::move(legend));
+}
+
+double TimePage::Plotted(int channel, double volts) const {
+  return channel == unitAxisChannel_ ? units_.Value(channel + 1, volts) : volts;
+}
+
+void TimePage::ShowYAxis() {
+  int alone = -1;
+  for (int channel = 0; channel < ChannelCount; ++channel)
+    if (channelMask_ & (1 << channel)) alone = alone == -1 ? channel : ChannelCount;
+  const int axisChannel = alone >= 0 && alone < ChannelCount && units_.HasUnit(alone + 1) ? alone : -1;
+  if (axisChannel == unitAxisChannel_ && axisChannel < 0) return;  // the described axis stays untouched
+  unitAxisChannel_ = axisChannel;
+  // The described axis, 0 to 4 V, in the channel's unit: its ends converted.
+  double low = 0, high = 4;
+  QString caption = tr("U in V");
+  if (axisChannel >= 0) {
+    low = units_.Value(axisChannel + 1, 0);
+    high = units_.Value(axisChannel + 1, 4);
+    if (low > high) std::swap(low, high);
+    caption = tr("%1 in %2").arg(units_.Name(axisChannel + 1), units_.Unit(axisChannel + 1));
+  }
+  diagram_->setCaptionY(caption);
+  // Each write repaints; the lower end first where it rises past the old upper one.
+  if (low >= diagram_->Ymax()) {
+    diagram_->setYmax(high);
+    diagram_->setYmin(low);
+  } else {
+    diagram_->setYmin(low);
+    diagram_->setYmax(high);
+  }
 }
 
 void TimePage::Activated() {
@@ -143,6 +186,7 @@ void TimePage::ChannelsTicked() {
   for (int channel = 0; channel < ChannelCount; ++channel)
     if (channelBoxes_[channel]->isChecked()) channelMask_ += 1 << channel;
   UpdateLegend();
+  ShowYAxis();
   diagram_->Invalidate();  // the next repaint draws the recording with the new selection
 }
 
@@ -189,8 +233,8 @@ void TimePage::DrawTimeStep(const TTimeRecord& from, const TTimeRecord& to) {
   for (int channel = 0; channel < ChannelCount; ++channel) {
     if (!(channelMask_ & (1 << channel))) continue;
     diagram_->setColorLine(CurveColour(channel));
-    diagram_->DrawLine(from.Elapsed / 1000.0, CountsToVolts(from.Values[channel]), to.Elapsed / 1000.0,
-                       CountsToVolts(to.Values[channel]));
+    diagram_->DrawLine(from.Elapsed / 1000.0, Plotted(channel, CountsToVolts(from.Values[channel])),
+                       to.Elapsed / 1000.0, Plotted(channel, CountsToVolts(to.Values[channel])));
   }
 }
 

@@ -21,6 +21,7 @@ class QMenu;
 class QToolButton;
 class TDiagram;
 class TimeCursorSource;
+class ChannelUnits;
 class TimeRecording;
 struct TTimeRecord;
 
@@ -28,7 +29,8 @@ class TimePage : public WindowPage {
   Q_OBJECT
 
  public:
-  TimePage(TimeRecording& recording, Acquisition& acquisition, QWidget* parent = nullptr);
+  TimePage(TimeRecording& recording, Acquisition& acquisition, const ChannelUnits& units,
+           QWidget* parent = nullptr);
   ~TimePage() override;
 
   // The window's steps: the duration row at creation, the channels drawn whenever the page is
@@ -52,6 +54,12 @@ class TimePage : public WindowPage {
   bool ChannelColoursShown() const { return channelColours_; }
   void ShowChannelColours(bool shown);
   TColor CurveColour(int channel) const;
+  // The channel (0 to 7) whose unit the Y axis shows: the one channel drawn, when it has a unit;
+  // -1 while the axis shows volts.
+  int UnitAxisChannel() const { return unitAxisChannel_; }
+  // Where a channel's value in volts lies on the Y axis: in its unit on that channel's axis.
+  double Plotted(int channel, double volts) const;
+  const ChannelUnits& Units() const { return units_; }
   DiagramCursor* Cursor() const { return cursor_.get(); }
   DiagramZoom* Zoom() const { return zoom_; }
 
@@ -64,6 +72,8 @@ class TimePage : public WindowPage {
   void ChannelsTicked();
   // The legend names the channels drawn while each has its colour.
   void UpdateLegend();
+  // The Y axis in the unit of the one channel drawn, when it has one; else in volts as described.
+  void ShowYAxis();
   void StartStopClicked();
   void DurationPicked();
   void CopyClicked();
@@ -76,6 +86,8 @@ class TimePage : public WindowPage {
 
   TimeRecording& recording_;
   ReadingPace& pace_;
+  const ChannelUnits& units_;
+  int unitAxisChannel_ = -1;
   QFrame* toolPanel_ = nullptr;
   QPushButton* startStopButton_ = nullptr;
   QToolButton* copyButton_ = nullptr;

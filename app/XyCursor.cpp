@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ChannelUnits.h"
 #include "Diagram.h"
 #include "XyRecording.h"
 
@@ -47,11 +48,16 @@ CursorReadout XyCursorSource::ReadoutAt(int index) const {
   readout.Mark = PixelOf(index).value_or(QPoint(-100, -100));
   const TColor ink = diagram_.ColorText();
   readout.Texts.push_back({QCoreApplication::translate("XyPage", "Punkt %1").arg(index + 1), ink});
-  readout.Texts.push_back({QCoreApplication::translate("XyPage", "X = %1 V")
-                               .arg(locale.toString(CountsToVolts(record[recording_.ChannelX()]), 'f', 3)),
-                           ink});
-  readout.Texts.push_back({QCoreApplication::translate("XyPage", "Y = %1 V")
-                               .arg(locale.toString(CountsToVolts(record[recording_.ChannelY()]), 'f', 3)),
-                           ink});
+  // A channel with a unit reads in it, the volts beside.
+  const auto text = [&](const char* axis, int channel) {
+    const double volts = CountsToVolts(record[channel]);
+    const QString shown = locale.toString(volts, 'f', 3);
+    return units_.HasUnit(channel + 1)
+               ? QCoreApplication::translate("XyPage", "%1 = %2 (%3 V)")
+                     .arg(QLatin1String(axis), units_.Text(channel + 1, volts), shown)
+               : QCoreApplication::translate("XyPage", "%1 = %2 V").arg(QLatin1String(axis), shown);
+  };
+  readout.Texts.push_back({text("X", recording_.ChannelX()), ink});
+  readout.Texts.push_back({text("Y", recording_.ChannelY()), ink});
   return readout;
 }

@@ -7,6 +7,7 @@
 
 #include "DiagramCursor.h"
 
+class ChannelUnits;
 class TDiagram;
 class XyRecording;
 
@@ -15,8 +16,8 @@ double XyRedrawVolts(std::int32_t counts);
 
 class XyCursorSource : public CursorSource {
  public:
-  XyCursorSource(const XyRecording& recording, const TDiagram& diagram)
-      : recording_(recording), diagram_(diagram) {}
+  XyCursorSource(const XyRecording& recording, const TDiagram& diagram, const ChannelUnits& units)
+      : recording_(recording), diagram_(diagram), units_(units) {}
 
   int Count() const override;
   int NearestTo(QPoint pixel) const override;
@@ -28,4 +29,5 @@ class XyCursorSource : public CursorSource {
 
   const XyRecording& recording_;
   const TDiagram& diagram_;
+  const ChannelUnits& units_;
 };

@@ -56,7 +56,7 @@ class XorPen {
 
 }  // namespace
 
-XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, QWidget* parent)
+XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelUnits& units, QWidget* parent)
     : WindowPage(parent), recording_(recording), pace_(acquisition.XyPace()) {
   setObjectName(QStringLiteral("xyPage"));
   toolPanel_ = MakeToolPanel("toolPanel", this);
@@ -107,7 +107,7 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, QWidget* parent
   diagram_->setXmax(4);
   diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
   LayOutRecordingPage(this, toolPanel_, diagram_);
-  cursorSource_ = std::make_unique<XyCursorSource>(recording_, *diagram_);
+  cursorSource_ = std::make_unique<XyCursorSource>(recording_, *diagram_, units);
   readingCursor_ = std::make_unique<DiagramCursor>(*diagram_, *cursorSource_);
 
   pace_.setInterval(XYTimeIntervals[kDefaultPace]);

@@ -18,6 +18,7 @@ class QLabel;
 class QToolButton;
 class StepSlider;
 class TDiagram;
+class ChannelUnits;
 class TProgressBar;
 class XyCursorSource;
 
@@ -25,7 +26,8 @@ class XyPage : public WindowPage {
   Q_OBJECT
 
  public:
-  XyPage(XyRecording& recording, Acquisition& acquisition, QWidget* parent = nullptr);
+  XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelUnits& units,
+         QWidget* parent = nullptr);
   ~XyPage() override;
 
   // The window's steps: pace and channels at creation, the pace stopped at destruction.

@@ -85,11 +85,11 @@
     </message>
     <message>
         <source>der Betrag des Faktors muss zwischen %1 und %2 liegen</source>
-        <translation>the factor's magnitude must lie between %1 and %2</translation>
+        <translation>the factor&apos;s magnitude must lie between %1 and %2</translation>
     </message>
     <message>
         <source>der Betrag des Offsets darf höchstens %1 sein</source>
-        <translation>the offset's magnitude may be at most %1</translation>
+        <translation>the offset&apos;s magnitude may be at most %1</translation>
     </message>
 </context>
 <context>
@@ -805,16 +805,24 @@ The recording is kept.</translation>
         <translation>t = %1 s</translation>
     </message>
     <message>
-        <source>Ch%1 = %2 V</source>
-        <translation>Ch%1 = %2 V</translation>
-    </message>
-    <message>
         <source>Farben je Kanal</source>
         <translation>Colour per Channel</translation>
     </message>
     <message>
         <source>Ganze Aufzeichnung</source>
         <translation>Whole Recording</translation>
+    </message>
+    <message>
+        <source>%1 = %2 (%3 V)</source>
+        <translation>%1 = %2 (%3 V)</translation>
+    </message>
+    <message>
+        <source>%1 = %2 V</source>
+        <translation>%1 = %2 V</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%1 in %2</translation>
     </message>
 </context>
 <context>
@@ -925,12 +933,12 @@ The recording goes on and is kept: every reading stays in the time diagram until
         <translation>Point %1</translation>
     </message>
     <message>
-        <source>X = %1 V</source>
-        <translation>X = %1 V</translation>
+        <source>%1 = %2 (%3 V)</source>
+        <translation>%1 = %2 (%3 V)</translation>
     </message>
     <message>
-        <source>Y = %1 V</source>
-        <translation>Y = %1 V</translation>
+        <source>%1 = %2 V</source>
+        <translation>%1 = %2 V</translation>
     </message>
 </context>
 </TS>

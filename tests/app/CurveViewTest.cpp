@@ -13,6 +13,7 @@
 #include <set>
 
 #include "ChannelColours.h"
+#include "ChannelUnits.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "DiagramZoom.h"
@@ -270,6 +271,49 @@ TEST_F(CurveViewTest, ColoursPerChannelGiveEightColoursAndALegendAndAreKeptInThe
   ShowTimePage();
   EXPECT_TRUE(form->TimeTab->ChannelColoursShown());
   EXPECT_EQ(form->Readings().LivePace().Interval(), 40);
+}
+
+// A channel with a name and a unit reads in its unit, the volts beside, in the legend and the
+// cursor; drawn alone, the Y axis is in its unit and the curve lies where it lay in volts.
+TEST_F(CurveViewTest, AChannelsUnitIsReadInTheLegendTheCursorAndItsOwnAxis) {
+  ShowTimePage();
+  Record(10);
+  const QImage inVolts = Diagram().Image().copy();
+  ChannelUnitTable table;
+  table[5] = {QStringLiteral("Vorlauf"), QString::fromUtf8("°C"), 40.0, -20.0};  // 2.5 V: 80 °C
+  form->Units().SetTable(table);
+  form->TimeTab->ChannelColoursAction()->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Diagram().Legend()[5].Text, QString::fromUtf8("Vorlauf in °C"));
+  EXPECT_EQ(Diagram().Legend()[6].Text, "Ch7");
+
+  DiagramCursor& cursor = *form->TimeTab->Cursor();
+  QTest::mouseMove(&Diagram(), QPoint(118, 200));
+  const QStringList texts = ReadoutTexts(cursor);
+  ASSERT_EQ(texts.size(), 9);
+  EXPECT_EQ(texts[6], QString::fromUtf8("Vorlauf = 80.00 °C (2.500 V)"));
+  EXPECT_EQ(texts[8], "Ch8 = 4.095 V");
+  form->TimeTab->ChannelColoursAction()->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Diagram().Image(), inVolts) << "the axis stays in volts while other channels are drawn";
+
+  // Channel 6 alone: the axis reads -20 to 140 °C, where 0 to 4 V stood, and the curve stays.
+  for (int channel = 0; channel < ChannelCount; ++channel)
+    if (channel != 5) ChannelBox(form->TimeTab, channel)->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->TimeTab->UnitAxisChannel(), 5);
+  EXPECT_EQ(Diagram().Ymin(), -20);
+  EXPECT_EQ(Diagram().Ymax(), 140);
+  EXPECT_EQ(Diagram().CaptionY(), QString::fromUtf8("Vorlauf in °C"));
+  EXPECT_EQ(Diagram().MapY(80.0), Diagram().MapY(-20.0 + 40.0 * 2.5));
+  QTest::mouseMove(&Diagram(), QPoint(118, 200));
+  ASSERT_EQ(cursor.Texts().size(), 2u);
+  // Another channel ticked: volts again, as described.
+  ChannelBox(form->TimeTab, 0)->click();
+  EXPECT_EQ(form->TimeTab->UnitAxisChannel(), -1);
+  EXPECT_EQ(Diagram().Ymin(), 0);
+  EXPECT_EQ(Diagram().Ymax(), 4);
+  EXPECT_EQ(Diagram().CaptionY(), "U in V");
 }
 
 TEST_F(CurveViewTest, TheXyCursorReadsTheNearestPointAndItsNumber) {
