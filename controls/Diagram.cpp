@@ -105,7 +105,8 @@ void TDiagram::Paint() {
     DrawGrid(shownXmin_, shownXmax_, 0, ymin_, ymax_, ydiv_);
   else
     DrawGrid(xmin_, xmax_, xdiv_, ymin_, ymax_, ydiv_);
-  DrawLegend(c, scale_, legend_);
+  // The X caption stands centred under the plot area (DrawXAxis).
+  DrawLegend(c, scale_, legend_, scale_.PlotLeft + scale_.PlotWidth / 2 + (c.TextWidth(captionX_) + 1) / 2);
 
   if (sample_) {
     DrawLine(10, 10, 25, 25);

@@ -16,5 +16,7 @@ struct LegendEntry {
   bool operator==(const LegendEntry&) const = default;
 };
 
-// Draws the entries with the canvas's font and brush (opaque cells in the brush colour).
-void DrawLegend(TCanvas& canvas, const TDiagramScale& scale, const std::vector<LegendEntry>& entries);
+// Draws the entries with the canvas's font and brush (opaque cells in the brush colour), right of
+// the X caption, which ends at `captionRight`; names too long for that room are shortened.
+void DrawLegend(TCanvas& canvas, const TDiagramScale& scale, const std::vector<LegendEntry>& entries,
+                int captionRight);

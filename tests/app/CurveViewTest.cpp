@@ -286,6 +286,14 @@ TEST_F(CurveViewTest, AChannelsUnitIsReadInTheLegendTheCursorAndItsOwnAxis) {
   QCoreApplication::processEvents();
   EXPECT_EQ(Diagram().Legend()[5].Text, QString::fromUtf8("Vorlauf in °C"));
   EXPECT_EQ(Diagram().Legend()[6].Text, "Ch7");
+  // The longer name leaves the X caption ("t in s", centred under the plot area) clear.
+  const TDiagramScale& scale = Diagram().Scale();
+  const int middle = scale.PlotLeft + scale.PlotWidth / 2, row = scale.PlotTop + scale.PlotHeight + 24;
+  const std::set<QRgb> caption = ColoursIn(Diagram().Image(), QRect(middle - 16, row, 32, 12));
+  for (int channel = 0; channel < ChannelCount - 1; ++channel)  // Ch8's white is the caption's ink too
+    EXPECT_FALSE(std::ranges::any_of(caption, [&](QRgb p) {
+      return Inks(p, FixedRgb(ChannelColours[channel]), 0x004000);
+    })) << channel;
 
   DiagramCursor& cursor = *form->TimeTab->Cursor();
   QTest::mouseMove(&Diagram(), QPoint(118, 200));
