@@ -21,16 +21,29 @@ void DrawLegend(TCanvas& canvas, const TDiagramScale& scale, const std::vector<L
                 int captionRight) {
   if (entries.empty()) return;
   const int gap = canvas.TextWidth(QStringLiteral("W"));
-  // Between the X caption and the plot area's right edge; long names share that room evenly.
+  // Between the X caption and the plot area's right edge. Where the names need more, the longest
+  // are cut to one width, the widest that lets them all fit: short names stay whole.
   const int room = scale.PlotLeft + scale.PlotWidth - (captionRight + gap);
   const int count = static_cast<int>(entries.size());
-  const int share = std::max(gap, (room - gap * (count - 1)) / count);
-  int width = -gap;
-  for (const LegendEntry& entry : entries) width += canvas.TextWidth(entry.Text) + gap;
+  std::vector<int> widths;
+  for (const LegendEntry& entry : entries) widths.push_back(canvas.TextWidth(entry.Text));
+  std::vector<int> ascending = widths;
+  std::sort(ascending.begin(), ascending.end());
+  int limit = ascending.back(), before = 0;
+  const int textRoom = room - gap * (count - 1);
+  for (int k = 0; k < count; ++k) {
+    // The k narrowest whole, the others cut to an equal width.
+    const int equal = (textRoom - before) / (count - k);
+    if (equal < ascending[k]) {
+      limit = std::max(gap, equal);
+      break;
+    }
+    before += ascending[k];
+  }
   std::vector<QString> texts;
-  for (const LegendEntry& entry : entries)
-    texts.push_back(width > room ? Shortened(canvas, entry.Text, share) : entry.Text);
-  width = -gap;
+  for (int k = 0; k < count; ++k)
+    texts.push_back(widths[k] > limit ? Shortened(canvas, entries[k].Text, limit) : entries[k].Text);
+  int width = -gap;
   for (const QString& text : texts) width += canvas.TextWidth(text) + gap;
   // On the X caption's row, ending at the plot area's right edge: below every value a reading can
   // have, and clear of the cursor's readout in the top margin.
