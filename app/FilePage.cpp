@@ -13,14 +13,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ChannelColours.h"
 #include "Diagram.h"
+#include "DiagramCursor.h"
+#include "DiagramZoom.h"
+#include "KeptCursor.h"
 #include "KeptCurves.h"
 #include "KeptFile.h"
 #include "PageTools.h"
 
 namespace {
-
-constexpr TColor kCurveColor = clLime;
 
 QString SpanText(double seconds, bool rows) {
   if (rows) return FilePage::tr("%n Punkte", nullptr, static_cast<int>(seconds) + 1);
@@ -80,12 +82,17 @@ FilePage::FilePage(QWidget* parent) : WindowPage(parent) {
   connect(cancelButton_, &QPushButton::clicked, this, &FilePage::StopReading);
 
   diagram_ = MakeRecordingDiagram("fileDiagram", this);
-  diagram_->setColorLine(kCurveColor);
   diagram_->setCaptionX(tr("t in s"));
   diagram_->setCaptionY(tr("U in V"));
   diagram_->setXmax(10);
   diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
   LayOutRecordingPage(this, toolPanel_, diagram_);
+  // Zoom, pan and the cursor as on the time page; each channel in its colour, named in the legend.
+  zoom_ = new DiagramZoom(*diagram_);
+  cursorSource_ = std::make_unique<KeptCursorSource>(*diagram_);
+  cursor_ = std::make_unique<DiagramCursor>(*diagram_, *cursorSource_);
+  connect(cursor_.get(), &DiagramCursor::Stepped, this,
+          [this](int index) { zoom_->Reveal(KeptAxisValue(*samples_, static_cast<std::size_t>(index))); });
 
   progressTimer_ = new QTimer(this);
   progressTimer_->setInterval(100);
@@ -94,6 +101,7 @@ FilePage::FilePage(QWidget* parent) : WindowPage(parent) {
 
 FilePage::~FilePage() {
   Release();
+  cursor_.reset();
 }
 
 void FilePage::Release() {
@@ -157,6 +165,8 @@ void FilePage::ReadingEnded() {
 }
 
 void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
+  cursor_->Hide();
+  cursorSource_->SetSamples(samples.get());
   samples_ = std::move(samples);
   shownPath_ = path;
   const KeptSamples& kept = *samples_;
@@ -188,6 +198,14 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
   const bool volts = std::all_of(kept.channels.begin(), kept.channels.end(), [](const KeptChannel& channel) {
     return channel.unit == QLatin1String("V");
   });
+  std::vector<LegendEntry> legend;
+  for (std::size_t c = 0; c < kept.channels.size(); ++c) {
+    const KeptChannel& channel = kept.channels[c];
+    legend.push_back(
+        {channel.unit == QLatin1String("V") ? channel.name : tr("%1 in %2").arg(channel.name, channel.unit),
+         ChannelColours[c % ChannelColours.size()]});
+  }
+  diagram_->setLegend(std::move(legend));
   diagram_->setCaptionX(rows ? tr("Punkt") : tr("t in s"));
   diagram_->setCaptionY(volts ? tr("U in V") : QString());
   diagram_->setXmin(0);
@@ -200,6 +218,8 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
 
 void FilePage::DiagramPainted() {
   if (!samples_) return;
-  diagram_->setColorLine(kCurveColor);
-  DrawKeptCurves(*diagram_, *samples_, ~0u);
+  for (std::size_t c = 0; c < samples_->channels.size(); ++c) {
+    diagram_->setColorLine(ChannelColours[c % ChannelColours.size()]);
+    DrawKeptCurves(*diagram_, *samples_, c);
+  }
 }

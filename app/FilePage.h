@@ -16,6 +16,9 @@ class QProgressBar;
 class QPushButton;
 class QThread;
 class QTimer;
+class DiagramCursor;
+class DiagramZoom;
+class KeptCursorSource;
 class TDiagram;
 
 class FilePage : public WindowPage {
@@ -36,6 +39,7 @@ class FilePage : public WindowPage {
   const KeptSamples* Samples() const { return samples_.get(); }
   bool Reading() const { return reader_ != nullptr; }
   TDiagram* Diagram() const { return diagram_; }
+  DiagramCursor* Cursor() const { return cursor_.get(); }
 
   UserDialogs Dialogs = UserDialogs::Standard();
 
@@ -70,4 +74,7 @@ class FilePage : public WindowPage {
   QThread* reader_ = nullptr;
   std::unique_ptr<KeptSamples> samples_;
   QString shownPath_;
+  DiagramZoom* zoom_ = nullptr;
+  std::unique_ptr<KeptCursorSource> cursorSource_;
+  std::unique_ptr<DiagramCursor> cursor_;  // after the source: it goes first
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Diagram.h"
+#include "DiagramScale.h"
 
 double KeptAxisValue(const KeptSamples& samples, std::size_t row) {
   if (samples.times.Empty()) return static_cast<double>(row);
@@ -36,38 +37,51 @@ std::vector<std::size_t> ColumnRows(const KeptSamples& samples, double xmin, dou
   return bounds;
 }
 
-void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, unsigned channels) {
-  const int left = diagram.MapX(diagram.Xmin()), right = diagram.MapX(diagram.Xmax());
+void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::size_t channelIndex) {
+  const double xmin = diagram.ShownXmin(), xmax = diagram.ShownXmax();
+  int left = 0, right = 0;
+  try {
+    left = diagram.MapX(xmin);
+    right = diagram.MapX(xmax);
+  } catch (const DiagramMappingError&) {
+    return;
+  }
   const int columns = right - left;
-  if (columns <= 0 || samples.Rows() == 0) return;
-  const double width = (diagram.Xmax() - diagram.Xmin()) / columns;
-  const std::vector<std::size_t> bounds = ColumnRows(samples, diagram.Xmin(), diagram.Xmax(), columns);
+  if (columns <= 0 || samples.Rows() == 0 || channelIndex >= samples.channels.size()) return;
+  const double width = (xmax - xmin) / columns;
+  const std::vector<std::size_t> bounds = ColumnRows(samples, xmin, xmax, columns);
   const auto gapBetween = [&](std::size_t before, std::size_t after) {
     const auto gap = std::upper_bound(samples.gapsBefore.begin(), samples.gapsBefore.end(), before);
     return gap != samples.gapsBefore.end() && *gap <= after;
   };
-  for (std::size_t c = 0; c < samples.channels.size(); ++c) {
-    if (!(channels & (1u << c))) continue;
-    const KeptChannel& channel = samples.channels[c];
-    std::size_t previousLast = 0;
-    bool previous = false;
-    for (int column = 0; column < columns; ++column) {
-      const std::size_t first = bounds[static_cast<std::size_t>(column)];
-      const std::size_t end = bounds[static_cast<std::size_t>(column) + 1];
-      if (first >= end) continue;
-      // A quarter into the column, so that rounding keeps the line on it.
-      const double x = diagram.Xmin() + (column + 0.25) * width;
-      const auto [low, high] = channel.pyramid.MinMax(channel.values, first, end);
-      if (low != high) {
-        // A line leaves out its end pixel: drawn both ways it covers both ends.
-        diagram.DrawLine(x, low, x, high);
-        diagram.DrawLine(x, high, x, low);
-      }
-      if (previous && !gapBetween(previousLast, first))
-        diagram.DrawLine(KeptAxisValue(samples, previousLast), channel.values.At(previousLast),
-                         KeptAxisValue(samples, first), channel.values.At(first));
-      previousLast = end - 1;
-      previous = true;
+  const KeptChannel& channel = samples.channels[channelIndex];
+  // The sample before the shown range joins the first column to the curve's left.
+  std::size_t previousLast = bounds.front() > 0 ? bounds.front() - 1 : 0;
+  bool previous = bounds.front() > 0;
+  for (int column = 0; column < columns; ++column) {
+    const std::size_t first = bounds[static_cast<std::size_t>(column)];
+    const std::size_t end = bounds[static_cast<std::size_t>(column) + 1];
+    if (first >= end) continue;
+    // A quarter into the column, so that rounding keeps the line on it.
+    const double x = xmin + (column + 0.25) * width;
+    const auto [low, high] = channel.pyramid.MinMax(channel.values, first, end);
+    if (low != high) {
+      // A line leaves out its end pixel: drawn both ways it covers both ends.
+      diagram.DrawLine(x, low, x, high);
+      diagram.DrawLine(x, high, x, low);
+    } else {
+      // The column's one pixel: up to the next column, which the line leaves out.
+      diagram.DrawLine(x - 0.25 * width, low, x + 0.75 * width, low);
     }
+    if (previous && !gapBetween(previousLast, first))
+      diagram.DrawLine(KeptAxisValue(samples, previousLast), channel.values.At(previousLast),
+                       KeptAxisValue(samples, first), channel.values.At(first));
+    previousLast = end - 1;
+    previous = true;
   }
+  // And the last column to the sample after the shown range.
+  const std::size_t after = bounds.back();
+  if (previous && after < samples.Rows() && !gapBetween(previousLast, after))
+    diagram.DrawLine(KeptAxisValue(samples, previousLast), channel.values.At(previousLast),
+                     KeptAxisValue(samples, after), channel.values.At(after));
 }

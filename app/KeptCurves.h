@@ -21,5 +21,5 @@ double KeptAxisLength(const KeptSamples& samples);
 // column's rows are [bounds[k], bounds[k + 1]).
 std::vector<std::size_t> ColumnRows(const KeptSamples& samples, double xmin, double xmax, int columns);
 
-// Draws the channels whose bit is set in `channels` in the diagram's line colour.
-void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, unsigned channels);
+// Draws one channel over the diagram's shown X range in the diagram's line colour.
+void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::size_t channel);

@@ -382,6 +382,22 @@
         <source>Punkt</source>
         <translation>Point</translation>
     </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%1 in %2</translation>
+    </message>
+    <message>
+        <source>Punkt %1</source>
+        <translation>Point %1</translation>
+    </message>
+    <message>
+        <source>t = %1 s</source>
+        <translation>t = %1 s</translation>
+    </message>
+    <message>
+        <source>%1 = %2 %3</source>
+        <translation>%1 = %2 %3</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareSearch</name>

@@ -8,10 +8,13 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 #include <fstream>
 #include <string>
 
+#include "ChannelColours.h"
 #include "Diagram.h"
+#include "DiagramCursor.h"
 #include "FilePage.h"
 #include "MainWindowFixture.h"
 
@@ -75,17 +78,37 @@ TEST_F(FilePageTest, ADroppedLogIsReadAndDrawnWholeWithItsGapAndItsSpike) {
   // Channel 8 lies at 1 V but for its one spike; the gap's columns hold no curve.
   TDiagram& diagram = *page.Diagram();
   QTest::qWait(50);
-  const QImage image = diagram.Image();
   const auto lit = [&](double t, double volts) {
+    const QImage image = diagram.Image();
     const QPoint at(diagram.MapX(t), diagram.MapY(volts));
     for (int dx = -1; dx <= 1; ++dx)
-      if (image.pixel(at.x() + dx, at.y()) == qRgb(0, 255, 0)) return true;
+      if ((image.pixel(at.x() + dx, at.y()) & 0xFFFFFF) == (FixedRgb(ChannelColours[1]) & 0xFFFFFF))
+        return true;
     return false;
   };
   EXPECT_TRUE(lit(7.0, 4.0)) << "the spike";
   EXPECT_TRUE(lit(1.0, 1.0));
   EXPECT_FALSE(lit(3.5, 1.0)) << "joined across the gap";
   EXPECT_TRUE(lit(4.5, 1.0));
+  EXPECT_EQ(diagram.Legend().size(), 2u);
+  EXPECT_EQ(diagram.Legend()[1].Text, "Ch8");
+
+  // The cursor reads the row nearest to the pointer (a pixel spans 18.5 ms), and the spike's.
+  QTest::mouseMove(&diagram, QPoint(diagram.MapX(7.0), 200));
+  const int near = page.Cursor()->Index();
+  EXPECT_NEAR(page.Samples()->times.At(static_cast<std::size_t>(near)), 7000, 10);
+  page.Cursor()->SetIndex(600);  // rows 300 to 399 are missing: the row of 7 s
+  EXPECT_EQ(page.Cursor()->Texts()[0].Text, "t = 7.000 s");
+  EXPECT_EQ(page.Cursor()->Texts()[1].Text, "Ch1 = 0.700 V");
+  EXPECT_EQ(page.Cursor()->Texts()[2].Text, "Ch8 = 4.000 V");
+  // Zoomed in twice about the spike: a quarter of the file, the spike still drawn.
+  Child<TDiagram>(page, "fileDiagram")->setFocus();
+  QWheelEvent wheel(QPointF(diagram.MapX(7.0), 150), diagram.mapToGlobal(QPointF(diagram.MapX(7.0), 150)),
+                    QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&diagram, &wheel);
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(diagram.ShownXmax() - diagram.ShownXmin(), 9.99 / 4, 1e-9);
+  EXPECT_TRUE(lit(7.0, 4.0)) << "the spike, zoomed";
 }
 
 TEST_F(FilePageTest, AFileOfAnotherKindGivesAMessageAndTheShownFileStays) {

@@ -1,0 +1,23 @@
+#pragma once
+// What the file page's cursor reads: the row of the file nearest to the pointer's column, its time
+// (or its number, for a file without times) and each channel's value in the file's unit.
+
+#include "DiagramCursor.h"
+
+class TDiagram;
+struct KeptSamples;
+
+class KeptCursorSource : public CursorSource {
+ public:
+  // The samples may be null (no file shown); the colours are the curves'.
+  explicit KeptCursorSource(const TDiagram& diagram) : diagram_(diagram) {}
+  void SetSamples(const KeptSamples* samples) { samples_ = samples; }
+
+  int Count() const override;
+  int NearestTo(QPoint pixel) const override;
+  CursorReadout ReadoutAt(int index) const override;
+
+ private:
+  const TDiagram& diagram_;
+  const KeptSamples* samples_ = nullptr;
+};
