@@ -2,6 +2,7 @@
 
 #include "ChannelUnits.h"
 #include "RecordingCsv.h"
+#include "RecordingSigrok.h"
 #include "TimeRecordText.h"
 #include "TimeRecording.h"
 #include "XyRecordText.h"
@@ -17,6 +18,10 @@ QString KeptTimeRecording::Text() const {
 
 QByteArray KeptTimeRecording::Csv(DecimalStyle style) const {
   return TimeRecordingCsv(recording_.Records(), recording_.ClockStartUtc(), style, units_.Table());
+}
+
+QByteArray KeptTimeRecording::Sigrok() const {
+  return TimeRecordingSigrok(recording_.Records(), recording_.Interval(), units_);
 }
 
 const Recording& KeptXyRecording::Model() const {

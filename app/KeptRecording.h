@@ -18,6 +18,9 @@ class KeptRecording {
   virtual const Recording& Model() const = 0;
   virtual QString Text() const = 0;
   virtual QByteArray Csv(DecimalStyle style) const = 0;
+  // As a sigrok session; empty where the recording has no time axis to give it (XY).
+  virtual QByteArray Sigrok() const { return {}; }
+  virtual bool SavesSigrok() const { return false; }
 };
 
 // All eight channels, the files' rows dated from the recording's first reading; the files have the
@@ -29,6 +32,8 @@ class KeptTimeRecording final : public KeptRecording {
   const Recording& Model() const override;
   QString Text() const override;
   QByteArray Csv(DecimalStyle style) const override;
+  QByteArray Sigrok() const override;
+  bool SavesSigrok() const override { return true; }
 
  private:
   const TimeRecording& recording_;

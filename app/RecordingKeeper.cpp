@@ -46,6 +46,10 @@ QString TextFilter() {
   return RecordingKeeper::tr("Text (Tabulator) (*.txt)");
 }
 
+QString SigrokFilter() {
+  return RecordingKeeper::tr("sigrok-Sitzung (*.sr)");
+}
+
 QString ProposedFileName(const QString& page, const QDateTime& when, const QString& suffix) {
   return page + when.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss.")) + suffix;
 }
@@ -105,10 +109,10 @@ void RecordingKeeper::Warn(const QString& text) const {
 }
 
 void RecordingKeeper::SaveAs() {
-  const SaveQuestion question{tr("Speichern unter"),
-                              context_.ProposedPath(page_.name, QStringLiteral("csv")),
-                              {CsvFilter(), GermanCsvFilter(), TextFilter()},
-                              true};
+  QStringList filters{CsvFilter(), GermanCsvFilter(), TextFilter()};
+  if (page_.recording->SavesSigrok()) filters << SigrokFilter();
+  const SaveQuestion question{tr("Speichern unter"), context_.ProposedPath(page_.name, QStringLiteral("csv")),
+                              filters, true};
   const SaveAnswer answer = context_.Dialogs.AskSaveFile(page_.page, question);
   if (answer.path.isEmpty()) return;
   context_.NoteChosen(answer.path);
@@ -119,6 +123,7 @@ void RecordingKeeper::SaveAs() {
   const QString filter = question.filters.value(answer.filter);
   QByteArray bytes = filter == TextFilter()        ? recording.Text().toUtf8()
                      : filter == GermanCsvFilter() ? recording.Csv(DecimalStyle::Comma)
+                     : filter == SigrokFilter()    ? recording.Sigrok()
                                                    : recording.Csv(DecimalStyle::Point);
   context_.Saver.Save(answer.path, std::move(bytes),
                       [this, count, generation = generation_](const QString& path, const QString& error) {

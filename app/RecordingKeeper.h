@@ -59,6 +59,7 @@ struct KeptPage {
 QString CsvFilter();
 QString GermanCsvFilter();
 QString TextFilter();
+QString SigrokFilter();
 
 class RecordingKeeper : public QObject {
   Q_OBJECT

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <bit>
@@ -71,12 +72,19 @@ std::optional<QByteArray> ReadEntry(zip_t* archive, zip_int64_t index) {
 
 }  // namespace
 
-QString WriteSigrokSession(const QString& path, const KeptSamples& samples, std::uint64_t samplerate) {
-  int code = 0;
-  Archive archive(zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-  if (!archive)
-    return QCoreApplication::translate("KeptFile", "%1 lässt sich nicht anlegen: %2")
-        .arg(path, ZipError(code));
+QByteArray SigrokSessionBytes(const KeptSamples& samples, std::uint64_t samplerate) {
+  // Built in memory, so that the file is written whole or not at all, as every save is.
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (!memory) return {};
+  zip_source_keep(memory);
+  const auto release = [&] { zip_source_free(memory); };
+  Archive archive(zip_open_from_source(memory, ZIP_TRUNCATE, &error));
+  if (!archive) {
+    release();
+    return {};
+  }
 
   QString metadata =
       QStringLiteral("[global]\nsigrok version=0.5.2\n\n[device 1]\nsamplerate=%1 Hz\ntotal analog=%2\n")
@@ -87,15 +95,15 @@ QString WriteSigrokSession(const QString& path, const KeptSamples& samples, std:
 
   // libzip reads the buffers when the archive is closed: they live until then.
   std::vector<std::vector<char>> buffers;
+  buffers.reserve(samples.channels.size() + 2);
   const auto add = [&](const std::string& name, std::vector<char> bytes) {
     buffers.push_back(std::move(bytes));
     zip_source_t* source = zip_source_buffer(archive.get(), buffers.back().data(), buffers.back().size(), 0);
-    return source &&
-                   zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) >= 0
-               ? true
-               : (zip_source_free(source), false);
+    if (source && zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) >= 0)
+      return true;
+    zip_source_free(source);
+    return false;
   };
-  buffers.reserve(samples.channels.size() + 2);
   const QByteArray metadataBytes = metadata.toUtf8();
   bool added =
       add("version", {'2'}) && add("metadata", std::vector<char>(metadataBytes.begin(), metadataBytes.end()));
@@ -107,14 +115,36 @@ QString WriteSigrokSession(const QString& path, const KeptSamples& samples, std:
       AppendFloat(bytes, static_cast<float>(values.At(row)));
     added = add("analog-1-" + std::to_string(k + 1) + "-1", std::move(bytes));
   }
-  if (!added)
-    return QCoreApplication::translate("KeptFile", "%1 lässt sich nicht schreiben: %2")
-        .arg(path, QString::fromUtf8(zip_strerror(archive.get())));
-  // Written to a temporary file beside it and renamed over the old one: whole or not at all.
-  if (zip_close(archive.get()) != 0)
-    return QCoreApplication::translate("KeptFile", "%1 lässt sich nicht schreiben: %2")
-        .arg(path, QString::fromUtf8(zip_strerror(archive.get())));
+  if (!added || zip_close(archive.get()) != 0) {
+    release();
+    return {};
+  }
   archive.release();
+
+  QByteArray bytes;
+  if (zip_source_open(memory) == 0) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(memory, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
+      bytes.resize(static_cast<qsizetype>(stat.size));
+      if (zip_source_read(memory, bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size))
+        bytes.clear();
+    }
+    zip_source_close(memory);
+  }
+  release();
+  return bytes;
+}
+
+QString WriteSigrokSession(const QString& path, const KeptSamples& samples, std::uint64_t samplerate) {
+  const QByteArray bytes = SigrokSessionBytes(samples, samplerate);
+  if (bytes.isEmpty())
+    return QCoreApplication::translate("KeptFile", "%1 lässt sich nicht anlegen: %2")
+        .arg(path, QCoreApplication::translate("KeptFile", "das ZIP-Archiv ließ sich nicht bilden"));
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    return QCoreApplication::translate("KeptFile", "%1 lässt sich nicht schreiben: %2")
+        .arg(path, file.errorString());
   return {};
 }
 

@@ -528,6 +528,10 @@
         <source>Die sigrok-Sitzung enthält keine Werte.</source>
         <translation>The sigrok session holds no values.</translation>
     </message>
+    <message>
+        <source>das ZIP-Archiv ließ sich nicht bilden</source>
+        <translation>the zip archive could not be made</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -674,6 +678,10 @@ The recording is kept.</translation>
     <message>
         <source>In „%1“ wird gerade mitgeschrieben; bitte einen anderen Namen wählen.</source>
         <translation>“%1” is the file being logged to; please choose another name.</translation>
+    </message>
+    <message>
+        <source>sigrok-Sitzung (*.sr)</source>
+        <translation>sigrok session (*.sr)</translation>
     </message>
 </context>
 <context>

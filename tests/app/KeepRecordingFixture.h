@@ -96,8 +96,8 @@ class KeepRecordingTest : public MainWindowTest {
 
   // A stopped time recording of exactly these records, on the test's clocks: the first sample at
   // kFirstSample, the stamps as given (ms from the first, on the 24-hour row).
-  void RecordTime(const std::vector<TTimeRecord>& records) {
-    timeRecording->Start(22);
+  void RecordTime(const std::vector<TTimeRecord>& records, int durationRow = 22) {
+    timeRecording->Start(durationRow);
     for (const TTimeRecord& record : records) {
       now = std::chrono::milliseconds(record.Elapsed);
       timeRecording->Take(record.Values);

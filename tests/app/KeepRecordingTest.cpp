@@ -32,6 +32,7 @@
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "KeepRecordingFixture.h"
+#include "KeptFile.h"
 #include "QtPrinters.h"
 #include "StepSlider.h"
 #include "Watchdog.h"
@@ -102,11 +103,28 @@ TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
     SaveAs(c.timePage ? *keepers->Time : *keepers->Xy);
     EXPECT_EQ(Read("saved"), c.bytes);
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].filters, QStringList({"CSV (*.csv)", "CSV (Semikolon, Dezimalkomma) (*.csv)",
-                                                 "Text (Tabulator) (*.txt)"}));
+    QStringList filters{"CSV (*.csv)", "CSV (Semikolon, Dezimalkomma) (*.csv)", "Text (Tabulator) (*.txt)"};
+    if (c.timePage) filters << "sigrok-Sitzung (*.sr)";
+    EXPECT_EQ(questions[0].filters, filters);
     EXPECT_TRUE(warnings.empty());
     questions.clear();
   }
+}
+
+// A time recording saved as a sigrok session reads back as recorded, at the recording's rate.
+TEST_F(KeepRecordingTest, ATimeRecordingSavedAsASigrokSessionReadsBack) {
+  RecordTime({{{2379, 3451, 407, 1000, 83, 2500, 1017, 4095}, 0}, {{1500, 0, -5, 4096, 1, 10, 100, 999}, 20}},
+             3);  // 10 s, every 20 ms
+  Answer("saved.sr", 3);
+  SaveAs(*keepers->Time);
+  EXPECT_TRUE(warnings.empty());
+  const KeptRead read = ReadKeptFile(Path("saved.sr"));
+  ASSERT_TRUE(read.samples) << read.error.toStdString();
+  ASSERT_EQ(read.samples->Rows(), 2u);  // 50 Hz: a sample every 20 ms
+  EXPECT_EQ(read.samples->channels[2].name, "Ch3");
+  EXPECT_EQ(read.samples->channels[2].values.At(1), -0.005);
+  EXPECT_EQ(read.samples->channels[7].values.At(0), 4.095);
+  EXPECT_EQ(read.samples->times.At(1), 20000);  // microseconds
 }
 
 // The channels that have a unit add a column each after the volts to the CSV files, saved or written

@@ -1,0 +1,53 @@
+// sigrok counts in whole hertz: a recording's rate where it is one, else the smallest whole rate its
+// interval fits a whole number of times, each sample held; a missing sample holds the one before.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ChannelUnits.h"
+#include "KeptFile.h"
+#include "RecordingSigrok.h"
+
+namespace {
+
+TEST(RecordingSigrok, RatesAreWholeHertzAndSamplesAreHeldForTheirInterval) {
+  const struct {
+    int intervalMs;
+    std::uint64_t hertz;
+    int hold;
+  } rates[] = {{20, 50, 1}, {50, 20, 1},     {30, 100, 3}, {120, 25, 3},
+               {800, 5, 4}, {57600, 5, 288}, {1000, 1, 1}};
+  for (const auto& r : rates) {
+    EXPECT_EQ(SigrokRateFor(r.intervalMs).hertz, r.hertz) << r.intervalMs;
+    EXPECT_EQ(SigrokRateFor(r.intervalMs).hold, r.hold) << r.intervalMs;
+  }
+
+  // 30 ms apart, the third reading missed: 100 Hz, each held three samples, the second held six.
+  std::vector<TTimeRecord> records(3);
+  for (int k = 0; k < 3; ++k) records[k].Values.fill(100 * (k + 1));
+  records[0].Elapsed = 0;
+  records[1].Elapsed = 30;
+  records[2].Elapsed = 91;  // a millisecond late
+  ChannelUnits units;
+  ChannelUnitTable table;
+  table[1].name = QStringLiteral("Kessel");
+  units.SetTable(table);
+  const QByteArray bytes = TimeRecordingSigrok(records, 30, units);
+  QTemporaryDir directory;
+  QFile file(directory.filePath(QStringLiteral("r.sr")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  const KeptRead read = ReadKeptFile(file.fileName());
+  ASSERT_TRUE(read.samples) << read.error.toStdString();
+  EXPECT_EQ(read.samples->channels[1].name, "Kessel");
+  std::vector<double> values;
+  for (std::size_t k = 0; k < read.samples->Rows(); ++k)
+    values.push_back(read.samples->channels[0].values.At(k));
+  EXPECT_EQ(values, (std::vector<double>{0.1, 0.1, 0.1, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.3, 0.3, 0.3}));
+  EXPECT_EQ(read.samples->times.At(11), 110000);  // 10 ms a sample, in microseconds
+  EXPECT_TRUE(TimeRecordingSigrok({}, 30, units).isEmpty());
+}
+
+}  // namespace
