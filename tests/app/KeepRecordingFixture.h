@@ -15,6 +15,7 @@
 #include "MainWindowFixture.h"
 #include "ReadingPace.h"
 #include "RecordingKeepers.h"
+#include "StepSlider.h"
 #include "TimePage.h"
 #include "XyPage.h"
 
@@ -103,6 +104,18 @@ class KeepRecordingTest : public MainWindowTest {
       timeRecording->Take(record.Values);
     }
     timeRecording->Stop();
+  }
+  // The small recordings the saving tests keep: two time samples 20 ms apart, and two XY points with
+  // channel 3 on the X axis and channel 1 on the Y axis.
+  void RecordTwoTimeSamples(int durationRow = 22) {
+    RecordTime(
+        {{{2379, 3451, 407, 1000, 83, 2500, 1017, 4095}, 0}, {{1500, 0, -5, 4096, 1, 10, 100, 999}, 20}},
+        durationRow);
+  }
+  void RecordTwoXyPoints() {
+    RecordXy({{125, 625, 1500, 4095, 0, 0, 0, 0}, {4095, 0, 7, 0, 0, 0, 0, 0}});
+    Drag(Child<StepSlider>(xy, "xChannelSlider"), 2);
+    Drag(Child<StepSlider>(xy, "yChannelSlider"), 0);
   }
   // A stopped XY recording of these points, each one differing from the one before on the axes.
   void RecordXy(const std::vector<TXYRecord>& points) {

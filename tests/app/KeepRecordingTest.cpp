@@ -42,15 +42,8 @@ namespace {
 
 // A small recording of each page, saved as each type: the bytes in the file.
 TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
-  const auto timeRecorded = [this] {
-    RecordTime(
-        {{{2379, 3451, 407, 1000, 83, 2500, 1017, 4095}, 0}, {{1500, 0, -5, 4096, 1, 10, 100, 999}, 20}});
-  };
-  const auto xyRecorded = [this] {
-    RecordXy({{125, 625, 1500, 4095, 0, 0, 0, 0}, {4095, 0, 7, 0, 0, 0, 0, 0}});
-    Drag(Child<StepSlider>(xy, "xChannelSlider"), 2);
-    Drag(Child<StepSlider>(xy, "yChannelSlider"), 0);
-  };
+  const auto timeRecorded = [this] { RecordTwoTimeSamples(); };
+  const auto xyRecorded = [this] { RecordTwoXyPoints(); };
   const auto nothing = [] {};
   const std::string timeCsv =
       "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n"
@@ -113,8 +106,7 @@ TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
 
 // A time recording saved as a sigrok session reads back as recorded, at the recording's rate.
 TEST_F(KeepRecordingTest, ATimeRecordingSavedAsASigrokSessionReadsBack) {
-  RecordTime({{{2379, 3451, 407, 1000, 83, 2500, 1017, 4095}, 0}, {{1500, 0, -5, 4096, 1, 10, 100, 999}, 20}},
-             3);  // 10 s, every 20 ms
+  RecordTwoTimeSamples(3);  // 10 s, every 20 ms
   Answer("saved.sr", 3);
   SaveAs(*keepers->Time);
   EXPECT_TRUE(warnings.empty());
@@ -134,15 +126,8 @@ TEST_F(KeepRecordingTest, ChannelsWithAUnitAddColumnsToTheCsvFiles) {
   units[0] = {QStringLiteral("Vorlauf"), QStringLiteral("°C"), 100, 0};
   units[1] = {QStringLiteral("Kessel"), QString(), 2, 0};  // a name alone adds no column
   units[2] = {QString(), QStringLiteral("bar"), 2, 0};
-  const auto timeRecorded = [this] {
-    RecordTime(
-        {{{2379, 3451, 407, 1000, 83, 2500, 1017, 4095}, 0}, {{1500, 0, -5, 4096, 1, 10, 100, 999}, 20}});
-  };
-  const auto xyRecorded = [this] {
-    RecordXy({{125, 625, 1500, 4095, 0, 0, 0, 0}, {4095, 0, 7, 0, 0, 0, 0, 0}});
-    Drag(Child<StepSlider>(xy, "xChannelSlider"), 2);
-    Drag(Child<StepSlider>(xy, "yChannelSlider"), 0);
-  };
+  const auto timeRecorded = [this] { RecordTwoTimeSamples(); };
+  const auto xyRecorded = [this] { RecordTwoXyPoints(); };
   struct Case {
     const char* name;
     bool timePage;
