@@ -103,6 +103,12 @@ std::optional<ChannelProblem> CheckChannelUnit(const ChannelUnit& unit) {
   if (auto problem =
           TextProblem(unit.name, kChannelNameLimit, QCoreApplication::translate("ChannelUnit", "der Name")))
     return ChannelProblem{ChannelField::Name, *problem};
+  // A column is headed "name/unit": the first "/" parts them, so a unit may hold one ("m³/h").
+  if (unit.name.contains(QLatin1Char('/')))
+    return ChannelProblem{ChannelField::Name, QCoreApplication::translate(
+                                                  "ChannelUnit",
+                                                  "der Name darf keinen Schrägstrich enthalten (er trennt "
+                                                  "in den Spaltenköpfen den Namen von der Einheit)")};
   if (auto problem = TextProblem(unit.unit, kChannelUnitLimit,
                                  QCoreApplication::translate("ChannelUnit", "die Einheit")))
     return ChannelProblem{ChannelField::Unit, *problem};

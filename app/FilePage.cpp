@@ -25,7 +25,7 @@
 namespace {
 
 QString SpanText(double seconds, bool rows) {
-  if (rows) return FilePage::tr("%n Punkte", nullptr, static_cast<int>(seconds) + 1);
+  if (rows) return FilePage::tr("%n Punkte", nullptr, static_cast<int>(seconds));
   const auto whole = static_cast<qint64>(std::llround(seconds));
   return QStringLiteral("%1:%2:%3")
       .arg(whole / 3600)
@@ -124,7 +124,14 @@ void FilePage::Open(const QString& path) {
   job_ = std::make_shared<Job>();
   job_->path = path;
   job_->size = QFileInfo(path).size();
-  reader_ = QThread::create([job = job_] { job->result = ReadKeptFile(job->path, &job->progress); });
+  reader_ = QThread::create([job = job_] {
+    try {
+      job->result = ReadKeptFile(job->path, &job->progress);
+    } catch (const std::bad_alloc&) {
+      job->result = KeptRead{};
+      job->result.error = tr("Die Datei ist zu groß für den Speicher dieses Rechners.");
+    }
+  });
   connect(reader_, &QThread::finished, this, &FilePage::ReadingEnded);
   fileLabel_->setText(tr("%1 wird gelesen …").arg(QFileInfo(path).fileName()));
   fileLabel_->setGeometry(84, 4, 310, 25);
@@ -174,7 +181,8 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
   QStringList names;
   for (const KeptChannel& channel : kept.channels) names << channel.name;
   QString text = tr("%1 · %2 · %3")
-                     .arg(QFileInfo(path).fileName(), SpanText(KeptAxisLength(kept), rows),
+                     .arg(QFileInfo(path).fileName(),
+                          SpanText(rows ? static_cast<double>(kept.Rows()) : KeptAxisLength(kept), rows),
                           names.join(QStringLiteral(", ")));
   if (kept.firstUtc)
     text += tr(" · ab %1")
@@ -189,11 +197,14 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
 
   // The whole file on the axis, the values' whole range on the other.
   double low = 0, high = 0;
-  for (std::size_t c = 0; c < kept.channels.size(); ++c) {
-    const auto [channelLow, channelHigh] =
-        kept.channels[c].pyramid.MinMax(kept.channels[c].values, 0, kept.Rows());
-    low = c == 0 ? channelLow : std::min(low, channelLow);
-    high = c == 0 ? channelHigh : std::max(high, channelHigh);
+  bool found = false;
+  for (const KeptChannel& channel : kept.channels) {
+    const auto [channelLow, channelHigh] = channel.pyramid.MinMax(channel.values, 0, kept.Rows());
+    // A value that is no number, or an infinite one (a sigrok session's overload), gives no range.
+    if (!std::isfinite(channelLow) || !std::isfinite(channelHigh)) continue;
+    low = found ? std::min(low, channelLow) : channelLow;
+    high = found ? std::max(high, channelHigh) : channelHigh;
+    found = true;
   }
   const bool volts = std::all_of(kept.channels.begin(), kept.channels.end(), [](const KeptChannel& channel) {
     return channel.unit == QLatin1String("V");

@@ -21,7 +21,8 @@ int KeptCursorSource::NearestTo(QPoint pixel) const {
   const double x = s.ScaleXmin + double(pixel.x() - s.PlotLeft) / s.PlotWidth * (s.ScaleXmax - s.ScaleXmin);
   if (samples_->times.Empty()) return std::clamp(static_cast<int>(std::lround(x)), 0, Count() - 1);
   const auto ticks = static_cast<std::int64_t>(std::llround(x * samples_->times.TicksPerSecond()));
-  return static_cast<int>(samples_->times.Nearest(samples_->times.At(0) + ticks));
+  return static_cast<int>(std::min<std::size_t>(samples_->times.Nearest(samples_->times.At(0) + ticks),
+                                                static_cast<std::size_t>(Count() - 1)));
 }
 
 CursorReadout KeptCursorSource::ReadoutAt(int index) const {

@@ -125,6 +125,10 @@ void RecordingKeeper::SaveAs() {
                      : filter == GermanCsvFilter() ? recording.Csv(DecimalStyle::Comma)
                      : filter == SigrokFilter()    ? recording.Sigrok()
                                                    : recording.Csv(DecimalStyle::Point);
+  if (filter == SigrokFilter() && bytes.isEmpty())
+    return Warn(tr("„%1“ konnte nicht gespeichert werden: die sigrok-Sitzung ließ sich nicht bilden.\n\nDie "
+                   "Aufzeichnung bleibt erhalten.")
+                    .arg(QDir::toNativeSeparators(answer.path)));
   context_.Saver.Save(answer.path, std::move(bytes),
                       [this, count, generation = generation_](const QString& path, const QString& error) {
                         if (!error.isEmpty()) {

@@ -33,7 +33,8 @@ std::optional<Header> ReadHeader(std::string_view line, QString& error) {
   const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
   const QStringList names = text.split(QLatin1Char(header.separator));
   static const QRegularExpression channel(QStringLiteral("^Ch([1-8])(?:/V| in V)$"));
-  static const QRegularExpression named(QStringLiteral("^([^/]+)/([^/]+)$"));
+  // The first "/" parts name and unit: a unit may hold one ("m³/h").
+  static const QRegularExpression named(QStringLiteral("^([^/]+)/(.+)$"));
   bool seconds = false, utc = false, ownChannels = false;
   for (qsizetype k = 0; k < names.size(); ++k) {
     const QString& name = names[k];

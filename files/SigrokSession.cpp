@@ -78,10 +78,12 @@ QByteArray SigrokSessionBytes(const KeptSamples& samples, std::uint64_t samplera
   zip_error_init(&error);
   zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
   if (!memory) return {};
+  // Kept once more for reading it after the close; a failed open leaves it with us alone.
   zip_source_keep(memory);
   const auto release = [&] { zip_source_free(memory); };
   Archive archive(zip_open_from_source(memory, ZIP_TRUNCATE, &error));
   if (!archive) {
+    release();
     release();
     return {};
   }
@@ -228,7 +230,8 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress) {
         const float value = FloatAt(data + k);
         // Volts with three decimals, as the program keeps them, stay exact thousandths.
         const double thousandths = std::nearbyint(static_cast<double>(value) * 1000.0);
-        if (std::isfinite(value) && static_cast<float>(thousandths / 1000.0) == value)
+        if (std::isfinite(value) && std::abs(thousandths) <= 32767 &&
+            static_cast<float>(thousandths / 1000.0) == value)
           channel.values.AppendThousandths(static_cast<std::int64_t>(thousandths));
         else
           channel.values.AppendFloat(value);

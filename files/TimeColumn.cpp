@@ -50,11 +50,11 @@ std::size_t TimeColumn::FirstAtOrAfter(std::int64_t ticks) const {
 }
 
 std::int64_t TimeColumn::TypicalStep() const {
-  std::map<std::uint16_t, std::size_t> counts;
-  // A sample of the steps is enough to find the one most rows take.
+  std::map<std::int64_t, std::size_t> counts;
+  // A sample of the steps is enough to find the one most rows take; a long one counts as well
+  // (a log every minute steps past what 16 bits hold).
   const std::size_t stride = std::max<std::size_t>(1, steps_.size() / 65536);
-  for (std::size_t k = 1; k < steps_.size(); k += stride)
-    if (steps_[k] != kFar) ++counts[steps_[k]];
+  for (std::size_t k = 1; k < steps_.size(); k += stride) ++counts[StepAt(k)];
   if (counts.empty()) return 0;
   return std::max_element(counts.begin(), counts.end(),
                           [](const auto& a, const auto& b) { return a.second < b.second; })
@@ -64,7 +64,7 @@ std::int64_t TimeColumn::TypicalStep() const {
 std::vector<std::size_t> TimeColumn::RowsAfterStepsOver(std::int64_t limit) const {
   std::vector<std::size_t> rows;
   for (std::size_t k = 1; k < steps_.size(); ++k)
-    if (steps_[k] > limit && StepAt(k) > limit) rows.push_back(k);
+    if ((steps_[k] == kFar || steps_[k] > limit) && StepAt(k) > limit) rows.push_back(k);
   return rows;
 }
 

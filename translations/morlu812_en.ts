@@ -91,6 +91,10 @@
         <source>der Betrag des Offsets darf höchstens %1 sein</source>
         <translation>the offset&apos;s magnitude may be at most %1</translation>
     </message>
+    <message>
+        <source>der Name darf keinen Schrägstrich enthalten (er trennt in den Spaltenköpfen den Namen von der Einheit)</source>
+        <translation>the name may contain no slash (in the column headings it parts the name from the unit)</translation>
+    </message>
 </context>
 <context>
     <name>ChannelUnits</name>
@@ -398,6 +402,10 @@
         <source>%1 = %2 %3</source>
         <translation>%1 = %2 %3</translation>
     </message>
+    <message>
+        <source>Die Datei ist zu groß für den Speicher dieses Rechners.</source>
+        <translation>The file is too large for this computer's memory.</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareSearch</name>
@@ -682,6 +690,14 @@ The recording is kept.</translation>
     <message>
         <source>sigrok-Sitzung (*.sr)</source>
         <translation>sigrok session (*.sr)</translation>
+    </message>
+    <message>
+        <source>„%1“ konnte nicht gespeichert werden: die sigrok-Sitzung ließ sich nicht bilden.
+
+Die Aufzeichnung bleibt erhalten.</source>
+        <translation>“%1” could not be saved: the sigrok session could not be made.
+
+The recording is kept.</translation>
     </message>
 </context>
 <context>

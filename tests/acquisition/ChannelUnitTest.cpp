@@ -95,6 +95,7 @@ TEST(ChannelUnit, EntriesThatMakeNoConversionAreRefusedByField) {
       {Unit("Kessel, oben", "°C", 1, 0), ChannelField::Name, "weder Komma, Semikolon"},
       {Unit("Kessel", "\"C", 1, 0), ChannelField::Unit, "Anführungszeichen"},
       {Unit("Kessel", "°C\n", 1, 0), ChannelField::Unit, "Steuerzeichen"},
+      {Unit("Vorlauf/Rücklauf", "°C", 1, 0), ChannelField::Name, "keinen Schrägstrich"},
       {Unit("", "V", 10, 0), ChannelField::Name, "Werte in V brauchen einen eigenen Namen"},
       {Unit("Ch2", "V", 10, 0), ChannelField::Name, "wie eine der Volt-Spalten (Ch1/V … Ch8/V)"},
       {Unit("Kessel", "°C", 1e7, 0), ChannelField::Factor, "zwischen 0,000001 und 1.000.000"},

@@ -202,11 +202,12 @@ TEST(KeptCsv, ATornLastLineIsLeftOutAndSaid) {
 
 TEST(KeptCsv, UnitColumnsAfterTheChannelsAreChannelsOfTheirOwn) {
   const std::string text =
-      "utc,t/s,Ch1/V,Vorlauf/°C\n2026-12-15T21:30:00.020Z,0.000,0.215,21.5\n"
-      "2026-12-15T21:30:00.030Z,0.010,0.2151,21.51\n";
+      "utc,t/s,Ch1/V,Vorlauf/°C,Ch3/m³/h\n2026-12-15T21:30:00.020Z,0.000,0.215,21.5,3\n"
+      "2026-12-15T21:30:00.030Z,0.010,0.2151,21.51,3.5\n";
   const KeptRead read = ReadKeptCsv(text);
   ASSERT_TRUE(read.samples) << read.error.toStdString();
-  ASSERT_EQ(read.samples->channels.size(), 2u);
+  ASSERT_EQ(read.samples->channels.size(), 3u);
+  EXPECT_EQ(read.samples->channels[2].unit, QString::fromUtf8("m³/h"));  // the first "/" parts them
   EXPECT_EQ(read.samples->channels[1].name, QStringLiteral("Vorlauf"));
   EXPECT_EQ(read.samples->channels[1].unit, QString::fromUtf8("°C"));
   EXPECT_DOUBLE_EQ(read.samples->channels[1].values.At(1), 21.51);

@@ -62,6 +62,13 @@ TEST(TimeColumn, KeepsEveryTimeAndFindsTheNearestRow) {
   EXPECT_EQ(times.Nearest(written[4321] + 4), 4321u);
   EXPECT_EQ(times.Nearest(written[4321] + 6), 4322u);
   EXPECT_EQ(times.Nearest(1LL << 50), 4999u);
+
+  // A log every minute steps past 16 bits at every row: its interval and its gaps are still found.
+  TimeColumn minutes;
+  for (std::int64_t k = 0; k < 50; ++k) minutes.Append(k < 20 ? k * 60000 : k * 60000 + 600000);
+  EXPECT_EQ(minutes.TypicalStep(), 60000);
+  EXPECT_EQ(minutes.RowsAfterStepsOver(90000), std::vector<std::size_t>{20});
+  EXPECT_EQ(minutes.At(49), 49 * 60000 + 600000);
 }
 
 }  // namespace

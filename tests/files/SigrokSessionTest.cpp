@@ -110,13 +110,14 @@ TEST(SigrokSession, ChunksAreReadInTheirOrderAndOtherArchivesAreRefused) {
   WriteZip(chunked, {{"version", "2"},
                      {"metadata", metadata},
                      {"analog-1-1-2", Floats({3, 4})},
-                     {"analog-1-1-10", Floats({5})},
+                     {"analog-1-1-10", Floats({5, 1e20f})},
                      {"analog-1-1-1", Floats({1, 2})}});
   const KeptRead read = ReadKeptFile(chunked);
   ASSERT_TRUE(read.samples) << read.error.toStdString();
-  ASSERT_EQ(read.samples->Rows(), 5u);
+  ASSERT_EQ(read.samples->Rows(), 6u);
   for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(read.samples->channels[0].values.At(k), k + 1.0);
-  EXPECT_EQ(read.samples->times.At(4), 4000);  // microseconds at 1 kHz
+  EXPECT_EQ(read.samples->channels[0].values.At(5), double(1e20f));  // far beyond 16-bit thousandths
+  EXPECT_EQ(read.samples->times.At(4), 4000);                        // microseconds at 1 kHz
 
   const struct {
     const char* name;
