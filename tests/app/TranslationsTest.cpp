@@ -36,6 +36,7 @@
 #include "DeviceMessageBox.h"
 #include "Diagram.h"
 #include "FileErrorText.h"
+#include "FilePage.h"
 #include "FirmwareSearch.h"
 #include "MainWindowFixture.h"
 #include "OverviewPage.h"
@@ -151,6 +152,12 @@ TEST(Translations, EachPagesTexts) {
       {"tab 1", [](MainWindow& w) { return w.Pages->tabText(0); }, "&Übersicht", "&Overview"},
       {"tab 2", [](MainWindow& w) { return w.Pages->tabText(1); }, "&Zeit-Diagramm", "&Time Diagram"},
       {"tab 3", [](MainWindow& w) { return w.Pages->tabText(2); }, "&XY-Diagramm", "&XY Diagram"},
+      {"tab 4", [](MainWindow& w) { return w.Pages->tabText(3); }, "&Datei", "&File"},
+      // The file page.
+      {"openButton", [](MainWindow& w) { return Property(Child(w.FileTab, "openButton"), "text"); },
+       "Ö&ffnen …", "O&pen …"},
+      {"fileLabel", [](MainWindow& w) { return Property(Child(w.FileTab, "fileLabel"), "text"); },
+       "Keine Datei geöffnet", "No file open"},
       // The overview.
       {"title", [](MainWindow& w) { return Property(Child(w.OverviewTab, "title"), "text"); },
        "Morlu8/12 USB", "Morlu8/12 USB"},
