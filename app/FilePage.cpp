@@ -229,8 +229,5 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
 
 void FilePage::DiagramPainted() {
   if (!samples_) return;
-  for (std::size_t c = 0; c < samples_->channels.size(); ++c) {
-    diagram_->setColorLine(ChannelColours[c % ChannelColours.size()]);
-    DrawKeptCurves(*diagram_, *samples_, c);
-  }
+  DrawKeptCurves(*diagram_, *samples_, ChannelColours);
 }

@@ -37,24 +37,18 @@ std::vector<std::size_t> ColumnRows(const KeptSamples& samples, double xmin, dou
   return bounds;
 }
 
-void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::size_t channelIndex) {
-  const double xmin = diagram.ShownXmin(), xmax = diagram.ShownXmax();
-  int left = 0, right = 0;
-  try {
-    left = diagram.MapX(xmin);
-    right = diagram.MapX(xmax);
-  } catch (const DiagramMappingError&) {
-    return;
-  }
-  const int columns = right - left;
-  if (columns <= 0 || samples.Rows() == 0 || channelIndex >= samples.channels.size()) return;
-  const double width = (xmax - xmin) / columns;
-  const std::vector<std::size_t> bounds = ColumnRows(samples, xmin, xmax, columns);
-  const auto gapBetween = [&](std::size_t before, std::size_t after) {
-    const auto gap = std::upper_bound(samples.gapsBefore.begin(), samples.gapsBefore.end(), before);
-    return gap != samples.gapsBefore.end() && *gap <= after;
-  };
-  const KeptChannel& channel = samples.channels[channelIndex];
+namespace {
+
+// Whether rows are missing between two rows of the file.
+bool GapBetween(const KeptSamples& samples, std::size_t before, std::size_t after) {
+  const auto gap = std::upper_bound(samples.gapsBefore.begin(), samples.gapsBefore.end(), before);
+  return gap != samples.gapsBefore.end() && *gap <= after;
+}
+
+// One channel over the columns whose rows `bounds` gives, the first column starting at xmin.
+void DrawChannel(TDiagram& diagram, const KeptSamples& samples, const KeptChannel& channel,
+                 const std::vector<std::size_t>& bounds, double xmin, double width) {
+  const int columns = static_cast<int>(bounds.size()) - 1;
   // The sample before the shown range joins the first column to the curve's left.
   std::size_t previousLast = bounds.front() > 0 ? bounds.front() - 1 : 0;
   bool previous = bounds.front() > 0;
@@ -73,7 +67,7 @@ void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::size_t c
       // The column's one pixel: up to the next column, which the line leaves out.
       diagram.DrawLine(x - 0.25 * width, low, x + 0.75 * width, low);
     }
-    if (previous && !gapBetween(previousLast, first))
+    if (previous && !GapBetween(samples, previousLast, first))
       diagram.DrawLine(KeptAxisValue(samples, previousLast), channel.values.At(previousLast),
                        KeptAxisValue(samples, first), channel.values.At(first));
     previousLast = end - 1;
@@ -81,7 +75,29 @@ void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::size_t c
   }
   // And the last column to the sample after the shown range.
   const std::size_t after = bounds.back();
-  if (previous && after < samples.Rows() && !gapBetween(previousLast, after))
+  if (previous && after < samples.Rows() && !GapBetween(samples, previousLast, after))
     diagram.DrawLine(KeptAxisValue(samples, previousLast), channel.values.At(previousLast),
                      KeptAxisValue(samples, after), channel.values.At(after));
+}
+
+}  // namespace
+
+void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<const TColor> colours) {
+  const double xmin = diagram.ShownXmin(), xmax = diagram.ShownXmax();
+  int left = 0, right = 0;
+  try {
+    left = diagram.MapX(xmin);
+    right = diagram.MapX(xmax);
+  } catch (const DiagramMappingError&) {
+    return;
+  }
+  const int columns = right - left;
+  if (columns <= 0 || samples.Rows() == 0 || colours.empty()) return;
+  const double width = (xmax - xmin) / columns;
+  const std::vector<std::size_t> bounds = ColumnRows(samples, xmin, xmax, columns);
+  // The columns' rows, found once for all channels.
+  for (std::size_t c = 0; c < samples.channels.size(); ++c) {
+    diagram.setColorLine(colours[c % colours.size()]);
+    DrawChannel(diagram, samples, samples.channels[c], bounds, xmin, width);
+  }
 }

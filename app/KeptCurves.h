@@ -6,9 +6,11 @@
 // to the first of the next, at their own times, except across rows missing from the file.
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "KeptSamples.h"
+#include "TColor.h"
 
 class TDiagram;
 
@@ -21,5 +23,5 @@ double KeptAxisLength(const KeptSamples& samples);
 // column's rows are [bounds[k], bounds[k + 1]).
 std::vector<std::size_t> ColumnRows(const KeptSamples& samples, double xmin, double xmax, int columns);
 
-// Draws one channel over the diagram's shown X range in the diagram's line colour.
-void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::size_t channel);
+// Draws every channel over the diagram's shown X range, channel k in colours[k % colours.size()].
+void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<const TColor> colours);

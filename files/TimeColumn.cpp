@@ -36,14 +36,13 @@ std::size_t TimeColumn::Nearest(std::int64_t ticks) const {
 
 std::size_t TimeColumn::FirstAtOrAfter(std::int64_t ticks) const {
   if (steps_.empty()) return 0;
-  const auto after = std::upper_bound(marks_.begin(), marks_.end(), ticks);
-  if (after == marks_.begin()) return 0;
-  const std::size_t mark = static_cast<std::size_t>(after - marks_.begin() - 1);
+  // From the last mark before the time, row by row: every row up to it is earlier, however many
+  // rows share a time.
+  const auto first = std::lower_bound(marks_.begin(), marks_.end(), ticks);
+  if (first == marks_.begin()) return 0;
+  const std::size_t mark = static_cast<std::size_t>(first - marks_.begin() - 1);
   std::size_t row = mark << kMarkShift;
-  std::int64_t at = marks_[mark];
-  // Rows of equal times may reach back over the mark: step back to the first of them.
-  while (row > 0 && at == ticks && At(row - 1) == ticks) at = At(--row);
-  for (; at < ticks; at += StepAt(row)) {
+  for (std::int64_t at = marks_[mark]; at < ticks; at += StepAt(row)) {
     if (++row == steps_.size()) return row;
   }
   return row;

@@ -62,6 +62,11 @@ TEST(TimeColumn, KeepsEveryTimeAndFindsTheNearestRow) {
   EXPECT_EQ(times.Nearest(written[4321] + 4), 4321u);
   EXPECT_EQ(times.Nearest(written[4321] + 6), 4322u);
   EXPECT_EQ(times.Nearest(1LL << 50), 4999u);
+  // The first of rows that share a time, also where they straddle a kept mark (row 4096).
+  EXPECT_EQ(times.FirstAtOrAfter(written[8]), 7u);
+  EXPECT_EQ(times.FirstAtOrAfter(written[4096]), 4095u);
+  EXPECT_EQ(times.FirstAtOrAfter(written[4096] + 1), 4097u);
+  EXPECT_EQ(times.FirstAtOrAfter(1LL << 50), 5000u);
 
   // A log every minute steps past 16 bits at every row: its interval and its gaps are still found.
   TimeColumn minutes;
