@@ -6,7 +6,6 @@
 //   kept_file_bench [--benchmark_filter=...]   (the files are made once, in $TMPDIR)
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <chrono>
 #include <filesystem>
@@ -117,12 +116,3 @@ BENCHMARK(BM_PandasReadCsv)
     ->Repetitions(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
