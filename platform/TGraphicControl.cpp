@@ -70,6 +70,10 @@ void TGraphicControl::paintEvent(QPaintEvent* event) {
   if (fractional) painter.setRenderHint(QPainter::SmoothPixmapTransform);
   for (const QRect& part : event->region()) {
     const QRect drawn = fractional ? part.adjusted(-1, -1, 1, 1) & rect() : part;
+    // A rectangle clip lets the raster engine copy whole rows; under the event's region it
+    // blends span by span and hands tall areas to its thread pool, which costs a cursor step
+    // more than all its own drawing.
+    painter.setClipRect(part);
     painter.drawImage(drawn, image_, QRect(drawn.topLeft() * ratio_, drawn.size() * ratio_));
   }
 }
