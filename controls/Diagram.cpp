@@ -303,7 +303,7 @@ QImage TDiagram::ShownImage() {
   QImage shown = Image().copy();
   if (overlay_ && !shown.isNull()) {
     QPainter painter(&shown);
-    overlay_->PaintOver(painter);
+    overlay_->PaintOver(painter, rect());
   }
   return shown;
 }
@@ -312,6 +312,9 @@ void TDiagram::paintEvent(QPaintEvent* event) {
   TGraphicControl::paintEvent(event);
   if (!overlay_) return;
   QPainter painter(this);
-  painter.setClipRegion(event->region());
-  overlay_->PaintOver(painter);
+  // Part by part, for the raster engine's rectangle clip (see the control's paintEvent).
+  for (const QRect& part : event->region()) {
+    painter.setClipRect(part);
+    overlay_->PaintOver(painter, part);
+  }
 }

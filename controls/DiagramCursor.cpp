@@ -18,6 +18,11 @@ constexpr int kPadding = 2;    // between the box's edge and its text
 constexpr int kDotRadius = 3;  // of the rings at a line's values and around an XY point
 constexpr int kRingRadius = 6;
 
+// What a ring drawn with a one-pixel pen covers, with a pixel to spare.
+QRect RingArea(QPoint centre, int radius) {
+  return QRect(centre - QPoint(radius + 1, radius + 1), QSize(2 * radius + 3, 2 * radius + 3));
+}
+
 }  // namespace
 
 DiagramCursor::DiagramCursor(TDiagram& diagram, const CursorSource& source)
@@ -25,7 +30,11 @@ DiagramCursor::DiagramCursor(TDiagram& diagram, const CursorSource& source)
   diagram_.setFocusPolicy(Qt::StrongFocus);
   diagram_.installEventFilter(this);
   diagram_.setOverlay(this);
-  connect(&diagram_, &TDiagram::Painted, this, &DiagramCursor::Refresh);
+  // A repaint may change the colours and the scale: the box is drawn whole again.
+  connect(&diagram_, &TDiagram::Painted, this, [this] {
+    itemsDrawn_.clear();
+    Refresh();
+  });
 }
 
 DiagramCursor::~DiagramCursor() {
@@ -53,19 +62,24 @@ void DiagramCursor::MoveBy(int step) {
 }
 
 void DiagramCursor::Refresh() {
-  const QRegion before = Area();
+  const QRegion markBefore = MarkArea();
   if (index_ >= source_.Count()) index_ = -1;  // a new recording has begun
   readout_ = index_ >= 0 ? source_.ReadoutAt(index_) : CursorReadout{};
-  LayOutBox();
-  diagram_.update(before | Area());
+  const QRegion boxChanged = LayOutBox();
+  const QRegion markNow = MarkArea();
+  diagram_.update(markNow == markBefore ? boxChanged : markBefore | markNow | boxChanged);
 }
 
-void DiagramCursor::LayOutBox() {
+QRegion DiagramCursor::LayOutBox() {
+  const QRect before = box_;
   box_ = QRect();
-  if (index_ < 0 || readout_.Texts.empty()) return;
+  if (index_ < 0 || readout_.Texts.empty()) {
+    itemsDrawn_.clear();
+    return before;
+  }
   const int ratio = diagram_.PixelRatio();
   const QRgb ground = ToQColor(diagram_.Color()).rgb();
-  texts_.SetUp(diagram_.GetCanvas()->Font.ToQFont(), ratio, ground);
+  const bool newFace = texts_.SetUp(diagram_.GetCanvas()->Font.ToQFont(), ratio, ground);
   std::vector<int> widths;
   for (const LegendEntry& text : readout_.Texts) widths.push_back(texts_.Width(text.Text));
 
@@ -84,7 +98,7 @@ void DiagramCursor::LayOutBox() {
   int x = 0, row = 0, width = 0;
   for (int w : widths) {
     if (x > 0 && x + w > maxWidth) x = 0, ++row;
-    at.emplace_back(x, row * texts_.LineHeight());
+    at.emplace_back(kPadding + x, kPadding + row * texts_.LineHeight());
     x += w;
     width = std::max(width, x);
     x += gap;
@@ -94,6 +108,22 @@ void DiagramCursor::LayOutBox() {
   // In the top margin, as far as it reaches.
   const int top = std::max(0, (s.PlotTop - size.height()) / 2);
   box_ = QRect(QPoint(left, top), size);
+
+  const auto sameInks = [this] {
+    return std::equal(itemsDrawn_.begin(), itemsDrawn_.end(), readout_.Texts.begin(), readout_.Texts.end(),
+                      [](const LegendEntry& a, const LegendEntry& b) { return a.Color == b.Color; });
+  };
+  if (!newFace && box_ == before && at == itemsAt_ && sameInks()) {
+    // One rectangle around the changed characters: each rectangle of an update costs the paint
+    // engine a clip of its own, more than copying the box's unchanged pixels between them.
+    QRect changed;
+    for (std::size_t i = 0; i < at.size(); ++i)
+      changed |= texts_.Redraw(boxImage_, at[i].x(), at[i].y(), itemsDrawn_[i].Text, readout_.Texts[i].Text,
+                               ToQColor(readout_.Texts[i].Color).rgb());
+    itemsDrawn_ = readout_.Texts;
+    ShowCurvesThrough(changed);
+    return changed.translated(box_.topLeft());
+  }
 
   // A frame in the grid's colour around the ground, then the texts.
   if (boxImage_.size() != size * ratio) boxImage_ = QImage(size * ratio, QImage::Format_RGB32);
@@ -105,49 +135,88 @@ void DiagramCursor::LayOutBox() {
     std::fill(line + ratio, line + boxImage_.width() - ratio, ground);
   }
   for (std::size_t i = 0; i < at.size(); ++i)
-    texts_.Draw(boxImage_, kPadding + at[i].x(), kPadding + at[i].y(), readout_.Texts[i].Text,
+    texts_.Draw(boxImage_, at[i].x(), at[i].y(), readout_.Texts[i].Text,
                 ToQColor(readout_.Texts[i].Color).rgb());
+  itemsAt_ = std::move(at);
+  itemsDrawn_ = readout_.Texts;
+  FindCurvesUnderBox();
+  ShowCurvesThrough(QRect(QPoint(), size));
+  return QRegion(before) | box_;
 }
 
-QRegion DiagramCursor::Area() const {
-  if (index_ < 0) return {};
-  QRegion area = box_;
-  const QPoint mark = readout_.Mark;
-  if (readout_.Line) {
-    const TDiagramScale& s = diagram_.Scale();
-    area |= QRect(mark.x() - kDotRadius - 1, s.PlotTop - 1, 2 * kDotRadius + 3, s.PlotHeight + 3);
-    for (const CursorReadout::Dot& dot : readout_.Dots)
-      area |= QRect(dot.At - QPoint(kDotRadius + 1, kDotRadius + 1),
-                    QSize(2 * kDotRadius + 3, 2 * kDotRadius + 3));
-  } else {
-    area |= QRect(mark - QPoint(kRingRadius + 1, kRingRadius + 1),
-                  QSize(2 * kRingRadius + 3, 2 * kRingRadius + 3));
+void DiagramCursor::FindCurvesUnderBox() {
+  // The box stands in the top margin, and where the readout flows into more rows than the margin
+  // holds, over the plot area; a value beyond the axis is drawn in the margin too. Whatever the
+  // picture holds there besides its ground and grid is a curve. There are few such pixels under a
+  // box: they are listed once for the place, so that a step need not look at the rest.
+  curvesUnderBox_.clear();
+  const QImage& picture = diagram_.Image();
+  if (picture.isNull() || boxImage_.isNull()) return;
+  const QRgb ground = ToQColor(diagram_.Color()).rgb(), grid = ToQColor(diagram_.ColorGrid()).rgb();
+  const QPoint offset = box_.topLeft() * diagram_.PixelRatio();
+  const QRect under = boxImage_.rect().translated(offset) & picture.rect();
+  for (int y = under.top(); y <= under.bottom(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = under.left(); x <= under.right(); ++x)
+      if (line[x] != ground && line[x] != grid) curvesUnderBox_.push_back({QPoint(x, y) - offset, line[x]});
   }
+}
+
+void DiagramCursor::ShowCurvesThrough(const QRect& part) {
+  const int ratio = diagram_.PixelRatio();
+  const QRect inBox(part.topLeft() * ratio, part.size() * ratio);
+  for (const auto& [at, pixel] : curvesUnderBox_)
+    if (inBox.contains(at)) boxImage_.setPixel(at, pixel);
+}
+
+QRect DiagramCursor::LineArea() const {
+  const TDiagramScale& s = diagram_.Scale();
+  return QRect(readout_.Mark.x() - kDotRadius - 1, s.PlotTop - kDotRadius - 1, 2 * kDotRadius + 3,
+               s.PlotHeight + 2 * kDotRadius + 3);
+}
+
+QRegion DiagramCursor::MarkArea() const {
+  if (index_ < 0) return {};
+  if (!readout_.Line) return RingArea(readout_.Mark, kRingRadius);
+  const QRect line = LineArea();
+  QRegion area = line;
+  for (const CursorReadout::Dot& dot : readout_.Dots)
+    if (const QRect ring = RingArea(dot.At, kDotRadius); !line.contains(ring)) area |= ring;
   return area;
 }
 
-void DiagramCursor::PaintOver(QPainter& painter) const {
+QRegion DiagramCursor::Area() const {
+  return MarkArea() | box_;
+}
+
+void DiagramCursor::PaintOver(QPainter& painter, const QRect& area) const {
   if (index_ < 0) return;
   const TDiagramScale& s = diagram_.Scale();
   const QColor ink = ToQColor(diagram_.ColorText());
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setBrush(Qt::NoBrush);
+  // Only what reaches into the area is drawn: a step updates the mark's old and new place and the
+  // box, each on its own, and the paint engine rasterises a shape even where the clip drops it.
   const QPoint mark = readout_.Mark;
   if (readout_.Line) {
     if (mark.x() >= s.PlotLeft && mark.x() <= s.PlotLeft + s.PlotWidth) {
-      painter.setPen(QPen(ink, 1));
-      painter.drawLine(mark.x(), s.PlotTop, mark.x(), s.PlotTop + s.PlotHeight);
+      if (LineArea().intersects(area)) {
+        painter.setPen(QPen(ink, 1));
+        painter.drawLine(mark.x(), s.PlotTop, mark.x(), s.PlotTop + s.PlotHeight);
+      }
+      // A value beyond the axis has its ring outside the line's column.
       for (const CursorReadout::Dot& dot : readout_.Dots) {
+        if (!RingArea(dot.At, kDotRadius).intersects(area)) continue;
         painter.setPen(QPen(ToQColor(dot.Color), 1));
         painter.drawEllipse(dot.At, kDotRadius, kDotRadius);
       }
     }
-  } else {
+  } else if (RingArea(mark, kRingRadius).intersects(area)) {
     painter.setPen(QPen(ink, 1));
     painter.drawEllipse(mark, kRingRadius, kRingRadius);
   }
-  painter.drawImage(box_, boxImage_);
+  if (box_.intersects(area)) painter.drawImage(box_, boxImage_);
   painter.restore();
 }
 

@@ -3,7 +3,7 @@
 // the recorded sample nearest to the pointer, and while the diagram has the focus Left and Right
 // move it sample by sample. It shows a mark at the sample (a line across the plot area for a time
 // curve, a ring around an XY point) and a box in the top margin, on the side away from the mark,
-// with the readout. Leaving the diagram takes it away.
+// with the readout, which the curves under it show through. Leaving the diagram takes it away.
 //
 // The cursor is an overlay: it is painted over the diagram's kept picture on the screen, and a move
 // updates just the areas it left and entered, so that no curve is redrawn for it.
@@ -66,7 +66,7 @@ class DiagramCursor : public QObject, public DiagramOverlay {
   // All the cursor covers on the screen, mark and box; a move updates the old and the new area.
   QRegion Area() const;
 
-  void PaintOver(QPainter& painter) const override;
+  void PaintOver(QPainter& painter, const QRect& area) const override;
 
  signals:
   // The arrow keys have moved the cursor to a sample, which may lie outside a zoomed view.
@@ -79,16 +79,33 @@ class DiagramCursor : public QObject, public DiagramOverlay {
   // Takes the readout of the current sample anew (after a repaint it may stand elsewhere) and
   // updates the screen where the cursor was and where it is now.
   void Refresh();
-  // The box for the readout: its place, and its picture.
-  void LayOutBox();
+  // The box for the readout: its place, and its picture. Gives the diagram's pixels it changed:
+  // where the box stands as before, just the characters that differ.
+  QRegion LayOutBox();
+  // The picture's curves where the box stands, and letting them show over a part of the box (in
+  // its logical pixels).
+  void FindCurvesUnderBox();
+  void ShowCurvesThrough(const QRect& part);
+  // The mark with its rings.
+  QRegion MarkArea() const;
   void MoveBy(int step);
+  // A line's column across the plot area, with its rings.
+  QRect LineArea() const;
 
   TDiagram& diagram_;
   const CursorSource& source_;
   int index_ = -1;
   CursorReadout readout_;
-  // The box drawn whole at each step, at the diagram's pixel ratio, and copied to the screen.
+  // The box at the diagram's pixel ratio, copied to the screen: drawn whole where it moves or its
+  // items flow anew, else only in the characters that change from one sample to the next.
   QRect box_;
   QImage boxImage_;
+  std::vector<QPoint> itemsAt_;          // where each item's text stands in the box
+  std::vector<LegendEntry> itemsDrawn_;  // what the box shows; empty after a repaint
+  struct CurvePixel {
+    QPoint at;  // in the box's image
+    QRgb colour;
+  };
+  std::vector<CurvePixel> curvesUnderBox_;
   TextCellCopies texts_;
 };

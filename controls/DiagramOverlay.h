@@ -3,10 +3,11 @@
 // kept image is copied, so that taking it away is an update of its area and nothing is redrawn.
 
 class QPainter;
+class QRect;
 
 class DiagramOverlay {
  public:
   virtual ~DiagramOverlay() = default;
-  // Paints in the diagram's logical pixels; the painter is clipped to the area being updated.
-  virtual void PaintOver(QPainter& painter) const = 0;
+  // Paints what of it lies in area, in the diagram's logical pixels; the painter is clipped to it.
+  virtual void PaintOver(QPainter& painter, const QRect& area) const = 0;
 };

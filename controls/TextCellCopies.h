@@ -11,11 +11,15 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <array>
+#include <memory>
+#include <vector>
 
 class TextCellCopies {
  public:
-  // The face, the device pixels per logical pixel and the ground; a change forgets every cell.
-  void SetUp(const QFont& font, int ratio, QRgb ground);
+  // The face, the device pixels per logical pixel and the ground; a change forgets every cell, and
+  // gives true.
+  bool SetUp(const QFont& font, int ratio, QRgb ground);
 
   int Width(const QString& text);  // in logical pixels
   int LineHeight() const { return lineHeight_; }
@@ -24,16 +28,30 @@ class TextCellCopies {
   // Copies the cells of text with their top-left corner at (x, y) in logical pixels; the parts
   // outside the image are left out.
   void Draw(QImage& target, int x, int y, const QString& text, QRgb ink);
+  // Turns text before, drawn at (x, y) on the ground, into text now: copies only the cells that
+  // differ, and where the two part ways in width grounds the rest and draws it anew. Gives the
+  // logical pixels it changed (empty for equal texts).
+  QRect Redraw(QImage& target, int x, int y, const QString& before, const QString& now, QRgb ink);
 
  private:
   const QImage& Cell(QChar c, QRgb ink);
   int Advance(QChar c);
+  void CopyCell(QImage& target, int x, int y, const QImage& cell);
 
   QFont font_;
   int ratio_ = 0;
   QRgb ground_ = 0;
   int lineHeight_ = 0;
   int ascent_ = 0;
-  QHash<quint64, QImage> cells_;  // by character and ink
-  QHash<char16_t, int> advances_;
+  // By character and ink. A readout's characters are Latin-1 and its inks a handful: those are
+  // found by index, the hash lookups of the others cost a step a tenth of its budget.
+  static constexpr int kLatin1 = 256;
+  struct Ink {
+    QRgb rgb;
+    std::array<QImage, kLatin1> cells;
+  };
+  std::vector<std::unique_ptr<Ink>> inks_;
+  QHash<quint64, QImage> otherCells_;
+  std::array<int, kLatin1> latin1Advances_{};  // 0 while not asked
+  QHash<char16_t, int> otherAdvances_;
 };

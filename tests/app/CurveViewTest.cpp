@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -229,6 +230,51 @@ TEST_F(CurveViewTest, TheCursorReadsTheNearestSampleAndLeavesNoTrace) {
   EXPECT_EQ(cursor.Index(), -1);
   EXPECT_EQ(Diagram().ShownImage(), kept);
   EXPECT_EQ(Diagram().grab().toImage().convertToFormat(QImage::Format_RGB32), kept);
+}
+
+// A step updates only what changed on the screen: it must end where showing the cursor anew does.
+// The box never hides a curve.
+TEST_F(CurveViewTest, ACursorStepLeavesTheScreenAsTheCursorShownAnewAndTheBoxHidesNoCurve) {
+  ShowTimePage();
+  ChannelBox(form->TimeTab, 4)->click();  // a readout of seven channels, with colours
+  form->TimeTab->ChannelColoursAction()->trigger();
+  Record(40);  // 0 to 9.75 s
+  DiagramCursor& cursor = *form->TimeTab->Cursor();
+  const auto screen = [this] {
+    QCoreApplication::processEvents();
+    const QRect at(Diagram().mapTo(form.get(), QPoint()), Diagram().size());
+    return Diagram().screen()->grabWindow(form->winId(), at.x(), at.y(), at.width(), at.height()).toImage();
+  };
+  const std::pair<int, int> steps[] = {
+      {20, 21},  // a digit of the time
+      {21, 20},  //
+      {3, 4},    // two digits
+      {30, 5},   // the box goes over to the other side
+      {5, 39},   // and back
+  };
+  for (const auto& [from, to] : steps) {
+    SCOPED_TRACE(testing::Message() << from << " -> " << to);
+    cursor.SetIndex(from);
+    screen();
+    cursor.SetIndex(to);
+    const QImage stepped = screen();
+    // The curves the box lies over show through it.
+    const QImage& kept = Diagram().Image();
+    const QRgb ground = ToQColor(Diagram().Color()).rgb(), grid = ToQColor(Diagram().ColorGrid()).rgb();
+    int curvePixels = 0;
+    for (int y = cursor.Box().top(); y <= cursor.Box().bottom(); ++y) {
+      for (int x = cursor.Box().left(); x <= cursor.Box().right(); ++x) {
+        if (kept.pixel(x, y) == ground || kept.pixel(x, y) == grid) continue;
+        ++curvePixels;
+        ASSERT_EQ(stepped.pixel(x, y), kept.pixel(x, y)) << x << "," << y;
+      }
+    }
+    EXPECT_GT(curvePixels, 0);  // channel 8's 4.095 V, in the top margin
+    cursor.Hide();
+    screen();
+    cursor.SetIndex(to);
+    EXPECT_EQ(stepped, screen());
+  }
 }
 
 TEST_F(CurveViewTest, ColoursPerChannelGiveEightColoursAndALegendAndAreKeptInTheSettings) {

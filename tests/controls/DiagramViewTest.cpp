@@ -5,6 +5,7 @@
 #include "DiagramClip.h"
 #include "DiagramFixture.h"
 #include "ShownRange.h"
+#include "TextCellCopies.h"
 
 namespace {
 
@@ -107,6 +108,50 @@ TEST_F(DiagramTestBase, AZoomedAxisHasTheGridOfItsShownRangeAndCutsItsLines) {
   diagram.setXmax(43200);  // a new axis is shown whole
   EXPECT_FALSE(diagram.XZoomed());
   EXPECT_EQ(diagram.ShownXmax(), 43200);
+}
+
+// A readout turned into the next one cell by cell shows what drawing the next one whole shows.
+TEST(TextCellCopies, RedrawGivesWhatAWholeDrawGivesAndSaysWhereItChanged) {
+  const QRgb ground = qRgb(0, 0, 0), ink = qRgb(255, 255, 0);
+  struct {
+    const char* before;
+    const char* now;
+    bool unchanged;
+  } cases[] = {
+      {"t = 1,250 s", "t = 1,250 s", true},
+      {"t = 1,250 s", "t = 1,500 s", false},      // digits of one width
+      {"t = 9,750 s", "t = 10,000 s", false},     // longer
+      {"Ch1 = 10,000 V", "Ch1 = 9,5 V", false},   // shorter: the rest grounded
+      {"Ch1 = 1,000 V", "Ch1 = 1,WWW V", false},  // wider characters
+      {"", "Ch2", false},
+  };
+  for (int ratio : {1, 2}) {
+    TextCellCopies texts;
+    texts.SetUp(QFont("Liberation Sans", 8), ratio, ground);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << ratio << " " << c.before << " -> " << c.now);
+      const auto blank = [&] {
+        QImage image(QSize(120, 20) * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(ground);
+        return image;
+      };
+      QImage stepped = blank(), whole = blank();
+      texts.Draw(stepped, 3, 2, c.before, ink);
+      const QImage before = stepped.copy();
+      const QRect changed = texts.Redraw(stepped, 3, 2, c.before, c.now, ink);
+      texts.Draw(whole, 3, 2, c.now, ink);
+      EXPECT_EQ(stepped, whole);
+      EXPECT_EQ(changed.isEmpty(), c.unchanged);
+      // Outside what it names, nothing changed.
+      for (int y = 0; y < stepped.height(); ++y) {
+        for (int x = 0; x < stepped.width(); ++x) {
+          if (changed.contains(QPoint(x / ratio, y / ratio))) continue;
+          ASSERT_EQ(stepped.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
