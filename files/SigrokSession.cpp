@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -72,7 +73,41 @@ std::optional<QByteArray> ReadEntry(zip_t* archive, zip_int64_t index) {
 
 }  // namespace
 
-QByteArray SigrokSessionBytes(const KeptSamples& samples, std::uint64_t samplerate) {
+SigrokRate SigrokRateFor(std::int64_t step, std::int64_t ticksPerSecond) {
+  const std::int64_t ticks = std::max<std::int64_t>(step, 1);
+  const std::int64_t hertz = ticksPerSecond / std::gcd(ticksPerSecond, ticks);
+  return {static_cast<std::uint64_t>(hertz), static_cast<int>(hertz * ticks / ticksPerSecond)};
+}
+
+std::vector<std::size_t> SigrokHolds(std::size_t rows,
+                                     const std::function<std::int64_t(std::size_t)>& ticksOf,
+                                     std::int64_t ticksPerSecond, SigrokRate rate) {
+  std::vector<std::size_t> holds(rows);
+  if (rows == 0) return holds;
+  const auto hertz = static_cast<std::int64_t>(rate.hertz);
+  // The nearest sample, halves up, in whole numbers: a day in microseconds times a megahertz
+  // stays far within 64 bits.
+  const auto startOf = [&](std::int64_t ticks) {
+    return static_cast<std::size_t>(
+        std::max<std::int64_t>(0, (2 * ticks * hertz + ticksPerSecond) / (2 * ticksPerSecond)));
+  };
+  std::size_t written = 0;
+  std::size_t start = startOf(ticksOf(0));
+  bool single = true;
+  for (std::size_t row = 0; row < rows; ++row) {
+    const std::size_t end =
+        row + 1 < rows ? startOf(ticksOf(row + 1)) : start + static_cast<std::size_t>(rate.hold);
+    holds[row] = std::max(end, written + 1) - written;
+    written += holds[row];
+    single = single && holds[row] == 1;
+    start = end;
+  }
+  if (single) holds.clear();
+  return holds;
+}
+
+QByteArray SigrokSessionBytes(const KeptSamples& samples, std::uint64_t samplerate,
+                              std::span<const std::size_t> holds) {
   // Built in memory, so that the file is written whole or not at all, as every save is.
   zip_error_t error;
   zip_error_init(&error);
@@ -112,9 +147,13 @@ QByteArray SigrokSessionBytes(const KeptSamples& samples, std::uint64_t samplera
   for (std::size_t k = 0; added && k < samples.channels.size(); ++k) {
     const SampleColumn& values = samples.channels[k].values;
     std::vector<char> bytes;
-    bytes.reserve(values.Size() * 4);
-    for (std::size_t row = 0; row < values.Size(); ++row)
-      AppendFloat(bytes, static_cast<float>(values.At(row)));
+    bytes.reserve((holds.empty() ? values.Size() : std::reduce(holds.begin(), holds.end(), std::size_t{0})) *
+                  4);
+    for (std::size_t row = 0; row < values.Size(); ++row) {
+      const auto value = static_cast<float>(values.At(row));
+      const std::size_t times = row < holds.size() ? holds[row] : 1;
+      for (std::size_t n = 0; n < times; ++n) AppendFloat(bytes, value);
+    }
     added = add("analog-1-" + std::to_string(k + 1) + "-1", std::move(bytes));
   }
   if (!added || zip_close(archive.get()) != 0) {
@@ -148,6 +187,41 @@ QString WriteSigrokSession(const QString& path, const KeptSamples& samples, std:
     return QCoreApplication::translate("KeptFile", "%1 lässt sich nicht schreiben: %2")
         .arg(path, file.errorString());
   return {};
+}
+
+QByteArray KeptSigrokBytes(const KeptSamples& samples) {
+  const std::size_t rows = samples.Rows();
+  const TimeColumn& times = samples.times;
+  if (rows == 0 || times.Size() != rows) return {};
+  const std::int64_t perSecond = times.TicksPerSecond();
+  const std::int64_t span = times.At(rows - 1) - times.At(0);
+
+  // Rows at a whole rate that their times were rounded from (a session at 3 Hz read in
+  // microseconds steps 333333 and 333334 ticks) go at that rate, one sample each: no step is a
+  // whole number of samples of any other rate short of a megahertz.
+  if (rows > 1 && span > 0) {
+    const double rate = std::nearbyint(static_cast<double>(rows - 1) * static_cast<double>(perSecond) /
+                                       static_cast<double>(span));
+    bool even = rate >= 1;
+    std::int64_t at = 0;
+    for (std::size_t row = 1; even && row < rows; ++row) {
+      at += times.StepAt(row);
+      even = at == std::llround(static_cast<double>(row) * static_cast<double>(perSecond) / rate);
+    }
+    if (even) return SigrokSessionBytes(samples, static_cast<std::uint64_t>(rate));
+  }
+
+  // Otherwise the rate that the step most rows take is a whole number of samples of; each row starts
+  // at the sample nearest its own time and holds until the next, so a gap in a log holds the row
+  // before it and the rows after it keep their times. Not the rate that every row's time fits: the
+  // program writes times in milliseconds, and one row a millisecond off its interval would make a
+  // day's log at 10 ms a session at 1 kHz, ten times the samples. A row off the step's grid moves to
+  // the nearest sample, half a sample at most.
+  const SigrokRate rate = SigrokRateFor(rows > 1 ? times.TypicalStep() : perSecond, perSecond);
+  std::int64_t at = 0;
+  const std::vector<std::size_t> holds = SigrokHolds(
+      rows, [&](std::size_t row) { return row == 0 ? at = 0 : at += times.StepAt(row); }, perSecond, rate);
+  return SigrokSessionBytes(samples, rate.hertz, holds);
 }
 
 KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress) {

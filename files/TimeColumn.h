@@ -19,6 +19,9 @@ class TimeColumn {
   // The row's time as the file gives it (t/s), in ticks.
   std::int64_t At(std::size_t row) const;
   double SecondsAt(std::size_t row) const { return static_cast<double>(At(row)) / ticksPerSecond_; }
+  // The step from the row before, in ticks (0 for the first row): the rows' times one after
+  // another without At's walk from the mark.
+  std::int64_t StepAt(std::size_t row) const;
   // The row whose time is nearest to `ticks` (the earlier one of two as near); 0 when empty.
   std::size_t Nearest(std::int64_t ticks) const;
   // The first row whose time is `ticks` or later; Size() when there is none.
@@ -37,8 +40,6 @@ class TimeColumn {
  private:
   static constexpr int kMarkShift = 10;
   static constexpr std::uint16_t kFar = 0xFFFF;  // the step is in far_
-
-  std::int64_t StepAt(std::size_t row) const;
 
   std::int64_t ticksPerSecond_;
   std::vector<std::uint16_t> steps_;

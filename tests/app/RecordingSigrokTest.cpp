@@ -8,6 +8,7 @@
 #include "ChannelUnits.h"
 #include "KeptFile.h"
 #include "RecordingSigrok.h"
+#include "SigrokSession.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ TEST(RecordingSigrok, RatesAreWholeHertzAndSamplesAreHeldForTheirInterval) {
   } rates[] = {{20, 50, 1}, {50, 20, 1},     {30, 100, 3}, {120, 25, 3},
                {800, 5, 4}, {57600, 5, 288}, {1000, 1, 1}};
   for (const auto& r : rates) {
-    EXPECT_EQ(SigrokRateFor(r.intervalMs).hertz, r.hertz) << r.intervalMs;
-    EXPECT_EQ(SigrokRateFor(r.intervalMs).hold, r.hold) << r.intervalMs;
+    EXPECT_EQ(SigrokRateFor(r.intervalMs, 1000).hertz, r.hertz) << r.intervalMs;
+    EXPECT_EQ(SigrokRateFor(r.intervalMs, 1000).hold, r.hold) << r.intervalMs;
   }
 
   // 30 ms apart, the third reading missed: 100 Hz, each held three samples, the second held six.

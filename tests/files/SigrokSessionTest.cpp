@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "KeptFile.h"
+#include "SigrokCli.h"
 #include "SigrokSession.h"
 
 namespace {
@@ -28,14 +28,6 @@ KeptSamples ThreeChannels(std::size_t rows) {
   return samples;
 }
 
-// sigrok-cli's output and exit status; it is run with a time limit.
-std::pair<int, QString> SigrokCli(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral("sigrok-cli"), arguments);
-  if (!process.waitForFinished(60000)) return {-1, process.errorString()};
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
-}
-
 TEST(SigrokSession, WrittenIsWhatSigrokCliReadsAndWhatReadsBack) {
   QTemporaryDir directory;
   const QString path = directory.filePath(QStringLiteral("aufzeichnung.sr"));
@@ -49,16 +41,13 @@ TEST(SigrokSession, WrittenIsWhatSigrokCliReadsAndWhatReadsBack) {
   EXPECT_TRUE(show.contains(QStringLiteral("- Ch8: analog")));
   EXPECT_TRUE(show.contains(QStringLiteral("Analog sample count: 20000"))) << show.toStdString();
 
-  // The CSV rows come after a line of the channels' units; sigrok-cli may print other lines first.
   const auto [csvStatus, csv] =
       SigrokCli({QStringLiteral("-i"), path, QStringLiteral("-O"), QStringLiteral("csv")});
   ASSERT_EQ(csvStatus, 0);
-  const QStringList lines = csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  const qsizetype units = lines.lastIndexOf(QStringLiteral("V DC,V DC,V DC"));
-  ASSERT_GE(units, 0) << csv.left(2000).toStdString();
-  ASSERT_EQ(lines.size() - units - 1, 20000);
+  const QStringList lines = SigrokCsvRows(csv, QStringLiteral("V DC,V DC,V DC"));
+  ASSERT_EQ(lines.size(), 20000) << csv.left(2000).toStdString();
   for (qsizetype row = 0; row < 20000; ++row) {
-    const QStringList fields = lines[units + 1 + row].split(QLatin1Char(','));
+    const QStringList fields = lines[row].split(QLatin1Char(','));
     ASSERT_EQ(fields.size(), 3) << row;
     for (int c = 0; c < 3; ++c) {
       const double expected = static_cast<float>(
@@ -81,6 +70,71 @@ TEST(SigrokSession, WrittenIsWhatSigrokCliReadsAndWhatReadsBack) {
   // Volts in thousandths stay thousandths; the times follow the sample rate.
   EXPECT_TRUE(read.samples->channels[0].values.HoldsThousandths());
   EXPECT_EQ(read.samples->times.At(19999), 19999 * 20000);
+}
+
+// A file opened again goes to sigrok at a whole rate that keeps every row's time: its own where the
+// rows are even at one, else the smallest that its step is a whole number of samples of, each row
+// held until the next, across a gap too.
+TEST(SigrokSession, AFileOpenedAgainIsWrittenAtAWholeRateWithItsRowsHeld) {
+  const struct {
+    const char* what;
+    std::int64_t ticksPerSecond;
+    std::vector<std::int64_t> times;
+    double hertz;
+    std::vector<int> rowOfSample;  // which row each sample of the session holds
+  } cases[] = {
+      {"even at 10 ms", 1000, {0, 10, 20, 30}, 100, {0, 1, 2, 3}},
+      {"a gap of three rows holds the row before it",
+       1000,
+       {0, 10, 20, 60, 70},
+       100,
+       {0, 1, 2, 2, 2, 2, 3, 4}},
+      {"30 ms at 100 Hz, a row a millisecond late",
+       1000,
+       {0, 30, 60, 91},
+       100,
+       {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}},
+      {"a session at 3 Hz read in microseconds",
+       1000000,
+       {0, 333333, 666667, 1000000, 1333333},
+       3,
+       {0, 1, 2, 3, 4}},
+      {"800 ms at 5 Hz", 1000, {0, 800, 1600}, 5, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}},
+      {"one row", 1000, {0}, 1, {0}},
+  };
+  QTemporaryDir directory;
+  for (const auto& c : cases) {
+    KeptSamples samples;
+    samples.channels.push_back(KeptChannel{QStringLiteral("A"), QStringLiteral("V"), {}, {}});
+    samples.times = TimeColumn(c.ticksPerSecond);
+    for (std::size_t row = 0; row < c.times.size(); ++row) {
+      samples.channels[0].values.AppendThousandths(static_cast<std::int64_t>(row + 1) * 100);
+      samples.times.Append(c.times[row] + 5 * c.ticksPerSecond);  // t/s need not start at 0
+    }
+    samples.Finish();
+    const QString path = directory.filePath(QStringLiteral("kept.sr"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(KeptSigrokBytes(samples));
+    file.close();
+    const KeptRead read = ReadKeptFile(path);
+    ASSERT_TRUE(read.samples) << c.what << ": " << read.error.toStdString();
+    std::vector<int> rows;
+    for (std::size_t k = 0; k < read.samples->Rows(); ++k)
+      rows.push_back(static_cast<int>(std::lround(read.samples->channels[0].values.At(k) * 10)) - 1);
+    EXPECT_EQ(rows, c.rowOfSample) << c.what;
+    // The rate, as the times it gives the rows.
+    ASSERT_GT(read.samples->Rows(), 0u);
+    EXPECT_EQ(read.samples->times.At(read.samples->Rows() - 1),
+              std::llround(static_cast<double>(read.samples->Rows() - 1) * 1e6 / c.hertz))
+        << c.what;
+  }
+
+  // Points without times (XY) give no session.
+  KeptSamples xy;
+  xy.channels.push_back(KeptChannel{QStringLiteral("X"), QStringLiteral("V"), {}, {}});
+  xy.channels[0].values.AppendThousandths(1);
+  EXPECT_TRUE(KeptSigrokBytes(xy).isEmpty());
 }
 
 // A zip archive with these entries, each a text.
