@@ -155,6 +155,32 @@ void TDiagram::DrawXAxis() {
   const int bottom = s.PlotTop + s.PlotHeight;
 
   c.SetTextAlign(TA_CENTER | TA_TOP);
+  if (XTicks) {
+    const DiagramTickRoom room{s.ScaleXmin,
+                               s.ScaleXmax,
+                               s.PlotWidth,
+                               s.PlotLeft,
+                               Width() - s.PlotLeft - s.PlotWidth,
+                               [&c](const QString& text) { return c.TextWidth(text); }};
+    for (const DiagramTick& tick : XTicks(room)) {
+      const int px = MapX(tick.Value);
+      c.MoveTo(px, bottom);
+      c.LineTo(px, s.PlotTop);
+      c.TextOut(px, bottom + 4, tick.Text);
+    }
+  } else {
+    DrawXRules();
+  }
+
+  c.MoveTo(s.PlotLeft, bottom);
+  c.LineTo(s.PlotLeft + s.PlotWidth, bottom);
+  c.TextOut(s.PlotLeft + s.PlotWidth / 2, bottom + 2 * th, captionX_);
+}
+
+void TDiagram::DrawXRules() {
+  TCanvas& c = *Canvas();
+  const TDiagramScale& s = scale_;
+  const int bottom = s.PlotTop + s.PlotHeight;
   int decimals = LabelDecimals(s.ScaleXmin, s.ScaleXstep);
   if (xZoomed_) decimals = ShownLabelDecimals(decimals, s.ScaleXstep);
   std::vector<double> values = GridValues(s.ScaleXmin, s.ScaleXmax, s.ScaleXstep);
@@ -168,10 +194,6 @@ void TDiagram::DrawXAxis() {
     c.LineTo(px, s.PlotTop);
     c.TextOut(px, bottom + 4, FormatLabel(v, decimals, kXLabelWidth));
   }
-
-  c.MoveTo(s.PlotLeft, bottom);
-  c.LineTo(s.PlotLeft + s.PlotWidth, bottom);
-  c.TextOut(s.PlotLeft + s.PlotWidth / 2, bottom + 2 * th, captionX_);
 }
 
 void TDiagram::DrawYAxis() {

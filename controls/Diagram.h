@@ -24,6 +24,24 @@
 class DiagramOverlay;
 class QMenu;
 
+// A grid line of the X axis and its label, for an owner that places them itself.
+struct DiagramTick {
+  double Value;
+  QString Text;
+};
+
+// What an owner that places the X axis's labels is told at each paint: the shown range, the plot
+// area's width, the pixels beside it that a label centred near an edge may take, and the width of
+// a text in the labels' font (so that it can keep them from overlapping).
+struct DiagramTickRoom {
+  double Min;
+  double Max;
+  int PlotWidth;
+  int LeftRoom;
+  int RightRoom;
+  std::function<int(const QString&)> TextWidth;
+};
+
 class TDiagram : public TGraphicControl {
   Q_OBJECT
 
@@ -88,6 +106,11 @@ class TDiagram : public TGraphicControl {
   // Raised with the diagram as sender at the end of every Paint.
   std::function<void(QObject* sender)> OnPainted;
 
+  // The X axis's grid lines and labels in place of the rules' own (a time of day, say), asked at
+  // every Paint for the shown range; each label stands centred under its line. Null, as it is by
+  // default, keeps the rules. Stored only: used from the next Paint.
+  std::function<std::vector<DiagramTick>(const DiagramTickRoom& room)> XTicks;
+
   // Drawing in data units, at once and on top of the chart, through this diagram's scale. A value
   // that has no pixel (no valid scale yet, an extreme value) draws nothing.
   void DrawLine(double x1, double y1, double x2, double y2);  // in ColorLine, end pixel not set
@@ -142,6 +165,8 @@ class TDiagram : public TGraphicControl {
   // maximum is not above its minimum.
   void DrawGrid(double xmin, double xmax, double xdiv, double ymin, double ymax, double ydiv);
   void DrawXAxis();
+  // The X axis's grid lines and labels by the rules.
+  void DrawXRules();
   void DrawYAxis();
   // Text rising at 90 degrees, placed by the canvas's alignment in the turned frame.
   void TextOutVertical(int x, int y, const QString& text);

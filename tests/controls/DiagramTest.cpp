@@ -64,6 +64,32 @@ TEST_F(XyDiagram, LabelsAndCaptionsStandAtTheirPlaces) {
   for (int x = 0; x < 20; ++x) EXPECT_EQ(RowsIn(xy, x, kDarkGreen).size(), 372u) << x;
 }
 
+// An owner that places the X axis's labels itself gets the shown range and the room, and its lines
+// and labels stand in place of the rules' own; without it the rules are back.
+TEST_F(XyDiagram, AnOwnerPlacesTheXAxisLinesAndLabels) {
+  DiagramTickRoom asked{};
+  xy.XTicks = [&](const DiagramTickRoom& room) {
+    asked = room;
+    return std::vector<DiagramTick>{{1.0, QStringLiteral("eins")}, {3.5, QStringLiteral("3:30")}};
+  };
+  xy.ShowXRange(0.5, 4);
+  EXPECT_EQ(asked.Min, 0.5);
+  EXPECT_EQ(asked.Max, 4);
+  EXPECT_EQ(asked.PlotWidth, 540);
+  EXPECT_EQ(asked.LeftRoom, 60);
+  EXPECT_EQ(asked.RightRoom, 30);
+  EXPECT_GT(asked.TextWidth(QStringLiteral("eins")), asked.TextWidth(QStringLiteral("e")));
+  const int one = xy.MapX(1.0), threeAndAHalf = xy.MapX(3.5);
+  EXPECT_EQ(ColumnsIn(xy, 100, clGray), (std::vector<int>{60, one, threeAndAHalf}));
+  EXPECT_TRUE(ShowsText(xy, one, 326, TA_CENTER | TA_TOP, QStringLiteral("eins")));
+  EXPECT_TRUE(ShowsText(xy, threeAndAHalf, 326, TA_CENTER | TA_TOP, QStringLiteral("3:30")));
+
+  xy.XTicks = nullptr;
+  xy.ShowWholeXRange();
+  EXPECT_EQ(ColumnsIn(xy, 100, clGray),
+            (std::vector<int>{60, 114, 168, 222, 276, 330, 384, 438, 492, 546, 600}));
+}
+
 TEST_F(DiagramTestBase, FreshDiagramShowsZeroToHundredOnBothAxes) {
   TDiagram fresh;
   EXPECT_EQ(fresh.Width(), 300);
