@@ -1,17 +1,22 @@
 #include "FilePage.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "ChannelColours.h"
 #include "Diagram.h"
@@ -21,8 +26,15 @@
 #include "KeptCurves.h"
 #include "KeptFile.h"
 #include "PageTools.h"
+#include "RecordingKeeper.h"
+#include "SigrokSession.h"
+#include "WallClockAxis.h"
 
 namespace {
+
+// The file's line beside the buttons, shorter while the progress bar stands at its end.
+constexpr int kLabelLeft = 198;
+constexpr int kLabelWidth = 426;
 
 QString SpanText(double seconds, bool rows) {
   if (rows) return FilePage::tr("%n Punkte", nullptr, static_cast<int>(seconds));
@@ -62,10 +74,25 @@ FilePage::FilePage(QWidget* parent) : WindowPage(parent) {
   openButton_->setGeometry(4, 4, 73, 25);
   openButton_->setToolTip(tr("Eine Aufzeichnung, ein Protokoll oder eine sigrok-Sitzung öffnen (Strg+O)"));
   connect(openButton_, &QPushButton::clicked, this, &FilePage::AskAndOpen);
+  saveButton_ = new QPushButton(tr("&Speichern unter …"), toolPanel_);
+  saveButton_->setObjectName(QStringLiteral("saveButton"));
+  saveButton_->setGeometry(81, 4, 110, 25);
+  saveButton_->setToolTip(tr("Die geöffnete Datei als sigrok-Sitzung speichern (Strg+Umschalt+S)"));
+  saveButton_->setEnabled(false);
+  connect(saveButton_, &QPushButton::clicked, this, &FilePage::AskAndSave);
+  // Ctrl+S saves the recording on the time and XY pages; here the file shown is saved as another
+  // file, hence "save as". The shortcut works in the whole window while the page is shown.
+  saveAction_ = new QAction(tr("Speichern unter …"), this);
+  saveAction_->setObjectName(QStringLiteral("saveAction"));
+  saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  saveAction_->setShortcutContext(Qt::WindowShortcut);
+  saveAction_->setEnabled(false);
+  addAction(saveAction_);
+  connect(saveAction_, &QAction::triggered, this, &FilePage::AskAndSave);
 
   fileLabel_ = new QLabel(tr("Keine Datei geöffnet"), toolPanel_);
   fileLabel_->setObjectName(QStringLiteral("fileLabel"));
-  fileLabel_->setGeometry(84, 4, 540, 25);
+  fileLabel_->setGeometry(kLabelLeft, 4, kLabelWidth, 25);
   fileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   progressBar_ = new QProgressBar(toolPanel_);
@@ -87,6 +114,10 @@ FilePage::FilePage(QWidget* parent) : WindowPage(parent) {
   diagram_->setXmax(10);
   diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
   LayOutRecordingPage(this, toolPanel_, diagram_);
+  menu_ = new QMenu(this);
+  menu_->setObjectName(QStringLiteral("fileDiagramMenu"));
+  menu_->addAction(saveAction_);
+  diagram_->setPopupMenu(menu_);
   // Zoom, pan and the cursor as on the time page; each channel in its colour, named in the legend.
   zoom_ = new DiagramZoom(*diagram_);
   cursorSource_ = std::make_unique<KeptCursorSource>(*diagram_);
@@ -134,7 +165,7 @@ void FilePage::Open(const QString& path) {
   });
   connect(reader_, &QThread::finished, this, &FilePage::ReadingEnded);
   fileLabel_->setText(tr("%1 wird gelesen …").arg(QFileInfo(path).fileName()));
-  fileLabel_->setGeometry(84, 4, 310, 25);
+  fileLabel_->setGeometry(kLabelLeft, 4, kLabelWidth - 230, 25);
   progressBar_->setValue(0);
   progressBar_->show();
   cancelButton_->show();
@@ -159,7 +190,7 @@ void FilePage::ReadingEnded() {
   progressTimer_->stop();
   progressBar_->hide();
   cancelButton_->hide();
-  fileLabel_->setGeometry(84, 4, 540, 25);
+  fileLabel_->setGeometry(kLabelLeft, 4, kLabelWidth, 25);
   const std::shared_ptr<Job> job = std::move(job_);
   if (job->result.samples)
     return Show(std::make_unique<KeptSamples>(std::move(*job->result.samples)), job->path);
@@ -217,7 +248,15 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
          ChannelColours[c % ChannelColours.size()]});
   }
   diagram_->setLegend(std::move(legend));
-  diagram_->setCaptionX(rows ? tr("Punkt") : tr("t in s"));
+  diagram_->setCaptionX(rows ? tr("Punkt") : kept.firstUtc ? tr("Uhrzeit") : tr("t in s"));
+  if (kept.firstUtc)
+    diagram_->XTicks = [first = *kept.firstUtc](const DiagramTickRoom& room) {
+      return WallClockAxis(first, room).ticks;
+    };
+  else
+    diagram_->XTicks = nullptr;
+  saveButton_->setEnabled(true);
+  saveAction_->setEnabled(true);
   diagram_->setCaptionY(volts ? tr("U in V") : QString());
   diagram_->setXmin(0);
   diagram_->setXmax(KeptAxisLength(kept));
@@ -225,6 +264,49 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
   FitYAxis(*diagram_, volts ? std::min(low, 0.0) : low, volts ? std::max(high, 4.0) : high);
   diagram_->Invalidate();
   emit Opened(path);
+}
+
+void FilePage::AskAndSave() {
+  if (!samples_ || !keeping_) return;
+  const QFileInfo shown(shownPath_);
+  // An XY recording's points follow no time; a session at a made-up rate would tell its readers
+  // that they were taken a second apart. The XY page offers no session for them either.
+  if (samples_->times.Empty())
+    return Dialogs.Warn(
+        this, tr("„%1“ ist eine XY-Aufzeichnung: Ihre Punkte haben keine Zeiten, eine sigrok-Sitzung "
+                 "braucht aber eine Abtastrate. Sie lässt sich daher nicht als sigrok-Sitzung speichern.")
+                  .arg(shown.fileName()));
+  const QString folder = keeping_->LastFolder.isEmpty() ? shown.absolutePath() : keeping_->LastFolder;
+  const SaveQuestion question{tr("Speichern unter"),
+                              QDir(folder).filePath(shown.completeBaseName() + QStringLiteral(".sr")),
+                              {SigrokFilter()},
+                              true};
+  const SaveAnswer answer = Dialogs.AskSaveFile(this, question);
+  if (answer.path.isEmpty()) return;
+  keeping_->NoteChosen(answer.path);
+  if (keeping_->IsWrittenAlong(answer.path)) return Dialogs.Warn(this, WrittenAlongText(answer.path));
+  // Made on the saver's thread: a day's log takes seconds to pack. The samples stay with it even
+  // when another file is opened meanwhile.
+  keeping_->Saver.SaveWith(
+      answer.path,
+      [samples = samples_](const QString& path) {
+        QByteArray bytes;
+        try {
+          bytes = KeptSigrokBytes(*samples);
+        } catch (const std::bad_alloc&) {
+          return tr("Die Datei ist zu groß für den Speicher dieses Rechners.");
+        }
+        if (bytes.isEmpty()) return tr("Die sigrok-Sitzung ließ sich nicht bilden.");
+        return WriteWholeFile(path, bytes);
+      },
+      [page = QPointer<FilePage>(this)](const QString& path, const QString& error) {
+        if (!page) return;
+        if (!error.isEmpty())
+          page->Dialogs.Warn(
+              page,
+              tr("„%1“ konnte nicht gespeichert werden.\n%2").arg(QDir::toNativeSeparators(path), error));
+        emit page->Saved(path, error);
+      });
 }
 
 void FilePage::DiagramPainted() {

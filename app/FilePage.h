@@ -1,7 +1,10 @@
 #pragma once
 // The file page: a file kept earlier opened again (a log, a saved or copied recording, a sigrok
 // session) and shown as curves over its whole length. The file is read off the window's thread,
-// with a progress bar that can stop it; the window stays responsive meanwhile.
+// with a progress bar that can stop it; the window stays responsive meanwhile. A file that says
+// when its first row was taken shows the time of day on its axis. The file shown can be saved as a
+// sigrok session ("Speichern unter …", Ctrl+Shift+S while the page is shown), made and written off
+// the window's thread too.
 
 #include <QString>
 #include <memory>
@@ -10,8 +13,10 @@
 #include "UserDialogs.h"
 #include "WindowPage.h"
 
+class QAction;
 class QFrame;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QThread;
@@ -20,6 +25,7 @@ class DiagramCursor;
 class DiagramZoom;
 class KeptCursorSource;
 class TDiagram;
+struct KeepContext;
 
 class FilePage : public WindowPage {
   Q_OBJECT
@@ -31,8 +37,13 @@ class FilePage : public WindowPage {
   void Release() override;
   QPushButton* DefaultButton() const override { return openButton_; }
 
+  // Where saves go and how the window waits for them: the window's, shared with its other pages.
+  void SetKeeping(KeepContext& keeping) { keeping_ = &keeping; }
+
   // Asks which file, then opens it.
   void AskAndOpen();
+  // Asks where, then saves the file shown as a sigrok session.
+  void AskAndSave();
   // Starts reading the file; a file being read is given up for it.
   void Open(const QString& path);
   // The file shown; null before the first one has been read.
@@ -47,6 +58,8 @@ class FilePage : public WindowPage {
   // A file has been read and is shown, or could not be read (the message has been shown).
   void Opened(const QString& path);
   void OpenFailed(const QString& path, const QString& message);
+  // The file shown has been saved as a sigrok session, or could not be (the message has been shown).
+  void Saved(const QString& path, const QString& error);
 
  private:
   void ReadingEnded();
@@ -57,6 +70,9 @@ class FilePage : public WindowPage {
 
   QFrame* toolPanel_ = nullptr;
   QPushButton* openButton_ = nullptr;
+  QPushButton* saveButton_ = nullptr;
+  QAction* saveAction_ = nullptr;
+  QMenu* menu_ = nullptr;
   QLabel* fileLabel_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
@@ -72,8 +88,9 @@ class FilePage : public WindowPage {
   };
   std::shared_ptr<Job> job_;
   QThread* reader_ = nullptr;
-  std::unique_ptr<KeptSamples> samples_;
+  std::shared_ptr<const KeptSamples> samples_;  // shared with a save under way
   QString shownPath_;
+  KeepContext* keeping_ = nullptr;
   DiagramZoom* zoom_ = nullptr;
   std::unique_ptr<KeptCursorSource> cursorSource_;
   std::unique_ptr<DiagramCursor> cursor_;  // after the source: it goes first

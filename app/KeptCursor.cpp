@@ -9,6 +9,7 @@
 #include "ChannelColours.h"
 #include "Diagram.h"
 #include "KeptCurves.h"
+#include "WallClockAxis.h"
 
 int KeptCursorSource::Count() const {
   return samples_ ? static_cast<int>(std::min<std::size_t>(samples_->Rows(), INT_MAX)) : 0;
@@ -37,12 +38,15 @@ CursorReadout KeptCursorSource::ReadoutAt(int index) const {
   } catch (const DiagramMappingError&) {
   }
   readout.Mark = QPoint(column, 0);
+  const int decimals = samples_->times.TicksPerSecond() > 1000 ? 6 : 3;
   readout.Texts.push_back(
       {samples_->times.Empty()
            ? QCoreApplication::translate("FilePage", "Punkt %1").arg(index + 1)
-           : QCoreApplication::translate("FilePage", "t = %1 s")
-                 .arg(locale.toString(x, 'f', samples_->times.TicksPerSecond() > 1000 ? 6 : 3)),
+           : QCoreApplication::translate("FilePage", "t = %1 s").arg(locale.toString(x, 'f', decimals)),
        diagram_.ColorText()});
+  // The time of day as well where the file says when it began.
+  if (samples_->firstUtc && !samples_->times.Empty())
+    readout.Texts.push_back({WallClockText(*samples_->firstUtc, x, decimals), diagram_.ColorText()});
   for (std::size_t c = 0; c < samples_->channels.size(); ++c) {
     const KeptChannel& channel = samples_->channels[c];
     const double value = channel.values.At(row);

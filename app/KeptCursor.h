@@ -1,6 +1,7 @@
 #pragma once
 // What the file page's cursor reads: the row of the file nearest to the pointer's column, its time
-// (or its number, for a file without times) and each channel's value in the file's unit.
+// (or its number, for a file without times), its date and time of day where the file says when it
+// began, and each channel's value in the file's unit.
 
 #include "DiagramCursor.h"
 

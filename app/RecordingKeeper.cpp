@@ -156,9 +156,13 @@ void RecordingKeeper::SavePicture() {
   });
 }
 
+QString WrittenAlongText(const QString& path) {
+  return RecordingKeeper::tr("In „%1“ wird gerade mitgeschrieben; bitte einen anderen Namen wählen.")
+      .arg(QDir::toNativeSeparators(path));
+}
+
 void RecordingKeeper::WarnWrittenAlong(const QString& path) const {
-  Warn(tr("In „%1“ wird gerade mitgeschrieben; bitte einen anderen Namen wählen.")
-           .arg(QDir::toNativeSeparators(path)));
+  Warn(WrittenAlongText(path));
 }
 
 void RecordingKeeper::NoteStarted() {

@@ -61,6 +61,9 @@ QString GermanCsvFilter();
 QString TextFilter();
 QString SigrokFilter();
 
+// Why a file cannot be saved over the one written along to (KeepContext::IsWrittenAlong).
+QString WrittenAlongText(const QString& path);
+
 class RecordingKeeper : public QObject {
   Q_OBJECT
 

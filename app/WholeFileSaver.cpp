@@ -73,13 +73,13 @@ WholeFileSaver::~WholeFileSaver() {
 }
 
 void WholeFileSaver::Save(const QString& path, QByteArray bytes, Done done) {
-  Start(
+  SaveWith(
       path, [bytes = std::move(bytes)](const QString& target) { return WriteWholeFile(target, bytes); },
       std::move(done));
 }
 
 void WholeFileSaver::SavePng(const QString& path, QImage image, Done done) {
-  Start(
+  SaveWith(
       path,
       [image = std::move(image)](const QString& target) {
         QByteArray png;
@@ -92,7 +92,7 @@ void WholeFileSaver::SavePng(const QString& path, QImage image, Done done) {
       std::move(done));
 }
 
-void WholeFileSaver::Start(const QString& path, std::function<QString(const QString&)> write, Done done) {
+void WholeFileSaver::SaveWith(const QString& path, std::function<QString(const QString&)> write, Done done) {
   auto job = std::make_unique<Job>();
   Job* started = job.get();
   started->path = path;

@@ -28,6 +28,9 @@ class WholeFileSaver : public QObject {
   void Save(const QString& path, QByteArray bytes, Done done);
   // The image as PNG, encoded on the saving thread.
   void SavePng(const QString& path, QImage image, Done done);
+  // What write(path) writes, on the saving thread, where the bytes are made too when making them
+  // takes long (a whole file opened again); it gives back the error as done does.
+  void SaveWith(const QString& path, std::function<QString(const QString& path)> write, Done done);
 
   int Pending() const { return static_cast<int>(jobs_.size()); }
   // Waits until every file under way has been written and its done has run.
@@ -35,7 +38,6 @@ class WholeFileSaver : public QObject {
 
  private:
   struct Job;
-  void Start(const QString& path, std::function<QString(const QString&)> write, Done done);
   void Finish(Job* job, const QString& error);
 
   std::list<std::unique_ptr<Job>> jobs_;

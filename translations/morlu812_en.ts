@@ -406,6 +406,50 @@
         <source>Die Datei ist zu groß für den Speicher dieses Rechners.</source>
         <translation>The file is too large for this computer's memory.</translation>
     </message>
+    <message>
+        <source>&amp;Speichern unter …</source>
+        <translation>&amp;Save As …</translation>
+    </message>
+    <message>
+        <source>Die geöffnete Datei als sigrok-Sitzung speichern (Strg+Umschalt+S)</source>
+        <translation>Save the open file as a sigrok session (Ctrl+Shift+S)</translation>
+    </message>
+    <message>
+        <source>Speichern unter …</source>
+        <translation>Save As …</translation>
+    </message>
+    <message>
+        <source>Uhrzeit</source>
+        <translation>Time of day</translation>
+    </message>
+    <message>
+        <source>„%1“ ist eine XY-Aufzeichnung: Ihre Punkte haben keine Zeiten, eine sigrok-Sitzung braucht aber eine Abtastrate. Sie lässt sich daher nicht als sigrok-Sitzung speichern.</source>
+        <translation>“%1” is an XY recording: its points have no times, but a sigrok session needs a sample rate. It therefore cannot be saved as a sigrok session.</translation>
+    </message>
+    <message>
+        <source>Speichern unter</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>Die sigrok-Sitzung ließ sich nicht bilden.</source>
+        <translation>The sigrok session could not be made.</translation>
+    </message>
+    <message>
+        <source>„%1“ konnte nicht gespeichert werden.
+%2</source>
+        <translation>“%1” could not be saved.
+%2</translation>
+    </message>
+    <message>
+        <source>dd.MM.</source>
+        <extracomment>The date on the file page&apos;s time axis, as QDate::toString writes it.</extracomment>
+        <translation>d MMM</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy</source>
+        <extracomment>The date in the cursor&apos;s reading, as QDate::toString writes it.</extracomment>
+        <translation>d MMM yyyy</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareSearch</name>

@@ -1,14 +1,19 @@
 // The file page as a user meets it: a file named on the command line, dropped on the window or
 // chosen with Ctrl+O is read off the window's thread and drawn whole; a file that is not one of
-// ours gives a message and leaves the page as it was; a long read can be stopped.
+// ours gives a message and leaves the page as it was; a long read can be stopped. The file shown is
+// saved as a sigrok session that sigrok reads and the page opens again with the same samples.
+#include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -16,7 +21,11 @@
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "FilePage.h"
+#include "LocalTimeZone.h"
 #include "MainWindowFixture.h"
+#include "RecordingCsv.h"
+#include "RecordingKeepers.h"
+#include "SigrokCli.h"
 
 namespace {
 
@@ -43,7 +52,38 @@ class FilePageTest : public MainWindowTest {
     return QTest::qWaitFor([&page] { return !page.Reading(); }, 20000);
   }
 
+  // Saves the file shown through Ctrl+Shift+S, answering the dialog with `name` in the test's
+  // directory, and waits for the save to end; its error, empty when saved.
+  QString SaveAs(FilePage& page, const QString& name) {
+    page.Dialogs.AskSaveFile = [this, name](QWidget*, const SaveQuestion& question) {
+      questions.push_back(question);
+      return SaveAnswer{QDir(QString::fromStdString(directory.string())).filePath(name), 0};
+    };
+    QString error = QStringLiteral("not saved");
+    bool saved = false;
+    const auto connection =
+        QObject::connect(&page, &FilePage::Saved, [&](const QString&, const QString& told) {
+          error = told;
+          saved = true;
+        });
+    form->Pages->setCurrentWidget(&page);
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saved; }, 20000)) << name.toStdString();
+    QObject::disconnect(connection);
+    return error;
+  }
+
+  // Each channel's values, row by row.
+  static std::vector<std::vector<float>> Values(const KeptSamples& samples) {
+    std::vector<std::vector<float>> values(samples.channels.size());
+    for (std::size_t c = 0; c < samples.channels.size(); ++c)
+      for (std::size_t row = 0; row < samples.Rows(); ++row)
+        values[c].push_back(static_cast<float>(samples.channels[c].values.At(row)));
+    return values;
+  }
+
   std::vector<QString> warnings;
+  std::vector<SaveQuestion> questions;
 
   FilePage& Page() {
     form->FileTab->Dialogs.Warn = [this](QWidget*, const QString& text) { warnings.push_back(text); };
@@ -97,10 +137,14 @@ TEST_F(FilePageTest, ADroppedLogIsReadAndDrawnWholeWithItsGapAndItsSpike) {
   QTest::mouseMove(&diagram, QPoint(diagram.MapX(7.0), 200));
   const int near = page.Cursor()->Index();
   EXPECT_NEAR(page.Samples()->times.At(static_cast<std::size_t>(near)), 7000, 10);
-  page.Cursor()->SetIndex(600);  // rows 300 to 399 are missing: the row of 7 s
-  EXPECT_EQ(page.Cursor()->Texts()[0].Text, "t = 7.000 s");
-  EXPECT_EQ(page.Cursor()->Texts()[1].Text, "Ch1 = 0.700 V");
-  EXPECT_EQ(page.Cursor()->Texts()[2].Text, "Ch8 = 4.000 V");
+  {
+    const LocalTimeZone zone;
+    page.Cursor()->SetIndex(600);  // rows 300 to 399 are missing: the row of 7 s
+    EXPECT_EQ(page.Cursor()->Texts()[0].Text, "t = 7.000 s");
+    EXPECT_EQ(page.Cursor()->Texts()[1].Text, "15.12.2026 22:30:07.000");  // 21:30 UTC in Berlin
+    EXPECT_EQ(page.Cursor()->Texts()[2].Text, "Ch1 = 0.700 V");
+    EXPECT_EQ(page.Cursor()->Texts()[3].Text, "Ch8 = 4.000 V");
+  }
   // Zoomed in twice about the spike: a quarter of the file, the spike still drawn.
   Child<TDiagram>(page, "fileDiagram")->setFocus();
   QWheelEvent wheel(QPointF(diagram.MapX(7.0), 150), diagram.mapToGlobal(QPointF(diagram.MapX(7.0), 150)),
@@ -151,6 +195,122 @@ TEST_F(FilePageTest, CtrlOAsksForTheFileAndAReadCanBeStopped) {
   EXPECT_FALSE(page.Samples());
   EXPECT_TRUE(warnings.empty());
   EXPECT_FALSE(Child<QPushButton>(page, "cancelReading")->isVisible());
+}
+
+TEST_F(FilePageTest, ALogWithAGapIsSavedAsASigrokSessionThatReadsBackTheSame) {
+  CreateForm();
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  FilePage& page = Page();
+  page.Open(QString::fromStdString(WriteLog("messung.csv", 1000)));
+  ASSERT_TRUE(ReadingEnds(page));
+  const std::vector<std::vector<float>> logged = Values(*page.Samples());
+  EXPECT_EQ(page.Diagram()->CaptionX(), "Uhrzeit");
+  EXPECT_TRUE(page.Diagram()->XTicks);
+
+  ASSERT_EQ(SaveAs(page, QStringLiteral("messung.sr")), QString());
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].proposedPath,
+            QDir(QString::fromStdString(directory.string())).filePath("messung.sr"));
+  EXPECT_EQ(questions[0].filters, QStringList{QStringLiteral("sigrok-Sitzung (*.sr)")});
+  EXPECT_TRUE(warnings.empty());
+
+  // 10 ms a row: 100 Hz, the hundred rows missing after 2.99 s held at that row's values.
+  const auto rowOf = [](std::size_t sample) {
+    return sample < 300 ? sample : sample < 400 ? 299 : sample - 100;
+  };
+  const QString saved = QDir(QString::fromStdString(directory.string())).filePath("messung.sr");
+  const auto [showStatus, show] = SigrokCli({QStringLiteral("-i"), saved, QStringLiteral("--show")});
+  ASSERT_EQ(showStatus, 0) << "sigrok-cli (Debian package sigrok-cli) is needed: " << show.toStdString();
+  EXPECT_TRUE(show.contains(QStringLiteral("Samplerate: 100\n"))) << show.toStdString();
+  EXPECT_TRUE(show.contains(QStringLiteral("- Ch1: analog"))) << show.toStdString();
+  EXPECT_TRUE(show.contains(QStringLiteral("- Ch8: analog"))) << show.toStdString();
+  EXPECT_TRUE(show.contains(QStringLiteral("Analog sample count: 1000"))) << show.toStdString();
+  const auto [csvStatus, csv] =
+      SigrokCli({QStringLiteral("-i"), saved, QStringLiteral("-O"), QStringLiteral("csv")});
+  ASSERT_EQ(csvStatus, 0);
+  const QStringList lines = SigrokCsvRows(csv, QStringLiteral("V DC,V DC"));
+  ASSERT_EQ(lines.size(), 1000) << csv.left(2000).toStdString();
+  for (std::size_t sample = 0; sample < 1000; ++sample) {
+    const QStringList fields = lines[static_cast<qsizetype>(sample)].split(QLatin1Char(','));
+    ASSERT_EQ(fields.size(), 2) << sample;
+    for (std::size_t c = 0; c < 2; ++c) {
+      const double expected = logged[c][rowOf(sample)];
+      ASSERT_NEAR(fields[static_cast<qsizetype>(c)].toDouble(), expected,
+                  1e-6 * std::max(1.0, std::abs(expected)))
+          << sample << "," << c;
+    }
+  }
+
+  // Opened again: the same samples, without a time of day, so the axis counts seconds. Saved again
+  // from the diagram's menu, the session stays as it was.
+  page.Open(saved);
+  ASSERT_TRUE(ReadingEnds(page));
+  ASSERT_EQ(page.Samples()->Rows(), 1000u);
+  EXPECT_EQ(page.Samples()->channels[1].name, "Ch8");
+  const std::vector<std::vector<float>> session = Values(*page.Samples());
+  for (std::size_t c = 0; c < 2; ++c)
+    for (std::size_t sample = 0; sample < 1000; ++sample)
+      ASSERT_EQ(session[c][sample], logged[c][rowOf(sample)]) << sample << "," << c;
+  EXPECT_EQ(page.Diagram()->CaptionX(), "t in s");
+  EXPECT_FALSE(page.Diagram()->XTicks);
+
+  page.Dialogs.AskSaveFile = [this](QWidget*, const SaveQuestion& question) {
+    questions.push_back(question);
+    return SaveAnswer{QDir(QString::fromStdString(directory.string())).filePath("wieder.sr"), 0};
+  };
+  bool savedAgain = false;
+  QObject::connect(&page, &FilePage::Saved, [&] { savedAgain = true; });
+  QMenu* menu = Child<QMenu>(page, "fileDiagramMenu");
+  ASSERT_EQ(menu, page.Diagram()->PopupMenu());
+  menu->actions().value(0)->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return savedAgain; }, 20000));
+  page.Open(QDir(QString::fromStdString(directory.string())).filePath("wieder.sr"));
+  ASSERT_TRUE(ReadingEnds(page));
+  EXPECT_EQ(Values(*page.Samples()), session);
+  EXPECT_EQ(page.Samples()->times.At(999), 9990000);  // still 100 Hz, in microseconds
+}
+
+TEST_F(FilePageTest, AnXyFileIsNotSavedAsASessionAndAFailedSaveLeavesNoFile) {
+  CreateForm();
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  FilePage& page = Page();
+  EXPECT_FALSE(Child<QPushButton>(page, "saveButton")->isEnabled()) << "nothing to save yet";
+
+  std::vector<TXYRecord> points(5);
+  for (std::size_t k = 0; k < points.size(); ++k) points[k].fill(static_cast<std::int32_t>(k * 100));
+  const std::string xy = (directory / "xy.csv").string();
+  const QByteArray bytes = XyRecordingCsv(points, 1, 2, DecimalStyle::Point);
+  std::ofstream(xy, std::ios::binary).write(bytes.constData(), bytes.size());
+  page.Open(QString::fromStdString(xy));
+  ASSERT_TRUE(ReadingEnds(page));
+  ASSERT_TRUE(page.Samples());
+  EXPECT_TRUE(page.Samples()->times.Empty());
+  page.Dialogs.AskSaveFile = [this](QWidget*, const SaveQuestion& question) {
+    questions.push_back(question);
+    return SaveAnswer{};
+  };
+  Child<QPushButton>(page, "saveButton")->click();
+  EXPECT_TRUE(questions.empty()) << "refused before asking where";
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(warnings[0].contains(QStringLiteral("XY-Aufzeichnung"))) << warnings[0].toStdString();
+
+  // Into a folder that is not there: told, and no file or part of one anywhere.
+  page.Open(QString::fromStdString(WriteLog("gut.csv", 500)));
+  ASSERT_TRUE(ReadingEnds(page));
+  const QString error = SaveAs(page, QStringLiteral("fehlt/gut.sr"));
+  EXPECT_FALSE(error.isEmpty());
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_TRUE(warnings[1].contains(QString::fromUtf8("konnte nicht gespeichert werden")))
+      << warnings[1].toStdString();
+  EXPECT_TRUE(warnings[1].contains(QStringLiteral("gut.sr")));
+  EXPECT_FALSE(QFileInfo::exists(QDir(QString::fromStdString(directory.string())).filePath("fehlt")));
+  EXPECT_EQ(
+      QDir(QString::fromStdString(directory.string())).entryList({QStringLiteral("*.sr*")}, QDir::Files),
+      QStringList());
 }
 
 }  // namespace
