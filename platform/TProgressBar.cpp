@@ -28,18 +28,29 @@ TProgressBar::Fill TProgressBar::FillOf(int position) {
   return {(std::max<qint64>(position, low) - low) * contentsWidth_ / steps, position > low, position == high};
 }
 
+QString TProgressBar::text() const {
+  return isTextVisible() ? QProgressBar::text() : QString();
+}
+
 QString TProgressBar::PictureKey(const QStyleOptionProgressBar& option) {
   const Fill fill = FillOf(option.progress);
-  return QStringLiteral("morlu812-bar %1 %2 %3 %4 %5%6%7%8 %9")
-      .arg(backgroundKey_)
-      .arg(palette().cacheKey())
-      .arg(uint(option.state))
-      .arg(fill.width)
-      .arg(int(fill.started))
-      .arg(int(fill.complete))
-      .arg(int(option.minimum == 0 && option.maximum == 0))
-      .arg(int(option.invertedAppearance))
-      .arg(option.textVisible ? option.text : QString());
+  KeyParts parts{backgroundKey_, palette().cacheKey(), uint(option.state),
+                 option.minimum == 0 && option.maximum == 0, option.invertedAppearance};
+  if (keyPrefix_.isEmpty() || parts != keyParts_) {
+    keyPrefix_ = QStringLiteral("morlu812-bar %1 %2 %3 %4%5 ")
+                     .arg(parts.background)
+                     .arg(parts.palette)
+                     .arg(parts.state)
+                     .arg(int(parts.busy))
+                     .arg(int(parts.inverted));
+    keyParts_ = std::move(parts);
+  }
+  QString key = keyPrefix_;
+  key += QString::number(fill.width);
+  key += fill.started ? QLatin1String(" s") : QLatin1String(" -");
+  key += fill.complete ? QLatin1Char('c') : QLatin1Char('-');
+  if (option.textVisible) key += option.text;
+  return key;
 }
 
 bool TProgressBar::HasBackground() const {

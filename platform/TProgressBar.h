@@ -28,6 +28,9 @@ class TProgressBar : public QProgressBar {
 
   // Sets the value as setValue does; the screen follows at the window's next paint.
   void SetPosition(int position);
+  // The text shown on the bar; none while it is hidden. QProgressBar formats it through the locale
+  // for every style option, which setValue and each paint ask for, shown or not.
+  QString text() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -53,6 +56,17 @@ class TProgressBar : public QProgressBar {
   QImage background_;
   QPoint backgroundAt_;  // the bar's place in its window when the background was captured
   QString backgroundKey_;
+  // What of the picture's key stays while the position moves, made anew when one of its parts
+  // changes.
+  struct KeyParts {
+    QString background;
+    qint64 palette;
+    uint state;
+    bool busy, inverted;
+    bool operator==(const KeyParts&) const = default;
+  };
+  KeyParts keyParts_{};
+  QString keyPrefix_;
   int contentsWidth_ = -1;  // of the style's contents rectangle, asked once per geometry
   bool keepsPictures_ = false;
   bool capturing_ = false;
