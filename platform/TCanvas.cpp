@@ -106,14 +106,21 @@ void TCanvas::FillDevice(std::int64_t x1, std::int64_t y1, std::int64_t x2, std:
   const int bottom = static_cast<int>(std::min<std::int64_t>(y2, height_));
   if (left >= right) return;
   const QRgb bits = rgb & 0xFFFFFFu;
-  for (int row = top; row < bottom; ++row) {
-    QRgb* line = Row(row);
-    if (xorMode) {
+  if (xorMode) {
+    for (int row = top; row < bottom; ++row) {
+      QRgb* line = Row(row);
       for (int col = left; col < right; ++col) line[col] = Opaque(line[col] ^ bits);
-    } else {
-      std::fill(line + left, line + right, rgb);
     }
+    return;
   }
+  if (top >= bottom) return;
+  // The first row pixel by pixel, the others copied from it: at -O2 the fill is not vectorised
+  // and memcpy is (callgrind on build/bench/live_view_readings: the meters' readout band took
+  // 14k instructions a paint, about a fifth of the live view's).
+  QRgb* first = Row(top) + left;
+  std::fill(first, first + (right - left), rgb);
+  for (int row = top + 1; row < bottom; ++row)
+    std::memcpy(Row(row) + left, first, static_cast<size_t>(right - left) * sizeof(QRgb));
 }
 
 void TCanvas::PlotSquare(std::int64_t x, std::int64_t y, int side, QRgb rgb) {
