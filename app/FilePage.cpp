@@ -261,6 +261,7 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
   diagram_->setXmin(0);
   diagram_->setXmax(KeptAxisLength(kept));
   diagram_->setXdiv(0);
+  zoom_->SetNarrowestSpan(KeptNarrowestSpan(kept));
   FitYAxis(*diagram_, volts ? std::min(low, 0.0) : low, volts ? std::max(high, 4.0) : high);
   diagram_->Invalidate();
   emit Opened(path);

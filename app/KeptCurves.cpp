@@ -17,6 +17,12 @@ double KeptAxisLength(const KeptSamples& samples) {
   return rows < 2 ? 1.0 : std::max(KeptAxisValue(samples, rows - 1), samples.times.Empty() ? 1.0 : 1e-3);
 }
 
+double KeptNarrowestSpan(const KeptSamples& samples) {
+  if (samples.times.Empty()) return kNarrowestRows;
+  const std::int64_t typical = std::max<std::int64_t>(samples.times.TypicalStep(), 1);
+  return kNarrowestRows * static_cast<double>(typical) / static_cast<double>(samples.times.TicksPerSecond());
+}
+
 std::vector<std::size_t> ColumnRows(const KeptSamples& samples, double xmin, double xmax, int columns) {
   std::vector<std::size_t> bounds(static_cast<std::size_t>(std::max(columns, 0)) + 1);
   const double step = (xmax - xmin) / std::max(columns, 1);
@@ -43,6 +49,31 @@ namespace {
 bool GapBetween(const KeptSamples& samples, std::size_t before, std::size_t after) {
   const auto gap = std::upper_bound(samples.gapsBefore.begin(), samples.gapsBefore.end(), before);
   return gap != samples.gapsBefore.end() && *gap <= after;
+}
+
+// One channel from sample to sample over the rows [first, end), joined to the sample before and
+// the one after them, except across rows missing from the file; the lines are cut to the shown range.
+void DrawSampleLines(TDiagram& diagram, const KeptSamples& samples, const KeptChannel& channel,
+                     std::size_t first, std::size_t end, double width) {
+  const std::size_t rows = samples.Rows();
+  const std::size_t from = first > 0 ? first - 1 : 0;
+  const std::size_t to = std::min(end + 1, rows);
+  std::size_t runStart = from;
+  for (std::size_t row = from; row < to; ++row) {
+    const bool runEnds = row + 1 == rows || GapBetween(samples, row, row + 1);
+    if (row > runStart)
+      diagram.DrawLine(KeptAxisValue(samples, row - 1), channel.values.At(row - 1),
+                       KeptAxisValue(samples, row), channel.values.At(row));
+    if (!runEnds) continue;
+    // A line leaves out its end pixel: the run's last sample gets it from the line drawn back, a
+    // sample alone gets a column's width of its own.
+    const double x = KeptAxisValue(samples, row), value = channel.values.At(row);
+    if (row > runStart)
+      diagram.DrawLine(x, value, KeptAxisValue(samples, row - 1), channel.values.At(row - 1));
+    else
+      diagram.DrawLine(x, value, x + width, value);
+    runStart = row + 1;
+  }
 }
 
 // One channel over the columns whose rows `bounds` gives, the first column starting at xmin.
@@ -95,9 +126,15 @@ void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<con
   if (columns <= 0 || samples.Rows() == 0 || colours.empty()) return;
   const double width = (xmax - xmin) / columns;
   const std::vector<std::size_t> bounds = ColumnRows(samples, xmin, xmax, columns);
+  // Columns without more than one sample each on average show the samples themselves; a column's
+  // least and greatest would only add a stub at each.
+  const bool sampleLines = bounds.back() - bounds.front() <= static_cast<std::size_t>(columns);
   // The columns' rows, found once for all channels.
   for (std::size_t c = 0; c < samples.channels.size(); ++c) {
     diagram.setColorLine(colours[c % colours.size()]);
-    DrawChannel(diagram, samples, samples.channels[c], bounds, xmin, width);
+    if (sampleLines)
+      DrawSampleLines(diagram, samples, samples.channels[c], bounds.front(), bounds.back(), width);
+    else
+      DrawChannel(diagram, samples, samples.channels[c], bounds, xmin, width);
   }
 }

@@ -3,7 +3,8 @@
 // rows, for a file without times). Each pixel column of the plot area shows the least and the
 // greatest of the samples that fall into it, from the channel's pyramid, so that no spike is lost
 // however many samples a column holds; neighbouring columns are joined from the last sample of one
-// to the first of the next, at their own times, except across rows missing from the file.
+// to the first of the next, at their own times, except across rows missing from the file. Zoomed
+// in so far that the columns outnumber the shown samples, the curve runs from sample to sample.
 
 #include <cstddef>
 #include <span>
@@ -18,6 +19,10 @@ class TDiagram;
 double KeptAxisValue(const KeptSamples& samples, std::size_t row);
 // The axis length: the last row's value (at least a second, or a row).
 double KeptAxisLength(const KeptSamples& samples);
+// The narrowest span the file is zoomed to: a few rows at the file's interval, so that the cursor
+// still steps from sample to sample on a day-long log.
+double KeptNarrowestSpan(const KeptSamples& samples);
+inline constexpr int kNarrowestRows = 10;
 
 // The first row of each pixel column of [first, last) of the diagram's plot area, and the end: a
 // column's rows are [bounds[k], bounds[k + 1]).

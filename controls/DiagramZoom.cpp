@@ -19,6 +19,12 @@ ShownRange DiagramZoom::Whole() const {
   return {diagram_.Xmin(), diagram_.Xmax()};
 }
 
+ShownRange DiagramZoom::Zoomed(double anchor, double factor) const {
+  const ShownRange whole = Whole();
+  if (narrowestSpan_ > 0) return ZoomedAbout(Shown(), anchor, factor, whole, narrowestSpan_);
+  return ZoomedAbout(Shown(), anchor, factor, whole);
+}
+
 void DiagramZoom::Show(ShownRange range) {
   diagram_.ShowXRange(range.Min, range.Max);
 }
@@ -31,12 +37,12 @@ double DiagramZoom::ValueAt(double column) const {
 
 void DiagramZoom::ZoomIn() {
   const ShownRange shown = Shown();
-  Show(ZoomedAbout(shown, (shown.Min + shown.Max) / 2, kZoomFactor, Whole()));
+  Show(Zoomed((shown.Min + shown.Max) / 2, kZoomFactor));
 }
 
 void DiagramZoom::ZoomOut() {
   const ShownRange shown = Shown();
-  Show(ZoomedAbout(shown, (shown.Min + shown.Max) / 2, 1 / kZoomFactor, Whole()));
+  Show(Zoomed((shown.Min + shown.Max) / 2, 1 / kZoomFactor));
 }
 
 void DiagramZoom::ShowWhole() {
@@ -73,7 +79,7 @@ bool DiagramZoom::eventFilter(QObject* watched, QEvent* event) {
       wheelEighths_ -= notches * 120;
       if (notches != 0) {
         const double anchor = ValueAt(wheel->position().x());
-        Show(ZoomedAbout(Shown(), anchor, std::pow(kZoomFactor, notches), Whole()));
+        Show(Zoomed(anchor, std::pow(kZoomFactor, notches)));
       }
       wheel->accept();
       return true;

@@ -28,6 +28,9 @@ class DiagramZoom : public QObject {
   // past its right edge, the view pans so that the new end stands at the edge. True when it
   // panned (the diagram has been repainted then).
   bool FollowEnd(double before, double after);
+  // The narrowest span zooming reaches, in axis units; 0 (the default) for kNarrowestShare of the
+  // whole axis. A file's samples can be looked at more closely than a recording's 1500.
+  void SetNarrowestSpan(double span) { narrowestSpan_ = span; }
 
   static constexpr double kZoomFactor = 0.5;  // per wheel notch and key
   static constexpr double kPanShare = 0.25;   // per key
@@ -38,11 +41,13 @@ class DiagramZoom : public QObject {
  private:
   ShownRange Shown() const;
   ShownRange Whole() const;
+  ShownRange Zoomed(double anchor, double factor) const;
   void Show(ShownRange range);
   // The axis value at a pixel column of the plot area.
   double ValueAt(double column) const;
 
   TDiagram& diagram_;
+  double narrowestSpan_ = 0;
   int wheelEighths_ = 0;  // wheel turns not yet a whole notch (touchpads send small ones)
   bool dragging_ = false;
   double dragColumn_ = 0;

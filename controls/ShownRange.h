@@ -22,13 +22,19 @@ inline ShownRange PannedBy(ShownRange shown, double delta, ShownRange whole) {
 }
 
 // The range scaled by factor (below 1 zooms in) about anchor, which keeps its place on the axis;
-// the span stays between kNarrowestShare of the whole and the whole, and the range inside whole.
-inline ShownRange ZoomedAbout(ShownRange shown, double anchor, double factor, ShownRange whole) {
+// the span stays between `narrowest` (at most the whole) and the whole, and the range inside whole.
+inline ShownRange ZoomedAbout(ShownRange shown, double anchor, double factor, ShownRange whole,
+                              double narrowest) {
   anchor = std::clamp(anchor, shown.Min, shown.Max);
-  const double span = std::clamp(shown.Span() * factor, whole.Span() * kNarrowestShare, whole.Span());
+  const double span = std::clamp(shown.Span() * factor, std::min(narrowest, whole.Span()), whole.Span());
   const double share = shown.Span() > 0 ? (anchor - shown.Min) / shown.Span() : 0.5;
   const double min = anchor - share * span;
   return PannedBy({min, min + span}, 0, whole);
+}
+
+// Down to kNarrowestShare of the whole.
+inline ShownRange ZoomedAbout(ShownRange shown, double anchor, double factor, ShownRange whole) {
+  return ZoomedAbout(shown, anchor, factor, whole, whole.Span() * kNarrowestShare);
 }
 
 // The decimals of a zoomed axis's labels: the rules' own, but at least as many as the step needs

@@ -155,6 +155,84 @@ TEST_F(FilePageTest, ADroppedLogIsReadAndDrawnWholeWithItsGapAndItsSpike) {
   EXPECT_TRUE(lit(7.0, 4.0)) << "the spike, zoomed";
 }
 
+// A long log is zoomed, by the wheel and by the keys, down to ten of its rows (a share of the
+// whole would leave many seconds), drawn there from sample to sample with its spike and its gap,
+// and shown whole again with Home.
+TEST_F(FilePageTest, ALongLogZoomsDownToTenRowsAndBackWithHome) {
+  CreateForm();
+  form->show();
+  FilePage& page = Page();
+  form->Pages->setCurrentWidget(&page);
+  page.Open(QString::fromStdString(WriteLog("lang.csv", 400000)));
+  ASSERT_TRUE(ReadingEnds(page));
+  TDiagram& diagram = *page.Diagram();
+  diagram.setFocus();
+  QTest::qWait(50);
+  const double whole = 3999.99, narrowest = 0.1;  // ten rows at 10 ms
+  const auto span = [&] { return diagram.ShownXmax() - diagram.ShownXmin(); };
+  const auto lit = [&](double t, double volts) {
+    const QImage image = diagram.Image();
+    const QPoint at(diagram.MapX(t), diagram.MapY(volts));
+    for (int dx = -1; dx <= 1; ++dx)
+      if ((image.pixel(at.x() + dx, at.y()) & 0xFFFFFF) == (FixedRgb(ChannelColours[1]) & 0xFFFFFF))
+        return true;
+    return false;
+  };
+  // Wheel notches, each with the pointer over t, far more than it takes; t keeps its place near the
+  // left edge, and two steps to the left by a quarter bring it to the middle.
+  const auto zoomAt = [&](double t, int notches) {
+    for (int k = 0; k < notches; ++k) {
+      const QPointF at(diagram.MapX(t), 150);
+      QWheelEvent wheel(at, diagram.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&diagram, &wheel);
+      QCoreApplication::processEvents();
+    }
+    QTest::keyClick(&diagram, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&diagram, Qt::Key_Left, Qt::ShiftModifier);
+  };
+
+  zoomAt(7.0, 40);
+  EXPECT_NEAR(span(), narrowest, 1e-9);
+  EXPECT_NEAR(diagram.ShownXmin(), 7.0 - narrowest / 2, 0.002);
+  EXPECT_EQ(diagram.Scale().ScaleXstep, span() / 10);
+  // Channel 8's spike, and the lines to it from the rows beside it, halfway up.
+  EXPECT_TRUE(lit(7.0, 4.0)) << "the spike";
+  EXPECT_TRUE(lit(6.995, 2.5)) << "rising to it";
+  EXPECT_TRUE(lit(7.005, 2.5)) << "falling from it";
+  EXPECT_TRUE(lit(6.97, 1.0));
+  // The cursor steps from row to row here.
+  QTest::mouseMove(&diagram, QPoint(diagram.MapX(7.0), 200));
+  ASSERT_FALSE(page.Cursor()->Texts().empty());
+  EXPECT_EQ(page.Cursor()->Texts()[0].Text, "t = 7.000 s");
+  QTest::keyClick(&diagram, Qt::Key_Right);
+  EXPECT_EQ(page.Cursor()->Texts()[0].Text, "t = 7.010 s");
+  QTest::keyClick(&diagram, Qt::Key_Plus);
+  EXPECT_NEAR(span(), narrowest, 1e-9) << "no deeper";
+
+  QTest::keyClick(&diagram, Qt::Key_Home);
+  EXPECT_FALSE(diagram.XZoomed());
+  EXPECT_EQ(diagram.ShownXmax(), whole);
+
+  // The keys zoom about the middle, down to the same ten rows, and pan by a quarter of them.
+  for (int k = 0; k < 40; ++k) QTest::keyClick(&diagram, Qt::Key_Plus);
+  EXPECT_NEAR(span(), narrowest, 1e-9);
+  EXPECT_NEAR(diagram.ShownXmin(), (whole - narrowest) / 2, 1e-6);
+  QTest::keyClick(&diagram, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_NEAR(diagram.ShownXmin(), (whole - narrowest) / 2 + narrowest / 4, 1e-6);
+  QTest::keyClick(&diagram, Qt::Key_Home);
+  EXPECT_FALSE(diagram.XZoomed());
+
+  // Rows 300 to 399 are missing: at the gap's edge the curve ends at its last row.
+  zoomAt(2.99, 40);
+  ASSERT_NEAR(span(), narrowest, 1e-9);
+  EXPECT_TRUE(lit(2.96, 1.0));
+  EXPECT_FALSE(lit(2.995, 1.0)) << "joined across the gap";
+  EXPECT_FALSE(lit(3.02, 1.0)) << "joined across the gap";
+  QTest::keyClick(&diagram, Qt::Key_Home);
+  EXPECT_FALSE(diagram.XZoomed());
+}
+
 TEST_F(FilePageTest, AFileOfAnotherKindGivesAMessageAndTheShownFileStays) {
   CreateForm();
   form->show();

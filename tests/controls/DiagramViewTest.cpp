@@ -21,6 +21,8 @@ TEST(ShownRange, ZoomKeepsTheAnchorAndPanKeepsTheSpanWithinTheWholeAxis) {
       {"doubled past the ends: the whole axis", ZoomedAbout({1, 7}, 6, 2, whole), {0, 10}},
       {"doubled near an end: pushed back inside", ZoomedAbout({8, 10}, 9, 2, whole), {6, 10}},
       {"no narrower than 1/1024", ZoomedAbout({5, 5.01}, 5, 0.5, whole), {5, 5 + 10.0 / 1024}},
+      {"no narrower than a span given", ZoomedAbout({5, 5.01}, 5.01, 0.5, whole, 0.008), {5.002, 5.01}},
+      {"a span given wider than the whole: not zoomed", ZoomedAbout(whole, 5, 0.5, whole, 20), {0, 10}},
       {"panned", PannedBy({2, 4}, 1.5, whole), {3.5, 5.5}},
       {"panned against the right end", PannedBy({7, 9}, 3, whole), {8, 10}},
       {"panned against the left end", PannedBy({1, 3}, -3, whole), {0, 2}},
