@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Diagram.h"
 #include "DiagramScale.h"
@@ -76,39 +77,66 @@ void DrawSampleLines(TDiagram& diagram, const KeptSamples& samples, const KeptCh
   }
 }
 
-// One channel over the columns whose rows `bounds` gives, the first column starting at xmin.
+// The columns' rows and the axis values of the rows at their bounds, found once for all channels:
+// a row's time is summed from the mark before it, hundreds of steps, which for each channel anew
+// took half of a step's redraw.
+struct Columns {
+  std::vector<std::size_t> bounds;
+  std::vector<double> firstX;  // of row bounds[k], where there is one
+  std::vector<double> lastX;   // of row bounds[k] - 1, where there is one
+
+  Columns(const KeptSamples& samples, std::vector<std::size_t> rows) : bounds(std::move(rows)) {
+    firstX.resize(bounds.size());
+    lastX.resize(bounds.size());
+    for (std::size_t k = 0; k < bounds.size(); ++k) {
+      if (k > 0 && bounds[k] == bounds[k - 1]) {
+        firstX[k] = firstX[k - 1];
+        lastX[k] = lastX[k - 1];
+        continue;
+      }
+      if (bounds[k] < samples.Rows()) firstX[k] = KeptAxisValue(samples, bounds[k]);
+      if (bounds[k] > 0) lastX[k] = KeptAxisValue(samples, bounds[k] - 1);
+    }
+  }
+};
+
+// One channel over the columns, the first column starting at xmin.
 void DrawChannel(TDiagram& diagram, const KeptSamples& samples, const KeptChannel& channel,
-                 const std::vector<std::size_t>& bounds, double xmin, double width) {
-  const int columns = static_cast<int>(bounds.size()) - 1;
+                 const Columns& columnRows, double xmin, double width) {
+  const std::vector<std::size_t>& bounds = columnRows.bounds;
+  const std::size_t columns = bounds.size() - 1;
   // The sample before the shown range joins the first column to the curve's left.
   std::size_t previousLast = bounds.front() > 0 ? bounds.front() - 1 : 0;
+  double previousX = columnRows.lastX.front();
   bool previous = bounds.front() > 0;
-  for (int column = 0; column < columns; ++column) {
-    const std::size_t first = bounds[static_cast<std::size_t>(column)];
-    const std::size_t end = bounds[static_cast<std::size_t>(column) + 1];
+  for (std::size_t column = 0; column < columns; ++column) {
+    const std::size_t first = bounds[column];
+    const std::size_t end = bounds[column + 1];
     if (first >= end) continue;
     // A quarter into the column, so that rounding keeps the line on it.
-    const double x = xmin + (column + 0.25) * width;
+    const double x = xmin + (static_cast<double>(column) + 0.25) * width;
     const auto [low, high] = channel.pyramid.MinMax(channel.values, first, end);
     if (low != high) {
-      // A line leaves out its end pixel: drawn both ways it covers both ends.
-      diagram.DrawLine(x, low, x, high);
+      // A line leaves out its end pixel, which a line one column long sets (drawing it both ways
+      // would set the whole column twice, which took half of a step's redraw).
       diagram.DrawLine(x, high, x, low);
+      diagram.DrawLine(x, low, x + width, low);
     } else {
       // The column's one pixel: up to the next column, which the line leaves out.
       diagram.DrawLine(x - 0.25 * width, low, x + 0.75 * width, low);
     }
     if (previous && !GapBetween(samples, previousLast, first))
-      diagram.DrawLine(KeptAxisValue(samples, previousLast), channel.values.At(previousLast),
-                       KeptAxisValue(samples, first), channel.values.At(first));
+      diagram.DrawLine(previousX, channel.values.At(previousLast), columnRows.firstX[column],
+                       channel.values.At(first));
     previousLast = end - 1;
+    previousX = columnRows.lastX[column + 1];
     previous = true;
   }
   // And the last column to the sample after the shown range.
   const std::size_t after = bounds.back();
   if (previous && after < samples.Rows() && !GapBetween(samples, previousLast, after))
-    diagram.DrawLine(KeptAxisValue(samples, previousLast), channel.values.At(previousLast),
-                     KeptAxisValue(samples, after), channel.values.At(after));
+    diagram.DrawLine(previousX, channel.values.At(previousLast), columnRows.firstX.back(),
+                     channel.values.At(after));
 }
 
 }  // namespace
@@ -125,16 +153,19 @@ void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<con
   const int columns = right - left;
   if (columns <= 0 || samples.Rows() == 0 || colours.empty()) return;
   const double width = (xmax - xmin) / columns;
-  const std::vector<std::size_t> bounds = ColumnRows(samples, xmin, xmax, columns);
+  std::vector<std::size_t> bounds = ColumnRows(samples, xmin, xmax, columns);
   // Columns without more than one sample each on average show the samples themselves; a column's
   // least and greatest would only add a stub at each.
-  const bool sampleLines = bounds.back() - bounds.front() <= static_cast<std::size_t>(columns);
-  // The columns' rows, found once for all channels.
+  if (bounds.back() - bounds.front() <= static_cast<std::size_t>(columns)) {
+    for (std::size_t c = 0; c < samples.channels.size(); ++c) {
+      diagram.setColorLine(colours[c % colours.size()]);
+      DrawSampleLines(diagram, samples, samples.channels[c], bounds.front(), bounds.back(), width);
+    }
+    return;
+  }
+  const Columns columnRows(samples, std::move(bounds));
   for (std::size_t c = 0; c < samples.channels.size(); ++c) {
     diagram.setColorLine(colours[c % colours.size()]);
-    if (sampleLines)
-      DrawSampleLines(diagram, samples, samples.channels[c], bounds.front(), bounds.back(), width);
-    else
-      DrawChannel(diagram, samples, samples.channels[c], bounds, xmin, width);
+    DrawChannel(diagram, samples, samples.channels[c], columnRows, xmin, width);
   }
 }

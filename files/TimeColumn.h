@@ -1,8 +1,10 @@
 #pragma once
 // The times of a file's rows, in ticks (milliseconds, or microseconds for files written with six
 // decimals) since its first row. Kept as the step from the row before in 16 bits, with the rare
-// longer step (the box away for a while) apart, and the time itself at every 1024th row: two bytes
-// a row instead of eight, which is what keeps a day's log at 10 ms within a quarter of its samples.
+// longer step (the box away for a while) apart, and the time itself at every 64th row: little over
+// two bytes a row instead of eight, which is what keeps a day's log at 10 ms within a quarter of its
+// samples. A row's time is summed from the mark before it; a redraw looks up thousands of rows, and
+// at every 1024th row those sums took a third of a zoom step's redraw.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +40,7 @@ class TimeColumn {
   std::size_t Bytes() const;
 
  private:
-  static constexpr int kMarkShift = 10;
+  static constexpr int kMarkShift = 6;
   static constexpr std::uint16_t kFar = 0xFFFF;  // the step is in far_
 
   std::int64_t ticksPerSecond_;
