@@ -3,19 +3,45 @@
 // with all eight channels (360 000 and 8 640 000 rows). The counters say the rows, what the samples
 // would take as 16-bit counts, and what the opened file takes beyond them, the pyramid apart.
 //
+// Looking through it: a zoom step (the whole file and its middle half in turn, as a wheel notch
+// goes) and a pan step (half the file moved by a tenth of that, as a drag goes) on the file page's
+// diagram at 1920 x 1080, shown on the offscreen screen: the new range, the curves drawn from the
+// pyramids and the image brought to the window. Against QCustomPlot (built when its Qt 6 package
+// libqcustomplot-dev is installed) replotting the same samples, eight QCPGraphs with adaptive
+// sampling, for the same ranges. The second argument is the hours the steps are taken over: 0 for
+// the whole file, 1 for the first hour of the 24-hour file (the 1-hour file's steps, over as many
+// rows per column, in a file 24 times as long). Each step's median is kept: QCustomPlot's rows say
+// how many times ours it takes (times_ours), our 24-hour rows how many times ours on the 1-hour
+// file (times_1h).
+//
 //   kept_file_bench [--benchmark_filter=...]   (the files are made once, in $TMPDIR)
+//   kept_file_bench --benchmark_filter=Step/1/   the steps on the 1-hour file only
+//   kept_file_bench --benchmark_filter=Step        the steps on both (QCustomPlot holds 1.1 GB for 24 h)
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "ChannelColours.h"
 #include "CsvFormat.h"
+#include "Diagram.h"
+#include "FilePage.h"
+#include "KeptCurves.h"
 #include "KeptFile.h"
+#ifdef MORLU812_QCUSTOMPLOT
+#include "qcustomplot.h"
+#endif
 
 namespace {
 
@@ -114,5 +140,167 @@ BENCHMARK(BM_PandasReadCsv)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);
+
+// The file page with a log open, its diagram 1920 x 1080 on the offscreen screen; made once per
+// length and kept for the steps that follow. Never destroyed: the widgets would outlive the
+// application, which main ends before the statics.
+FilePage& PageWith(int hours) {
+  static auto& pages = *new std::map<int, std::unique_ptr<FilePage>>;
+  std::unique_ptr<FilePage>& page = pages[hours];
+  if (page) return *page;
+  page = std::make_unique<FilePage>();
+  page->show();
+  page->resize(1920, 1080);
+  QCoreApplication::processEvents();
+  page->resize(1920, 1080 + page->height() - page->Diagram()->height());
+  page->Open(QString::fromStdString(LogOf(hours)));
+  while (page->Reading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+  QCoreApplication::processEvents();
+  return *page;
+}
+
+enum class Step { Zoom, Pan };
+
+// The two ranges a step goes between, as shares of the whole axis.
+std::array<std::array<double, 2>, 2> Ranges(Step step) {
+  if (step == Step::Zoom) return {{{0, 1}, {0.25, 0.75}}};
+  return {{{0.25, 0.75}, {0.3, 0.8}}};
+}
+
+// Each step's time, and their median once the benchmark has run; by step, maker and hours.
+struct StepTimes {
+  std::vector<double> seconds;
+  double Median() {
+    if (seconds.empty()) return 0;
+    std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
+    return seconds[seconds.size() / 2];
+  }
+};
+std::map<std::tuple<Step, bool, int>, double> medians;
+
+// Runs the steps between the two ranges, each timed on its own, and keeps their median. The ranges
+// are shares of `length`, from the file's start.
+template <class ShowRange>
+void TimeSteps(benchmark::State& state, Step step, bool ours, double length, ShowRange&& show) {
+  const int hours = static_cast<int>(state.range(0));
+  const auto ranges = Ranges(step);
+  StepTimes times;
+  int k = 0;
+  for (auto _ : state) {
+    const auto& range = ranges[k++ % 2];
+    const auto begin = steady_clock::now();
+    show(range[0] * length, range[1] * length);
+    const double seconds = duration<double>(steady_clock::now() - begin).count();
+    state.SetIterationTime(seconds);
+    times.seconds.push_back(seconds);
+  }
+  const double median = times.Median();
+  state.counters["median_ms"] = median * 1e3;
+  if (state.range(1) != 0) {
+    // Over the 1-hour file's ranges.
+    if (const auto hour = medians.find({step, true, 1}); hour != medians.end() && hour->second > 0)
+      state.counters["times_1h"] = median / hour->second;
+    return;
+  }
+  medians[{step, ours, hours}] = median;
+  if (ours && hours != 1)
+    if (const auto hour = medians.find({step, true, 1}); hour != medians.end() && hour->second > 0)
+      state.counters["times_1h"] = median / hour->second;
+  if (!ours)
+    if (const auto ourStep = medians.find({step, true, hours});
+        ourStep != medians.end() && ourStep->second > 0)
+      state.counters["times_ours"] = median / ourStep->second;
+}
+
+void FileSteps(benchmark::State& state, Step step) {
+  const int hours = static_cast<int>(state.range(0));
+  FilePage& page = PageWith(hours);
+  if (!page.Samples()) {
+    state.SkipWithError("the log could not be read");
+    return;
+  }
+  TDiagram& diagram = *page.Diagram();
+  const double length =
+      state.range(1) != 0 ? KeptAxisLength(*PageWith(1).Samples()) : KeptAxisLength(*page.Samples());
+  TimeSteps(state, step, true, length, [&](double from, double to) {
+    diagram.ShowXRange(from, to);
+    QCoreApplication::processEvents();
+  });
+  state.SetLabel(std::to_string(diagram.width()) + " x " + std::to_string(diagram.height()));
+}
+
+void BM_FileZoomStep(benchmark::State& state) {
+  FileSteps(state, Step::Zoom);
+}
+void BM_FilePanStep(benchmark::State& state) {
+  FileSteps(state, Step::Pan);
+}
+
+#ifdef MORLU812_QCUSTOMPLOT
+// QCustomPlot at the same size with the page's colours, no antialiasing (its fastest setting),
+// the file's samples in eight graphs with adaptive sampling (its default), shown on the offscreen
+// screen; made once per length, and never destroyed either.
+QCustomPlot& PlotWith(int hours) {
+  static auto& plots = *new std::map<int, std::unique_ptr<QCustomPlot>>;
+  std::unique_ptr<QCustomPlot>& plot = plots[hours];
+  if (plot) return *plot;
+  const KeptSamples& samples = *PageWith(hours).Samples();
+  plot = std::make_unique<QCustomPlot>();
+  plot->resize(1920, 1080);
+  plot->setNotAntialiasedElements(QCP::aeAll);
+  plot->setBackground(QBrush(ToQColor(0x004000)));
+  plot->xAxis->setLabel(QStringLiteral("t in s"));
+  plot->yAxis->setLabel(QStringLiteral("U in V"));
+  plot->yAxis->setRange(0, 4.1);
+  // The times once, row after row: a row's time is summed from the mark before it.
+  QVector<QCPGraphData> data(static_cast<qsizetype>(samples.Rows()));
+  for (std::size_t row = 0; row < samples.Rows(); ++row)
+    data[static_cast<qsizetype>(row)].key = KeptAxisValue(samples, row);
+  for (std::size_t c = 0; c < samples.channels.size(); ++c) {
+    for (std::size_t row = 0; row < samples.Rows(); ++row)
+      data[static_cast<qsizetype>(row)].value = samples.channels[c].values.At(row);
+    QCPGraph* graph = plot->addGraph();
+    graph->setPen(QPen(ToQColor(ChannelColours[c % ChannelColours.size()])));
+    graph->data()->set(data, true);
+  }
+  plot->show();
+  QCoreApplication::processEvents();
+  return *plot;
+}
+
+void QCustomPlotSteps(benchmark::State& state, Step step) {
+  const int hours = static_cast<int>(state.range(0));
+  if (!PageWith(hours).Samples()) {
+    state.SkipWithError("the log could not be read");
+    return;
+  }
+  QCustomPlot& plot = PlotWith(hours);
+  const double length = KeptAxisLength(*PageWith(hours).Samples());
+  TimeSteps(state, step, false, length, [&](double from, double to) {
+    plot.xAxis->setRange(from, to);
+    plot.replot(QCustomPlot::rpImmediateRefresh);
+    QCoreApplication::processEvents();
+  });
+}
+
+void BM_FileQCustomPlotZoomStep(benchmark::State& state) {
+  QCustomPlotSteps(state, Step::Zoom);
+}
+void BM_FileQCustomPlotPanStep(benchmark::State& state) {
+  QCustomPlotSteps(state, Step::Pan);
+}
+#endif
+
+// The file's hours, and the hours the steps are taken over (0: all of them).
+void Lengths(benchmark::internal::Benchmark* b) {
+  b->Args({1, 0})->Args({24, 0})->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_FileZoomStep)->Apply(Lengths)->Args({24, 1});
+BENCHMARK(BM_FilePanStep)->Apply(Lengths)->Args({24, 1});
+#ifdef MORLU812_QCUSTOMPLOT
+BENCHMARK(BM_FileQCustomPlotZoomStep)->Apply(Lengths);
+BENCHMARK(BM_FileQCustomPlotPanStep)->Apply(Lengths);
+#endif
 
 }  // namespace
