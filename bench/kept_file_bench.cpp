@@ -167,7 +167,7 @@ std::array<std::array<double, 2>, 2> Ranges(Step step) {
   return {{{0.25, 0.75}, {0.3, 0.8}}};
 }
 
-// Each step's time, and their median once the benchmark has run; by step, maker and hours.
+// Each step's time, and their median once the benchmark has run.
 struct StepTimes {
   std::vector<double> seconds;
   double Median() {
@@ -176,6 +176,7 @@ struct StepTimes {
     return seconds[seconds.size() / 2];
   }
 };
+// The medians of the steps over whole files, by step, maker (ours or not) and hours.
 std::map<std::tuple<Step, bool, int>, double> medians;
 
 // Runs the steps between the two ranges, each timed on its own, and keeps their median. The ranges
@@ -252,7 +253,7 @@ QCustomPlot& PlotWith(int hours) {
   plot->xAxis->setLabel(QStringLiteral("t in s"));
   plot->yAxis->setLabel(QStringLiteral("U in V"));
   plot->yAxis->setRange(0, 4.1);
-  // The times once, row after row: a row's time is summed from the mark before it.
+  // The rows' times once for all eight graphs.
   QVector<QCPGraphData> data(static_cast<qsizetype>(samples.Rows()));
   for (std::size_t row = 0; row < samples.Rows(); ++row)
     data[static_cast<qsizetype>(row)].key = KeptAxisValue(samples, row);
