@@ -113,10 +113,16 @@ void TCanvas::FillDevice(std::int64_t x1, std::int64_t y1, std::int64_t x2, std:
     }
     return;
   }
+  // A wide area's first row pixel by pixel, the others copied from it: at -O2 the fill is not
+  // vectorised and memcpy is (callgrind on build/bench/live_view_readings: the meters' readout band
+  // took 14k instructions a paint, about a fifth of the live view's). A narrow one, such as a
+  // plumb line, is cheaper without a call per row.
+  constexpr int kCopiedFrom = 32;
+  if (right - left < kCopiedFrom) {
+    for (int row = top; row < bottom; ++row) std::fill(Row(row) + left, Row(row) + right, rgb);
+    return;
+  }
   if (top >= bottom) return;
-  // The first row pixel by pixel, the others copied from it: at -O2 the fill is not vectorised
-  // and memcpy is (callgrind on build/bench/live_view_readings: the meters' readout band took
-  // 14k instructions a paint, about a fifth of the live view's).
   QRgb* first = Row(top) + left;
   std::fill(first, first + (right - left), rgb);
   for (int row = top + 1; row < bottom; ++row)
