@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "Diagram.h"
@@ -100,9 +101,67 @@ struct Columns {
   }
 };
 
+// A column's least and greatest value of one channel, and the rows its line covers there.
+struct ColumnSpan {
+  double low = 0, high = 0;
+  int top = 0, bottom = -1;  // none while bottom < top
+  bool hidden = false;       // the later channels' lines cover every row of it
+};
+
+// Each channel's spans over the columns. Over a long file a column holds whole periods of most
+// signals and the channels' lines lie on top of each other, most of them hidden by the ones drawn
+// after them; a hidden line is left out (the tall lines' pixels were half of a step's redraw over
+// a day's log, measured with kept_file_bench).
+std::vector<std::vector<ColumnSpan>> ColumnSpans(const TDiagram& diagram, const KeptSamples& samples,
+                                                 const std::vector<std::size_t>& bounds) {
+  const std::size_t columns = bounds.size() - 1;
+  std::vector<std::vector<ColumnSpan>> spans(samples.channels.size(), std::vector<ColumnSpan>(columns));
+  for (std::size_t c = 0; c < samples.channels.size(); ++c) {
+    const KeptChannel& channel = samples.channels[c];
+    for (std::size_t column = 0; column < columns; ++column) {
+      if (bounds[column] >= bounds[column + 1]) continue;
+      ColumnSpan& span = spans[c][column];
+      std::tie(span.low, span.high) =
+          channel.pyramid.MinMax(channel.values, bounds[column], bounds[column + 1]);
+      try {
+        span.top = std::min(diagram.MapY(span.high), diagram.MapY(span.low));
+        span.bottom = std::max(diagram.MapY(span.high), diagram.MapY(span.low));
+      } catch (const DiagramMappingError&) {
+        span.bottom = span.top - 1;  // drawn, never counted as covering another
+      }
+    }
+  }
+  // From the last channel back: a span inside the rows that the ones after it cover is hidden.
+  std::vector<std::pair<int, int>> covered;  // merged, ascending
+  covered.reserve(spans.size() + 1);
+  for (std::size_t column = 0; column < columns; ++column) {
+    covered.clear();
+    for (std::size_t c = spans.size(); c-- > 0;) {
+      ColumnSpan& span = spans[c][column];
+      if (span.bottom < span.top) continue;
+      span.hidden = std::any_of(covered.begin(), covered.end(), [&](const std::pair<int, int>& rows) {
+        return rows.first <= span.top && span.bottom <= rows.second;
+      });
+      if (span.hidden) continue;
+      // Into its place, then merged with its neighbours where they touch, without allocating.
+      const std::pair<int, int> rows(span.top, span.bottom);
+      covered.insert(std::lower_bound(covered.begin(), covered.end(), rows), rows);
+      std::size_t kept = 0;
+      for (std::size_t k = 1; k < covered.size(); ++k) {
+        if (covered[k].first <= covered[kept].second + 1)
+          covered[kept].second = std::max(covered[kept].second, covered[k].second);
+        else
+          covered[++kept] = covered[k];
+      }
+      covered.resize(kept + 1);
+    }
+  }
+  return spans;
+}
+
 // One channel over the columns, the first column starting at xmin.
 void DrawChannel(TDiagram& diagram, const KeptSamples& samples, const KeptChannel& channel,
-                 const Columns& columnRows, double xmin, double width) {
+                 const Columns& columnRows, const std::vector<ColumnSpan>& spans, double xmin, double width) {
   const std::vector<std::size_t>& bounds = columnRows.bounds;
   const std::size_t columns = bounds.size() - 1;
   // The sample before the shown range joins the first column to the curve's left.
@@ -115,15 +174,17 @@ void DrawChannel(TDiagram& diagram, const KeptSamples& samples, const KeptChanne
     if (first >= end) continue;
     // A quarter into the column, so that rounding keeps the line on it.
     const double x = xmin + (static_cast<double>(column) + 0.25) * width;
-    const auto [low, high] = channel.pyramid.MinMax(channel.values, first, end);
-    if (low != high) {
+    const ColumnSpan& span = spans[column];
+    if (span.hidden) {
+      // Every row of this column's line is set again by a later channel.
+    } else if (span.low != span.high) {
       // A line leaves out its end pixel, which a line one column long sets (drawing it both ways
       // would set the whole column twice, which took half of a step's redraw).
-      diagram.DrawLine(x, high, x, low);
-      diagram.DrawLine(x, low, x + width, low);
+      diagram.DrawLine(x, span.high, x, span.low);
+      diagram.DrawLine(x, span.low, x + width, span.low);
     } else {
       // The column's one pixel: up to the next column, which the line leaves out.
-      diagram.DrawLine(x - 0.25 * width, low, x + 0.75 * width, low);
+      diagram.DrawLine(x - 0.25 * width, span.low, x + 0.75 * width, span.low);
     }
     if (previous && !GapBetween(samples, previousLast, first))
       diagram.DrawLine(previousX, channel.values.At(previousLast), columnRows.firstX[column],
@@ -164,8 +225,9 @@ void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<con
     return;
   }
   const Columns columnRows(samples, std::move(bounds));
+  const std::vector<std::vector<ColumnSpan>> spans = ColumnSpans(diagram, samples, columnRows.bounds);
   for (std::size_t c = 0; c < samples.channels.size(); ++c) {
     diagram.setColorLine(colours[c % colours.size()]);
-    DrawChannel(diagram, samples, samples.channels[c], columnRows, xmin, width);
+    DrawChannel(diagram, samples, samples.channels[c], columnRows, spans[c], xmin, width);
   }
 }

@@ -1,0 +1,68 @@
+// The curves of a file opened again, drawn column by column from the channels' least and greatest.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+
+#include "ChannelColours.h"
+#include "Diagram.h"
+#include "KeptCurves.h"
+#include "KeptSamples.h"
+
+namespace {
+
+// Rows of a channel that swing between two values from row to row, so that each column of the
+// diagram holds both.
+void AppendSwing(KeptSamples& samples, double low, double high, int rows) {
+  KeptChannel& channel = samples.channels.emplace_back();
+  channel.name = QStringLiteral("Ch%1").arg(samples.channels.size());
+  channel.unit = QStringLiteral("V");
+  for (int row = 0; row < rows; ++row)
+    channel.values.AppendThousandths(std::llround((row % 2 ? high : low) * 1000));
+}
+
+KeptSamples OnlyChannel(const KeptSamples& samples, std::size_t channel) {
+  KeptSamples only = samples;
+  only.channels = {samples.channels[channel]};
+  return only;
+}
+
+// A line that the channels drawn after it cover in every row of a column is left out there: the
+// picture is what drawing the channels one by one gives, and a channel that reaches beyond the
+// others still shows.
+TEST(KeptCurves, LinesHiddenByLaterChannelsLeaveThePictureAsDrawnChannelByChannel) {
+  constexpr int kRows = 20000;
+  KeptSamples samples;
+  samples.kind = KeptKind::XyCsv;         // no times: the rows are the axis
+  AppendSwing(samples, 1.0, 3.0, kRows);  // hidden by the two after it together
+  AppendSwing(samples, 0.5, 4.5, kRows);  // reaches above the last channel: shows there
+  AppendSwing(samples, 0.0, 2.0, kRows);
+  AppendSwing(samples, 1.5, 4.0, kRows);
+  samples.Finish();
+
+  TDiagram diagram;
+  diagram.resize(630, 372);
+  diagram.setXmax(kRows - 1);
+  diagram.setYmax(5);
+  const auto drawn = [&](auto draw) {
+    diagram.OnPainted = [&](QObject*) { draw(); };
+    diagram.Repaint();
+    return diagram.Image().copy();
+  };
+  const QImage together = drawn([&] { DrawKeptCurves(diagram, samples, ChannelColours); });
+  const QImage oneByOne = drawn([&] {
+    for (std::size_t c = 0; c < samples.channels.size(); ++c)
+      DrawKeptCurves(diagram, OnlyChannel(samples, c), std::span(ChannelColours).subspan(c, 1));
+  });
+  EXPECT_EQ(together, oneByOne);
+
+  const int column = diagram.MapX(kRows / 2.0);
+  const auto shows = [&](double volts, std::size_t channel) {
+    return together.pixel(column, diagram.MapY(volts)) == ToQColor(ChannelColours[channel]).rgb();
+  };
+  EXPECT_TRUE(shows(4.3, 1));  // channel 2 above the last channel
+  EXPECT_TRUE(shows(3.0, 3));  // the last channel over all
+  EXPECT_TRUE(shows(0.2, 2));  // channel 3 below it
+}
+
+}  // namespace
