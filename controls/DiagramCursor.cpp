@@ -185,10 +185,6 @@ QRegion DiagramCursor::MarkArea() const {
   return area;
 }
 
-QRegion DiagramCursor::Area() const {
-  return MarkArea() | box_;
-}
-
 void DiagramCursor::PaintOver(QPainter& painter, const QRect& area) const {
   if (index_ < 0) return;
   const TDiagramScale& s = diagram_.Scale();

@@ -63,8 +63,6 @@ class DiagramCursor : public QObject, public DiagramOverlay {
   const std::vector<LegendEntry>& Texts() const { return readout_.Texts; }
   // Where the box stands; empty while hidden.
   QRect Box() const { return box_; }
-  // All the cursor covers on the screen, mark and box; a move updates the old and the new area.
-  QRegion Area() const;
 
   void PaintOver(QPainter& painter, const QRect& area) const override;
 
