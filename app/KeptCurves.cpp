@@ -124,8 +124,9 @@ std::vector<std::vector<ColumnSpan>> ColumnSpans(const TDiagram& diagram, const 
       std::tie(span.low, span.high) =
           channel.pyramid.MinMax(channel.values, bounds[column], bounds[column + 1]);
       try {
-        span.top = std::min(diagram.MapY(span.high), diagram.MapY(span.low));
-        span.bottom = std::max(diagram.MapY(span.high), diagram.MapY(span.low));
+        const int high = diagram.MapY(span.high), low = diagram.MapY(span.low);
+        span.top = std::min(high, low);
+        span.bottom = std::max(high, low);
       } catch (const DiagramMappingError&) {
         span.bottom = span.top - 1;  // drawn, never counted as covering another
       }
