@@ -47,6 +47,16 @@ class FilePageTest : public MainWindowTest {
     return path;
   }
 
+  // Whether channel 8's colour stands at (t, volts) of the diagram, or a pixel beside it.
+  static bool Ch8Lit(TDiagram& diagram, double t, double volts) {
+    const QImage image = diagram.Image();
+    const QPoint at(diagram.MapX(t), diagram.MapY(volts));
+    for (int dx = -1; dx <= 1; ++dx)
+      if ((image.pixel(at.x() + dx, at.y()) & 0xFFFFFF) == (FixedRgb(ChannelColours[1]) & 0xFFFFFF))
+        return true;
+    return false;
+  }
+
   // Waits until the page has ended its reading.
   static bool ReadingEnds(FilePage& page) {
     return QTest::qWaitFor([&page] { return !page.Reading(); }, 20000);
@@ -118,14 +128,7 @@ TEST_F(FilePageTest, ADroppedLogIsReadAndDrawnWholeWithItsGapAndItsSpike) {
   // Channel 8 lies at 1 V but for its one spike; the gap's columns hold no curve.
   TDiagram& diagram = *page.Diagram();
   QTest::qWait(50);
-  const auto lit = [&](double t, double volts) {
-    const QImage image = diagram.Image();
-    const QPoint at(diagram.MapX(t), diagram.MapY(volts));
-    for (int dx = -1; dx <= 1; ++dx)
-      if ((image.pixel(at.x() + dx, at.y()) & 0xFFFFFF) == (FixedRgb(ChannelColours[1]) & 0xFFFFFF))
-        return true;
-    return false;
-  };
+  const auto lit = [&](double t, double volts) { return Ch8Lit(diagram, t, volts); };
   EXPECT_TRUE(lit(7.0, 4.0)) << "the spike";
   EXPECT_TRUE(lit(1.0, 1.0));
   EXPECT_FALSE(lit(3.5, 1.0)) << "joined across the gap";
@@ -170,14 +173,7 @@ TEST_F(FilePageTest, ALongLogZoomsDownToTenRowsAndBackWithHome) {
   QTest::qWait(50);
   const double whole = 3999.99, narrowest = 0.1;  // ten rows at 10 ms
   const auto span = [&] { return diagram.ShownXmax() - diagram.ShownXmin(); };
-  const auto lit = [&](double t, double volts) {
-    const QImage image = diagram.Image();
-    const QPoint at(diagram.MapX(t), diagram.MapY(volts));
-    for (int dx = -1; dx <= 1; ++dx)
-      if ((image.pixel(at.x() + dx, at.y()) & 0xFFFFFF) == (FixedRgb(ChannelColours[1]) & 0xFFFFFF))
-        return true;
-    return false;
-  };
+  const auto lit = [&](double t, double volts) { return Ch8Lit(diagram, t, volts); };
   // Wheel notches, each with the pointer over t, far more than it takes; t keeps its place near the
   // left edge, and two steps to the left by a quarter bring it to the middle.
   const auto zoomAt = [&](double t, int notches) {
