@@ -19,7 +19,7 @@ int KeptCursorSource::NearestTo(QPoint pixel) const {
   if (Count() == 0) return -1;
   const TDiagramScale& s = diagram_.Scale();
   if (s.PlotWidth <= 0) return -1;
-  const double x = s.ScaleXmin + double(pixel.x() - s.PlotLeft) / s.PlotWidth * (s.ScaleXmax - s.ScaleXmin);
+  const double x = XValueAt(s, pixel.x());
   if (samples_->times.Empty()) return std::clamp(static_cast<int>(std::lround(x)), 0, Count() - 1);
   const auto ticks = static_cast<std::int64_t>(std::llround(x * samples_->times.TicksPerSecond()));
   return static_cast<int>(std::min<std::size_t>(samples_->times.Nearest(samples_->times.At(0) + ticks),

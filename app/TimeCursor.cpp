@@ -18,7 +18,7 @@ int TimeCursorSource::NearestTo(QPoint pixel) const {
   if (records.empty()) return -1;
   const TDiagramScale& s = diagram_.Scale();
   if (s.PlotWidth <= 0) return -1;
-  const double t = s.ScaleXmin + double(pixel.x() - s.PlotLeft) / s.PlotWidth * (s.ScaleXmax - s.ScaleXmin);
+  const double t = XValueAt(s, pixel.x());
   const double ms = std::max(0.0, t * 1000);
   // The stamps grow with the index.
   const auto after = std::lower_bound(records.begin(), records.end(), ms,

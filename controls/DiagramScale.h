@@ -58,6 +58,12 @@ inline double YOffset(const TDiagramScale& scale, double y) {
   return scale.PlotHeight * ((y - scale.ScaleYmin) / (scale.ScaleYmax - scale.ScaleYmin));
 }
 
+// The axis value at a pixel column (or a point between columns), the inverse of XOffset; the plot
+// area must have a width.
+inline double XValueAt(const TDiagramScale& scale, double column) {
+  return scale.ScaleXmin + (column - scale.PlotLeft) / scale.PlotWidth * (scale.ScaleXmax - scale.ScaleXmin);
+}
+
 // The pixel column of x: the minimum on PlotLeft, the maximum on PlotLeft + PlotWidth. Nothing
 // is clipped; a negative plot width maps backwards.
 inline int MapX(const TDiagramScale& scale, double x) {

@@ -32,7 +32,7 @@ void DiagramZoom::Show(ShownRange range) {
 double DiagramZoom::ValueAt(double column) const {
   const TDiagramScale& s = diagram_.Scale();
   if (s.PlotWidth <= 0) return (s.ScaleXmin + s.ScaleXmax) / 2;
-  return s.ScaleXmin + (column - s.PlotLeft) / s.PlotWidth * (s.ScaleXmax - s.ScaleXmin);
+  return XValueAt(s, column);
 }
 
 void DiagramZoom::ZoomIn() {
