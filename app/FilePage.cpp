@@ -132,7 +132,6 @@ FilePage::FilePage(QWidget* parent) : WindowPage(parent) {
 
 FilePage::~FilePage() {
   Release();
-  cursor_.reset();
 }
 
 void FilePage::Release() {
@@ -282,10 +281,8 @@ void FilePage::AskAndSave() {
                               QDir(folder).filePath(shown.completeBaseName() + QStringLiteral(".sr")),
                               {SigrokFilter()},
                               true};
-  const SaveAnswer answer = Dialogs.AskSaveFile(this, question);
+  const SaveAnswer answer = keeping_->ChooseSavePath(Dialogs, this, question);
   if (answer.path.isEmpty()) return;
-  keeping_->NoteChosen(answer.path);
-  if (keeping_->IsWrittenAlong(answer.path)) return Dialogs.Warn(this, WrittenAlongText(answer.path));
   // Made on the saver's thread: a day's log takes seconds to pack. The samples stay with it even
   // when another file is opened meanwhile.
   keeping_->Saver.SaveWith(

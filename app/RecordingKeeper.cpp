@@ -76,6 +76,18 @@ bool KeepContext::IsWrittenAlong(const QString& path) const {
          (chosen.exists() && chosen.canonicalFilePath() == along.canonicalFilePath());
 }
 
+SaveAnswer KeepContext::ChooseSavePath(const UserDialogs& dialogs, QWidget* parent,
+                                       const SaveQuestion& question) {
+  SaveAnswer answer = dialogs.AskSaveFile(parent, question);
+  if (answer.path.isEmpty()) return answer;
+  NoteChosen(answer.path);
+  if (!IsWrittenAlong(answer.path)) return answer;
+  dialogs.Warn(parent,
+               RecordingKeeper::tr("In „%1“ wird gerade mitgeschrieben; bitte einen anderen Namen wählen.")
+                   .arg(QDir::toNativeSeparators(answer.path)));
+  return {};
+}
+
 RecordingKeeper::RecordingKeeper(KeptPage page, KeepContext& context, QObject* parent)
     : QObject(parent), page_(std::move(page)), context_(context) {
   Menu = new QMenu(page_.page);
@@ -113,10 +125,8 @@ void RecordingKeeper::SaveAs() {
   if (page_.recording->SavesSigrok()) filters << SigrokFilter();
   const SaveQuestion question{tr("Speichern unter"), context_.ProposedPath(page_.name, QStringLiteral("csv")),
                               filters, true};
-  const SaveAnswer answer = context_.Dialogs.AskSaveFile(page_.page, question);
+  const SaveAnswer answer = context_.ChooseSavePath(context_.Dialogs, page_.page, question);
   if (answer.path.isEmpty()) return;
-  context_.NoteChosen(answer.path);
-  if (context_.IsWrittenAlong(answer.path)) return WarnWrittenAlong(answer.path);
   // The bytes are taken now, on this thread; the recording may grow while the disk works.
   const KeptRecording& recording = *page_.recording;
   const int count = recording.Model().Count();
@@ -146,23 +156,12 @@ void RecordingKeeper::SavePicture() {
   QImage picture = page_.diagram->ShownImage();
   const SaveQuestion question{
       tr("Bild speichern"), context_.ProposedPath(page_.name, QStringLiteral("png")), {PngFilter()}, true};
-  const SaveAnswer answer = context_.Dialogs.AskSaveFile(page_.page, question);
+  const SaveAnswer answer = context_.ChooseSavePath(context_.Dialogs, page_.page, question);
   if (answer.path.isEmpty()) return;
-  context_.NoteChosen(answer.path);
-  if (context_.IsWrittenAlong(answer.path)) return WarnWrittenAlong(answer.path);
   context_.Saver.SavePng(answer.path, std::move(picture), [this](const QString& path, const QString& error) {
     if (!error.isEmpty())
       Warn(tr("„%1“ konnte nicht gespeichert werden.\n%2").arg(QDir::toNativeSeparators(path), error));
   });
-}
-
-QString WrittenAlongText(const QString& path) {
-  return RecordingKeeper::tr("In „%1“ wird gerade mitgeschrieben; bitte einen anderen Namen wählen.")
-      .arg(QDir::toNativeSeparators(path));
-}
-
-void RecordingKeeper::WarnWrittenAlong(const QString& path) const {
-  Warn(WrittenAlongText(path));
 }
 
 void RecordingKeeper::NoteStarted() {

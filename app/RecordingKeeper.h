@@ -41,6 +41,9 @@ struct KeepContext {
   // Whether path names the file written along to. Saving over it would put a new file in its place
   // and leave the rows that follow in the old one, which no name reaches any more.
   bool IsWrittenAlong(const QString& path) const;
+  // Asks through dialogs where to save, takes the chosen folder as the one proposed next, and
+  // refuses the file written along to with a message; an empty path when nothing is to be saved.
+  SaveAnswer ChooseSavePath(const UserDialogs& dialogs, QWidget* parent, const SaveQuestion& question);
 };
 
 // "Zeit 2026-12-15 21-30-00.csv".
@@ -60,9 +63,6 @@ QString CsvFilter();
 QString GermanCsvFilter();
 QString TextFilter();
 QString SigrokFilter();
-
-// Why a file cannot be saved over the one written along to (KeepContext::IsWrittenAlong).
-QString WrittenAlongText(const QString& path);
 
 class RecordingKeeper : public QObject {
   Q_OBJECT
@@ -95,7 +95,6 @@ class RecordingKeeper : public QObject {
 
  private:
   void Warn(const QString& text) const;
-  void WarnWrittenAlong(const QString& path) const;
 
   KeptPage page_;
   KeepContext& context_;
