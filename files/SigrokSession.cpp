@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <bit>
@@ -144,11 +143,12 @@ QByteArray SigrokSessionBytes(const KeptSamples& samples, std::uint64_t samplera
   const QByteArray metadataBytes = metadata.toUtf8();
   bool added =
       add("version", {'2'}) && add("metadata", std::vector<char>(metadataBytes.begin(), metadataBytes.end()));
+  const std::size_t written =
+      holds.empty() ? samples.Rows() : std::reduce(holds.begin(), holds.end(), std::size_t{0});
   for (std::size_t k = 0; added && k < samples.channels.size(); ++k) {
     const SampleColumn& values = samples.channels[k].values;
     std::vector<char> bytes;
-    bytes.reserve((holds.empty() ? values.Size() : std::reduce(holds.begin(), holds.end(), std::size_t{0})) *
-                  4);
+    bytes.reserve(written * sizeof(float));
     for (std::size_t row = 0; row < values.Size(); ++row) {
       const auto value = static_cast<float>(values.At(row));
       const std::size_t times = row < holds.size() ? holds[row] : 1;
@@ -175,18 +175,6 @@ QByteArray SigrokSessionBytes(const KeptSamples& samples, std::uint64_t samplera
   }
   release();
   return bytes;
-}
-
-QString WriteSigrokSession(const QString& path, const KeptSamples& samples, std::uint64_t samplerate) {
-  const QByteArray bytes = SigrokSessionBytes(samples, samplerate);
-  if (bytes.isEmpty())
-    return QCoreApplication::translate("KeptFile", "%1 lässt sich nicht anlegen: %2")
-        .arg(path, QCoreApplication::translate("KeptFile", "das ZIP-Archiv ließ sich nicht bilden"));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    return QCoreApplication::translate("KeptFile", "%1 lässt sich nicht schreiben: %2")
-        .arg(path, file.errorString());
-  return {};
 }
 
 QByteArray KeptSigrokBytes(const KeptSamples& samples) {

@@ -30,7 +30,7 @@ SigrokRate SigrokRateFor(std::int64_t step, std::int64_t ticksPerSecond);
 // How many samples each of `rows` rows holds at `rate`: from the sample nearest its time
 // (ticksOf(row), counted from the first row) up to the next row's, at least one, so that two rows
 // closer than a sample each keep theirs; the last row holds one step. Empty where every row holds
-// exactly one sample.
+// exactly one sample. ticksOf is asked once for each row, in their order, so that it may sum steps.
 std::vector<std::size_t> SigrokHolds(std::size_t rows,
                                      const std::function<std::int64_t(std::size_t)>& ticksOf,
                                      std::int64_t ticksPerSecond, SigrokRate rate);
@@ -39,9 +39,6 @@ std::vector<std::size_t> SigrokHolds(std::size_t rows,
 // row k written holds[k] times (once each without holds); empty when the archive could not be made.
 QByteArray SigrokSessionBytes(const KeptSamples& samples, std::uint64_t samplerate,
                               std::span<const std::size_t> holds = {});
-// Writes it; an existing file is replaced only when the new one is whole. The message for the
-// user on failure, empty when written.
-QString WriteSigrokSession(const QString& path, const KeptSamples& samples, std::uint64_t samplerate);
 
 // A file opened again as a session, at the rate its typical step gives, each row held as above;
 // empty for a file without times (XY) or without rows, or when the archive could not be made.

@@ -404,7 +404,7 @@
     </message>
     <message>
         <source>Die Datei ist zu groß für den Speicher dieses Rechners.</source>
-        <translation>The file is too large for this computer's memory.</translation>
+        <translation>The file is too large for this computer&apos;s memory.</translation>
     </message>
     <message>
         <source>&amp;Speichern unter …</source>
@@ -545,14 +545,6 @@
         <translation>The file holds only the header, no values.</translation>
     </message>
     <message>
-        <source>%1 lässt sich nicht anlegen: %2</source>
-        <translation>%1 cannot be created: %2</translation>
-    </message>
-    <message>
-        <source>%1 lässt sich nicht schreiben: %2</source>
-        <translation>%1 cannot be written: %2</translation>
-    </message>
-    <message>
         <source>%1 ist kein lesbares ZIP-Archiv: %2</source>
         <translation>%1 is not a readable zip archive: %2</translation>
     </message>
@@ -579,10 +571,6 @@
     <message>
         <source>Die sigrok-Sitzung enthält keine Werte.</source>
         <translation>The sigrok session holds no values.</translation>
-    </message>
-    <message>
-        <source>das ZIP-Archiv ließ sich nicht bilden</source>
-        <translation>the zip archive could not be made</translation>
     </message>
 </context>
 <context>

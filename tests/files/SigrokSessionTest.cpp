@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cmath>
@@ -32,7 +33,12 @@ TEST(SigrokSession, WrittenIsWhatSigrokCliReadsAndWhatReadsBack) {
   QTemporaryDir directory;
   const QString path = directory.filePath(QStringLiteral("aufzeichnung.sr"));
   const KeptSamples written = ThreeChannels(20000);
-  ASSERT_EQ(WriteSigrokSession(path, written, 50), QString());
+  const QByteArray bytes = SigrokSessionBytes(written, 50);
+  ASSERT_FALSE(bytes.isEmpty());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+  file.close();
 
   const auto [showStatus, show] = SigrokCli({QStringLiteral("-i"), path, QStringLiteral("--show")});
   ASSERT_EQ(showStatus, 0) << "sigrok-cli (Debian package sigrok-cli) is needed: " << show.toStdString();
