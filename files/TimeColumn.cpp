@@ -63,7 +63,7 @@ std::int64_t TimeColumn::TypicalStep() const {
 std::vector<std::size_t> TimeColumn::RowsAfterStepsOver(std::int64_t limit) const {
   std::vector<std::size_t> rows;
   for (std::size_t k = 1; k < steps_.size(); ++k)
-    if ((steps_[k] == kFar || steps_[k] > limit) && StepAt(k) > limit) rows.push_back(k);
+    if (StepAt(k) > limit) rows.push_back(k);
   return rows;
 }
 
