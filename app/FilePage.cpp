@@ -246,6 +246,9 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
         {channel.unit == QLatin1String("V") ? channel.name : tr("%1 in %2").arg(channel.name, channel.unit),
          ChannelColours[c % ChannelColours.size()]});
   }
+  // Each of the diagram's setters below repaints at once when its value changes; the curves, a
+  // whole file's, are drawn once, by the repaint at the end.
+  settingUpAxes_ = true;
   diagram_->setLegend(std::move(legend));
   diagram_->setCaptionX(rows ? tr("Punkt") : kept.firstUtc ? tr("Uhrzeit") : tr("t in s"));
   if (kept.firstUtc)
@@ -262,6 +265,7 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
   diagram_->setXdiv(0);
   zoom_->SetNarrowestSpan(KeptNarrowestSpan(kept));
   FitYAxis(*diagram_, volts ? std::min(low, 0.0) : low, volts ? std::max(high, 4.0) : high);
+  settingUpAxes_ = false;
   diagram_->Invalidate();
   emit Opened(path);
 }
@@ -308,6 +312,6 @@ void FilePage::AskAndSave() {
 }
 
 void FilePage::DiagramPainted() {
-  if (!samples_) return;
+  if (!samples_ || settingUpAxes_) return;
   DrawKeptCurves(*diagram_, *samples_, ChannelColours);
 }

@@ -94,4 +94,5 @@ class FilePage : public WindowPage {
   DiagramZoom* zoom_ = nullptr;
   std::unique_ptr<KeptCursorSource> cursorSource_;
   std::unique_ptr<DiagramCursor> cursor_;  // after the source: it goes first
+  bool settingUpAxes_ = false;             // a file's axes are being set: no curves drawn
 };
