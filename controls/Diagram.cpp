@@ -155,21 +155,15 @@ void TDiagram::DrawXAxis() {
   const int bottom = s.PlotTop + s.PlotHeight;
 
   c.SetTextAlign(TA_CENTER | TA_TOP);
-  if (XTicks) {
-    const DiagramTickRoom room{s.ScaleXmin,
-                               s.ScaleXmax,
-                               s.PlotWidth,
-                               s.PlotLeft,
-                               Width() - s.PlotLeft - s.PlotWidth,
-                               [&c](const QString& text) { return c.TextWidth(text); }};
-    for (const DiagramTick& tick : XTicks(room)) {
-      const int px = MapX(tick.Value);
-      c.MoveTo(px, bottom);
-      c.LineTo(px, s.PlotTop);
-      c.TextOut(px, bottom + 4, tick.Text);
-    }
-  } else {
-    DrawXRules();
+  const std::vector<DiagramTick> ticks =
+      XTicks ? XTicks({s.ScaleXmin, s.ScaleXmax, s.PlotWidth, s.PlotLeft, Width() - s.PlotLeft - s.PlotWidth,
+                       [&c](const QString& text) { return c.TextWidth(text); }})
+             : RuleTicks();
+  for (const DiagramTick& tick : ticks) {
+    const int px = MapX(tick.Value);
+    c.MoveTo(px, bottom);
+    c.LineTo(px, s.PlotTop);
+    c.TextOut(px, bottom + 4, tick.Text);
   }
 
   c.MoveTo(s.PlotLeft, bottom);
@@ -177,10 +171,8 @@ void TDiagram::DrawXAxis() {
   c.TextOut(s.PlotLeft + s.PlotWidth / 2, bottom + 2 * th, captionX_);
 }
 
-void TDiagram::DrawXRules() {
-  TCanvas& c = *Canvas();
+std::vector<DiagramTick> TDiagram::RuleTicks() const {
   const TDiagramScale& s = scale_;
-  const int bottom = s.PlotTop + s.PlotHeight;
   int decimals = LabelDecimals(s.ScaleXmin, s.ScaleXstep);
   if (xZoomed_) decimals = ShownLabelDecimals(decimals, s.ScaleXstep);
   std::vector<double> values = GridValues(s.ScaleXmin, s.ScaleXmax, s.ScaleXstep);
@@ -188,12 +180,10 @@ void TDiagram::DrawXRules() {
   // be many steps beyond the plot area; there it is a hundredth of the shown range.
   if (xZoomed_)
     std::erase_if(values, [&](double v) { return v > s.ScaleXmax + 0.01 * (s.ScaleXmax - s.ScaleXmin); });
-  for (double v : values) {
-    const int px = MapX(v);
-    c.MoveTo(px, bottom);
-    c.LineTo(px, s.PlotTop);
-    c.TextOut(px, bottom + 4, FormatLabel(v, decimals, kXLabelWidth));
-  }
+  std::vector<DiagramTick> ticks;
+  ticks.reserve(values.size());
+  for (double v : values) ticks.push_back({v, FormatLabel(v, decimals, kXLabelWidth)});
+  return ticks;
 }
 
 void TDiagram::DrawYAxis() {

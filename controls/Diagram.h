@@ -24,7 +24,7 @@
 class DiagramOverlay;
 class QMenu;
 
-// A grid line of the X axis and its label, for an owner that places them itself.
+// A grid line of the X axis and its label.
 struct DiagramTick {
   double Value;
   QString Text;
@@ -165,8 +165,8 @@ class TDiagram : public TGraphicControl {
   // maximum is not above its minimum.
   void DrawGrid(double xmin, double xmax, double xdiv, double ymin, double ymax, double ydiv);
   void DrawXAxis();
-  // The X axis's grid lines and labels by the rules.
-  void DrawXRules();
+  // The X axis's grid lines and their labels by the rules, where the owner gives none (XTicks).
+  std::vector<DiagramTick> RuleTicks() const;
   void DrawYAxis();
   // Text rising at 90 degrees, placed by the canvas's alignment in the turned frame.
   void TextOutVertical(int x, int y, const QString& text);
