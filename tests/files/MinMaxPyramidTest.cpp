@@ -26,6 +26,8 @@ TEST(MinMaxPyramid, EveryRunGivesTheLeastAndGreatestOfItsSamples) {
     const MinMaxPyramid pyramid(column);
     std::vector<std::pair<std::size_t, std::size_t>> runs{
         {0, size}, {0, 1}, {size - 1, size}, {39990, 40001}, {15, 17}, {16, 32}, {1023, 4097}};
+    // Ending just before the spike and starting just after it, beside blocks that hold it.
+    runs.insert(runs.end(), {{20000, 40000}, {40001, 60000}, {16384, 40000}, {40001, 65536}});
     for (int k = 0; k < 3000; ++k) {
       const std::size_t a = random() % size, length = 1 + random() % (k < 1500 ? 100 : size);
       runs.emplace_back(a, std::min(size, a + length));
