@@ -86,7 +86,13 @@ struct Columns {
   std::vector<double> firstX;  // of row bounds[k], where there is one
   std::vector<double> lastX;   // of row bounds[k] - 1, where there is one
 
-  Columns(const KeptSamples& samples, std::vector<std::size_t> rows) : bounds(std::move(rows)) {
+  // Whether the line joining the column before bound k to the column after it (k - 1 and k) stays
+  // within those two columns' pixel columns, side by side.
+  std::vector<bool> joinBetween;
+
+  Columns(const TDiagram& diagram, const KeptSamples& samples, std::vector<std::size_t> rows, double xmin,
+          double width)
+      : bounds(std::move(rows)) {
     firstX.resize(bounds.size());
     lastX.resize(bounds.size());
     for (std::size_t k = 0; k < bounds.size(); ++k) {
@@ -97,6 +103,18 @@ struct Columns {
       }
       if (bounds[k] < samples.Rows()) firstX[k] = KeptAxisValue(samples, bounds[k]);
       if (bounds[k] > 0) lastX[k] = KeptAxisValue(samples, bounds[k] - 1);
+    }
+    joinBetween.resize(bounds.size());
+    try {
+      int before = diagram.MapX(xmin + 0.25 * width);
+      for (std::size_t k = 1; k + 1 < bounds.size(); ++k) {
+        const int after = diagram.MapX(xmin + (static_cast<double>(k) + 0.25) * width);
+        const int from = diagram.MapX(lastX[k]), to = diagram.MapX(firstX[k]);
+        joinBetween[k] = after - before <= 1 && before <= std::min(from, to) && std::max(from, to) <= after;
+        before = after;
+      }
+    } catch (const DiagramMappingError&) {
+      std::fill(joinBetween.begin(), joinBetween.end(), false);
     }
   }
 };
@@ -160,6 +178,16 @@ std::vector<std::vector<ColumnSpan>> ColumnSpans(const TDiagram& diagram, const 
   return spans;
 }
 
+// Whether the line that joins a column to the one before it sets only pixels that the two columns'
+// own lines set (or later channels cover): where both columns' lines cover the same rows, the
+// join's ends lie within them. Its two values are then not read: over a long file the rows at the
+// columns' bounds lie far apart in memory, and reading them took a sixth of a step over a day's log.
+bool JoinCovered(const Columns& columnRows, const std::vector<ColumnSpan>& spans, std::size_t column) {
+  if (column == 0 || !columnRows.joinBetween[column]) return false;
+  const ColumnSpan &before = spans[column - 1], &here = spans[column];
+  return before.top < before.bottom && before.top == here.top && before.bottom == here.bottom;
+}
+
 // One channel over the columns, the first column starting at xmin.
 void DrawChannel(TDiagram& diagram, const KeptSamples& samples, const KeptChannel& channel,
                  const Columns& columnRows, const std::vector<ColumnSpan>& spans, double xmin, double width) {
@@ -187,7 +215,7 @@ void DrawChannel(TDiagram& diagram, const KeptSamples& samples, const KeptChanne
       // The column's one pixel: up to the next column, which the line leaves out.
       diagram.DrawLine(x - 0.25 * width, span.low, x + 0.75 * width, span.low);
     }
-    if (previous && !GapBetween(samples, previousLast, first))
+    if (previous && !GapBetween(samples, previousLast, first) && !JoinCovered(columnRows, spans, column))
       diagram.DrawLine(previousX, channel.values.At(previousLast), columnRows.firstX[column],
                        channel.values.At(first));
     previousLast = end - 1;
@@ -225,7 +253,7 @@ void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<con
     }
     return;
   }
-  const Columns columnRows(samples, std::move(bounds));
+  const Columns columnRows(diagram, samples, std::move(bounds), xmin, width);
   const std::vector<std::vector<ColumnSpan>> spans = ColumnSpans(diagram, samples, columnRows.bounds);
   for (std::size_t c = 0; c < samples.channels.size(); ++c) {
     diagram.setColorLine(colours[c % colours.size()]);

@@ -21,6 +21,18 @@ void AppendSwing(KeptSamples& samples, double low, double high, int rows) {
     channel.values.AppendThousandths(std::llround((row % 2 ? high : low) * 1000));
 }
 
+// Rows that swing from row to row within [low, low + 1], the level stepping between two after
+// each `block` rows, so that neighbouring columns cover other rows and the lines joining them show.
+void AppendSteppingSwing(KeptSamples& samples, double low, double step, int block, int rows) {
+  KeptChannel& channel = samples.channels.emplace_back();
+  channel.name = QStringLiteral("Ch%1").arg(samples.channels.size());
+  channel.unit = QStringLiteral("V");
+  for (int row = 0; row < rows; ++row) {
+    const double level = low + ((row / block) % 2 ? step : 0.0);
+    channel.values.AppendThousandths(std::llround((level + (row % 2 ? 1.0 : 0.0)) * 1000));
+  }
+}
+
 KeptSamples OnlyChannel(const KeptSamples& samples, std::size_t channel) {
   KeptSamples only = samples;
   only.channels = {samples.channels[channel]};
@@ -63,6 +75,41 @@ TEST(KeptCurves, LinesHiddenByLaterChannelsLeaveThePictureAsDrawnChannelByChanne
   EXPECT_TRUE(shows(4.3, 1));  // channel 2 above the last channel
   EXPECT_TRUE(shows(3.0, 3));  // the last channel over all
   EXPECT_TRUE(shows(0.2, 2));  // channel 3 below it
+}
+
+// A line joining two columns is left out only where the columns' own lines set its pixels: the
+// picture is what drawing every channel with all its joins gives.
+TEST(KeptCurves, JoinsLeftOutOnlyWhereTheColumnsLinesSetTheirPixels) {
+  constexpr int kRows = 20000;  // about 36 a column
+  KeptSamples samples;
+  samples.kind = KeptKind::XyCsv;
+  AppendSwing(samples, 2.0, 3.0, kRows);              // the same rows in every column
+  AppendSteppingSwing(samples, 0.2, 3.5, 90, kRows);  // a step every few columns
+  AppendSteppingSwing(samples, 1.0, 1.5, 37, kRows);  // a step in most columns, onto the others
+  samples.Finish();
+
+  TDiagram diagram;
+  diagram.resize(630, 372);
+  diagram.setXmax(kRows - 1);
+  diagram.setYmax(5);
+  const int columns = diagram.MapX(kRows - 1) - diagram.MapX(0);
+  const std::vector<std::size_t> bounds = ColumnRows(samples, 0, kRows - 1, columns);
+  const auto drawn = [&](auto draw) {
+    diagram.OnPainted = [&](QObject*) { draw(); };
+    diagram.Repaint();
+    return diagram.Image().copy();
+  };
+  const QImage together = drawn([&] { DrawKeptCurves(diagram, samples, ChannelColours); });
+  const QImage withEveryJoin = drawn([&] {
+    for (std::size_t c = 0; c < samples.channels.size(); ++c) {
+      DrawKeptCurves(diagram, OnlyChannel(samples, c), std::span(ChannelColours).subspan(c, 1));
+      const SampleColumn& values = samples.channels[c].values;
+      for (std::size_t k = 1; k + 1 < bounds.size(); ++k)
+        if (bounds[k - 1] < bounds[k] && bounds[k] < bounds[k + 1])
+          diagram.DrawLine(bounds[k] - 1.0, values.At(bounds[k] - 1), bounds[k], values.At(bounds[k]));
+    }
+  });
+  EXPECT_EQ(together, withEveryJoin);
 }
 
 }  // namespace
