@@ -72,6 +72,7 @@ const QFontMetrics& TCanvas::Metrics() const {
     shapedTexts_.Clear();
     textCells_.Clear();
     numbers_.Clear();
+    numberPieces_.Clear();
   }
   return *cachedMetrics_;
 }
@@ -305,13 +306,16 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   const QFontMetrics& metrics = Metrics();
   const QRect cell = TextCell(0, 0, text);
   const bool opaque = Brush.Style == bsSolid;
-  // Texts are kept from their second sighting on: the first costs what drawText costs. Numbers
-  // are drawn from their glyphs, a little dearer than a kept cell, but making the cell costs
-  // three drawings: a meter's readouts are kept from their fourth sighting, and only while there
-  // is room, which the steady ones (a constant input's noise) then fill.
+  // Texts are kept from their second sighting on: the first costs what drawText costs. A number
+  // on paper is put together from its characters' kept glyphs where they do not touch. Other
+  // numbers are drawn from their glyphs, a little dearer than a kept cell, but making the cell
+  // costs three drawings: they are kept from their fourth sighting, and only while there is room.
   const bool number = numbers_.Composable(text, cachedFont_);
-  const bool keep = Sightings(text) >= (number ? 3 : 1);
   const QRgb paper = ColorToRgb(Brush.Color), ink = ColorToRgb(Font.Color);
+  if (number && opaque && Font.Orientation == 0 && image_->depth() == 32 && dpr_ == ratio_ &&
+      ComposeNumber(x, y, text, cell, ink, paper))
+    return Changed(cell.translated(x, y));
+  const bool keep = Sightings(text) >= (number ? 3 : 1);
   // On a painter whose origin is the reference point.
   auto paint = [&](QPainter& painter) {
     painter.setFont(cachedFont_);  // for a text that is not drawn from glyphs
@@ -340,6 +344,50 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   paint(painter);
   painter.end();
   Changed(bounds.translated(x, y));
+}
+
+bool TCanvas::ComposeNumber(int x, int y, const QString& text, const QRect& cell, QRgb ink, QRgb paper) {
+  // A meter's readout is a new number at almost every reading: drawn, it took a fifth of the live
+  // view's processor time (bench/live_view_cpu.sh with the readouts and without).
+  const QFontMetrics& metrics = Metrics();
+  const int r = ratio_;
+  const int left = (x + cell.left()) * r, top = (y + cell.top()) * r;
+  numberPieces_.MakeRoom(static_cast<std::size_t>(text.size()));
+  std::array<const NumberPiece*, 32> pieces{};  // a composable text has at most 32 characters
+  std::array<int, 32> origins{};                // each glyph's whole-pixel position, device column
+  qreal position = 0;                           // of the glyph in the run, from the cell's left
+  int inked = left - 1;                         // the last column with ink so far
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    const int whole = static_cast<int>(std::floor(position));
+    const qreal phase = (position - whole) * 64;  // advances are whole 64ths: exact
+    if (phase != std::floor(phase)) return false;
+    const NumberPieces::Key key{
+        NumberGlyphs::Index(text[k]), static_cast<int>(phase), ink, paper, r, image_->format()};
+    const NumberPiece* found = numberPieces_.Find(key);
+    const NumberPiece& piece = found ? *found
+                                     : numberPieces_.Make(key, numbers_.Run(NumberGlyphs::Text(text[k])),
+                                                          metrics.ascent(), cell.height(), metrics.height());
+    if (!piece.inside) return false;
+    origins[k] = left + whole * r;
+    if (piece.inkLeft <= piece.inkRight) {
+      // Into the cell, and beside the ink before it.
+      if (origins[k] + piece.inkLeft <= inked || origins[k] + piece.inkRight >= left + cell.width() * r)
+        return false;
+      inked = origins[k] + piece.inkRight;
+    }
+    pieces[k] = &piece;
+    position += numbers_.Advance(text[k]);
+  }
+  FillDevice(left, top, left + std::int64_t{cell.width()} * r, top + std::int64_t{cell.height()} * r, paper,
+             false);
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    const NumberPiece& piece = *pieces[k];
+    if (piece.inkLeft > piece.inkRight) continue;
+    const QRect ink(piece.origin + piece.inkLeft, 0, piece.inkRight - piece.inkLeft + 1,
+                    piece.pixels.height());
+    CopyDevice(piece.pixels, ink, origins[k] + piece.inkLeft, top);
+  }
+  return true;
 }
 
 int TCanvas::Sightings(const QString& text) {

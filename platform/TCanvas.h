@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 
+#include "TCanvasNumberPieces.h"
 #include "TCanvasNumberText.h"
 #include "TCanvasShapedText.h"
 #include "TCanvasTextCells.h"
@@ -189,6 +190,9 @@ class TCanvas {
   // The advance width of a text in the current face. Qt shapes the text anew at every call: a
   // number's is summed from its characters', and other recent answers are kept.
   int Advance(const QString& text) const;
+  // Copies a composable number's characters' cells side by side into its cell at (x, y); false
+  // where the number cannot be put together so and has to be drawn.
+  bool ComposeNumber(int x, int y, const QString& text, const QRect& cell, QRgb ink, QRgb paper);
 
   QImage* image_;
   uchar* bits_ = nullptr;
@@ -207,6 +211,7 @@ class TCanvas {
   mutable ShapedTextCache shapedTexts_;  // of the face of cachedFont_
   mutable TextCellCache textCells_;      // of that face too
   mutable NumberGlyphs numbers_;         // of that face too
+  mutable NumberPieces numberPieces_;    // of that face too
   struct RecentText {
     size_t hash = 0;
     int sightings = 0;

@@ -18,6 +18,15 @@ int NumberGlyphs::Index(QChar c) {
   return -1;
 }
 
+const QString& NumberGlyphs::Text(QChar c) {
+  static const std::array<QString, kCharacters> texts = [] {
+    std::array<QString, kCharacters> made;
+    for (std::size_t k = 0; k < kCharacters; ++k) made[k] = QString(QChar(kSet[k]));
+    return made;
+  }();
+  return texts[static_cast<std::size_t>(Index(c))];
+}
+
 void NumberGlyphs::Clear() {
   characters_.fill(Character{});
   pairs_.fill(0);

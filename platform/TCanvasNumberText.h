@@ -1,7 +1,7 @@
 #pragma once
 // Numbers drawn from their characters' glyphs, without shaping. A meter's readout is a new number
-// at almost every reading, so neither kept glyphs nor a kept cell help it, and shaping it anew
-// was a third of what its text cost. Digits, signs and separators take part in no substitution;
+// at almost every reading, so a kept cell of it does not help, and shaping it anew was a third of
+// what its text cost. Digits, signs and separators take part in no substitution;
 // where no pair of them is kerned (their advances add up as shaping gives them), a number's
 // glyphs sit at the sums of the advances before them, which is the run drawText draws.
 // Measured (meter_bench): a new readout takes 1.9 µs, against 4.1 µs drawn with drawText in its
@@ -25,6 +25,11 @@ class NumberGlyphs {
   // For a composable text: its glyphs with the baseline's start at (0, 0), and its advance.
   QGlyphRun Run(const QString& text) const;
   qreal Advance(const QString& text) const;
+  // For a character of a composable text: its advance, and itself as a text, kept.
+  qreal Advance(QChar c) const { return characters_[Index(c)].advance; }
+  static const QString& Text(QChar c);
+  // The character's place in the set, or -1.
+  static int Index(QChar c);
   void Clear();
 
  private:
@@ -34,9 +39,6 @@ class NumberGlyphs {
     quint32 glyph = 0;
     qreal advance = 0;
   };
-  // The character's place in the set, or -1.
-  static int Index(QChar c);
-
   const Character& Learn(int index, const QFont& font);
   bool Unkerned(int first, int second, const QFont& font);
 
