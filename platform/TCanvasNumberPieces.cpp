@@ -39,10 +39,11 @@ const NumberPiece& NumberPieces::Make(const Key& key, const QGlyphRun& run, int 
       right = std::max(right, x);
     }
   }
-  if (right >= 0) {
+  if (right >= 0) {  // the inked columns alone are kept
     piece.inkLeft = left - piece.origin;
     piece.inkRight = right - piece.origin;
+    piece.pixels = image.copy(left, margin * r, right - left + 1, height * r);
+    piece.origin -= left;
   }
-  piece.pixels = image.copy(0, margin * r, image.width(), height * r);
   return pieces_.insert_or_assign(key, std::move(piece)).first->second;
 }

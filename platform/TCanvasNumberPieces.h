@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 struct NumberPiece {
-  QImage pixels;   // the glyph on the paper over the cell's rows, in device pixels
+  QImage pixels;   // the glyph's inked columns on the paper over the cell's rows, device pixels
   int origin = 0;  // the column of `pixels` where the glyph's whole-pixel position lies
   // The columns with ink, relative to the origin; none where inkLeft > inkRight.
   int inkLeft = 0, inkRight = -1;
