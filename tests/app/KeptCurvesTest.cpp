@@ -33,6 +33,22 @@ void AppendSteppingSwing(KeptSamples& samples, double low, double step, int bloc
   }
 }
 
+// A diagram at the designed size over `rows` rows and 0 to 5 V, and its picture of a drawing.
+struct RowsDiagram {
+  TDiagram view;
+  explicit RowsDiagram(int rows) {
+    view.resize(630, 372);
+    view.setXmax(rows - 1);
+    view.setYmax(5);
+  }
+  template <class Draw>
+  QImage Drawn(Draw draw) {
+    view.OnPainted = [&](QObject*) { draw(); };
+    view.Repaint();
+    return view.Image().copy();
+  }
+};
+
 KeptSamples OnlyChannel(const KeptSamples& samples, std::size_t channel) {
   KeptSamples only = samples;
   only.channels = {samples.channels[channel]};
@@ -52,25 +68,17 @@ TEST(KeptCurves, LinesHiddenByLaterChannelsLeaveThePictureAsDrawnChannelByChanne
   AppendSwing(samples, 1.5, 4.0, kRows);
   samples.Finish();
 
-  TDiagram diagram;
-  diagram.resize(630, 372);
-  diagram.setXmax(kRows - 1);
-  diagram.setYmax(5);
-  const auto drawn = [&](auto draw) {
-    diagram.OnPainted = [&](QObject*) { draw(); };
-    diagram.Repaint();
-    return diagram.Image().copy();
-  };
-  const QImage together = drawn([&] { DrawKeptCurves(diagram, samples, ChannelColours); });
-  const QImage oneByOne = drawn([&] {
+  RowsDiagram diagram(kRows);
+  const QImage together = diagram.Drawn([&] { DrawKeptCurves(diagram.view, samples, ChannelColours); });
+  const QImage oneByOne = diagram.Drawn([&] {
     for (std::size_t c = 0; c < samples.channels.size(); ++c)
-      DrawKeptCurves(diagram, OnlyChannel(samples, c), std::span(ChannelColours).subspan(c, 1));
+      DrawKeptCurves(diagram.view, OnlyChannel(samples, c), std::span(ChannelColours).subspan(c, 1));
   });
   EXPECT_EQ(together, oneByOne);
 
-  const int column = diagram.MapX(kRows / 2.0);
+  const int column = diagram.view.MapX(kRows / 2.0);
   const auto shows = [&](double volts, std::size_t channel) {
-    return together.pixel(column, diagram.MapY(volts)) == ToQColor(ChannelColours[channel]).rgb();
+    return together.pixel(column, diagram.view.MapY(volts)) == ToQColor(ChannelColours[channel]).rgb();
   };
   EXPECT_TRUE(shows(4.3, 1));  // channel 2 above the last channel
   EXPECT_TRUE(shows(3.0, 3));  // the last channel over all
@@ -88,25 +96,17 @@ TEST(KeptCurves, JoinsLeftOutOnlyWhereTheColumnsLinesSetTheirPixels) {
   AppendSteppingSwing(samples, 1.0, 1.5, 37, kRows);  // a step in most columns, onto the others
   samples.Finish();
 
-  TDiagram diagram;
-  diagram.resize(630, 372);
-  diagram.setXmax(kRows - 1);
-  diagram.setYmax(5);
-  const int columns = diagram.MapX(kRows - 1) - diagram.MapX(0);
+  RowsDiagram diagram(kRows);
+  const int columns = diagram.view.MapX(kRows - 1) - diagram.view.MapX(0);
   const std::vector<std::size_t> bounds = ColumnRows(samples, 0, kRows - 1, columns);
-  const auto drawn = [&](auto draw) {
-    diagram.OnPainted = [&](QObject*) { draw(); };
-    diagram.Repaint();
-    return diagram.Image().copy();
-  };
-  const QImage together = drawn([&] { DrawKeptCurves(diagram, samples, ChannelColours); });
-  const QImage withEveryJoin = drawn([&] {
+  const QImage together = diagram.Drawn([&] { DrawKeptCurves(diagram.view, samples, ChannelColours); });
+  const QImage withEveryJoin = diagram.Drawn([&] {
     for (std::size_t c = 0; c < samples.channels.size(); ++c) {
-      DrawKeptCurves(diagram, OnlyChannel(samples, c), std::span(ChannelColours).subspan(c, 1));
+      DrawKeptCurves(diagram.view, OnlyChannel(samples, c), std::span(ChannelColours).subspan(c, 1));
       const SampleColumn& values = samples.channels[c].values;
       for (std::size_t k = 1; k + 1 < bounds.size(); ++k)
         if (bounds[k - 1] < bounds[k] && bounds[k] < bounds[k + 1])
-          diagram.DrawLine(bounds[k] - 1.0, values.At(bounds[k] - 1), bounds[k], values.At(bounds[k]));
+          diagram.view.DrawLine(bounds[k] - 1.0, values.At(bounds[k] - 1), bounds[k], values.At(bounds[k]));
     }
   });
   EXPECT_EQ(together, withEveryJoin);
