@@ -347,8 +347,8 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
 }
 
 bool TCanvas::ComposeNumber(int x, int y, const QString& text, const QRect& cell, QRgb ink, QRgb paper) {
-  // A meter's readout is a new number at almost every reading: drawn, it took a fifth of the live
-  // view's processor time (bench/live_view_cpu.sh with the readouts and without).
+  // A meter's readout is a new number at almost every reading: drawn with a painter of its own,
+  // the five moving readouts took 0.3 points of a core more (bench/live_view_cpu.sh, A/B).
   const QFontMetrics& metrics = Metrics();
   const int r = ratio_;
   const int left = (x + cell.left()) * r, top = (y + cell.top()) * r;

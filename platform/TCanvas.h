@@ -190,8 +190,8 @@ class TCanvas {
   // The advance width of a text in the current face. Qt shapes the text anew at every call: a
   // number's is summed from its characters', and other recent answers are kept.
   int Advance(const QString& text) const;
-  // Copies a composable number's characters' cells side by side into its cell at (x, y); false
-  // where the number cannot be put together so and has to be drawn.
+  // Fills a composable number's cell at (x, y) with the paper and copies its characters' kept
+  // glyphs in; false where the number cannot be put together so and has to be drawn.
   bool ComposeNumber(int x, int y, const QString& text, const QRect& cell, QRgb ink, QRgb paper);
 
   QImage* image_;
