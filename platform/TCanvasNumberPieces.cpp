@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "TCanvasTextCells.h"
+
 size_t NumberPieces::KeyHash::operator()(const Key& key) const {
   return qHashMulti(0, key.character, key.phase, key.ink, key.paper, key.ratio, static_cast<int>(key.format));
 }
@@ -13,18 +15,15 @@ const NumberPiece& NumberPieces::Make(const Key& key, const QGlyphRun& run, int 
   // Drawn with a margin on every side, so that ink beyond the cell shows.
   const int margin = reach + 1, r = key.ratio;
   const qreal advance = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes()).value(0).x();
-  const int columns = 2 * margin + static_cast<int>(advance) + 2;
-  QImage image(columns * r, (height + 2 * margin) * r, key.format);
-  image.setDevicePixelRatio(r);
-  image.fill(key.paper);
-  {
-    QPainter painter(&image);
-    painter.setPen(QColor::fromRgb(key.ink));
-    // The fraction lies in the glyph's position, as in the number's run.
-    QGlyphRun placed = run;
-    placed.setPositions({QPointF(key.phase / 64.0, 0)});
-    painter.drawGlyphRun(QPointF(margin, margin + ascent), placed);
-  }
+  // The fraction lies in the glyph's position, as in the number's run.
+  QGlyphRun placed = run;
+  placed.setPositions({QPointF(key.phase / 64.0, 0)});
+  const QImage image =
+      RenderWithMargin(r, key.format, QRect(0, -ascent, static_cast<int>(advance) + 2, height), margin,
+                       key.paper, [&](QPainter& painter) {
+                         painter.setPen(QColor::fromRgb(key.ink));
+                         painter.drawGlyphRun(QPointF(0, 0), placed);
+                       });
   NumberPiece piece;
   piece.origin = margin * r;
   piece.inside = true;

@@ -5,18 +5,6 @@
 
 namespace {
 
-// The cell with a margin around it, the margin filled with `surround`.
-QImage RenderWithMargin(const TextCellCache::Key& key, const QRect& bounds, int margin, QRgb surround,
-                        const std::function<void(QPainter&)>& paint) {
-  QImage image((bounds.size() + QSize(2 * margin, 2 * margin)) * key.ratio, key.format);
-  image.setDevicePixelRatio(key.ratio);
-  image.fill(surround);
-  QPainter painter(&image);
-  painter.translate(margin - bounds.left(), margin - bounds.top());
-  paint(painter);
-  return image;
-}
-
 // Whether every pixel outside `inside` (device pixels) still has the colour `surround`.
 bool Untouched(const QImage& image, const QRect& inside, QRgb surround) {
   for (int y = 0; y < image.height(); ++y) {
@@ -30,6 +18,17 @@ bool Untouched(const QImage& image, const QRect& inside, QRgb surround) {
 
 }  // namespace
 
+QImage RenderWithMargin(int ratio, QImage::Format format, const QRect& bounds, int margin, QRgb surround,
+                        const std::function<void(QPainter&)>& paint) {
+  QImage image((bounds.size() + QSize(2 * margin, 2 * margin)) * ratio, format);
+  image.setDevicePixelRatio(ratio);
+  image.fill(surround);
+  QPainter painter(&image);
+  painter.translate(margin - bounds.left(), margin - bounds.top());
+  paint(painter);
+  return image;
+}
+
 size_t qHash(const TextCellCache::Key& key, size_t seed) {
   return qHashMulti(seed, key.text, key.orientation, key.ink, key.paper, key.ratio,
                     static_cast<int>(key.format));
@@ -41,8 +40,8 @@ const QImage* TextCellCache::Make(const Key& key, const QRect& bounds, int reach
   const int margin = reach + 1;
   const QRect inside(QPoint(margin, margin) * key.ratio, bounds.size() * key.ratio);
   const QRgb black = 0xFF000000u, white = 0xFFFFFFFFu;
-  const QImage onBlack = RenderWithMargin(key, bounds, margin, black, paint);
-  const QImage onWhite = RenderWithMargin(key, bounds, margin, white, paint);
+  const QImage onBlack = RenderWithMargin(key.ratio, key.format, bounds, margin, black, paint);
+  const QImage onWhite = RenderWithMargin(key.ratio, key.format, bounds, margin, white, paint);
   QImage cell = onBlack.copy(inside);
   const bool inkInside =
       Untouched(onBlack, inside, black) && Untouched(onWhite, inside, white) && cell == onWhite.copy(inside);

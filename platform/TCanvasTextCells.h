@@ -55,3 +55,8 @@ class TextCellCache {
 };
 
 size_t qHash(const TextCellCache::Key& key, size_t seed = 0);
+
+// What `paint` draws of a cell whose bounds, relative to the painter's origin and in logical
+// pixels, are `bounds`, with a margin of `margin` logical pixels around it filled with `surround`.
+QImage RenderWithMargin(int ratio, QImage::Format format, const QRect& bounds, int margin, QRgb surround,
+                        const std::function<void(QPainter&)>& paint);
