@@ -25,6 +25,11 @@ void RegisterFontSubstitutes() {
   });
 }
 
+// a / b rounded down, for b > 0.
+inline int FloorDiv(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
 inline QRgb Opaque(QRgb rgb) {
   return rgb | 0xFF000000u;
 }
@@ -68,21 +73,28 @@ const QFontMetrics& TCanvas::Metrics() const {
     cachedFace_ = Font;
     cachedFont_ = Font.ToQFont();
     cachedMetrics_.emplace(cachedFont_);
-    cachedAdvances_.clear();
-    shapedTexts_.Clear();
-    textCells_.Clear();
+    inkMetrics_.reset();
     numbers_.Clear();
     numberPieces_.Clear();
   }
   return *cachedMetrics_;
 }
 
+const QFontMetrics& TCanvas::InkMetrics() const {
+  Metrics();  // drops the metrics of another face
+  if (!inkMetrics_ || inkRatio_ != ratio_) {
+    QFont font = cachedFont_;
+    font.setPixelSize(cachedFont_.pixelSize() * ratio_);
+    inkMetrics_.emplace(font);
+    inkRatio_ = ratio_;
+  }
+  return *inkMetrics_;
+}
+
 int TCanvas::Advance(const QString& text) const {
   const QFontMetrics& metrics = Metrics();
   if (numbers_.Composable(text, cachedFont_)) return qRound(numbers_.Advance(text));
-  if (const auto known = cachedAdvances_.constFind(text); known != cachedAdvances_.cend()) return *known;
-  if (cachedAdvances_.size() >= 512) cachedAdvances_.clear();  // bounded: readouts are many
-  return *cachedAdvances_.insert(text, metrics.horizontalAdvance(text));
+  return metrics.horizontalAdvance(text);
 }
 
 void TCanvas::Report(QRect rect) {
@@ -301,49 +313,42 @@ QRect TCanvas::TextCell(int x, int y, const QString& text) const {
   return QRect(left, top, width, height);
 }
 
-void TCanvas::TextOut(int x, int y, const QString& text) {
-  if (text.isEmpty() || !BeginPixels()) return;
+QRect TCanvas::TextOut(int x, int y, const QString& text) {
+  if (text.isEmpty() || !BeginPixels()) return {};
   const QFontMetrics& metrics = Metrics();
   const QRect cell = TextCell(0, 0, text);
   const bool opaque = Brush.Style == bsSolid;
-  // Texts are kept from their second sighting on: the first costs what drawText costs. A number
-  // on paper is put together from its characters' kept glyphs where they do not touch. Other
-  // numbers are drawn from their glyphs, a little dearer than a kept cell, but making the cell
-  // costs three drawings: they are kept from their fourth sighting, and only while there is room.
+  // A number on paper is put together from its characters' kept glyphs where they do not touch;
+  // other numbers are drawn from their glyphs, unshaped, and everything else with drawText.
   const bool number = numbers_.Composable(text, cachedFont_);
   const QRgb paper = ColorToRgb(Brush.Color), ink = ColorToRgb(Font.Color);
   if (number && opaque && Font.Orientation == 0 && image_->depth() == 32 && dpr_ == ratio_ &&
-      ComposeNumber(x, y, text, cell, ink, paper))
-    return Changed(cell.translated(x, y));
-  const bool keep = Sightings(text) >= (number ? 3 : 1);
-  // On a painter whose origin is the reference point.
-  auto paint = [&](QPainter& painter) {
-    painter.setFont(cachedFont_);  // for a text that is not drawn from glyphs
-    if (Font.Orientation != 0) painter.rotate(-Font.Orientation / 10.0);
-    if (opaque) painter.fillRect(cell, QColor::fromRgb(paper));
-    painter.setPen(QColor::fromRgb(ink));
-    const QPoint baseline(cell.left(), cell.top() + metrics.ascent());
-    if (number)
-      painter.drawGlyphRun(baseline, numbers_.Run(text));
-    else if (keep)
-      shapedTexts_.Draw(painter, baseline, cachedFont_, text);
-    else
-      painter.drawText(baseline, text);
-  };
-  const QRect bounds =
-      Font.Orientation == 0 ? cell : QTransform().rotate(-Font.Orientation / 10.0).mapRect(cell);
-  if (keep && opaque && image_->depth() == 32 && dpr_ == ratio_) {  // cells are rendered at a whole ratio
-    const TextCellCache::Key key{text, Font.Orientation, ink, paper, ratio_, image_->format()};
-    if (const QImage* pixels = textCells_.Find(key, bounds, metrics.height(), paint, !number)) {
-      CopyDevice(*pixels, (x + bounds.left()) * ratio_, (y + bounds.top()) * ratio_);
-      return Changed(bounds.translated(x, y));
-    }
+      ComposeNumber(x, y, text, cell, ink, paper)) {
+    Changed(cell.translated(x, y));
+    return cell.translated(x, y);
   }
   QPainter painter(image_);
   painter.translate(x, y);
-  paint(painter);
+  painter.setFont(cachedFont_);
+  if (Font.Orientation != 0) painter.rotate(-Font.Orientation / 10.0);
+  if (opaque) painter.fillRect(cell, QColor::fromRgb(paper));
+  painter.setPen(QColor::fromRgb(ink));
+  const QPoint baseline(cell.left(), cell.top() + metrics.ascent());
+  if (number)
+    painter.drawGlyphRun(baseline, numbers_.Run(text));
+  else
+    painter.drawText(baseline, text);
   painter.end();
+  // Glyphs may reach beyond the cell: Qt's ink bounds of the text, taken at the resolution it
+  // was drawn at, cover every pixel it set.
+  const QRect inkBounds = InkMetrics().boundingRect(text);
+  const QRect inked =
+      cell | QRect(QPoint(baseline.x() + FloorDiv(inkBounds.left(), ratio_), baseline.y() + FloorDiv(inkBounds.top(), ratio_)),
+                   QPoint(baseline.x() + FloorDiv(inkBounds.right(), ratio_), baseline.y() + FloorDiv(inkBounds.bottom(), ratio_)));
+  const QRect bounds =
+      Font.Orientation == 0 ? inked : QTransform().rotate(-Font.Orientation / 10.0).mapRect(inked);
   Changed(bounds.translated(x, y));
+  return bounds.translated(x, y);
 }
 
 bool TCanvas::ComposeNumber(int x, int y, const QString& text, const QRect& cell, QRgb ink, QRgb paper) {
@@ -388,17 +393,6 @@ bool TCanvas::ComposeNumber(int x, int y, const QString& text, const QRect& cell
     CopyDevice(piece.pixels, ink, origins[k] + piece.inkLeft, top);
   }
   return true;
-}
-
-int TCanvas::Sightings(const QString& text) {
-  // A table of recent texts' hashes, one a slot: no allocation for the many texts seen once. A
-  // collision only keeps a text early or draws it once more without its kept form.
-  const size_t hash = qHash(text) | 1;  // 0 marks an empty slot
-  RecentText& slot = recentTexts_[hash % recentTexts_.size()];
-  if (slot.hash != hash) slot = RecentText{hash, 0};
-  const int seen = slot.sightings;
-  if (slot.sightings < 255) ++slot.sightings;
-  return seen;
 }
 
 void TCanvas::CopyDevice(const QImage& source, int left, int top) {

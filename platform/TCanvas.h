@@ -11,20 +11,16 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "TCanvasNumberPieces.h"
 #include "TCanvasNumberText.h"
-#include "TCanvasShapedText.h"
-#include "TCanvasTextCells.h"
 #include "TColor.h"
 
 enum TPenMode { pmCopy, pmXor };
@@ -117,8 +113,9 @@ class TCanvas {
   unsigned TextAlign() const { return textAlign_; }
   // Text at a reference point placed by the alignment flags; with a solid brush the character
   // cells are filled in the brush colour first. A font orientation turns text and cell about the
-  // reference point.
-  void TextOut(int x, int y, const QString& text);
+  // reference point. Gives the logical pixels it may have set, which it reports as changed: the
+  // cell, and where glyphs reach beyond it, their ink.
+  QRect TextOut(int x, int y, const QString& text);
   int TextWidth(const QString& text) const;
   int TextHeight(const QString& text) const;
   // The cell that TextOut(x, y, text) covers when the font is not turned.
@@ -158,8 +155,6 @@ class TCanvas {
   void CopyDevice(const QImage& source, int left, int top);
   // The same for a part of the source, in its device pixels.
   void CopyDevice(const QImage& source, const QRect& part, int left, int top);
-  // How often the text was drawn recently (at most 255); notes this time.
-  int Sightings(const QString& text);
   // A one-pixel line between logical points.
   void StepThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb rgb);
   // Its two kinds that need no stepping through clipping windows, in device pixels: a plumb or
@@ -187,8 +182,9 @@ class TCanvas {
   bool TakePixels();
   // The Qt font and its metrics, rebuilt only when the face changes.
   const QFontMetrics& Metrics() const;
-  // The advance width of a text in the current face. Qt shapes the text anew at every call: a
-  // number's is summed from its characters', and other recent answers are kept.
+  // The metrics of the current face at the image's resolution, for the ink of texts drawn.
+  const QFontMetrics& InkMetrics() const;
+  // The advance width of a text in the current face; a number's is summed from its characters'.
   int Advance(const QString& text) const;
   // Fills a composable number's cell at (x, y) with the paper and copies its characters' kept
   // glyphs in; false where the number cannot be put together so and has to be drawn.
@@ -207,16 +203,10 @@ class TCanvas {
   mutable TFont cachedFace_;
   mutable QFont cachedFont_;
   mutable std::optional<QFontMetrics> cachedMetrics_;
-  mutable QHash<QString, int> cachedAdvances_;
-  mutable ShapedTextCache shapedTexts_;  // of the face of cachedFont_
-  mutable TextCellCache textCells_;      // of that face too
-  mutable NumberGlyphs numbers_;         // of that face too
-  mutable NumberPieces numberPieces_;    // of that face too
-  struct RecentText {
-    size_t hash = 0;
-    int sightings = 0;
-  };
-  std::array<RecentText, 1024> recentTexts_{};
+  mutable std::optional<QFontMetrics> inkMetrics_;  // at inkRatio_ device pixels per pixel
+  mutable int inkRatio_ = 0;
+  mutable NumberGlyphs numbers_;       // of the face of cachedFont_
+  mutable NumberPieces numberPieces_;  // of that face too
   QRect reported_;  // the last bounds handed to OnChange
   QPoint penPos_;
   unsigned textAlign_ = TA_LEFT | TA_TOP;

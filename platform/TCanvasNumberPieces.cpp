@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "TCanvasTextCells.h"
-
 size_t NumberPieces::KeyHash::operator()(const Key& key) const {
   return qHashMulti(0, key.character, key.phase, key.ink, key.paper, key.ratio, static_cast<int>(key.format));
 }
@@ -18,12 +16,16 @@ const NumberPiece& NumberPieces::Make(const Key& key, const QGlyphRun& run, int 
   // The fraction lies in the glyph's position, as in the number's run.
   QGlyphRun placed = run;
   placed.setPositions({QPointF(key.phase / 64.0, 0)});
-  const QImage image =
-      RenderWithMargin(r, key.format, QRect(0, -ascent, static_cast<int>(advance) + 2, height), margin,
-                       key.paper, [&](QPainter& painter) {
-                         painter.setPen(QColor::fromRgb(key.ink));
-                         painter.drawGlyphRun(QPointF(0, 0), placed);
-                       });
+  const QRect bounds(0, -ascent, static_cast<int>(advance) + 2, height);
+  QImage image((bounds.size() + QSize(2 * margin, 2 * margin)) * r, key.format);
+  image.setDevicePixelRatio(r);
+  image.fill(key.paper);
+  {
+    QPainter painter(&image);
+    painter.translate(margin - bounds.left(), margin - bounds.top());
+    painter.setPen(QColor::fromRgb(key.ink));
+    painter.drawGlyphRun(QPointF(0, 0), placed);
+  }
   NumberPiece piece;
   piece.origin = margin * r;
   piece.inside = true;

@@ -131,7 +131,14 @@ TEST(CanvasAtRatioTwo, TextIsRenderedAtTheDeviceResolution) {
   canvas.OnChange = [&](const QRect& rect) { changed = rect; };
   canvas.TextOut(5, 5, QStringLiteral("W8g"));
   const QRect cell = canvas.TextCell(5, 5, QStringLiteral("W8g"));
-  EXPECT_EQ(changed, cell);
+  // What is reported covers the cell and the ink beyond it: the g's tail reaches a device row
+  // below the cell.
+  EXPECT_TRUE(changed.contains(cell));
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+        ASSERT_TRUE(changed.contains(x / 2, y / 2)) << x << "," << y;
+      }
   // The opaque cell covers the blocks of its logical pixels ...
   EXPECT_EQ(image.pixel(2 * cell.left(), 2 * cell.top()), qRgb(255, 255, 0));
   EXPECT_EQ(image.pixel(2 * cell.right() + 1, 2 * cell.bottom() + 1), qRgb(255, 255, 0));

@@ -1,5 +1,6 @@
-// Text drawn from glyphs shaped once, or copied from a cell kept as pixels, gives exactly the
-// pixels of Qt's drawText, at ratio 1 and 2, turned or not, opaque or over a picture.
+// Text drawn through the canvas gives exactly the pixels of Qt's drawText, numbers put together
+// from their glyphs included, at ratio 1 and 2, turned or not, opaque or over a picture; every
+// pixel it sets lies in the area it gives back.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -31,7 +32,26 @@ QImage Striped(int ratio) {
   return image;
 }
 
-// What TextOut drew before its texts were shaped once: Qt's drawText at the cell's baseline.
+// Draws the text through the canvas and checks that every pixel it changed lies in the logical
+// pixels TextOut gives back, which it also reports: a meter erases its last readout by them.
+void TextOutCoveringItsPixels(QImage& image, TCanvas& canvas, int x, int y, const QString& text) {
+  const QImage before = image.copy();
+  QRect reported;
+  canvas.OnChange = [&](const QRect& rect) { reported |= rect; };
+  const QRect given = canvas.TextOut(x, y, text);
+  canvas.OnChange = nullptr;
+  canvas.ForgetReported();
+  const int ratio = static_cast<int>(image.devicePixelRatio());
+  const QRect seen = given & QRect(0, 0, image.width() / ratio, image.height() / ratio);
+  EXPECT_TRUE(seen.isEmpty() || reported.contains(seen)) << text.toStdString();
+  for (int py = 0; py < image.height(); ++py)
+    for (int px = 0; px < image.width(); ++px)
+      if (image.pixel(px, py) != before.pixel(px, py)) {
+        ASSERT_TRUE(given.contains(px / ratio, py / ratio)) << text.toStdString() << " at " << px << "," << py;
+      }
+}
+
+// Qt's drawText at the cell's baseline.
 void DrawTextDirectly(QImage& image, const TCanvas& canvas, int x, int y, const QString& text) {
   const QFont font = canvas.Font.ToQFont();
   const QRect cell = canvas.TextCell(0, 0, text);
@@ -44,7 +64,7 @@ void DrawTextDirectly(QImage& image, const TCanvas& canvas, int x, int y, const 
   painter.drawText(cell.left(), cell.top() + QFontMetrics(font).ascent(), text);
 }
 
-TEST_P(CanvasTextTest, ShapedOnceGivesThePixelsOfDrawText) {
+TEST_P(CanvasTextTest, TextsGiveThePixelsOfDrawText) {
   const auto [ratio, orientation, brush, bold, italic] = GetParam();
   QImage shaped = Striped(ratio), direct = Striped(ratio);
   TCanvas canvas(&shaped);
@@ -68,14 +88,13 @@ TEST_P(CanvasTextTest, ShapedOnceGivesThePixelsOfDrawText) {
       QStringLiteral("ein langer Text mit vielen Wörtern, der nicht umbrochen werden darf"),
       QStringLiteral("jäf"),
       QStringLiteral("W")};
-  // Shaped and drawn, then drawn again from the glyphs and kept as a cell, then copied from the
-  // cell; the last two texts are cut by the image's edges.
+  // Three passes at other places; the last two texts are cut by the image's edges.
   for (int pass = 0; pass < 3; ++pass)
     for (int k = 0; k < texts.size(); ++k) {
       const bool edge = k + 2 >= texts.size();
       const int x = edge ? (k % 2 ? 2 : 296) + pass : 40 + 60 * (k % 4) + pass * 7;
       const int y = edge ? (k % 2 ? 198 : 3) + pass : 30 + 14 * k + pass * 3;
-      canvas.TextOut(x, y, texts[k]);
+      TextOutCoveringItsPixels(shaped, canvas, x, y, texts[k]);
       DrawTextDirectly(direct, canvas, x, y, texts[k]);
     }
   EXPECT_EQ(shaped, direct);
@@ -101,7 +120,7 @@ TEST_P(CanvasTextTest, NumbersFromTheirGlyphsGiveThePixelsOfDrawText) {
   for (int pass = 0; pass < 3; ++pass)
     for (int k = 0; k < numbers.size(); ++k) {
       const int x = (k * 37 + pass * 11) % 320 - 10, y = (k * 23 + pass * 5) % 215 - 10;
-      canvas.TextOut(x, y, numbers[k]);
+      TextOutCoveringItsPixels(composed, canvas, x, y, numbers[k]);
       DrawTextDirectly(direct, canvas, x, y, numbers[k]);
       EXPECT_EQ(canvas.TextWidth(numbers[k]), metrics.horizontalAdvance(numbers[k]))
           << numbers[k].toStdString();
