@@ -91,23 +91,23 @@ void AnalogMeter::DrawDial(TCanvas& c, const AnalogMeterGeometry& g) {
 
 void AnalogMeter::Paint() {
   const AnalogMeterGeometry g = ComputeAnalogMeterGeometry(Width(), Height());
-  // The kept images follow the control's size and pixel ratio.
-  const auto stale = [this](const std::unique_ptr<TBitmap>& bitmap) {
-    return !bitmap || bitmap->Width() != Width() || bitmap->Height() != Height() ||
-           bitmap->PixelRatio() != PixelRatio();
-  };
-  if (stale(dial_)) {
+  TCanvas& c = *Canvas();
+  const QRect whole(0, 0, Width(), Height());
+  const QRect band(0, g.BandTop, Width(), Height() - g.BandTop);
+  // The kept dial follows the control's size and pixel ratio.
+  const bool dialStale = !dial_ || dial_->Width() != Width() || dial_->Height() != Height() ||
+                         dial_->PixelRatio() != PixelRatio();
+  if (dialStale) {
     dial_ = std::make_unique<TBitmap>(Width(), Height(), PixelRatio());
     DrawDial(dial_->Canvas(), g);
-    face_.reset();
   }
-  const QRect whole(0, 0, Width(), Height());
-  if (stale(face_)) {
-    face_ = std::make_unique<TBitmap>(Width(), Height(), PixelRatio());
-    needle_ = whole;  // the face is taken from the dial whole
-  }
-  TCanvas& c = face_->Canvas();
-  c.Draw(0, 0, *dial_, needle_);
+  // While the image holds the last face, a reading puts the dial back where the last needle lay
+  // and the band where that needle and the last readout lay; else the face is drawn whole.
+  const bool anew = dialStale || !ShowsLastPaint();
+  if (anew)
+    c.Draw(0, 0, *dial_, whole);
+  else
+    c.Copy(0, 0, *dial_, needle_);
 
   // A line sets pixels only inside the rectangle its ends span.
   const QPoint pivot(g.PivotX, g.PivotY), tip = DialPoint(g, NeedleAngle(value_, max_), 1.0);
@@ -117,19 +117,20 @@ void AnalogMeter::Paint() {
   c.Pen.Color = needleColor_;
   Line(c, pivot, tip);
 
-  const QRect band(0, g.BandTop, Width(), Height() - g.BandTop);
+  // The band covers what of either needle reaches into it; the readout is drawn on its paper,
+  // whose cell covers the last readout's where they overlap.
   c.Brush.Color = bbColor_;
-  c.Pen.Color = bbColor_;
-  c.Rectangle(0, g.BandTop, Width(), Height());
-
-  c.SetTextAlign(TA_CENTER | TA_TOP);
-  c.TextOut(g.PivotX, g.BandTop + 20, QString::number(value_));
-
-  if (ShowsLastPaint()) {
-    Canvas()->Draw(0, 0, *face_, needle_ | needle);
-    Canvas()->Draw(0, 0, *face_, band);
+  const auto fillBand = [&c, &band](const QRect& part) {
+    const QRect area = part & band;
+    if (!area.isEmpty()) c.FillRect({area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+  };
+  if (anew) {
+    fillBand(band);
   } else {
-    Canvas()->Draw(0, 0, *face_);
+    fillBand(needle_ | needle);
+    fillBand(readout_);
   }
+  c.SetTextAlign(TA_CENTER | TA_TOP);
+  readout_ = c.TextOut(g.PivotX, g.BandTop + 20, QString::number(value_));
   needle_ = needle;
 }

@@ -5,12 +5,12 @@
 // Every property write is taken only when the value differs (and passes the property's guard);
 // a taken write repaints the whole face before it returns. Rejected writes change nothing.
 //
-// The face is composed off screen and reaches the control in one copy. The dial (background,
-// caption, ticks, labels) depends on everything but Value, so it is kept between paints and drawn
-// again only when a property that shapes it, the size or the palette changes. The face image is
-// kept too: a new reading puts the dial back where the last needle lay, and draws the needle, the
-// band and the readout; only those parts are copied to the control (while it shows the last face),
-// and only what differs there asks for a screen update.
+// The dial (background, caption, ticks, labels) depends on everything but Value, so it is kept
+// between paints and drawn again only when a property that shapes it, the size or the palette
+// changes. While the control's image holds the last face, a new reading puts the dial back where
+// the last needle lay and the band where that needle and the last readout lay, then draws the
+// needle, the band's part and the readout: only what a reading can change is drawn, and asks for a
+// screen update.
 
 #include <QRect>
 #include <QString>
@@ -55,8 +55,8 @@ class AnalogMeter : public TGraphicControl {
   void DrawDial(TCanvas& canvas, const AnalogMeterGeometry& g);
 
   std::unique_ptr<TBitmap> dial_;
-  std::unique_ptr<TBitmap> face_;
-  QRect needle_;  // what the needle may cover on the face
+  QRect needle_;   // what the last needle may cover
+  QRect readout_;  // what the last readout may have set
   TColor bkColor_ = clWindow;
   TColor bbColor_ = clInactiveCaption;
   TColor needleColor_ = clBlack;

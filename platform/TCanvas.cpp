@@ -423,6 +423,14 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap, const QRect& part) {
+  Put(x, y, bitmap, part, true);
+}
+
+void TCanvas::Copy(int x, int y, const TBitmap& bitmap, const QRect& part) {
+  Put(x, y, bitmap, part, false);
+}
+
+void TCanvas::Put(int x, int y, const TBitmap& bitmap, const QRect& part, bool compare) {
   const QRect inBitmap = part.intersected(QRect(0, 0, bitmap.Width(), bitmap.Height()));
   if (inBitmap.isEmpty() || !BeginPixels() || bitmap.Image().isNull()) return;
   const QImage& source = bitmap.Image();
@@ -441,8 +449,11 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap, const QRect& part) {
   // face composed anew and copied whole asks for a screen update of its changed part only.
   const int r = ratio_;
   const QRect device(inBitmap.topLeft() * r, inBitmap.size() * r);
-  // Nobody asks where it changed (an off-screen bitmap): a plain copy.
-  if (!OnChange) return CopyDevice(source, device, inImage.left() * r, inImage.top() * r);
+  // Nobody asks where it changed (an off-screen bitmap), or the caller knows: a plain copy.
+  if (!OnChange || !compare) {
+    CopyDevice(source, device, inImage.left() * r, inImage.top() * r);
+    return Changed(inImage);
+  }
   const QRect target = QRect(inImage.topLeft() * r, inImage.size() * r).intersected(image_->rect());
   if (target.isEmpty()) return;
   const size_t bytes = static_cast<size_t>(target.width()) * sizeof(QRgb);

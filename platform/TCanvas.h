@@ -125,6 +125,9 @@ class TCanvas {
   // reported. With `part`, only that part of the bitmap (in its logical pixels) is copied.
   void Draw(int x, int y, const TBitmap& bitmap);
   void Draw(int x, int y, const TBitmap& bitmap, const QRect& part);
+  // Copies a part of a bitmap as Draw does, without comparing: the whole part is reported. For a
+  // part the caller knows to have changed, such as where a moving figure lay.
+  void Copy(int x, int y, const TBitmap& bitmap, const QRect& part);
 
   // The colour of a logical pixel (the top-left device pixel of its block).
   TColor Pixel(int x, int y) const;
@@ -155,6 +158,8 @@ class TCanvas {
   void CopyDevice(const QImage& source, int left, int top);
   // The same for a part of the source, in its device pixels.
   void CopyDevice(const QImage& source, const QRect& part, int left, int top);
+  // Draw, or with `compare` false Copy.
+  void Put(int x, int y, const TBitmap& bitmap, const QRect& part, bool compare);
   // A one-pixel line between logical points.
   void StepThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, QRgb rgb);
   // Its two kinds that need no stepping through clipping windows, in device pixels: a plumb or

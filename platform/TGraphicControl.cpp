@@ -3,12 +3,17 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 TGraphicControl::TGraphicControl(QWidget* parent) : QWidget(parent), canvas_(&image_) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   ratio_ = PixelRatioOf(devicePixelRatio());
   canvas_.OnChange = [this](const QRect& rect) {
-    if (!painting_) showsLastPaint_ = false;
+    if (painting_) {
+      paintChanged_ |= rect;  // asked for once the paint is done
+      return;
+    }
+    showsLastPaint_ = false;
     ScheduleUpdate(rect);
   };
 }
@@ -21,6 +26,8 @@ void TGraphicControl::RunPaint() {
   showsLastPaint_ = true;
   // So that whatever is drawn from outside until the next Paint reports itself.
   canvas_.ForgetReported();
+  // One update for all that the paint changed: each update() call merges regions.
+  if (!paintChanged_.isEmpty()) ScheduleUpdate(std::exchange(paintChanged_, QRect()));
 }
 
 void TGraphicControl::ScheduleUpdate(const QRect& rect) {

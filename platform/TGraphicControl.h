@@ -88,4 +88,5 @@ class TGraphicControl : public QWidget {
   bool showsLastPaint_ = false;
   // What has been passed to update() since the last paint event: changes inside it need no call.
   QRect pendingUpdate_;
+  QRect paintChanged_;  // what the running Paint has changed so far
 };
