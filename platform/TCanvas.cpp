@@ -297,8 +297,11 @@ void TCanvas::FillRect(const TRect& rect) {
 }
 
 QRect TCanvas::TextCell(int x, int y, const QString& text) const {
+  return TextCellOfWidth(x, y, Advance(text));
+}
+
+QRect TCanvas::TextCellOfWidth(int x, int y, int width) const {
   const QFontMetrics& metrics = Metrics();
-  const int width = Advance(text);
   const int height = metrics.ascent() + metrics.descent();
   int left = x;
   if ((textAlign_ & TA_CENTER) == TA_CENTER)
@@ -316,16 +319,20 @@ QRect TCanvas::TextCell(int x, int y, const QString& text) const {
 QRect TCanvas::TextOut(int x, int y, const QString& text) {
   if (text.isEmpty() || !BeginPixels()) return {};
   const QFontMetrics& metrics = Metrics();
-  const QRect cell = TextCell(0, 0, text);
-  const bool opaque = Brush.Style == bsSolid;
   // A number on paper is put together from its characters' kept glyphs where they do not touch;
   // other numbers are drawn from their glyphs, unshaped, and everything else with drawText.
   const bool number = numbers_.Composable(text, cachedFont_);
+  const QRect cell =
+      TextCellOfWidth(0, 0, number ? qRound(numbers_.Advance(text)) : metrics.horizontalAdvance(text));
+  const bool opaque = Brush.Style == bsSolid;
   const QRgb paper = ColorToRgb(Brush.Color), ink = ColorToRgb(Font.Color);
-  if (number && opaque && Font.Orientation == 0 && image_->depth() == 32 && dpr_ == ratio_ &&
-      ComposeNumber(x, y, text, cell, ink, paper)) {
-    Changed(cell.translated(x, y));
-    return cell.translated(x, y);
+  NumberInk placed;
+  if (number && opaque && Font.Orientation == 0 && image_->depth() == 32 && dpr_ == ratio_) {
+    placed = ComposeNumber(x, y, text, cell, ink, paper);
+    if (placed.composed) {
+      Changed(cell.translated(x, y));
+      return cell.translated(x, y);
+    }
   }
   QPainter painter(image_);
   painter.translate(x, y);
@@ -339,21 +346,30 @@ QRect TCanvas::TextOut(int x, int y, const QString& text) {
   else
     painter.drawText(baseline, text);
   painter.end();
-  // Glyphs may reach beyond the cell: Qt's ink bounds of the text, taken at the resolution it
-  // was drawn at, cover every pixel it set.
-  const QRect inkBounds = InkMetrics().boundingRect(text);
-  const QRect inked =
-      cell | QRect(QPoint(baseline.x() + FloorDiv(inkBounds.left(), ratio_), baseline.y() + FloorDiv(inkBounds.top(), ratio_)),
-                   QPoint(baseline.x() + FloorDiv(inkBounds.right(), ratio_), baseline.y() + FloorDiv(inkBounds.bottom(), ratio_)));
+  // Glyphs may reach beyond the cell. A number's pieces know their ink's columns; else Qt's ink
+  // bounds of the text, taken at the resolution it was drawn at, cover every pixel it set.
+  QRect inked = cell;
+  if (placed.columnsKnown) {
+    inked |= QRect(QPoint(FloorDiv(placed.left, ratio_) - x, cell.top()),
+                   QPoint(FloorDiv(placed.right, ratio_) - x, cell.bottom()));
+  } else {
+    const QRect inkBounds = InkMetrics().boundingRect(text);
+    inked |= QRect(QPoint(baseline.x() + FloorDiv(inkBounds.left(), ratio_),
+                          baseline.y() + FloorDiv(inkBounds.top(), ratio_)),
+                   QPoint(baseline.x() + FloorDiv(inkBounds.right(), ratio_),
+                          baseline.y() + FloorDiv(inkBounds.bottom(), ratio_)));
+  }
   const QRect bounds =
       Font.Orientation == 0 ? inked : QTransform().rotate(-Font.Orientation / 10.0).mapRect(inked);
   Changed(bounds.translated(x, y));
   return bounds.translated(x, y);
 }
 
-bool TCanvas::ComposeNumber(int x, int y, const QString& text, const QRect& cell, QRgb ink, QRgb paper) {
+TCanvas::NumberInk TCanvas::ComposeNumber(int x, int y, const QString& text, const QRect& cell, QRgb ink,
+                                          QRgb paper) {
   // A meter's readout is a new number at almost every reading: drawn with a painter of its own,
-  // the five moving readouts took 0.3 points of a core more (bench/live_view_cpu.sh, A/B).
+  // the five moving readouts took 0.3 points of a core more (bench/live_view_cpu.sh, A/B, the
+  // floor at 2.6 %), 0.18 points where the floor is 0.97 %.
   const QFontMetrics& metrics = Metrics();
   const int r = ratio_;
   const int left = (x + cell.left()) * r, top = (y + cell.top()) * r;
@@ -361,28 +377,31 @@ bool TCanvas::ComposeNumber(int x, int y, const QString& text, const QRect& cell
   std::array<const NumberPiece*, 32> pieces{};  // a composable text has at most 32 characters
   std::array<int, 32> origins{};                // each glyph's whole-pixel position, device column
   qreal position = 0;                           // of the glyph in the run, from the cell's left
-  int inked = left - 1;                         // the last column with ink so far
+  NumberInk placed{.columnsKnown = true};
+  bool apart = true;  // no two glyphs' ink in one column, none beyond the cell's sides
   for (qsizetype k = 0; k < text.size(); ++k) {
     const int whole = static_cast<int>(std::floor(position));
     const qreal phase = (position - whole) * 64;  // advances are whole 64ths: exact
-    if (phase != std::floor(phase)) return false;
+    if (phase != std::floor(phase)) return {};
     const NumberPieces::Key key{
         NumberGlyphs::Index(text[k]), static_cast<int>(phase), ink, paper, r, image_->format()};
     const NumberPiece* found = numberPieces_.Find(key);
     const NumberPiece& piece = found ? *found
                                      : numberPieces_.Make(key, numbers_.Run(NumberGlyphs::Text(text[k])),
                                                           metrics.ascent(), cell.height(), metrics.height());
-    if (!piece.inside) return false;
+    if (!piece.inside) return {};
     origins[k] = left + whole * r;
     if (piece.inkLeft <= piece.inkRight) {
       // Into the cell, and beside the ink before it.
-      if (origins[k] + piece.inkLeft <= inked || origins[k] + piece.inkRight >= left + cell.width() * r)
-        return false;
-      inked = origins[k] + piece.inkRight;
+      const int from = origins[k] + piece.inkLeft, to = origins[k] + piece.inkRight;
+      if (placed.left > placed.right) placed.left = from;
+      apart = apart && from > placed.right && from >= left && to < left + cell.width() * r;
+      placed.right = std::max(placed.right, to);
     }
     pieces[k] = &piece;
     position += numbers_.Advance(text[k]);
   }
+  if (!apart) return placed;
   FillDevice(left, top, left + std::int64_t{cell.width()} * r, top + std::int64_t{cell.height()} * r, paper,
              false);
   for (qsizetype k = 0; k < text.size(); ++k) {
@@ -392,7 +411,8 @@ bool TCanvas::ComposeNumber(int x, int y, const QString& text, const QRect& cell
                     piece.pixels.height());
     CopyDevice(piece.pixels, ink, origins[k] + piece.inkLeft, top);
   }
-  return true;
+  placed.composed = true;
+  return placed;
 }
 
 void TCanvas::CopyDevice(const QImage& source, int left, int top) {
@@ -404,10 +424,11 @@ void TCanvas::CopyDevice(const QImage& source, const QRect& part, int left, int 
       QRect(left, top, part.width(), part.height()).intersected(QRect(0, 0, width_, height_));
   if (target.isEmpty()) return;
   const size_t bytes = static_cast<size_t>(target.width()) * sizeof(QRgb);
-  const int dx = part.left() - left, dy = part.top() - top;
-  for (int row = target.top(); row <= target.bottom(); ++row)
-    std::memcpy(Row(row) + target.left(),
-                reinterpret_cast<const QRgb*>(source.constScanLine(row + dy)) + (target.left() + dx), bytes);
+  const qsizetype stride = source.bytesPerLine();
+  const uchar* from = source.constBits() + (target.top() + part.top() - top) * stride +
+                      (target.left() + part.left() - left) * qsizetype{sizeof(QRgb)};
+  for (int row = target.top(); row <= target.bottom(); ++row, from += stride)
+    std::memcpy(Row(row) + target.left(), from, bytes);
 }
 
 int TCanvas::TextWidth(const QString& text) const {

@@ -191,9 +191,19 @@ class TCanvas {
   const QFontMetrics& InkMetrics() const;
   // The advance width of a text in the current face; a number's is summed from its characters'.
   int Advance(const QString& text) const;
+  // A number put together from its glyphs, or the columns that drawing it sets.
+  struct NumberInk {
+    bool composed = false;
+    // Where it was not: whether every glyph's ink lies within the cell's rows, and then the first
+    // and last device column with ink (none where left > right).
+    bool columnsKnown = false;
+    int left = 0, right = -1;
+  };
   // Fills a composable number's cell at (x, y) with the paper and copies its characters' kept
-  // glyphs in; false where the number cannot be put together so and has to be drawn.
-  bool ComposeNumber(int x, int y, const QString& text, const QRect& cell, QRgb ink, QRgb paper);
+  // glyphs in, where they neither touch nor reach beyond the cell's sides; else it has to be drawn.
+  NumberInk ComposeNumber(int x, int y, const QString& text, const QRect& cell, QRgb ink, QRgb paper);
+  // The cell of a text of this advance width.
+  QRect TextCellOfWidth(int x, int y, int width) const;
 
   QImage* image_;
   uchar* bits_ = nullptr;
