@@ -102,12 +102,13 @@ void AnalogMeter::Paint() {
     DrawDial(dial_->Canvas(), g);
   }
   // While the image holds the last face, a reading puts the dial back where the last needle lay
-  // and the band where that needle and the last readout lay; else the face is drawn whole.
+  // above the band, and the band where the last readout lay: the band covered the rest of that
+  // needle at the last reading. Else the face is drawn whole.
   const bool anew = dialStale || !ShowsLastPaint();
   if (anew)
     c.Draw(0, 0, *dial_, whole);
   else
-    c.Copy(0, 0, *dial_, needle_);
+    c.Copy(0, 0, *dial_, needle_ & QRect(0, 0, Width(), g.BandTop));
 
   // A line sets pixels only inside the rectangle its ends span.
   const QPoint pivot(g.PivotX, g.PivotY), tip = DialPoint(g, NeedleAngle(value_, max_), 1.0);
@@ -117,8 +118,8 @@ void AnalogMeter::Paint() {
   c.Pen.Color = needleColor_;
   Line(c, pivot, tip);
 
-  // The band covers what of either needle reaches into it; the readout is drawn on its paper,
-  // whose cell covers the last readout's where they overlap.
+  // The band covers what of the needle reaches into it; the readout is drawn on its paper, whose
+  // cell covers the last readout's where they overlap.
   c.Brush.Color = bbColor_;
   const auto fillBand = [&c, &band](const QRect& part) {
     const QRect area = part & band;
@@ -127,7 +128,7 @@ void AnalogMeter::Paint() {
   if (anew) {
     fillBand(band);
   } else {
-    fillBand(needle_ | needle);
+    fillBand(needle);
     fillBand(readout_);
   }
   c.SetTextAlign(TA_CENTER | TA_TOP);

@@ -8,9 +8,9 @@
 // The dial (background, caption, ticks, labels) depends on everything but Value, so it is kept
 // between paints and drawn again only when a property that shapes it, the size or the palette
 // changes. While the control's image holds the last face, a new reading puts the dial back where
-// the last needle lay and the band where that needle and the last readout lay, then draws the
-// needle, the band's part and the readout: only what a reading can change is drawn, and asks for a
-// screen update.
+// the last needle lay above the band and the band where the last readout lay, then draws the
+// needle, the band over its part in the band, and the readout: only what a reading can change is
+// drawn, and asks for a screen update.
 
 #include <QRect>
 #include <QString>
@@ -55,7 +55,7 @@ class AnalogMeter : public TGraphicControl {
   void DrawDial(TCanvas& canvas, const AnalogMeterGeometry& g);
 
   std::unique_ptr<TBitmap> dial_;
-  QRect needle_;   // what the last needle may cover
+  QRect needle_;   // what the last needle may have set
   QRect readout_;  // what the last readout may have set
   TColor bkColor_ = clWindow;
   TColor bbColor_ = clInactiveCaption;
