@@ -7,7 +7,8 @@
 
 TGraphicControl::TGraphicControl(QWidget* parent) : QWidget(parent), canvas_(&image_) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  ratio_ = PixelRatioOf(devicePixelRatio());
+  ratio_ = PixelRatioOf(devicePixelRatioF());
+  fractional_ = ratio_ != devicePixelRatioF();
   canvas_.OnChange = [this](const QRect& rect) {
     if (painting_) {
       paintChanged_ |= rect;  // asked for once the paint is done
@@ -43,7 +44,7 @@ void TGraphicControl::ScheduleUpdate(const QRect& rect) {
 QRect TGraphicControl::ScreenArea(const QRect& changed) const {
   // At a fractional ratio the image is scaled down with smoothing, so a changed image pixel also
   // tints the screen pixels beside its own area.
-  if (PixelRatioOf(devicePixelRatioF()) == devicePixelRatioF()) return changed;
+  if (!fractional_) return changed;
   return changed.adjusted(-1, -1, 1, 1) & rect();
 }
 
@@ -73,20 +74,22 @@ void TGraphicControl::paintEvent(QPaintEvent* event) {
   // A fractional ratio scales the image down, smoothly. A part scaled on its own has its edge
   // blended with its own border and with what the screen held there, so each part is scaled with a
   // pixel more around it; the painter keeps to the event's area, which leaves that edge out.
-  const bool fractional = PixelRatioOf(devicePixelRatioF()) != devicePixelRatioF();
-  if (fractional) painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  for (const QRect& part : event->region()) {
-    const QRect drawn = fractional ? part.adjusted(-1, -1, 1, 1) & rect() : part;
+  if (fractional_) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QRegion& region = event->region();
+  for (const QRect& part : region) {
+    const QRect drawn = fractional_ ? part.adjusted(-1, -1, 1, 1) & rect() : part;
     // A rectangle clip lets the raster engine copy whole rows; under the event's region it
     // blends span by span and hands tall areas to its thread pool, which costs a cursor step
-    // more than all its own drawing.
-    painter.setClipRect(part);
+    // more than all its own drawing. A region of one rectangle is such a clip already.
+    if (fractional_ || region.rectCount() > 1) painter.setClipRect(part);
     painter.drawImage(drawn, image_, QRect(drawn.topLeft() * ratio_, drawn.size() * ratio_));
   }
 }
 
 void TGraphicControl::SyncPixelRatio() {
-  const int ratio = PixelRatioOf(devicePixelRatio());
+  const qreal screenRatio = devicePixelRatioF();
+  const int ratio = PixelRatioOf(screenRatio);
+  fractional_ = ratio != screenRatio;
   if (ratio == ratio_) return;
   ratio_ = ratio;
   imageFor_ = QSize(-1, -1);  // made anew at the new ratio
