@@ -51,8 +51,9 @@ measure() {
            ran() { cat /proc/$pid/task/*/schedstat 2>/dev/null | awk "{ s += \$1 } END { printf \"%.0f\", s }"; }
            sleep "$2"; a=$(ran)
            sleep "$3"; b=$(ran)
-           kill $pid; wait $pid 2>/dev/null || true
-           echo "$a $b"' sh "$2" "$settle" "$seconds" "$args" >"$config/ran")
+           # A program that did not start or did not last (its screen failed) gives no figure.
+           kill $pid 2>/dev/null && [ -n "$a" ] && echo "$a $b"
+           wait $pid 2>/dev/null || true' sh "$2" "$settle" "$seconds" "$args" >"$config/ran") || true
   awk '{ printf "%.4f\n", ($2 - $1) / 1e9 }' "$config/ran" >"$4"
   rm -rf "$config"
 }
