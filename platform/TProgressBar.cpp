@@ -33,19 +33,17 @@ QString TProgressBar::text() const {
 }
 
 QString TProgressBar::PictureKey(const QStyleOptionProgressBar& option) {
+  // Put together by appending: arg() would parse a pattern at every paint.
   const Fill fill = FillOf(option.progress);
-  KeyParts parts{backgroundKey_, palette().cacheKey(), uint(option.state),
-                 option.minimum == 0 && option.maximum == 0, option.invertedAppearance};
-  if (keyPrefix_.isEmpty() || parts != keyParts_) {
-    keyPrefix_ = QStringLiteral("morlu812-bar %1 %2 %3 %4%5 ")
-                     .arg(parts.background)
-                     .arg(parts.palette)
-                     .arg(parts.state)
-                     .arg(int(parts.busy))
-                     .arg(int(parts.inverted));
-    keyParts_ = std::move(parts);
-  }
-  QString key = keyPrefix_;
+  QString key = QStringLiteral("morlu812-bar ");
+  key.reserve(96);
+  key += backgroundKey_;
+  key += QLatin1Char(' ');
+  key += QString::number(palette().cacheKey());
+  key += QLatin1Char(' ');
+  key += QString::number(uint(option.state));
+  key += option.minimum == 0 && option.maximum == 0 ? QLatin1String(" b") : QLatin1String(" -");
+  key += option.invertedAppearance ? QLatin1String("i ") : QLatin1String("- ");
   key += QString::number(fill.width);
   key += fill.started ? QLatin1String(" s") : QLatin1String(" -");
   key += fill.complete ? QLatin1Char('c') : QLatin1Char('-');

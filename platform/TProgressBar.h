@@ -56,17 +56,6 @@ class TProgressBar : public QProgressBar {
   QImage background_;
   QPoint backgroundAt_;  // the bar's place in its window when the background was captured
   QString backgroundKey_;
-  // What of the picture's key stays while the position moves, made anew when one of its parts
-  // changes.
-  struct KeyParts {
-    QString background;
-    qint64 palette;
-    uint state;
-    bool busy, inverted;
-    bool operator==(const KeyParts&) const = default;
-  };
-  KeyParts keyParts_{};
-  QString keyPrefix_;
   int contentsWidth_ = -1;  // of the style's contents rectangle, asked once per geometry
   bool keepsPictures_ = false;
   bool capturing_ = false;
