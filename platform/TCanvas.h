@@ -222,7 +222,7 @@ class TCanvas {
   mutable int inkRatio_ = 0;
   mutable NumberGlyphs numbers_;       // of the face of cachedFont_
   mutable NumberPieces numberPieces_;  // of that face too
-  QRect reported_;  // the last bounds handed to OnChange
+  QRect reported_;                     // the last bounds handed to OnChange
   QPoint penPos_;
   unsigned textAlign_ = TA_LEFT | TA_TOP;
 };

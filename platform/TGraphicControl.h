@@ -83,7 +83,7 @@ class TGraphicControl : public QWidget {
   TCanvas canvas_;
   int ratio_ = 1;
   bool fractional_ = false;  // the screen's ratio is not a whole number: the image is scaled down
-  QSize imageFor_{-1, -1};  // the control's size the image was last made for
+  QSize imageFor_{-1, -1};   // the control's size the image was last made for
   bool dirty_ = true;
   bool painting_ = false;
   bool showsLastPaint_ = false;

@@ -47,7 +47,8 @@ void TextOutCoveringItsPixels(QImage& image, TCanvas& canvas, int x, int y, cons
   for (int py = 0; py < image.height(); ++py)
     for (int px = 0; px < image.width(); ++px)
       if (image.pixel(px, py) != before.pixel(px, py)) {
-        ASSERT_TRUE(given.contains(px / ratio, py / ratio)) << text.toStdString() << " at " << px << "," << py;
+        ASSERT_TRUE(given.contains(px / ratio, py / ratio))
+            << text.toStdString() << " at " << px << "," << py;
       }
 }
 
