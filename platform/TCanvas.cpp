@@ -374,6 +374,7 @@ TCanvas::NumberInk TCanvas::ComposeNumber(int x, int y, const QString& text, con
   const int r = ratio_;
   const int left = (x + cell.left()) * r, top = (y + cell.top()) * r;
   numberPieces_.MakeRoom(static_cast<std::size_t>(text.size()));
+  const NumberPieces::Style style{ink, paper, r, image_->format()};
   std::array<const NumberPiece*, 32> pieces{};  // a composable text has at most 32 characters
   std::array<int, 32> origins{};                // each glyph's whole-pixel position, device column
   qreal position = 0;                           // of the glyph in the run, from the cell's left
@@ -383,12 +384,13 @@ TCanvas::NumberInk TCanvas::ComposeNumber(int x, int y, const QString& text, con
     const int whole = static_cast<int>(std::floor(position));
     const qreal phase = (position - whole) * 64;  // advances are whole 64ths: exact
     if (phase != std::floor(phase)) return {};
-    const NumberPieces::Key key{
-        NumberGlyphs::Index(text[k]), static_cast<int>(phase), ink, paper, r, image_->format()};
-    const NumberPiece* found = numberPieces_.Find(key);
-    const NumberPiece& piece = found ? *found
-                                     : numberPieces_.Make(key, numbers_.Run(NumberGlyphs::Text(text[k])),
-                                                          metrics.ascent(), cell.height(), metrics.height());
+    const int character = NumberGlyphs::Index(text[k]);
+    const NumberPiece* found = numberPieces_.Find(style, character, static_cast<int>(phase));
+    const NumberPiece& piece =
+        found ? *found
+              : numberPieces_.Make(style, character, static_cast<int>(phase),
+                                   numbers_.Run(NumberGlyphs::Text(text[k])), metrics.ascent(), cell.height(),
+                                   metrics.height());
     if (!piece.inside) return {};
     origins[k] = left + whole * r;
     if (piece.inkLeft <= piece.inkRight) {

@@ -1,29 +1,33 @@
 #include "TCanvasNumberPieces.h"
 
-#include <QHashFunctions>
 #include <QPainter>
 #include <algorithm>
 
-size_t NumberPieces::KeyHash::operator()(const Key& key) const {
-  return qHashMulti(0, key.character, key.phase, key.ink, key.paper, key.ratio, static_cast<int>(key.format));
+NumberPieces::Styled* NumberPieces::Select(const Style& style, bool make) {
+  if (last_ && last_->style == style) return last_;
+  for (const auto& styled : styles_)
+    if (styled->style == style) return last_ = styled.get();
+  if (!make) return nullptr;
+  styles_.push_back(std::make_unique<Styled>(Styled{style, {}}));
+  return last_ = styles_.back().get();
 }
 
-const NumberPiece& NumberPieces::Make(const Key& key, const QGlyphRun& run, int ascent, int height,
-                                      int reach) {
+const NumberPiece& NumberPieces::Make(const Style& style, int character, int phase, const QGlyphRun& run,
+                                      int ascent, int height, int reach) {
   // Drawn with a margin on every side, so that ink beyond the cell shows.
-  const int margin = reach + 1, r = key.ratio;
+  const int margin = reach + 1, r = style.ratio;
   const qreal advance = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes()).value(0).x();
   // The fraction lies in the glyph's position, as in the number's run.
   QGlyphRun placed = run;
-  placed.setPositions({QPointF(key.phase / 64.0, 0)});
+  placed.setPositions({QPointF(phase / 64.0, 0)});
   const QRect bounds(0, -ascent, static_cast<int>(advance) + 2, height);
-  QImage image((bounds.size() + QSize(2 * margin, 2 * margin)) * r, key.format);
+  QImage image((bounds.size() + QSize(2 * margin, 2 * margin)) * r, style.format);
   image.setDevicePixelRatio(r);
-  image.fill(key.paper);
+  image.fill(style.paper);
   {
     QPainter painter(&image);
     painter.translate(margin - bounds.left(), margin - bounds.top());
-    painter.setPen(QColor::fromRgb(key.ink));
+    painter.setPen(QColor::fromRgb(style.ink));
     painter.drawGlyphRun(QPointF(0, 0), placed);
   }
   NumberPiece piece;
@@ -34,7 +38,7 @@ const NumberPiece& NumberPieces::Make(const Key& key, const QGlyphRun& run, int 
     const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     const bool inCell = y >= margin * r && y < (margin + height) * r;
     for (int x = 0; x < image.width(); ++x) {
-      if (row[x] == key.paper) continue;
+      if (row[x] == style.paper) continue;
       if (!inCell) piece.inside = false;
       left = std::min(left, x);
       right = std::max(right, x);
@@ -46,5 +50,8 @@ const NumberPiece& NumberPieces::Make(const Key& key, const QGlyphRun& run, int 
     piece.pixels = image.copy(left, margin * r, right - left + 1, height * r);
     piece.origin -= left;
   }
-  return pieces_.insert_or_assign(key, std::move(piece)).first->second;
+  std::unique_ptr<NumberPiece>& kept = Select(style, true)->pieces[Index(character, phase)];
+  if (!kept) ++count_;
+  kept = std::make_unique<NumberPiece>(std::move(piece));
+  return *kept;
 }

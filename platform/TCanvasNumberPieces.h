@@ -8,7 +8,11 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QRgb>
-#include <unordered_map>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "TCanvasNumberText.h"
 
 struct NumberPiece {
   QImage pixels;   // the glyph's inked columns on the paper over the cell's rows, device pixels
@@ -20,36 +24,52 @@ struct NumberPiece {
 
 class NumberPieces {
  public:
-  struct Key {
-    int character;  // its place in the number characters
-    int phase;      // the glyph's position after the whole pixel, in 64ths of a logical pixel
+  // What every piece of a number shares.
+  struct Style {
     QRgb ink, paper;
     int ratio;  // device pixels per logical pixel
     QImage::Format format;
-    bool operator==(const Key&) const = default;
+    bool operator==(const Style&) const = default;
   };
 
-  // The piece kept for `key`, or null. A piece stays where it is while others are made.
-  const NumberPiece* Find(const Key& key) const {
-    const auto piece = pieces_.find(key);
-    return piece == pieces_.end() ? nullptr : &piece->second;
+  // The piece kept of a character (its place in the number characters) at a phase (the glyph's
+  // position after the whole pixel, in 64ths of a logical pixel), or null. A piece stays where it
+  // is while others are made. The pieces are found by index: a readout looks for one per digit.
+  const NumberPiece* Find(const Style& style, int character, int phase) {
+    Styled* styled = Select(style, false);
+    return styled ? styled->pieces[Index(character, phase)].get() : nullptr;
   }
   // Makes and keeps the piece of `run` (the character's glyph alone, at the origin) for a cell
   // whose baseline lies `ascent` logical pixels below its top and that is `height` high; ink is
   // looked for up to `reach` logical pixels around it.
-  const NumberPiece& Make(const Key& key, const QGlyphRun& run, int ascent, int height, int reach);
+  const NumberPiece& Make(const Style& style, int character, int phase, const QGlyphRun& run, int ascent,
+                          int height, int reach);
   // Before a number's pieces are looked for: drops the kept ones where `pieces` more might not
   // fit (every colour makes its own).
   void MakeRoom(std::size_t pieces) {
-    if (pieces_.size() + pieces > kCapacity) pieces_.clear();
+    if (count_ + pieces > kCapacity) Clear();
   }
   // For a new font face.
-  void Clear() { pieces_.clear(); }
+  void Clear() {
+    styles_.clear();
+    last_ = nullptr;
+    count_ = 0;
+  }
 
  private:
   static constexpr std::size_t kCapacity = 4096;
-  struct KeyHash {
-    size_t operator()(const Key& key) const;
+  static constexpr int kPhases = 64;
+  struct Styled {
+    Style style;
+    std::array<std::unique_ptr<NumberPiece>, NumberGlyphs::kCharacters * kPhases> pieces;
   };
-  std::unordered_map<Key, NumberPiece, KeyHash> pieces_;
+  static std::size_t Index(int character, int phase) {
+    return static_cast<std::size_t>(character * kPhases + phase);
+  }
+  // The pieces of a style, the one asked for last first; made when `make`, else null.
+  Styled* Select(const Style& style, bool make);
+
+  std::vector<std::unique_ptr<Styled>> styles_;
+  Styled* last_ = nullptr;
+  std::size_t count_ = 0;  // pieces kept, of all styles
 };

@@ -32,8 +32,10 @@ class NumberGlyphs {
   static int Index(QChar c);
   void Clear();
 
- private:
+  // How many characters a composable text is made of.
   static constexpr std::size_t kCharacters = 15;
+
+ private:
   struct Character {
     enum { Unknown, Usable, Unusable } state = Unknown;
     quint32 glyph = 0;
