@@ -386,11 +386,10 @@ TCanvas::NumberInk TCanvas::ComposeNumber(int x, int y, const QString& text, con
     if (phase != std::floor(phase)) return {};
     const int character = NumberGlyphs::Index(text[k]);
     const NumberPiece* found = numberPieces_.Find(style, character, static_cast<int>(phase));
-    const NumberPiece& piece =
-        found ? *found
-              : numberPieces_.Make(style, character, static_cast<int>(phase),
-                                   numbers_.Run(NumberGlyphs::Text(text[k])), metrics.ascent(), cell.height(),
-                                   metrics.height());
+    const NumberPiece& piece = found ? *found
+                                     : numberPieces_.Make(style, character, static_cast<int>(phase),
+                                                          numbers_.Run(NumberGlyphs::Text(text[k])),
+                                                          metrics.ascent(), cell.height(), metrics.height());
     if (!piece.inside) return {};
     origins[k] = left + whole * r;
     if (piece.inkLeft <= piece.inkRight) {
