@@ -5,7 +5,8 @@
 // where no pair of them is kerned (their advances add up as shaping gives them), a number's
 // glyphs sit at the sums of the advances before them, which is the run drawText draws.
 // Measured (meter_bench): a new readout takes 1.9 µs, against 4.1 µs drawn with drawText in its
-// cell; keeping it as a cell from its second sighting on, as other texts are, cost three drawings.
+// cell; side by side in the live view (bench/live_view_cpu.sh), drawText for the five moving
+// readouts took 0.24 points of a core more, the floor at 1.01 %.
 
 #include <QGlyphRun>
 #include <QRawFont>
