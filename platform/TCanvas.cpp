@@ -30,6 +30,12 @@ inline int FloorDiv(int a, int b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+// The logical pixels whose blocks of ratio x ratio device pixels cover a device rectangle.
+QRect CoveringBlocks(const QRect& device, int ratio) {
+  return QRect(QPoint(FloorDiv(device.left(), ratio), FloorDiv(device.top(), ratio)),
+               QPoint(FloorDiv(device.right(), ratio), FloorDiv(device.bottom(), ratio)));
+}
+
 inline QRgb Opaque(QRgb rgb) {
   return rgb | 0xFF000000u;
 }
@@ -92,9 +98,12 @@ const QFontMetrics& TCanvas::InkMetrics() const {
 }
 
 int TCanvas::Advance(const QString& text) const {
-  const QFontMetrics& metrics = Metrics();
-  if (numbers_.Composable(text, cachedFont_)) return qRound(numbers_.Advance(text));
-  return metrics.horizontalAdvance(text);
+  Metrics();  // the face of cachedFont_
+  return Advance(text, numbers_.Composable(text, cachedFont_));
+}
+
+int TCanvas::Advance(const QString& text, bool number) const {
+  return number ? qRound(numbers_.Advance(text)) : Metrics().horizontalAdvance(text);
 }
 
 void TCanvas::Report(QRect rect) {
@@ -322,8 +331,7 @@ QRect TCanvas::TextOut(int x, int y, const QString& text) {
   // A number on paper is put together from its characters' kept glyphs where they do not touch;
   // other numbers are drawn from their glyphs, unshaped, and everything else with drawText.
   const bool number = numbers_.Composable(text, cachedFont_);
-  const QRect cell =
-      TextCellOfWidth(0, 0, number ? qRound(numbers_.Advance(text)) : metrics.horizontalAdvance(text));
+  const QRect cell = TextCellOfWidth(0, 0, Advance(text, number));
   const bool opaque = Brush.Style == bsSolid;
   const QRgb paper = ColorToRgb(Brush.Color), ink = ColorToRgb(Font.Color);
   NumberInk placed;
@@ -346,19 +354,11 @@ QRect TCanvas::TextOut(int x, int y, const QString& text) {
   else
     painter.drawText(baseline, text);
   painter.end();
-  // Glyphs may reach beyond the cell. A number's pieces know their ink's columns; else Qt's ink
-  // bounds of the text, taken at the resolution it was drawn at, cover every pixel it set.
-  QRect inked = cell;
-  if (placed.columnsKnown) {
-    inked |= QRect(QPoint(FloorDiv(placed.left, ratio_) - x, cell.top()),
-                   QPoint(FloorDiv(placed.right, ratio_) - x, cell.bottom()));
-  } else {
-    const QRect inkBounds = InkMetrics().boundingRect(text);
-    inked |= QRect(QPoint(baseline.x() + FloorDiv(inkBounds.left(), ratio_),
-                          baseline.y() + FloorDiv(inkBounds.top(), ratio_)),
-                   QPoint(baseline.x() + FloorDiv(inkBounds.right(), ratio_),
-                          baseline.y() + FloorDiv(inkBounds.bottom(), ratio_)));
-  }
+  // Glyphs may reach beyond the cell. A number's pieces know their ink; else Qt's ink bounds of
+  // the text, taken at the resolution it was drawn at, cover every pixel it set.
+  const QRect inked =
+      cell | (placed.ink ? CoveringBlocks(*placed.ink, ratio_).translated(-x, -y)
+                         : CoveringBlocks(InkMetrics().boundingRect(text), ratio_).translated(baseline));
   const QRect bounds =
       Font.Orientation == 0 ? inked : QTransform().rotate(-Font.Orientation / 10.0).mapRect(inked);
   Changed(bounds.translated(x, y));
@@ -378,7 +378,7 @@ TCanvas::NumberInk TCanvas::ComposeNumber(int x, int y, const QString& text, con
   std::array<const NumberPiece*, 32> pieces{};  // a composable text has at most 32 characters
   std::array<int, 32> origins{};                // each glyph's whole-pixel position, device column
   qreal position = 0;                           // of the glyph in the run, from the cell's left
-  NumberInk placed{.columnsKnown = true};
+  int inkLeft = 0, inkRight = -1;               // the first and last device column with ink so far
   bool apart = true;  // no two glyphs' ink in one column, none beyond the cell's sides
   for (qsizetype k = 0; k < text.size(); ++k) {
     const int whole = static_cast<int>(std::floor(position));
@@ -395,25 +395,26 @@ TCanvas::NumberInk TCanvas::ComposeNumber(int x, int y, const QString& text, con
     if (piece.inkLeft <= piece.inkRight) {
       // Into the cell, and beside the ink before it.
       const int from = origins[k] + piece.inkLeft, to = origins[k] + piece.inkRight;
-      if (placed.left > placed.right) placed.left = from;
-      apart = apart && from > placed.right && from >= left && to < left + cell.width() * r;
-      placed.right = std::max(placed.right, to);
+      if (inkLeft > inkRight) inkLeft = from;
+      apart = apart && from > inkRight && from >= left && to < left + cell.width() * r;
+      inkRight = std::max(inkRight, to);
     }
     pieces[k] = &piece;
     position += numbers_.Advance(text[k]);
   }
-  if (!apart) return placed;
+  // Every piece lies within the cell's rows.
+  const QRect inked(QPoint(inkLeft, top), QPoint(inkRight, top + cell.height() * r - 1));
+  if (!apart) return {.ink = inked};
   FillDevice(left, top, left + std::int64_t{cell.width()} * r, top + std::int64_t{cell.height()} * r, paper,
              false);
   for (qsizetype k = 0; k < text.size(); ++k) {
     const NumberPiece& piece = *pieces[k];
     if (piece.inkLeft > piece.inkRight) continue;
-    const QRect ink(piece.origin + piece.inkLeft, 0, piece.inkRight - piece.inkLeft + 1,
-                    piece.pixels.height());
-    CopyDevice(piece.pixels, ink, origins[k] + piece.inkLeft, top);
+    const QRect columns(piece.origin + piece.inkLeft, 0, piece.inkRight - piece.inkLeft + 1,
+                        piece.pixels.height());
+    CopyDevice(piece.pixels, columns, origins[k] + piece.inkLeft, top);
   }
-  placed.composed = true;
-  return placed;
+  return {.composed = true, .ink = inked};
 }
 
 void TCanvas::CopyDevice(const QImage& source, int left, int top) {
@@ -506,7 +507,7 @@ void TCanvas::Put(int x, int y, const TBitmap& bitmap, const QRect& part, bool c
   }
   if (bottom < 0) return;
   // In logical pixels, widened to whole blocks.
-  Changed(QRect(QPoint(left / r, top / r), QPoint(right / r, bottom / r)));
+  Changed(CoveringBlocks(QRect(QPoint(left, top), QPoint(right, bottom)), r));
 }
 
 TColor TCanvas::Pixel(int x, int y) const {

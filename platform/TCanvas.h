@@ -191,13 +191,13 @@ class TCanvas {
   const QFontMetrics& InkMetrics() const;
   // The advance width of a text in the current face; a number's is summed from its characters'.
   int Advance(const QString& text) const;
-  // A number put together from its glyphs, or the columns that drawing it sets.
+  // The same for a text already known to be a composable number, or not.
+  int Advance(const QString& text, bool number) const;
+  // Whether a number was put together from its glyphs, and the device pixels that it, or drawing
+  // it, sets, where its pieces tell (every glyph's ink within the cell's rows).
   struct NumberInk {
     bool composed = false;
-    // Where it was not: whether every glyph's ink lies within the cell's rows, and then the first
-    // and last device column with ink (none where left > right).
-    bool columnsKnown = false;
-    int left = 0, right = -1;
+    std::optional<QRect> ink;
   };
   // Fills a composable number's cell at (x, y) with the paper and copies its characters' kept
   // glyphs in, where they neither touch nor reach beyond the cell's sides; else it has to be drawn.
