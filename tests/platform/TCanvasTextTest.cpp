@@ -67,8 +67,8 @@ void DrawTextDirectly(QImage& image, const TCanvas& canvas, int x, int y, const 
 
 TEST_P(CanvasTextTest, TextsGiveThePixelsOfDrawText) {
   const auto [ratio, orientation, brush, bold, italic] = GetParam();
-  QImage shaped = Striped(ratio), direct = Striped(ratio);
-  TCanvas canvas(&shaped);
+  QImage drawn = Striped(ratio), direct = Striped(ratio);
+  TCanvas canvas(&drawn);
   canvas.Font.Name = QStringLiteral("ARIAL");
   canvas.Font.Bold = bold;
   canvas.Font.Italic = italic;
@@ -95,10 +95,10 @@ TEST_P(CanvasTextTest, TextsGiveThePixelsOfDrawText) {
       const bool edge = k + 2 >= texts.size();
       const int x = edge ? (k % 2 ? 2 : 296) + pass : 40 + 60 * (k % 4) + pass * 7;
       const int y = edge ? (k % 2 ? 198 : 3) + pass : 30 + 14 * k + pass * 3;
-      TextOutCoveringItsPixels(shaped, canvas, x, y, texts[k]);
+      TextOutCoveringItsPixels(drawn, canvas, x, y, texts[k]);
       DrawTextDirectly(direct, canvas, x, y, texts[k]);
     }
-  EXPECT_EQ(shaped, direct);
+  EXPECT_EQ(drawn, direct);
 }
 
 // Numbers are drawn from their characters' glyphs, unshaped: the pixels and widths are still
