@@ -41,7 +41,7 @@ trap 'rm -rf "$work"' EXIT
 # /proc/PID/stat counts in clock ticks of 10 ms, a twentieth of what the live view takes in a
 # 20 s stretch on a fast machine.
 measure() {
-  [ "$2" = "$FLOOR_OR_NONE" ] && args=$1 || args=--simulate
+  [ "$2" = "${FLOOR:-}" ] && args=$1 || args=--simulate
   config=$(mktemp -d)
   printf '[Morlu812]\nTimer1=%s\n' "$1" >"$config/MORLU812.INI"
   # The simulated box runs any image; an empty one spares the start its "not found" message.
@@ -57,7 +57,6 @@ measure() {
   awk '{ printf "%.4f\n", ($2 - $1) / 1e9 }' "$config/ran" >"$4"
   rm -rf "$config"
 }
-FLOOR_OR_NONE=${FLOOR:-none}
 
 median() { tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # Screen numbers of their own for each run: a server of the round before may still be on its way
@@ -68,7 +67,7 @@ for round in $(seq "$rounds"); do
   for p in $programs ${FLOOR:-}; do
     measure "$period" "$p" "$display" "$work/$round.$slot.live" &
     measure 0 "$p" $((display + 1)) "$work/$round.$slot.idle" &
-    slot=$((slot + 2))
+    slot=$((slot + 1))
     display=$((display + 2))
   done
   wait
@@ -83,9 +82,12 @@ share() {  # slot: the median share of one core, with the rounds' figures
   awk -v live="$live" -v idle="$idle" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * (live - idle) / s }'
   echo " $lives| $idles"
 }
-slot=0
 floorShare=""
-[ -n "${FLOOR:-}" ] && floorShare=$(share $(($(echo $programs | wc -w) * 2)) | cut -d' ' -f1)
+if [ -n "${FLOOR:-}" ]; then
+  floorFigures=$(share "$(echo $programs | wc -w)")  # the floor's slot follows the programs'
+  floorShare=${floorFigures%% *}
+fi
+slot=0
 for p in $programs; do
   figures=$(share $slot)
   percent=${figures%% *}
@@ -93,10 +95,9 @@ for p in $programs; do
   printf '  share of one core (medians): %s %%' "$percent"
   [ -n "$floorShare" ] && awk -v a="$percent" -v f="$floorShare" 'BEGIN { printf "; %.2f times the floor", (f > 0 ? a / f : 0) }'
   echo
-  slot=$((slot + 2))
+  slot=$((slot + 1))
 done
 if [ -n "$floorShare" ]; then
-  figures=$(share $slot)
-  echo "floor: s CPU in $seconds s: ${figures#* }"
+  echo "floor: s CPU in $seconds s: ${floorFigures#* }"
   echo "  share of one core (medians): $floorShare %"
 fi
