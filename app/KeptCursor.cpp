@@ -3,13 +3,42 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 #include "ChannelColours.h"
 #include "Diagram.h"
 #include "KeptCurves.h"
 #include "WallClockAxis.h"
+
+namespace {
+
+// A value with the decimals its file writes it with; a sigrok session's, which has no text of
+// them, in thousandths where it is one (volts as the program writes them), else with the fewest
+// decimals that give its float back: the float's own digits, not those of its binary expansion
+// ("285.2", not "285.200012").
+QString ValueText(const KeptChannel& channel, double value, const QLocale& locale) {
+  int decimals = channel.decimals;
+  if (decimals < 0 && channel.values.HoldsThousandths()) decimals = 3;
+  if (decimals < 0) {
+    // The shortest fixed-point text that reads back as the float; one too long for the buffer
+    // is a tiny value, shown with the most decimals.
+    std::array<char, 64> digits{};
+    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(),
+                                            static_cast<float>(value), std::chars_format::fixed);
+    const std::string_view text(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    const std::size_t point = text.find('.');
+    decimals = error != std::errc{}              ? 9
+               : point == std::string_view::npos ? 0
+                                                 : static_cast<int>(text.size() - point - 1);
+  }
+  return locale.toString(value, 'f', std::min(decimals, 9));
+}
+
+}  // namespace
 
 int KeptCursorSource::Count() const {
   return samples_ ? static_cast<int>(std::min<std::size_t>(samples_->Rows(), INT_MAX)) : 0;
@@ -50,11 +79,9 @@ CursorReadout KeptCursorSource::ReadoutAt(int index) const {
   for (std::size_t c = 0; c < samples_->channels.size(); ++c) {
     const KeptChannel& channel = samples_->channels[c];
     const double value = channel.values.At(row);
-    // Thousandths as the files hold them; more places for a value kept as a float.
-    const int decimals = channel.values.HoldsThousandths() ? 3 : 6;
     const TColor colour = ChannelColours[c % ChannelColours.size()];
     readout.Texts.push_back({QCoreApplication::translate("FilePage", "%1 = %2 %3")
-                                 .arg(channel.name, locale.toString(value, 'f', decimals), channel.unit),
+                                 .arg(channel.name, ValueText(channel, value, locale), channel.unit),
                              colour});
     try {
       readout.Dots.push_back({QPoint(column, diagram_.MapY(value)), colour});

@@ -115,6 +115,9 @@ bool ParseDecimal(const char* p, const char* end, char mark, char otherMark, Dec
   return true;
 }
 
+// Decimals beyond these are not worth showing for a value kept as a 32-bit float.
+constexpr int kMaxDecimals = 9;
+
 constexpr std::array<std::int64_t, 7> kPowers{1, 10, 100, 1000, 10000, 100000, 1000000};
 
 // The value in whole units of 10^-digits, when it is one and fits.
@@ -223,7 +226,9 @@ class RowReader {
         if (!ParseDecimal(field.data(), field.data() + field.size(), header_.decimalMark, header_.otherMark,
                           value))
           return false;
-        SampleColumn& column = samples_.channels[channel++].values;
+        KeptChannel& kept = samples_.channels[channel++];
+        kept.decimals = std::max(kept.decimals, std::clamp(-value.exponent, 0, kMaxDecimals));
+        SampleColumn& column = kept.values;
         if (const auto thousandths = Whole(value, 3))
           column.AppendThousandths(*thousandths);
         else

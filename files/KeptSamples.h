@@ -26,6 +26,9 @@ struct KeptChannel {
   QString unit;  // "V", or what a file gives
   SampleColumn values;
   MinMaxPyramid pyramid;  // built by Finish
+  // The most decimals the file writes a value of this channel with (a log's °C column with one,
+  // volts with three); -1 where the file holds no text of them (a sigrok session's floats).
+  int decimals = -1;
 };
 
 struct KeptSamples {
