@@ -45,20 +45,21 @@ QString SpanText(double seconds, bool rows) {
       .arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
+// The smallest of 1, 2 and 5 times a power of ten that is at least `rough`.
+double RoundStep(double rough) {
+  const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+  for (const double factor : {1.0, 2.0, 5.0})
+    if (factor * magnitude >= rough) return factor * magnitude;
+  return 10 * magnitude;
+}
+
 // Axis limits that hold the values, on whole steps of a round size.
 void FitYAxis(TDiagram& diagram, double low, double high) {
   if (!(high > low)) {
     low -= 0.5;
     high += 0.5;
   }
-  const double rough = (high - low) / 8;
-  const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
-  double step = magnitude;
-  for (const double factor : {1.0, 2.0, 5.0, 10.0})
-    if (factor * magnitude >= rough) {
-      step = factor * magnitude;
-      break;
-    }
+  const double step = RoundStep((high - low) / 8);
   diagram.setYmin(std::floor(low / step) * step);
   diagram.setYmax(std::ceil(high / step) * step);
   diagram.setYdiv(step);
@@ -113,6 +114,7 @@ FilePage::FilePage(QWidget* parent) : WindowPage(parent) {
   diagram_->setCaptionY(tr("U in V"));
   diagram_->setXmax(10);
   diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
+  diagram_->setLabelsFollowStep(true);
   LayOutRecordingPage(this, toolPanel_, diagram_);
   menu_ = new QMenu(this);
   menu_->setObjectName(QStringLiteral("fileDiagramMenu"));
@@ -262,7 +264,9 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
   diagram_->setCaptionY(volts ? tr("U in V") : QString());
   diagram_->setXmin(0);
   diagram_->setXmax(KeptAxisLength(kept));
-  diagram_->setXdiv(0);
+  // Grid lines at round values, about ten of them (a tenth of a 0.29 s file would be 0.029 s);
+  // a file without times counts whole rows.
+  diagram_->setXdiv(std::max(RoundStep(KeptAxisLength(kept) / 10), rows ? 1.0 : 0.0));
   zoom_->SetNarrowestSpan(KeptNarrowestSpan(kept));
   FitYAxis(*diagram_, volts ? std::min(low, 0.0) : low, volts ? std::max(high, 4.0) : high);
   settingUpAxes_ = false;

@@ -174,7 +174,7 @@ void TDiagram::DrawXAxis() {
 std::vector<DiagramTick> TDiagram::RuleTicks() const {
   const TDiagramScale& s = scale_;
   int decimals = LabelDecimals(s.ScaleXmin, s.ScaleXstep);
-  if (xZoomed_) decimals = ShownLabelDecimals(decimals, s.ScaleXstep);
+  if (xZoomed_ || labelsFollowStep_) decimals = ShownLabelDecimals(decimals, s.ScaleXstep);
   std::vector<double> values = GridValues(s.ScaleXmin, s.ScaleXmax, s.ScaleXstep);
   // The rules' tolerance is a hundredth of the maximum, which on a zoomed axis far from 0 would
   // be many steps beyond the plot area; there it is a hundredth of the shown range.
@@ -193,7 +193,8 @@ void TDiagram::DrawYAxis() {
   const int th = c.TextHeight(QStringLiteral("W"));
 
   c.SetTextAlign(TA_BASELINE | TA_RIGHT);
-  const int decimals = LabelDecimals(s.ScaleYmin, s.ScaleYstep);
+  int decimals = LabelDecimals(s.ScaleYmin, s.ScaleYstep);
+  if (labelsFollowStep_) decimals = ShownLabelDecimals(decimals, s.ScaleYstep);
   for (double v : GridValues(s.ScaleYmin, s.ScaleYmax, s.ScaleYstep)) {
     const int py = MapY(v);
     c.MoveTo(s.PlotLeft, py);

@@ -93,6 +93,12 @@ class TDiagram : public TGraphicControl {
   double ShownXmin() const { return xZoomed_ ? shownXmin_ : xmin_; }
   double ShownXmax() const { return xZoomed_ ? shownXmax_ : xmax_; }
 
+  // Labels with at least the decimals their step needs (ShownRange.h) on the whole axes too, as a
+  // zoomed X axis has them, for an owner whose steps are not the rules' tenths (0.05 s is "0.05",
+  // not "0.1"). Off by default: the labels as the rules write them. Stored only.
+  void setLabelsFollowStep(bool follow) { labelsFollowStep_ = follow; }
+  bool LabelsFollowStep() const { return labelsFollowStep_; }
+
   // Names of the curves in their colours, in the bottom margin; none by default. Stored only:
   // shown from the next Paint.
   void setLegend(std::vector<LegendEntry> legend) { legend_ = std::move(legend); }
@@ -198,6 +204,7 @@ class TDiagram : public TGraphicControl {
   double ymax_ = 100;
   double ydiv_ = 0;
 
+  bool labelsFollowStep_ = false;
   bool xZoomed_ = false;
   double shownXmin_ = 0;
   double shownXmax_ = 0;

@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <fstream>
+#include <iomanip>
 #include <string>
 
 #include "ChannelColours.h"
@@ -344,6 +345,79 @@ TEST_F(FilePageTest, ALogWithAGapIsSavedAsASigrokSessionThatReadsBackTheSame) {
   ASSERT_TRUE(ReadingEnds(page));
   EXPECT_EQ(Values(*page.Samples()), session);
   EXPECT_EQ(page.Samples()->times.At(999), 9990000);  // still 100 Hz, in microseconds
+}
+
+// The readout gives a value with the digits its file holds: a unit column's one decimal (285.2 is
+// no 16-bit count of thousandths, so it is kept as a float), volts with their three, in either
+// decimal style; and a session saved from it, which keeps floats, with the float's own digits.
+TEST_F(FilePageTest, TheReadoutShowsTheDigitsTheFileHolds) {
+  CreateForm();
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  FilePage& page = Page();
+  std::ofstream(directory / "einheiten.csv") << "utc,t/s,Ch1/V,Vorlauf/°C,Druck/bar\n"
+                                                "2026-12-15T21:30:00.000Z,0.000,2.852,285.2,2.5\n"
+                                                "2026-12-15T21:30:00.010Z,0.010,1.500,150.0,-0.5\n"
+                                                "2026-12-15T21:30:00.020Z,0.020,0.007,-12.3,12.0\n";
+  std::ofstream(directory / "komma.csv") << "utc;t/s;Ch1/V;Vorlauf/°C\n"
+                                            "2026-12-15T21:30:00.000Z;0,000;2,852;285,2\n";
+  const auto readout = [&](int row) {
+    page.Cursor()->SetIndex(row);
+    QStringList values;
+    for (const LegendEntry& item : page.Cursor()->Texts())
+      if (item.Text.contains(QLatin1Char('=')) && !item.Text.startsWith(QStringLiteral("t =")))
+        values << item.Text;
+    return values.join(QStringLiteral(" | ")).toStdString();
+  };
+  page.Open(QString::fromStdString((directory / "einheiten.csv").string()));
+  ASSERT_TRUE(ReadingEnds(page));
+  EXPECT_EQ(readout(0), "Ch1 = 2.852 V | Vorlauf = 285.2 °C | Druck = 2.5 bar");
+  EXPECT_EQ(readout(1), "Ch1 = 1.500 V | Vorlauf = 150.0 °C | Druck = -0.5 bar");
+  EXPECT_EQ(readout(2), "Ch1 = 0.007 V | Vorlauf = -12.3 °C | Druck = 12.0 bar");
+  page.Open(QString::fromStdString((directory / "komma.csv").string()));
+  ASSERT_TRUE(ReadingEnds(page));
+  EXPECT_EQ(readout(0), "Ch1 = 2.852 V | Vorlauf = 285.2 °C");
+
+  page.Open(QString::fromStdString((directory / "einheiten.csv").string()));
+  ASSERT_TRUE(ReadingEnds(page));
+  ASSERT_EQ(SaveAs(page, QStringLiteral("einheiten.sr")), QString());
+  page.Open(QDir(QString::fromStdString(directory.string())).filePath("einheiten.sr"));
+  ASSERT_TRUE(ReadingEnds(page));
+  const std::string session = readout(0);
+  EXPECT_NE(session.find(" = 2.852 "), std::string::npos) << session;
+  EXPECT_NE(session.find(" = 285.2 "), std::string::npos) << session;
+  EXPECT_NE(session.find(" = 2.500 "), std::string::npos) << session;
+  EXPECT_NE(readout(2).find(" = -12.3 "), std::string::npos) << readout(2);
+}
+
+// A file of 0.29 s without a time of day: its seconds axis has grid lines at round values, each
+// labelled with the decimals its step needs, so that no two labels read alike.
+TEST_F(FilePageTest, AShortFileLabelsItsSecondsWithTheDecimalsTheirStepNeeds) {
+  CreateForm();
+  form->show();
+  FilePage& page = Page();
+  form->Pages->setCurrentWidget(&page);
+  {
+    std::ofstream out(directory / "kurz.csv");
+    out << "t/s,Ch1/V\n";
+    for (int k = 0; k < 30; ++k) out << "0." << std::setw(3) << std::setfill('0') << k * 10 << ",1.000\n";
+  }
+  page.Open(QString::fromStdString((directory / "kurz.csv").string()));
+  ASSERT_TRUE(ReadingEnds(page));
+  TDiagram& diagram = *page.Diagram();
+  diagram.Repaint();
+  const TDiagramScale& scale = diagram.Scale();
+  EXPECT_DOUBLE_EQ(scale.ScaleXstep, 0.05);
+  // Each label's cell under its grid line, compared with every other one.
+  const QImage image = diagram.Image();
+  const int top = scale.PlotTop + scale.PlotHeight + 4;
+  std::vector<QImage> labels;
+  for (double t = 0; t < 0.29; t += 0.05) labels.push_back(image.copy(diagram.MapX(t) - 16, top, 32, 14));
+  ASSERT_EQ(labels.size(), 6u);
+  for (std::size_t a = 0; a < labels.size(); ++a)
+    for (std::size_t b = a + 1; b < labels.size(); ++b)
+      EXPECT_NE(labels[a], labels[b]) << "the labels at " << a * 0.05 << " s and " << b * 0.05 << " s";
 }
 
 TEST_F(FilePageTest, AnXyFileIsNotSavedAsASessionAndAFailedSaveLeavesNoFile) {
