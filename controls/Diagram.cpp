@@ -139,6 +139,16 @@ void TDiagram::DrawGrid(double xmin, double xmax, double xdiv, double ymin, doub
   scale_.ScaleYmax = ymax;
   scale_.ScaleYstep = ystep;
 
+  // Labels wider than the room between the Y caption and the plot area widen the left margin,
+  // so that the caption keeps its place and the labels move clear of it.
+  yCaptionShift_ = 0;
+  try {
+    yCaptionShift_ = YCaptionOverlap();
+  } catch (const std::exception&) {
+  }
+  scale_.PlotLeft += yCaptionShift_;
+  scale_.PlotWidth -= yCaptionShift_;
+
   // An extreme value that cannot be mapped or labelled ends the axes where they got to; the
   // rest of the paint goes on.
   try {
@@ -205,7 +215,41 @@ void TDiagram::DrawYAxis() {
   c.MoveTo(s.PlotLeft, s.PlotTop);
   c.LineTo(s.PlotLeft, s.PlotTop + s.PlotHeight);
   c.SetTextAlign(TA_BOTTOM | TA_CENTER);
-  TextOutVertical(s.PlotLeft - 2 * th, s.PlotTop + s.PlotHeight / 2, captionY_);
+  TextOutVertical(s.PlotLeft - 2 * th - yCaptionShift_, s.PlotTop + s.PlotHeight / 2, captionY_);
+}
+
+int TDiagram::YCaptionOverlap() {
+  if (captionY_.isEmpty()) return 0;
+  TCanvas& c = *Canvas();
+  const TDiagramScale& s = scale_;
+  const int tw = c.TextWidth(QStringLiteral("W"));
+  const int th = c.TextHeight(QStringLiteral("W"));
+  // The turned caption's cell: the font's height left of its reference point, its length centred
+  // on the plot area's middle row.
+  const int captionRight = s.PlotLeft - 2 * th;
+  const int length = c.TextWidth(captionY_);
+  const int middle = s.PlotTop + s.PlotHeight / 2;
+  const int captionTop = middle - (length - length / 2);
+  const int captionBottom = middle + length / 2 + 1;
+
+  // A label's leading blanks may lie under the caption; its digits may not. A plot area with no
+  // room has nothing to make room for.
+  if (s.PlotWidth <= 0 || s.PlotHeight <= 0) return 0;
+  const unsigned kept = c.TextAlign();
+  c.SetTextAlign(TA_BASELINE | TA_RIGHT);
+  const int decimals = LabelDecimals(s.ScaleYmin, s.ScaleYstep);
+  int overlap = 0;
+  for (double v : GridValues(s.ScaleYmin, s.ScaleYmax, s.ScaleYstep)) {
+    const QRect cell = c.TextCell(s.PlotLeft - tw, MapY(v), FormatLabel(v, decimals, kYLabelWidth).trimmed());
+    if (cell.bottom() < captionTop || cell.top() >= captionBottom) continue;
+    overlap = std::max(overlap, captionRight - cell.left());
+  }
+  c.SetTextAlign(kept);
+  // The caption's cell has always covered the first column of the labels 0.0 to 4.0 beside it,
+  // a column their ink barely reaches: that layout stays. Labels that reach further under it get
+  // all the room they need.
+  constexpr int kKeptOverlap = 1;
+  return overlap > kKeptOverlap ? overlap : 0;
 }
 
 void TDiagram::TextOutVertical(int x, int y, const QString& text) {

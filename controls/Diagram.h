@@ -174,6 +174,9 @@ class TDiagram : public TGraphicControl {
   // The X axis's grid lines and their labels by the rules, where the owner gives none (XTicks).
   std::vector<DiagramTick> RuleTicks() const;
   void DrawYAxis();
+  // How many columns the Y caption's cell, at its place, reaches into the labels it stands
+  // beside; 0 when it keeps clear of them.
+  int YCaptionOverlap();
   // Text rising at 90 degrees, placed by the canvas's alignment in the turned frame.
   void TextOutVertical(int x, int y, const QString& text);
   void DrawMarker(int x, int y);
@@ -188,6 +191,7 @@ class TDiagram : public TGraphicControl {
   static constexpr int MarkerSize = 4;
 
   TDiagramScale scale_;
+  int yCaptionShift_ = 0;  // the left margin's widening for the labels, at the last paint
   TColor color_ = clWindow;
   TColor colorGrid_ = clGray;
   TColor colorText_ = clBlack;

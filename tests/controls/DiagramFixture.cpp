@@ -69,6 +69,10 @@ int TextHeightW() {
 }
 
 int TextWidthW() {
+  return TextWidthOf(QStringLiteral("W"));
+}
+
+int TextWidthOf(const QString& text) {
   QImage none;
-  return DiagramFontCanvas(&none).TextWidth(QStringLiteral("W"));
+  return DiagramFontCanvas(&none).TextWidth(text);
 }

@@ -23,9 +23,10 @@ std::vector<int> RowsIn(TDiagram& diagram, int column, TColor color);
 ::testing::AssertionResult ShowsText(TDiagram& diagram, int x, int y, unsigned align, const QString& text,
                                      int orientation = 0, int fromColumn = 0);
 
-// Height and width of "W" in the diagram's font.
+// Height and width of "W", and the width of a text, in the diagram's font.
 int TextHeightW();
 int TextWidthW();
+int TextWidthOf(const QString& text);
 
 class DiagramTestBase : public ::testing::Test {
  protected:

@@ -64,6 +64,26 @@ TEST_F(XyDiagram, LabelsAndCaptionsStandAtTheirPlaces) {
   for (int x = 0; x < 20; ++x) EXPECT_EQ(RowsIn(xy, x, kDarkGreen).size(), 372u) << x;
 }
 
+// Labels too wide for the room between the caption and the plot area widen the left margin: the
+// caption keeps its place and every label shows whole beside it.
+TEST_F(XyDiagram, WideLabelsMoveClearOfTheYCaption) {
+  xy.setCaptionY(QString::fromUtf8("Vorlauf in °C"));
+  xy.setYmax(400);
+  const int th = TextHeightW();
+  const int left = xy.Scale().PlotLeft;
+  EXPECT_GT(left, 60);
+  EXPECT_EQ(xy.Scale().PlotWidth, 600 - left);
+  // Their digits, that is: the blanks that pad them to four characters may lie under the caption.
+  const int right = left - TextWidthW();
+  for (int v = 0; v <= 400; v += 40)
+    EXPECT_TRUE(ShowsText(xy, right, xy.MapY(v), TA_BASELINE | TA_RIGHT, QStringLiteral("%1").arg(v, 4), 0,
+                          right - TextWidthOf(QString::number(v))))
+        << v;
+  EXPECT_TRUE(
+      ShowsText(xy, 60 - 2 * th, 176, TA_BOTTOM | TA_CENTER, QString::fromUtf8("Vorlauf in °C"), 900));
+  EXPECT_EQ(ColumnsIn(xy, 100, clGray).front(), left);
+}
+
 // An owner that places the X axis's labels itself gets the shown range and the room, and its lines
 // and labels stand in place of the rules' own; without it the rules are back.
 TEST_F(XyDiagram, AnOwnerPlacesTheXAxisLinesAndLabels) {
