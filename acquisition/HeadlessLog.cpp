@@ -353,9 +353,10 @@ std::string HeadlessLog::Now() const {
 // The network outputs speak from their own threads; their lines are said on the log's.
 bool HeadlessLog::StartNetworkOutputs() {
   if (!settings_.network.Any()) return true;
-  const NetworkRowShape shape{settings_.channels, settings_.interval < kMicrosecondsBelow
-                                                      ? SecondsPrecision::Microseconds
-                                                      : SecondsPrecision::Milliseconds};
+  const NetworkRowShape shape{settings_.channels,
+                              settings_.interval < kMicrosecondsBelow ? SecondsPrecision::Microseconds
+                                                                      : SecondsPrecision::Milliseconds,
+                              settings_.units};
   network_ = std::make_unique<NetworkOutputs>(settings_.network, shape, [this](const std::string& line) {
     QMetaObject::invokeMethod(
         this, [this, line] { Say(Now() + " " + line); }, Qt::QueuedConnection);

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QSysInfo>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -16,11 +17,24 @@ constexpr milliseconds kPollPeriod{100};
 // How soon a batch that failed in the last flush is sent again.
 constexpr milliseconds kFlushRetry{250};
 
-// A tag value in line protocol: commas, spaces and equals signs escaped.
-QByteArray EscapedTag(const QString& text) {
-  QByteArray escaped;
-  for (const char c : text.toUtf8()) {
-    if (c == ',' || c == ' ' || c == '=' || c == '\\') escaped += '\\';
+// A tag value or field key in line protocol: commas, equals signs and spaces escaped with a backslash;
+// a backslash before anything else stands for itself. Nothing when the text cannot be written, with
+// why in problem: a backslash at the end would escape the space, comma or equals sign after it (and
+// InfluxDB 1.x takes a doubled one as two), and a line end would end the line; an empty tag value is
+// refused by the server.
+std::optional<std::string> LineProtocolName(const std::string& text, std::string& problem) {
+  problem.clear();
+  if (text.empty()) {
+    problem = "is empty";
+  } else if (text.back() == '\\') {
+    problem = "ends in a backslash, which InfluxDB's line protocol cannot carry there";
+  } else if (text.find_first_of("\r\n") != std::string::npos) {
+    problem = "holds a line end, which InfluxDB's line protocol cannot carry";
+  }
+  if (!problem.empty()) return std::nullopt;
+  std::string escaped;
+  for (const char c : text) {
+    if (c == ',' || c == '=' || c == ' ') escaped += '\\';
     escaped += c;
   }
   return escaped;
@@ -50,15 +64,28 @@ std::string Endpoint(const QUrl& url) {
 }  // namespace
 
 InfluxOutput::InfluxOutput(const InfluxTarget& target, std::string authFile, NetworkRowShape shape, Say say,
-                           std::size_t queueRows)
+                           std::size_t queueRows, const QString& host)
     : NetworkOutput(
           target.write.toString(QUrl::RemoveQuery).toStdString() + '?' + target.write.query().toStdString(),
           std::move(shape), std::move(say), queueRows),
       target_(target),
       authFile_(std::move(authFile)),
-      measurement_("morlu812,host=" + EscapedTag(QSysInfo::machineHostName()) + ' '),
       context_(std::make_unique<QObject>()) {
   context_->moveToThread(&thread_);
+  const std::string hostName = host.isNull() ? QSysInfo::machineHostName().toStdString() : host.toStdString();
+  std::string problem;
+  if (const auto tag = LineProtocolName(hostName, problem)) {
+    measurement_ = "morlu812,host=" + QByteArray::fromStdString(*tag) + ' ';
+  } else {
+    problem_ = "--influx: the host tag, the machine's name '" + hostName + "', " + problem;
+  }
+  for (const std::string& key : shape_.UnitKeys()) {
+    if (const auto field = LineProtocolName(key, problem)) {
+      unitFields_.push_back(',' + *field + '=');
+    } else if (problem_.empty()) {
+      problem_ = "--influx: the field '" + key + "' (a channel's name and unit) " + problem;
+    }
+  }
 }
 
 InfluxOutput::~InfluxOutput() {
@@ -66,6 +93,7 @@ InfluxOutput::~InfluxOutput() {
 }
 
 std::string InfluxOutput::Start() {
+  if (!problem_.empty()) return problem_;
   if (!authFile_.empty()) {
     std::string secret;
     if (std::string error = ReadSecretFile(authFile_, secret); !error.empty())
@@ -148,6 +176,11 @@ void InfluxOutput::Send() {
     }
     body += "t=";
     shape_.AppendSeconds(body, row.sinceStart);
+    for (std::size_t i = 0; i < unitFields_.size(); ++i) {
+      const UnitColumn& column = shape_.units[i];
+      body += unitFields_[i];
+      format.AppendUnitValue(body, column, row.counts[static_cast<std::size_t>(column.channel - 1)]);
+    }
     body += ' ' + std::to_string(duration_cast<nanoseconds>(row.utc.time_since_epoch()).count()) + '\n';
   }
   pendingRows_ = batch_.size();

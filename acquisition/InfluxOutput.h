@@ -1,11 +1,13 @@
 #pragma once
 // --influx: the rows in InfluxDB's line protocol with nanosecond times, posted in batches over Qt
 // Network from a thread of its own: at least once a second, and at once when kBatchRows are waiting.
-//   morlu812,host=lab1 Ch1=2.379,Ch2=3.451,...,t=0.010 1797487200010000000
+//   morlu812,host=lab1 Ch1=2.379,Ch2=3.451,...,t=0.010,Vorlauf/°C=23.8 1797487200010000000
+// with the values in the channels' units last, named by their file's column heads.
 // InfluxDB 1.x (/write?db=) takes USER:PASSWORD as basic authentication, 2.x (/api/v2/write) a token.
 // A row counts as delivered when the server has answered its batch with success.
 
 #include <QByteArray>
+#include <QString>
 #include <QThread>
 #include <chrono>
 #include <memory>
@@ -19,8 +21,9 @@ class QTimer;
 
 class InfluxOutput : public NetworkOutput {
  public:
+  // host is the host tag's value; a null one is the machine's name.
   InfluxOutput(const InfluxTarget& target, std::string authFile, NetworkRowShape shape, Say say,
-               std::size_t queueRows = kDefaultQueueRows);
+               std::size_t queueRows = kDefaultQueueRows, const QString& host = {});
   ~InfluxOutput() override;
 
   std::string Start() override;
@@ -44,8 +47,10 @@ class InfluxOutput : public NetworkOutput {
 
   InfluxTarget target_;
   std::string authFile_;
-  QByteArray authorization_;  // the header's value, never said
-  QByteArray measurement_;    // "morlu812,host=NAME "
+  QByteArray authorization_;             // the header's value, never said
+  QByteArray measurement_;               // "morlu812,host=NAME "
+  std::vector<std::string> unitFields_;  // ",Vorlauf/°C=" for each of the shape's units, escaped
+  std::string problem_;                  // a name line protocol cannot carry: Start refuses
   QThread thread_;
   std::unique_ptr<QObject> context_;  // lives on the thread; what runs there is queued to it
 

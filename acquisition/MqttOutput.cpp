@@ -3,6 +3,8 @@
 #include <mosquitto.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSysInfo>
 #include <cerrno>
 #include <cstring>
@@ -26,6 +28,14 @@ std::string Reason(int code) {
   return mosquitto_strerror(code);
 }
 
+// A name as a JSON string, quotes and escapes as the JSON writer makes them: ["name"] without the
+// brackets.
+std::string JsonString(const std::string& text) {
+  const QByteArray array =
+      QJsonDocument(QJsonArray{QString::fromStdString(text)}).toJson(QJsonDocument::Compact);
+  return array.mid(1, array.size() - 2).toStdString();
+}
+
 }  // namespace
 
 MqttOutput::MqttOutput(const MqttTarget& target, std::string authFile, NetworkRowShape shape, Say say,
@@ -35,7 +45,9 @@ MqttOutput::MqttOutput(const MqttTarget& target, std::string authFile, NetworkRo
                     std::move(shape), std::move(say), queueRows),
       target_(target),
       authFile_(std::move(authFile)),
-      statusTopic_(target.topic + "/status") {}
+      statusTopic_(target.topic + "/status") {
+  for (const std::string& key : shape_.UnitKeys()) unitKeys_.push_back(',' + JsonString(key) + ':');
+}
 
 MqttOutput::~MqttOutput() {
   if (thread_.joinable()) Finish(milliseconds(0));
@@ -171,6 +183,11 @@ void MqttOutput::PublishQueued() {
     for (const int channel : shape_.channels) {
       message_ += ",\"Ch" + std::to_string(channel) + "\":";
       format.AppendThousandths(message_, row.counts[static_cast<std::size_t>(channel - 1)]);
+    }
+    for (std::size_t i = 0; i < unitKeys_.size(); ++i) {
+      const UnitColumn& column = shape_.units[i];
+      message_ += unitKeys_[i];
+      format.AppendUnitValue(message_, column, row.counts[static_cast<std::size_t>(column.channel - 1)]);
     }
     message_ += '}';
     int id = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // --mqtt: each row as one JSON message on the topic, QoS 1, not retained, through libmosquitto:
-//   {"utc":"2026-12-17T06:00:00.010Z","t":0.010,"unit":"V","Ch1":2.379,...}
+//   {"utc":"2026-12-17T06:00:00.010Z","t":0.010,"unit":"V","Ch1":2.379,...,"Vorlauf/°C":23.8}
+// with the values in the channels' units after the volts, named by their file's column heads.
 // TOPIC/status holds "online" while the log runs and "offline" after it, retained, so that a
 // dashboard that subscribes later still learns it; a last will says "offline" when the program dies.
 // A row counts as delivered when the broker has acknowledged it.
@@ -47,6 +48,7 @@ class MqttOutput : public NetworkOutput {
   MqttTarget target_;
   std::string authFile_;
   std::string statusTopic_;
+  std::vector<std::string> unitKeys_;  // ,"Vorlauf/°C": for each of the shape's units
   mosquitto* client_ = nullptr;
   std::thread thread_;
   std::atomic<bool> running_ = false;  // the thread has taken over from Start

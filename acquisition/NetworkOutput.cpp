@@ -46,6 +46,17 @@ void NetworkRowShape::AppendSeconds(std::string& out, std::chrono::microseconds 
   }
 }
 
+std::vector<std::string> NetworkRowShape::UnitKeys() const {
+  std::vector<std::string> keys;
+  for (const UnitColumn& column : units) {
+    std::string key = column.heading;
+    if (std::find(keys.begin(), keys.end(), key) != keys.end())
+      key.insert(std::min(key.find('/'), key.size()), " (Ch" + std::to_string(column.channel) + ')');
+    keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
 NetworkOutput::NetworkOutput(std::string name, NetworkRowShape shape, Say say, std::size_t queueRows)
     : name_(std::move(name)), shape_(std::move(shape)), say_(std::move(say)), queue_(queueRows) {}
 

@@ -43,12 +43,18 @@ class RowQueue {
   std::size_t size_ = 0;
 };
 
-// How the rows are written: the channels chosen and how finely t is given, as in the log's file.
+// How the rows are written: the channels chosen, how finely t is given and the values in the
+// channels' units, as in the log's file.
 struct NetworkRowShape {
   std::vector<int> channels{1, 2, 3, 4, 5, 6, 7, 8};
   SecondsPrecision precision = SecondsPrecision::Milliseconds;
+  std::vector<UnitColumn> units;
 
   void AppendSeconds(std::string& out, std::chrono::microseconds sinceStart) const;
+  // The names the values in units go by, in their order: the file's column heads ("Vorlauf/°C"). A
+  // head that an earlier column has too gets its channel's number ("Vorlauf (Ch2)/°C"): a JSON object
+  // or an InfluxDB point keeps only one value of a name.
+  std::vector<std::string> UnitKeys() const;
 };
 
 class NetworkOutput {

@@ -28,9 +28,15 @@
 #include <mutex>
 #include <set>
 
+#include "InfluxOutput.h"
 #include "MqttOutput.h"
 #include "TempDirectory.h"
 #include "Watchdog.h"
+
+// A failed comparison of texts shows the texts.
+void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -221,6 +227,10 @@ class NetworkOutputTest : public ::testing::Test {
 
   void Start(QProcess& process, const QStringList& arguments) const {
     process.setWorkingDirectory(Text(directory.Path()));
+    // The settings file is the test's, where it has written one.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", Text(directory.Path() / "config"));
+    process.setProcessEnvironment(environment);
     process.start(MORLU812_PROGRAM, QStringList{"--simulate"} + arguments);
     ASSERT_TRUE(process.waitForStarted());
   }
@@ -234,40 +244,72 @@ class NetworkOutputTest : public ::testing::Test {
             QString::fromLocal8Bit(process.readAllStandardError())};
   }
   QStringList FileRows(const std::string& name = "log.csv") const {
-    QStringList lines = QString::fromStdString(ReadAll(directory / name)).split('\n');
+    QStringList lines = FileLines(name);
     lines.removeFirst();  // the header
-    lines.removeLast();   // after the last line end
     return lines;
+  }
+  QStringList FileLines(const std::string& name = "log.csv") const {
+    QStringList lines = QString::fromStdString(ReadAll(directory / name)).split('\n');
+    lines.removeLast();  // after the last line end
+    return lines;
+  }
+  void WriteChannels(const std::string& section) const {
+    std::filesystem::create_directories(directory / "config");
+    WriteAll(directory / "config/MORLU812.INI", "[Kanaele]\n" + section);
   }
   QString Auth(const char* name) const { return Text(directory / name); }
 
   TempDirectory directory;
 };
 
-// The JSON message the broker should carry for a row of the file, value for value.
+// Channels with names and units whose column heads need escaping in JSON and in line protocol (a
+// backslash, spaces, an equals sign, characters beyond ASCII), one of them twice, and the names their
+// values go by in JSON and in InfluxDB.
+constexpr char kChannels[] =
+    "Name1=Kessel 1=vorn\\hinten\nUnit1=°C\nFactor1=100\nOffset1=0\n"
+    "Name2=Kessel 1=vorn\\hinten\nUnit2=°C\nFactor2=100\nOffset2=-10\n"
+    "Name3=\nUnit3=m³/h\nFactor3=2.5\nOffset3=-1.25\n";
+const QStringList kUnitHeads = {R"(Kessel 1=vorn\hinten/°C)", R"(Kessel 1=vorn\hinten/°C)", "Ch3/m³/h"};
+const QStringList kUnitJsonKeys = {R"("Kessel 1=vorn\\hinten/°C")", R"("Kessel 1=vorn\\hinten (Ch2)/°C")",
+                                   R"("Ch3/m³/h")"};
+const QStringList kUnitFields = {R"(Kessel 1=vorn\hinten/°C)", R"(Kessel 1=vorn\hinten (Ch2)/°C)",
+                                 "Ch3/m³/h"};
+
+// The JSON message the broker should carry for a row of the file, value for value: the volts, then
+// the values in the units.
 QString MessageFor(const QString& row) {
   const QStringList fields = row.split(',');
   QString message = QString(R"({"utc":"%1","t":%2,"unit":"V")").arg(fields[0], fields[1]);
   for (int channel = 1; channel <= 8; ++channel)
     message += QString(R"(,"Ch%1":%2)").arg(channel).arg(fields[channel + 1]);
+  for (qsizetype i = 10; i < fields.size(); ++i) message += ',' + kUnitJsonKeys[i - 10] + ':' + fields[i];
   return message + '}';
 }
 
-// The file's row that an InfluxDB point stands for: its time cut to milliseconds, t and the volts.
-QString RowFor(const QJsonArray& point, const QStringList& columns) {
+// The file's row that an InfluxDB point stands for: its time cut to milliseconds, t, the volts and
+// the values in the units with the decimals the file gives them (decimalsOf, a row of the file).
+QString RowFor(const QJsonArray& point, const QStringList& columns, const QString& decimalsOf) {
   const auto at = [&](const QString& name) { return point[columns.indexOf(name)]; };
   QString row = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(at("time").toDouble()), QTimeZone::utc())
                     .toString("yyyy-MM-ddTHH:mm:ss.zzzZ");
   row += ',' + QString::number(at("t").toDouble(), 'f', 3);
   for (int channel = 1; channel <= 8; ++channel)
     row += ',' + QString::number(at(QString("Ch%1").arg(channel)).toDouble(), 'f', 3);
+  const QStringList shape = decimalsOf.split(',');
+  for (qsizetype i = 10; i < shape.size(); ++i) {
+    const qsizetype point = shape[i].indexOf('.');
+    row += ',' + QString::number(at(kUnitFields[i - 10]).toDouble(), 'f',
+                                 point < 0 ? 0 : static_cast<int>(shape[i].size() - point - 1));
+  }
   return row;
 }
 
 // Every row of a 10 s log at 10 ms arrives at the broker and in the database, exactly as the file
-// has it; at the end the status says offline.
+// has it, the values in the channels' units under their column heads; at the end the status says
+// offline.
 TEST_F(NetworkOutputTest, EveryRowOfATenSecondLogArrives) {
   const Watchdog watchdog(50);
+  WriteChannels(kChannels);
   Broker broker;
   Influx influx;
   Subscriber rows(broker, "lab/box1");
@@ -277,6 +319,8 @@ TEST_F(NetworkOutputTest, EveryRowOfATenSecondLogArrives) {
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QStringList fileRows = FileRows();
   ASSERT_GE(fileRows.size(), 500) << run.err.toStdString();
+  ASSERT_EQ(FileLines().first(),
+            "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V," + kUnitHeads.join(','));
   const QString count = QString::number(fileRows.size());
   EXPECT_TRUE(run.err.contains(broker.Url("lab/box1") + ": " + count + " rows delivered, none lost\n"))
       << run.err.toStdString();
@@ -299,7 +343,8 @@ TEST_F(NetworkOutputTest, EveryRowOfATenSecondLogArrives) {
   QStringList columns;
   for (const QJsonValue& column : series["columns"].toArray()) columns << column.toString();
   std::set<QString> stored;
-  for (const QJsonValue& point : series["values"].toArray()) stored.insert(RowFor(point.toArray(), columns));
+  for (const QJsonValue& point : series["values"].toArray())
+    stored.insert(RowFor(point.toArray(), columns, fileRows.first()));
   EXPECT_EQ(stored, std::set<QString>(fileRows.begin(), fileRows.end()));
 }
 
@@ -490,6 +535,44 @@ TEST_F(NetworkOutputTest, RowsRefusedOrNotQueuedAreCountedAsLost) {
   EXPECT_EQ(output.Summary(), broker.Url("lab").toStdString() +
                                   ": 0 rows delivered, 25 lost (15 to a full queue, 0 refused by the server, "
                                   "10 undelivered at the end)");
+}
+
+// The host tag as InfluxDB stores it is the host's name, whatever line protocol escapes on the way; a
+// name that line protocol cannot carry (a backslash at its end) is refused at the start, a tag's and
+// a field's alike, before a row is lost.
+TEST_F(NetworkOutputTest, InfluxDbStoresTheHostNameAsItIs) {
+  const Watchdog watchdog(30);
+  Influx influx;
+  InfluxTarget target;
+  ASSERT_EQ(ReadInfluxUrl(influx.Url().toStdString(), target), "");
+  const auto quiet = [](const std::string&) {};
+  const std::string auth = Auth("influx.auth").toStdString();
+  const QStringList hosts = {R"(back\slash)", "sp ace", "a,b", "a=b", R"(a\ b)", R"(a\,b)", "Zürich"};
+  for (const QString& host : hosts) {
+    InfluxOutput output(target, auth, {}, quiet, 10, host);
+    ASSERT_EQ(output.Start(), "") << host.toStdString();
+    output.Offer({std::chrono::system_clock::now(), 0ms, {}});
+    output.Finish(2s);
+    EXPECT_EQ(output.Summary(), influx.Url().toStdString() + "&precision=ns: 1 row delivered, none lost")
+        << host.toStdString();
+  }
+  std::set<QString> stored;
+  for (const QJsonValue& value :
+       influx.Query(R"(SHOW TAG VALUES FROM morlu812 WITH KEY = "host")")["results"][0]["series"][0]["values"]
+           .toArray())
+    stored.insert(value[1].toString());
+  EXPECT_EQ(stored, std::set<QString>(hosts.begin(), hosts.end()));
+
+  EXPECT_EQ(
+      InfluxOutput(target, auth, {}, quiet, 10, R"(lab\)").Start(),
+      R"(--influx: the host tag, the machine's name 'lab\', ends in a backslash, which InfluxDB's line )"
+      "protocol cannot carry there");
+  NetworkRowShape shape;
+  shape.units = {{6, R"(Druck/bar\)", 1.0, 0.0, 3}};
+  EXPECT_EQ(InfluxOutput(target, auth, shape, quiet, 10, "lab").Start(),
+            R"(--influx: the field 'Druck/bar\' (a channel's name and unit) ends in a backslash, which )"
+            "InfluxDB's line protocol cannot carry there");
+  EXPECT_EQ(influx.Points().size(), hosts.size());
 }
 
 // InfluxDB 2.x, stood in for by a server that records each request and answers 204, but 503 to the
