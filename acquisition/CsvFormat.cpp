@@ -184,6 +184,11 @@ bool LogRowFormat::IsWholeRow(std::string_view line) const {
   return IsRow(line, format_, decimals);
 }
 
+bool IsVoltsHead(std::string_view head) {
+  return head.size() == 5 && head.starts_with("Ch") && head[2] >= '1' && head[2] <= '8' &&
+         head.ends_with("/V");
+}
+
 bool IsWholeLogRow(std::string_view header, std::string_view line) {
   if (!header.empty() && header.back() == '\n') header.remove_suffix(1);
   if (!header.starts_with("utc")) return false;
@@ -193,7 +198,7 @@ bool IsWholeLogRow(std::string_view header, std::string_view line) {
   for (std::size_t begin = 0; begin <= header.size(); ++index) {
     std::size_t end = header.find(format.Separator(), begin);
     if (end == std::string_view::npos) end = header.size();
-    if (index >= 2) decimals.push_back(header.substr(begin, end - begin).ends_with("/V") ? 3 : kAnyDecimals);
+    if (index >= 2) decimals.push_back(IsVoltsHead(header.substr(begin, end - begin)) ? 3 : kAnyDecimals);
     begin = end + 1;
   }
   if (index < 2) return false;

@@ -80,9 +80,13 @@ class LogRowFormat {
   SecondsPrecision precision_;
 };
 
+// Whether a column's head is a channel's volts, "Ch1/V" to "Ch8/V". A unit column in volts is
+// headed "Druck/V", never like those (CheckChannelUnit).
+bool IsVoltsHead(std::string_view head);
+
 // Whether line (without its line end) is a whole row of a log with this header line: the utc time,
 // t/s with three or six decimals and one reading with three decimals for each of the header's
 // channels. A row cut off within a number, or before its last field, is not. False for a header that
-// is not a log's. A column whose head does not end in "/V" is a unit column, whose decimals the header
-// does not tell: any fixed number is taken there (LogRowFormat::IsWholeRow knows them).
+// is not a log's. Any other column is a unit column, whose decimals the header does not tell: any
+// fixed number is taken there (LogRowFormat::IsWholeRow knows them).
 bool IsWholeLogRow(std::string_view header, std::string_view line);

@@ -178,6 +178,9 @@ TEST(LogRowFormat, WholeRows) {
       {"utc,t/s,Ch1/V", std::string("2026-12-15T21:30:00.020Z,1.000,2.5\0\0", 36),
        false},                                // a power cut's zeros
       {"Ch1/V,Ch2/V", "2.500,4.095", false},  // no log's header
+      // A unit column in volts is headed like the volts but has its unit's decimals.
+      {"utc,t/s,Ch1/V,Druck/V", "2026-12-15T21:30:00.020Z,1.000,2.500,1.2500", true},
+      {"utc;t/s;Ch1/V;Ch1 /V", "2026-12-15T21:30:00.020Z;1,000;2,500;25", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsWholeLogRow(c.header, c.line), c.whole) << c.header << " | " << c.line;
