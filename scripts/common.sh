@@ -21,6 +21,9 @@ MORLU812_PACKAGES=(
   desktop-file-utils appstream dpkg-dev file # checks of the installed files and the Debian package
 )
 
+# What scripts/fuzz.sh adds: clang with its libFuzzer and sanitizer runtimes.
+MORLU812_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
 # Process locales the tests switch to: German (decimal comma) and one whose decimal separator takes
 # more than one byte (U+066B).
 MORLU812_TEST_LOCALES=(de_DE.UTF-8 ps_AF.UTF-8)

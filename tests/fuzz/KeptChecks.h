@@ -1,0 +1,64 @@
+#pragma once
+// What any file read again must give the file page: every channel as long as the rows, times in
+// order that the lookups find again, finite values, and pyramids that agree with the samples.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "FuzzSupport.h"
+#include "KeptCsv.h"
+
+// The least and greatest of [first, last) by looking at each sample.
+inline std::pair<double, double> MinMaxByHand(const SampleColumn& column, std::size_t first,
+                                              std::size_t last) {
+  double least = column.At(first), greatest = least;
+  for (std::size_t row = first + 1; row < last; ++row) {
+    least = std::min(least, column.At(row));
+    greatest = std::max(greatest, column.At(row));
+  }
+  return {least, greatest};
+}
+
+inline void CheckKeptRead(const KeptRead& read) {
+  if (!read.samples) {
+    Require(!read.error.isEmpty() || read.cancelled, "a file refused says why");
+    return;
+  }
+  Require(read.error.isEmpty(), "a file read has no message");
+  const KeptSamples& samples = *read.samples;
+  const std::size_t rows = samples.Rows();
+  Require(rows > 0 && !samples.channels.empty(), "a file read has rows");
+  for (const KeptChannel& channel : samples.channels) {
+    Require(channel.values.Size() == rows, "every channel as long as the rows");
+    for (std::size_t row = 0; row < rows; ++row)
+      Require(std::isfinite(channel.values.At(row)), "finite values");
+    // The whole run, and one that starts and ends inside the pyramid's blocks.
+    const std::size_t first = rows / 3, last = rows - rows / 5;
+    Require(channel.pyramid.MinMax(channel.values, 0, rows) == MinMaxByHand(channel.values, 0, rows),
+            "the pyramid's least and greatest of all rows");
+    if (first < last)
+      Require(
+          channel.pyramid.MinMax(channel.values, first, last) == MinMaxByHand(channel.values, first, last),
+          "the pyramid's least and greatest of a run");
+  }
+  const TimeColumn& times = samples.times;
+  if (times.Empty()) return;  // an XY file: the rows are their own axis
+  Require(times.Size() == rows, "a time for every row");
+  std::int64_t at = times.At(0);
+  for (std::size_t row = 1; row < rows; ++row) {
+    const std::int64_t step = times.StepAt(row);
+    Require(step >= 0, "rows in time order");
+    at += step;
+    Require(times.At(row) == at, "a row's time is the sum of its steps");
+    Require(std::isfinite(times.SecondsAt(row)), "finite seconds");
+  }
+  for (const std::size_t row : {std::size_t{0}, rows / 2, rows - 1}) {
+    Require(times.At(times.Nearest(times.At(row))) == times.At(row), "the nearest row to a row's time");
+    const std::size_t first = times.FirstAtOrAfter(times.At(row));
+    Require(first <= row && times.At(first) == times.At(row), "the first row at a row's time");
+  }
+  Require(std::is_sorted(samples.gapsBefore.begin(), samples.gapsBefore.end()), "gaps in order");
+  Require(samples.gapsBefore.empty() || samples.gapsBefore.back() < rows, "gaps within the rows");
+}

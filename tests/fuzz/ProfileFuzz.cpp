@@ -1,0 +1,45 @@
+// The settings file: any bytes in its place give the live view's period and the channels' names and
+// units, or the defaults with a message, never undefined behaviour. What the channel dialog's OK
+// writes into such a file reads back as written, and leaves the file's other settings as they were.
+
+#include <sstream>
+#include <string_view>
+
+#include "ChannelUnits.h"
+#include "FuzzSupport.h"
+#include "Profile.h"
+
+namespace {
+
+const QString kPeriodSection = QStringLiteral("Morlu812");
+const QString kPeriodKey = QStringLiteral("Timer1");
+
+// The table written, then read again from the file.
+void WriteAndReadBack(const ChannelUnitTable& table, const QString& path, int period) {
+  std::ostringstream messages;
+  Require(!WriteChannelUnits(table, path), "the channels written into a file that could be read");
+  const ChannelUnitsReading back = ReadChannelUnits(path, messages);
+  Require(back.problem.isEmpty() && back.table == table, "the channels read back as written");
+  Require(GetPrivateProfileInt(kPeriodSection, kPeriodKey, -1, path, messages) == period,
+          "the live view's period stays");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const QString path =
+      ScratchFile("MORLU812.INI", std::string_view(reinterpret_cast<const char*>(data), size));
+  std::ostringstream messages;
+  const int period = GetPrivateProfileInt(kPeriodSection, kPeriodKey, -1, path, messages);
+  const ChannelUnitsReading reading = ReadChannelUnits(path, messages);
+  if (!reading.problem.isEmpty()) {
+    Require(reading.table == ChannelUnitTable{}, "a damaged section is no names and units at all");
+    Require(!messages.str().empty(), "a damaged section is said");
+  }
+  // OK with the table as read, then with a channel set anew.
+  WriteAndReadBack(reading.table, path, period);
+  ChannelUnitTable changed = reading.table;
+  changed[2] = ChannelUnit{QStringLiteral("Vorlauf"), QStringLiteral("°C"), 100.0, -0.5};
+  WriteAndReadBack(changed, path, period);
+  return 0;
+}
