@@ -4,23 +4,16 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QResizeEvent>
 #include <algorithm>
 
 #include "AnalogMeter.h"
 #include "AtomAnimator.h"
+#include "OverviewLayout.h"
 #include "TCanvas.h"
 #include "TProgressBar.h"
 
 namespace {
-
-struct ChannelPlace {
-  int left, top;
-};
-
-// The channel panels inside the group box, channel 1 first.
-constexpr ChannelPlace kChannelPlaces[ChannelCount] = {
-    {8, 20}, {156, 20}, {320, 20}, {468, 20}, {8, 168}, {156, 168}, {320, 168}, {468, 168},
-};
 
 QLabel* MakeTitle(QWidget* page) {
   auto* title = new QLabel(QStringLiteral("Morlu8/12 USB"), page);
@@ -60,21 +53,18 @@ OverviewPage::OverviewPage(QWidget* parent) : WindowPage(parent) {
   versionLabel->resize(std::max(versionLabel->width(), versionLabel->sizeHint().width()),
                        versionLabel->height());
 
-  auto* inputsBox = new QGroupBox(tr("Eingänge"), this);
-  inputsBox->setObjectName(QStringLiteral("inputsBox"));
-  inputsBox->setGeometry(4, 88, 621, 317);
+  inputsBox_ = new QGroupBox(tr("Eingänge"), this);
+  inputsBox_->setObjectName(QStringLiteral("inputsBox"));
 
   for (int channel = 0; channel < ChannelCount; ++channel) {
-    const ChannelPlace& place = kChannelPlaces[channel];
-    auto* panel = new QFrame(inputsBox);
+    auto* panel = new QFrame(inputsBox_);
     panel->setObjectName(QStringLiteral("channelPanel%1").arg(channel + 1));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(1);
-    panel->setGeometry(place.left, place.top, 145, 129);
+    panels_[channel] = panel;
 
     auto* meter = new AnalogMeter(panel);
     meter->setObjectName(QStringLiteral("meter%1").arg(channel + 1));
-    meter->SetBounds(4, 4, 137, 105);
     meter->setBKColor(clWindow);
     meter->setBBColor(clInactiveCaption);
     meter->setNeedleColor(clBlack);
@@ -87,12 +77,28 @@ OverviewPage::OverviewPage(QWidget* parent) : WindowPage(parent) {
 
     auto* bar = new TProgressBar(panel);
     bar->setObjectName(QStringLiteral("bar%1").arg(channel + 1));
-    bar->setGeometry(4, 112, 137, 13);
     bar->setRange(0, FullScaleCount);
     bar->setValue(0);
     bar->setTextVisible(false);
     bar->setAccessibleName(tr("CH%1").arg(channel + 1));
     bars_[channel] = bar;
+  }
+  LayOutInputs(kOverviewDesignedSize);
+}
+
+void OverviewPage::resizeEvent(QResizeEvent* event) {
+  WindowPage::resizeEvent(event);
+  LayOutInputs(event->size());
+}
+
+void OverviewPage::LayOutInputs(QSize page) {
+  inputsBox_->setGeometry(InputsBoxPlace(page));
+  for (int channel = 0; channel < ChannelCount; ++channel) {
+    const ChannelPanelPlace place = ChannelPlace(channel, inputsBox_->size());
+    panels_[channel]->setGeometry(place.Panel);
+    const QRect& m = place.Meter;
+    meters_[channel]->SetBounds(m.left(), m.top(), m.width(), m.height());
+    bars_[channel]->setGeometry(place.Bar);
   }
 }
 

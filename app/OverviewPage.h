@@ -1,5 +1,7 @@
 #pragma once
 // The overview page: the title, the animated atom, and a needle meter and a bar for each channel.
+// The meters and bars stand at their designed places at the designed size and grow with the page
+// beyond it (OverviewLayout).
 
 #include <array>
 
@@ -7,6 +9,8 @@
 #include "WindowPage.h"
 
 class AnalogMeter;
+class QFrame;
+class QGroupBox;
 class TAtomAnimator;
 class TProgressBar;
 
@@ -21,8 +25,15 @@ class OverviewPage : public WindowPage {
   // The atom moves while the box is there.
   void SetBoxPresent(bool present);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void LayOutInputs(QSize page);
+
   TAtomAnimator* atom_ = nullptr;
+  QGroupBox* inputsBox_ = nullptr;
+  std::array<QFrame*, ChannelCount> panels_{};
   std::array<AnalogMeter*, ChannelCount> meters_{};
   std::array<TProgressBar*, ChannelCount> bars_{};
 };

@@ -261,6 +261,49 @@ TEST_F(MainWindowTest, WindowNeverGetsSmallerThanItsPages) {
   EXPECT_GT(form.Pages->currentWidget()->width(), 630);
 }
 
+// Larger than designed, the overview's meters and bars take the room the window gives them;
+// back at the designed size they stand at their designed places again.
+TEST_F(MainWindowTest, OverviewGrowsWithTheWindowAndIsAsDesignedAtItsSize) {
+  MainWindow& form = CreateForm();
+  form.show();
+  const QSize designedWindow = form.size();
+  form.resize(1900, 1000);
+  QCoreApplication::processEvents();
+  const QWidget* page = form.OverviewTab;
+  ASSERT_GT(page->width(), 1800);
+  const auto onPage = [page](const QWidget* widget) {
+    return QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
+  };
+  QRect meters, bars;
+  for (int channel = 0; channel < ChannelCount; ++channel) {
+    const QRect meter = onPage(Meter(form, channel));
+    // About the designed proportions, so that the dial stays a quarter circle inside the meter.
+    EXPECT_NEAR(double(meter.width()) / meter.height(), 137.0 / 105, 0.05) << channel;
+    meters |= meter;
+    bars |= onPage(Bar(form, channel));
+  }
+  EXPECT_GT(meters.right(), page->width() - 40);
+  EXPECT_GT(bars.bottom(), page->height() - 60);
+  EXPECT_GT(Meter(form, 0)->width(), 3 * 137 - 20);
+  EXPECT_GT(Bar(form, 7)->width(), 3 * 137 - 20);
+  // No panel reaches into another.
+  for (int a = 0; a < ChannelCount; ++a)
+    for (int b = a + 1; b < ChannelCount; ++b)
+      EXPECT_FALSE(onPage(Meter(form, a)).intersects(onPage(Meter(form, b)))) << a << " " << b;
+
+  form.resize(designedWindow);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page->size(), QSize(630, 405));
+  EXPECT_EQ(Child<QWidget>(form.OverviewTab, "inputsBox")->geometry(), QRect(4, 88, 621, 317));
+  const int panelLeft[] = {8, 156, 320, 468};
+  for (int channel = 0; channel < ChannelCount; ++channel) {
+    const QWidget* panel = Meter(form, channel)->parentWidget();
+    EXPECT_EQ(panel->geometry(), QRect(panelLeft[channel % 4], channel < 4 ? 20 : 168, 145, 129)) << channel;
+    EXPECT_EQ(Meter(form, channel)->geometry(), QRect(4, 4, 137, 105));
+    EXPECT_EQ(Bar(form, channel)->geometry(), QRect(4, 112, 137, 13));
+  }
+}
+
 // Enter on the real event loop, typed where the keyboard focus is, as a user types it.
 class EnterKeyTest : public MainWindowTest {
  protected:
