@@ -1,262 +1,226 @@
 #include "KeptCsv.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QRegularExpression>
-#include <QStringList>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstring>
-#include <limits>
+#include <deque>
+#include <future>
+#include <memory>
+#include <string>
+
+#include "CsvPiece.h"
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 namespace {
 
-enum class ColumnKind { Utc, Seconds, Value };
-
-struct Header {
-  char separator = ',';
-  char decimalMark = '.';
-  char otherMark = '.';  // a second decimal mark taken too (the clipboard's text: either)
-  std::vector<ColumnKind> columns;
-  KeptKind kind = KeptKind::TimeCsv;
-  std::vector<std::pair<QString, QString>> channels;  // name, unit
-};
-
-// The columns the header names, or a message naming the column that is not known.
-std::optional<Header> ReadHeader(std::string_view line, QString& error) {
-  Header header;
-  const bool tabs = line.find('\t') != std::string_view::npos;
-  header.separator = tabs ? '\t' : line.find(';') != std::string_view::npos ? ';' : ',';
-  header.decimalMark = header.separator == ';' ? ',' : '.';
-  header.otherMark = tabs ? ',' : header.decimalMark;
-  const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-  const QStringList names = text.split(QLatin1Char(header.separator));
-  static const QRegularExpression channel(QStringLiteral("^Ch([1-8])(?:/V| in V)$"));
-  // The first "/" parts name and unit: a unit may hold one ("m³/h").
-  static const QRegularExpression named(QStringLiteral("^([^/]+)/(.+)$"));
-  bool seconds = false, utc = false, ownChannels = false;
-  for (qsizetype k = 0; k < names.size(); ++k) {
-    const QString& name = names[k];
-    const bool channelsBegun = !header.channels.empty();
-    if (name == QLatin1String("utc") && k == 0) {
-      utc = true;
-      header.columns.push_back(ColumnKind::Utc);
-    } else if (name == QLatin1String("t/s") && !channelsBegun && !seconds) {
-      seconds = true;
-      header.columns.push_back(ColumnKind::Seconds);
-    } else if (const auto match = channel.match(name); match.hasMatch()) {
-      ownChannels = true;
-      header.columns.push_back(ColumnKind::Value);
-      header.channels.emplace_back(QStringLiteral("Ch") + match.captured(1), QStringLiteral("V"));
-    } else if (const auto unit = named.match(name); unit.hasMatch() && ownChannels) {
-      header.columns.push_back(ColumnKind::Value);
-      header.channels.emplace_back(unit.captured(1), unit.captured(2));
-    } else {
-      error = QCoreApplication::translate(
-                  "KeptFile", "Zeile 1, Spalte %1: „%2“ ist keine Spalte der Dateien dieses Programms.")
-                  .arg(k + 1)
-                  .arg(name.left(40));
-      return std::nullopt;
-    }
-  }
-  if (!ownChannels) {
-    error =
-        QCoreApplication::translate("KeptFile", "Zeile 1: Die Kopfzeile nennt keinen Kanal (Ch1/V … Ch8/V).");
-    return std::nullopt;
-  }
-  if (utc && !seconds) {
-    error = QCoreApplication::translate("KeptFile", "Zeile 1: Nach „utc“ fehlt die Spalte „t/s“.");
-    return std::nullopt;
-  }
-  header.kind = tabs ? (seconds ? KeptKind::TimeText : KeptKind::XyText)
-                     : (seconds ? KeptKind::TimeCsv : KeptKind::XyCsv);
-  return header;
+int UsableCores() {
+#ifdef Q_OS_LINUX
+  // What taskset or a container leaves the process, which idealThreadCount does not ask.
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return std::max(1, QThread::idealThreadCount());
 }
 
-// A decimal number as the program writes them: [sign] digits [mark digits] [e [sign] digits].
-struct Decimal {
-  std::int64_t mantissa = 0;
-  int exponent = 0;  // value = mantissa * 10^exponent
-};
-
-bool ParseDecimal(const char* p, const char* end, char mark, char otherMark, Decimal& out) {
-  bool negative = false;
-  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-  std::int64_t mantissa = 0;
-  int digits = 0, decimals = 0;
-  bool fraction = false;
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (c >= '0' && c <= '9') {
-      if (++digits > 18) return false;
-      mantissa = mantissa * 10 + (c - '0');
-      if (fraction) ++decimals;
-    } else if ((c == mark || c == otherMark) && !fraction) {
-      fraction = true;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0) return false;
-  int exponent = 0;
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    ++p;
-    bool negativeExponent = false;
-    if (p < end && (*p == '-' || *p == '+')) negativeExponent = *p++ == '-';
-    if (p == end) return false;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p)
-      if ((exponent = exponent * 10 + (*p - '0')) > 400) return false;
-    if (negativeExponent) exponent = -exponent;
-  }
-  if (p != end) return false;
-  out.mantissa = negative ? -mantissa : mantissa;
-  out.exponent = exponent - decimals;
-  return true;
+QString ShortenedText() {
+  return QCoreApplication::translate("KeptFile", "Die Datei wurde beim Lesen gekürzt.");
 }
 
-// Decimals beyond these are not worth showing for a value kept as a 32-bit float.
-constexpr int kMaxDecimals = 9;
-
-constexpr std::array<std::int64_t, 7> kPowers{1, 10, 100, 1000, 10000, 100000, 1000000};
-
-// The value in whole units of 10^-digits, when it is one and fits.
-std::optional<std::int64_t> Whole(const Decimal& value, int digits) {
-  const int shift = value.exponent + digits;
-  if (shift < 0 || shift >= static_cast<int>(kPowers.size())) return std::nullopt;
-  const std::int64_t scale = kPowers[static_cast<std::size_t>(shift)];
-  if (std::abs(value.mantissa) > std::numeric_limits<std::int64_t>::max() / scale) return std::nullopt;
-  return value.mantissa * scale;
-}
-
-double ToDouble(const Decimal& value) {
-  return static_cast<double>(value.mantissa) * std::pow(10.0, value.exponent);
-}
-
-std::optional<std::chrono::system_clock::time_point> ParseUtc(std::string_view field) {
-  const QDateTime time = QDateTime::fromString(
-      QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size())), Qt::ISODateWithMs);
-  if (!time.isValid() || field.empty() || field.back() != 'Z') return std::nullopt;
-  return std::chrono::system_clock::time_point(std::chrono::milliseconds(time.toMSecsSinceEpoch()));
-}
-
-class RowReader {
+// The file after its header, cut into pieces of about pieceBytes: a piece holds the lines that
+// begin in its bytes, the last one read on to its end.
+class PieceCutter {
  public:
-  RowReader(const Header& header, KeptSamples& samples) : header_(header), samples_(samples) {}
+  PieceCutter(const ReadAt& read, std::int64_t size, std::int64_t dataStart, std::int64_t pieceBytes,
+              const CsvHeader& header, const FirstRowShape& shape, std::size_t rowsPerPiece)
+      : read_(read),
+        size_(size),
+        dataStart_(dataStart),
+        pieceBytes_(std::max<std::int64_t>(pieceBytes, 1)),
+        header_(header),
+        shape_(shape),
+        rowsPerPiece_(rowsPerPiece) {}
 
-  // Reads one line (without its line end) as a row; a message when it does not fit.
-  bool Read(std::string_view line, int lineNumber, QString& error) {
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    std::size_t channel = 0;
-    const std::size_t columns = header_.columns.size();
-    for (std::size_t k = 0; k < columns; ++k) {
-      const char* fieldEnd =
-          k + 1 < columns ? static_cast<const char*>(std::memchr(p, header_.separator, end - p)) : end;
-      if (!fieldEnd) {
-        error = QCoreApplication::translate("KeptFile", "Zeile %1: %2 Felder, die Kopfzeile nennt %3.")
-                    .arg(lineNumber)
-                    .arg(k + 1)
-                    .arg(columns);
-        return false;
-      }
-      if (k + 1 == columns && std::memchr(p, header_.separator, end - p)) {
-        error =
-            QCoreApplication::translate("KeptFile", "Zeile %1: mehr Felder, als die Kopfzeile nennt (%2).")
-                .arg(lineNumber)
-                .arg(columns);
-        return false;
-      }
-      const std::string_view field(p, static_cast<std::size_t>(fieldEnd - p));
-      if (!Take(header_.columns[k], field, channel)) {
-        error = QCoreApplication::translate("KeptFile", "Zeile %1, Spalte %2: „%3“ ist %4.")
-                    .arg(lineNumber)
-                    .arg(k + 1)
-                    .arg(QString::fromUtf8(field.data(),
-                                           static_cast<qsizetype>(std::min<std::size_t>(field.size(), 40))))
-                    .arg(header_.columns[k] == ColumnKind::Utc
-                             ? QCoreApplication::translate("KeptFile", "keine Zeit in UTC wie die übrigen")
-                         : header_.columns[k] == ColumnKind::Seconds
-                             ? QCoreApplication::translate("KeptFile",
-                                                           "keine Zeit in Sekunden, die auf die vorige folgt")
-                             : QCoreApplication::translate("KeptFile", "keine Zahl"));
-        return false;
-      }
-      p = fieldEnd + 1;
+  std::int64_t Count() const { return (size_ - dataStart_ + pieceBytes_ - 1) / pieceBytes_; }
+  std::int64_t End(std::int64_t k) const { return std::min(size_, dataStart_ + (k + 1) * pieceBytes_); }
+
+  CsvPiece Read(std::int64_t k) const {
+    const std::int64_t start = dataStart_ + k * pieceBytes_, end = End(k);
+    // A line begins in the piece where the byte before it is a line end.
+    const std::int64_t from = k == 0 ? start : start - 1;
+    std::string bytes(static_cast<std::size_t>(end - from), '\0');
+    if (!ReadFully(from, bytes.data(), end - from)) return Shortened();
+    std::size_t begin = 0;
+    if (k > 0) {
+      const void* lineEnd = std::memchr(bytes.data(), '\n', bytes.size() - 1);
+      if (!lineEnd) return {};
+      begin = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - bytes.data()) + 1;
     }
-    return true;
-  }
-
-  // Values already stored for the columns before a failing one are taken back.
-  void Undo(std::size_t rows) {
-    for (KeptChannel& c : samples_.channels) c.values.Truncate(rows);
-    samples_.times.Truncate(rows);
+    if (bytes.back() != '\n' && end < size_) {
+      // The last line goes on past the piece: read on to its end, or until it is too long for a row.
+      const std::size_t lastLine =
+          bytes.rfind('\n') == std::string::npos || bytes.rfind('\n') < begin ? begin : bytes.rfind('\n') + 1;
+      std::int64_t at = end;
+      while (at < size_) {
+        const std::int64_t more = std::min<std::int64_t>(size_ - at, 16 * 1024);
+        const std::size_t old = bytes.size();
+        bytes.resize(old + static_cast<std::size_t>(more));
+        if (!ReadFully(at, bytes.data() + old, more)) return Shortened();
+        at += more;
+        if (const void* lineEnd = std::memchr(bytes.data() + old, '\n', static_cast<std::size_t>(more))) {
+          bytes.resize(static_cast<std::size_t>(static_cast<const char*>(lineEnd) - bytes.data()) + 1);
+          break;
+        }
+        if (bytes.size() - lastLine > kLongestLine + 1) break;
+      }
+    }
+    const bool endsFile = from + static_cast<std::int64_t>(bytes.size()) == size_;
+    return ReadCsvPiece(std::string_view(bytes).substr(begin), header_, shape_, k == 0, endsFile,
+                        rowsPerPiece_);
   }
 
  private:
-  bool Take(ColumnKind kind, std::string_view field, std::size_t& channel) {
-    switch (kind) {
-      case ColumnKind::Utc:
-        if (!samples_.firstUtc) {
-          samples_.firstUtc = ParseUtc(field);
-          utcLength_ = field.size();
-          return samples_.firstUtc.has_value();
-        }
-        // The rows after the first are only checked for their shape: the axis is t/s.
-        return field.size() == utcLength_ && field.back() == 'Z';
-      case ColumnKind::Seconds: {
-        Decimal value;
-        if (!ParseDecimal(field.data(), field.data() + field.size(), header_.decimalMark, header_.otherMark,
-                          value))
-          return false;
-        if (samples_.times.Empty() && -value.exponent > 3) samples_.times = TimeColumn(1000000);
-        const int digits = samples_.times.TicksPerSecond() == 1000 ? 3 : 6;
-        std::int64_t ticks;
-        if (const auto whole = Whole(value, digits))
-          ticks = *whole;
-        else
-          ticks = std::llround(ToDouble(value) * static_cast<double>(samples_.times.TicksPerSecond()));
-        if (!samples_.times.Empty() && ticks < lastTicks_) return false;
-        lastTicks_ = ticks;
-        samples_.times.Append(ticks);
-        return true;
-      }
-      case ColumnKind::Value: {
-        Decimal value;
-        if (!ParseDecimal(field.data(), field.data() + field.size(), header_.decimalMark, header_.otherMark,
-                          value))
-          return false;
-        KeptChannel& kept = samples_.channels[channel++];
-        kept.decimals = std::max(kept.decimals, std::clamp(-value.exponent, 0, kMaxDecimals));
-        SampleColumn& column = kept.values;
-        if (const auto thousandths = Whole(value, 3))
-          column.AppendThousandths(*thousandths);
-        else
-          column.AppendFloat(static_cast<float>(ToDouble(value)));
-        return true;
-      }
+  bool ReadFully(std::int64_t offset, char* into, std::int64_t bytes) const {
+    return read_(offset, into, bytes) == bytes;
+  }
+  static CsvPiece Shortened() {
+    CsvPiece piece;
+    piece.shortened = true;
+    return piece;
+  }
+
+  const ReadAt& read_;
+  const std::int64_t size_, dataStart_, pieceBytes_;
+  const CsvHeader& header_;
+  const FirstRowShape& shape_;
+  const std::size_t rowsPerPiece_;
+};
+
+// Takes the pieces in, in the file's order: numbers their lines, checks that each piece's first
+// row follows the last one before, and puts the rows of restarted runs where their utc says.
+class PieceJoiner {
+ public:
+  PieceJoiner(const CsvHeader& header, const FirstRowShape& shape, KeptSamples& samples)
+      : header_(header), shape_(shape), samples_(samples) {}
+
+  bool Join(CsvPiece& piece, QString& error) {
+    if (piece.shortened) {
+      error = ShortenedText();
+      return false;
     }
+    const std::int64_t firstLine = linesBefore_ + 1;  // the piece's first line's number
+    const std::size_t rows = piece.values.empty() ? 0 : piece.values.front().Size();
+    auto restart = piece.restarts.begin();
+    for (std::size_t i = 0; i < piece.ticks.size(); ++i) {
+      const std::int64_t raw = piece.ticks[i];
+      std::int64_t place = raw + offset_;
+      if (!begun_) {
+        begun_ = true;
+        firstRaw_ = raw;
+        firstUtc_ = piece.firstUtcMilliseconds.value_or(0);
+        if (header_.HasUtc())
+          samples_.firstUtc = std::chrono::system_clock::time_point(std::chrono::milliseconds(firstUtc_));
+      } else {
+        std::optional<std::int64_t> restartUtc;
+        std::string_view restartText;
+        if (i == 0) {
+          const bool sooner = raw < lastRaw_;
+          const bool later = raw == lastRaw_ && header_.HasUtc() && lastUtc_ && piece.firstUtcMilliseconds &&
+                             *piece.firstUtcMilliseconds - *lastUtc_ > 1;
+          if (sooner && !header_.HasUtc())
+            return Fail(
+                LineFault{0, LineFaultKind::NotSeconds, header_.SecondsColumn(), 0, piece.firstSeconds},
+                firstLine, error);
+          if (sooner || later) {
+            if (!piece.firstUtcMilliseconds) {
+              bool outOfRange = false;
+              ParseUtcMilliseconds(piece.firstUtc, &outOfRange);
+              return Fail(LineFault{0, outOfRange ? LineFaultKind::UtcOutOfRange : LineFaultKind::NotUtc, 0,
+                                    0, piece.firstUtc},
+                          firstLine, error);
+            }
+            restartUtc = piece.firstUtcMilliseconds;
+            restartText = piece.firstUtc;
+          }
+        } else if (restart != piece.restarts.end() && restart->row == i) {
+          restartUtc = restart->utcMilliseconds;
+          restartText = restart->utc;
+          ++restart;
+        }
+        if (restartUtc) {
+          place = (*restartUtc - firstUtc_) * (shape_.ticksPerSecond / 1000) + firstRaw_;
+          if (place < lastPlace_)
+            return Fail(LineFault{i, LineFaultKind::UtcBackwards, 0, 0, std::string(restartText)}, firstLine,
+                        error);
+          offset_ = place - raw;
+          samples_.restarts.push_back(samples_.times.Size());
+        }
+      }
+      if (i < rows) samples_.times.Append(place);
+      lastRaw_ = raw;
+      lastPlace_ = place;
+    }
+    if (piece.fault) return Fail(*piece.fault, firstLine, error);
+    for (std::size_t c = 0; c < piece.values.size(); ++c) {
+      KeptChannel& channel = samples_.channels[c];
+      channel.values.Append(piece.values[c]);
+      channel.decimals = std::max(channel.decimals, piece.decimals[c]);
+    }
+    if (piece.tornLine) samples_.tornLine = static_cast<std::size_t>(firstLine) + *piece.tornLine;
+    if (!piece.ticks.empty()) lastUtc_ = piece.lastUtcMilliseconds;
+    linesBefore_ += static_cast<std::int64_t>(piece.lines);
+    return true;
+  }
+
+ private:
+  bool Fail(const LineFault& fault, std::int64_t firstLine, QString& error) const {
+    error = LineFaultText(fault, firstLine + static_cast<std::int64_t>(fault.line), header_);
     return false;
   }
 
-  const Header& header_;
+  const CsvHeader& header_;
+  const FirstRowShape& shape_;
   KeptSamples& samples_;
-  std::size_t utcLength_ = 0;
-  std::int64_t lastTicks_ = 0;
+  std::int64_t linesBefore_ = 1;  // the header
+  bool begun_ = false;
+  std::int64_t firstRaw_ = 0, firstUtc_ = 0;
+  std::int64_t lastRaw_ = 0, lastPlace_ = 0, offset_ = 0;
+  std::optional<std::int64_t> lastUtc_;
 };
 
 }  // namespace
 
-KeptRead ReadKeptCsv(std::string_view text, ReadProgress* progress) {
+KeptRead ReadKeptCsvAt(const ReadAt& read, std::int64_t size, ReadProgress* progress, const CsvReading& how) {
   KeptRead result;
-  if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) text.remove_prefix(3);
+  if (size <= 0) {
+    result.error = QCoreApplication::translate("KeptFile", "Die Datei ist leer.");
+    return result;
+  }
+  // The header and the first row are read first: they say how every piece is read.
+  std::string head(static_cast<std::size_t>(std::min<std::int64_t>(size, 3 + 1025 + kLongestLine + 2)), '\0');
+  if (read(0, head.data(), static_cast<std::int64_t>(head.size())) !=
+      static_cast<std::int64_t>(head.size())) {
+    result.readFailed = true;
+    result.error = ShortenedText();
+    return result;
+  }
+  std::string_view text = head;
+  std::int64_t skipped = 0;
+  if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) {
+    text.remove_prefix(3);
+    skipped = 3;
+  }
   if (text.empty()) {
     result.error = QCoreApplication::translate("KeptFile", "Die Datei ist leer.");
     return result;
   }
   // Looked for in the first kilobyte only: a binary file may have no line end for gigabytes.
   std::size_t headerEnd = text.substr(0, 1025).find('\n');
-  if (headerEnd == std::string_view::npos && text.size() > 1024) headerEnd = 1025;
+  if (headerEnd == std::string_view::npos && size - skipped > 1024) headerEnd = 1025;
   std::string_view headerLine = text.substr(0, std::min(headerEnd, text.size()));
   if (!headerLine.empty() && headerLine.back() == '\r') headerLine.remove_suffix(1);
   // A header of this program's files is short, printable text.
@@ -272,7 +236,7 @@ KeptRead ReadKeptCsv(std::string_view text, ReadProgress* progress) {
     return result;
   }
   QString error;
-  const std::optional<Header> header = ReadHeader(headerLine, error);
+  const std::optional<CsvHeader> header = ReadCsvHeader(headerLine, error);
   if (!header) {
     result.error = error;
     return result;
@@ -282,44 +246,79 @@ KeptRead ReadKeptCsv(std::string_view text, ReadProgress* progress) {
   samples.kind = header->kind;
   for (const auto& [name, unit] : header->channels)
     samples.channels.push_back(KeptChannel{name, unit, {}, {}});
-  std::size_t at = headerEnd == std::string_view::npos ? text.size() : headerEnd + 1;
+  const std::int64_t dataStart =
+      headerEnd == std::string_view::npos ? size : skipped + static_cast<std::int64_t>(headerEnd) + 1;
+  const std::string_view firstRow =
+      text.substr(std::min(text.size(), static_cast<std::size_t>(dataStart - skipped)));
+  const FirstRowShape shape = PeekFirstRow(*header, firstRow.substr(0, firstRow.find('\n')));
+  samples.times = TimeColumn(shape.ticksPerSecond);
   // Room for as many rows as lines like the first would fill the file with, and a little more.
-  if (const std::size_t firstEnd = text.find('\n', at); firstEnd != std::string_view::npos && firstEnd > at) {
-    const std::size_t estimate = (text.size() - at) / (firstEnd - at + 1) * 21 / 20 + 16;
-    for (KeptChannel& channel : samples.channels) channel.values.Reserve(estimate);
-    samples.times.Reserve(estimate);
+  std::size_t rowsPerPiece = 16;
+  if (const std::size_t firstEnd = firstRow.find('\n'); firstEnd != std::string_view::npos && firstEnd > 0) {
+    const auto lines = [&](std::int64_t bytes) {
+      return static_cast<std::size_t>(bytes / static_cast<std::int64_t>(firstEnd + 1)) * 21 / 20 + 16;
+    };
+    for (KeptChannel& channel : samples.channels) channel.values.Reserve(lines(size - dataStart));
+    samples.times.Reserve(lines(size - dataStart));
+    rowsPerPiece = lines(how.pieceBytes);
   }
 
-  RowReader rows(*header, samples);
-  int lineNumber = 1;
-  while (at < text.size()) {
-    ++lineNumber;
-    const std::size_t lineEnd = text.find('\n', at);
-    const bool ended = lineEnd != std::string_view::npos;
-    std::string_view line = text.substr(at, (ended ? lineEnd : text.size()) - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    at = ended ? lineEnd + 1 : text.size();
-    if (line.empty() && at == text.size()) break;  // the last line end
-    // Every line the program writes to a file ends with a line end (the copied time recording's
-    // last does not): a last line without one was cut off, even where what is left reads as a row.
-    if (!ended && header->kind != KeptKind::TimeText) {
-      samples.tornLine = lineNumber;
-      break;
-    }
-    const std::size_t before = samples.Rows();
-    if (!rows.Read(line, lineNumber, error)) {
-      rows.Undo(before);
+  const PieceCutter pieces(read, size, dataStart, how.pieceBytes, *header, shape, rowsPerPiece);
+  PieceJoiner joiner(*header, shape, samples);
+  const std::int64_t count = pieces.Count();
+  // Each piece as it is joined: false ends the reading.
+  const auto take = [&](CsvPiece& piece, std::int64_t k) {
+    if (!joiner.Join(piece, error)) {
       result.error = error;
-      return result;
+      result.readFailed = piece.shortened;
+      return false;
     }
-    if (progress && (lineNumber & 0xFFFF) == 0) {
-      progress->bytesRead = static_cast<std::int64_t>(at);
-      if (progress->cancel) {
-        result.cancelled = true;
-        return result;
+    if (progress) progress->bytesRead = pieces.End(k);
+    if (how.pieceJoined) how.pieceJoined(pieces.End(k));
+    if (progress && progress->cancel) {
+      result.cancelled = true;
+      return false;
+    }
+    return true;
+  };
+  const int threads = how.threads > 0 ? how.threads : UsableCores();
+  bool whole = true;
+  if (threads <= 1 || count <= 1) {
+    for (std::int64_t k = 0; k < count && whole; ++k) {
+      CsvPiece piece = pieces.Read(k);
+      whole = take(piece, k);
+    }
+  } else {
+    // A few pieces per thread under way, read and parsed at once, joined in order as they come.
+    QThreadPool pool;
+    pool.setMaxThreadCount(threads);
+    std::atomic<bool> stop{false};
+    std::deque<std::future<CsvPiece>> underWay;
+    std::int64_t next = 0;
+    const auto start = [&] {
+      auto task = std::make_shared<std::packaged_task<CsvPiece()>>(
+          [&pieces, &stop, k = next] { return stop ? CsvPiece{} : pieces.Read(k); });
+      underWay.push_back(task->get_future());
+      pool.start([task] { (*task)(); });
+      ++next;
+    };
+    try {
+      while (next < count && underWay.size() < static_cast<std::size_t>(2 * threads)) start();
+      for (std::int64_t k = 0; k < count && whole; ++k) {
+        CsvPiece piece = underWay.front().get();
+        underWay.pop_front();
+        whole = take(piece, k);
+        if (whole && next < count) start();
       }
+    } catch (...) {
+      stop = true;
+      pool.waitForDone();
+      throw;
     }
+    stop = true;
+    pool.waitForDone();
   }
+  if (!whole) return result;
   if (samples.Rows() == 0) {
     result.error =
         samples.tornLine
@@ -328,8 +327,19 @@ KeptRead ReadKeptCsv(std::string_view text, ReadProgress* progress) {
             : QCoreApplication::translate("KeptFile", "Die Datei enthält nur die Kopfzeile, keine Werte.");
     return result;
   }
-  if (progress) progress->bytesRead = static_cast<std::int64_t>(text.size());
+  if (progress) progress->bytesRead = size;
   samples.Finish();
   result.samples = std::move(samples);
   return result;
+}
+
+KeptRead ReadKeptCsv(std::string_view text, ReadProgress* progress, const CsvReading& how) {
+  const ReadAt read = [text](std::int64_t offset, char* into, std::int64_t bytes) -> std::int64_t {
+    const auto from =
+        static_cast<std::size_t>(std::min<std::int64_t>(offset, static_cast<std::int64_t>(text.size())));
+    const std::size_t n = std::min(static_cast<std::size_t>(bytes), text.size() - from);
+    std::memcpy(into, text.data() + from, n);
+    return static_cast<std::int64_t>(n);
+  };
+  return ReadKeptCsvAt(read, static_cast<std::int64_t>(text.size()), progress, how);
 }

@@ -2,10 +2,18 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <atomic>
+#include <cerrno>
 
 #include "SigrokSession.h"
 
-KeptRead ReadKeptFile(const QString& path, ReadProgress* progress) {
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#else
+#include <QMutex>
+#endif
+
+KeptRead ReadKeptFile(const QString& path, ReadProgress* progress, const CsvReading& how) {
   KeptRead result;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
@@ -21,16 +29,38 @@ KeptRead ReadKeptFile(const QString& path, ReadProgress* progress) {
     file.close();
     return ReadSigrokSession(path, progress);
   }
-  // Mapped, not read: the parser goes through it once, and the page cache holds it anyway.
-  const uchar* bytes = file.map(0, file.size());
-  if (!bytes) {
+  std::atomic<int> failure{0};  // the errno of a failed read
+#ifdef Q_OS_UNIX
+  // Positioned reads: the pieces are read from several threads at once.
+  const int descriptor = file.handle();
+  const ReadAt read = [descriptor, &failure](std::int64_t offset, char* into, std::int64_t bytes) {
+    std::int64_t done = 0;
+    while (done < bytes) {
+      const ssize_t got = ::pread(descriptor, into + done, static_cast<std::size_t>(bytes - done),
+                                  static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        failure = errno;
+        return std::int64_t{-1};
+      }
+      if (got == 0) break;
+      done += got;
+    }
+    return done;
+  };
+#else
+  QMutex one;
+  const ReadAt read = [&file, &one](std::int64_t offset, char* into, std::int64_t bytes) {
+    const QMutexLocker locked(&one);
+    if (!file.seek(offset)) return std::int64_t{-1};
+    return static_cast<std::int64_t>(file.read(into, bytes));
+  };
+#endif
+  result = ReadKeptCsvAt(read, file.size(), progress, how);
+  if (result.readFailed)
     result.error = QCoreApplication::translate("KeptFile", "%1 lässt sich nicht lesen: %2")
-                       .arg(path, file.errorString());
-    return result;
-  }
-  result = ReadKeptCsv(
-      std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(file.size())),
-      progress);
-  file.unmap(const_cast<uchar*>(bytes));
+                       .arg(path, failure ? qt_error_string(failure)
+                                          : QCoreApplication::translate(
+                                                "KeptFile", "die Datei wurde beim Lesen gekürzt"));
   return result;
 }

@@ -37,11 +37,12 @@ struct KeptSamples {
   TimeColumn times;  // empty when the file gives none (XY): the rows are then their own axis
   std::optional<std::chrono::system_clock::time_point> firstUtc;
   std::vector<std::size_t> gapsBefore;  // rows with rows missing before them, ascending
+  std::vector<std::size_t> restarts;    // rows where t/s starts again (a later run or recording), ascending
   std::optional<std::size_t> tornLine;  // the last line, cut off, left unread (1-based)
 
   std::size_t Rows() const { return channels.empty() ? 0 : channels.front().values.Size(); }
   // After the last row: builds the pyramids, finds the gaps (a step over one and a half times the
-  // one most rows take) and gives back what the columns reserved beyond their rows.
+  // one most rows take, and every restart) and gives back what the columns reserved beyond their rows.
   void Finish();
   // What the samples, times and pyramids take.
   std::size_t Bytes() const;

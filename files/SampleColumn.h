@@ -29,6 +29,8 @@ class SampleColumn {
     AppendFloat(static_cast<float>(thousandths / 1000.0));
   }
   void AppendFloat(float value);
+  // Another column's values after these, as if appended one by one.
+  void Append(const SampleColumn& more);
   void Truncate(std::size_t rows);
   void ShrinkToFit();
   std::size_t Bytes() const {

@@ -572,6 +572,34 @@
         <source>Die sigrok-Sitzung enthält keine Werte.</source>
         <translation>The sigrok session holds no values.</translation>
     </message>
+    <message>
+        <source>Zeile %1: länger als %2 Bytes, keine Zeile der Dateien dieses Programms.</source>
+        <translation>Line %1: longer than %2 bytes, not a line of this program’s files.</translation>
+    </message>
+    <message>
+        <source>keine Zeit in UTC zwischen den Jahren %1 und %2</source>
+        <translation>not a UTC time between the years %1 and %2</translation>
+    </message>
+    <message>
+        <source>keine Zeit in UTC, die auf die vorige Zeile folgt</source>
+        <translation>not a UTC time that follows the line before</translation>
+    </message>
+    <message>
+        <source>keine Zeit in Sekunden zwischen −10¹⁰ und 10¹⁰</source>
+        <translation>not a time in seconds between −10¹⁰ and 10¹⁰</translation>
+    </message>
+    <message>
+        <source>keine Zahl zwischen −10³⁸ und 10³⁸</source>
+        <translation>not a number between −10³⁸ and 10³⁸</translation>
+    </message>
+    <message>
+        <source>Die Datei wurde beim Lesen gekürzt.</source>
+        <translation>The file was cut short while it was read.</translation>
+    </message>
+    <message>
+        <source>die Datei wurde beim Lesen gekürzt</source>
+        <translation>the file was cut short while it was read</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

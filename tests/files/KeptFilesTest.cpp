@@ -5,11 +5,14 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ChannelUnit.h"
 #include "CsvFormat.h"
 #include "KeptFile.h"
 #include "RecordingCsv.h"
@@ -21,6 +24,9 @@ namespace {
 using namespace std::chrono;
 
 const system_clock::time_point kStart = sys_days{2026y / December / 15} + 21h + 30min + 20ms;
+// Where the second run or recording of a file that holds two begins; the file's t/s starts again
+// there, three seconds after the first one's last row.
+constexpr std::size_t kSecondRun = 200;
 
 std::vector<TTimeRecord> Records() {
   std::vector<TTimeRecord> records(300);
@@ -33,25 +39,53 @@ std::vector<TTimeRecord> Records() {
       if (value % 10 == 5) ++value;
     }
     records[k].Elapsed = elapsed;
-    elapsed += k == 100 ? 200 : 20;  // rows missing after the hundredth
+    elapsed += k == 100 ? 200 : k + 1 == kSecondRun ? 3000 : 20;  // rows missing after the hundredth
   }
   return records;
+}
+
+// Channel 1 in °C (one decimal), channel 3 in m³/h (three): the units the files carry after the volts.
+ChannelUnitTable Units() {
+  ChannelUnitTable units;
+  units[0] = {QStringLiteral("Vorlauf"), QString::fromUtf8("°C"), 100.0, 0.0};
+  units[2] = {QString(), QString::fromUtf8("m³/h"), 2.5, -1.25};
+  return units;
 }
 
 struct Written {
   std::string name;
   std::function<QByteArray(const std::vector<TTimeRecord>&)> write;
-  std::vector<int> channels;    // 1-based, in the file's order
+  std::vector<int> channels;    // in volts, 1-based, in the file's order
   std::int64_t ticksPerSecond;  // 0: no times
-  int roundedTo = 1;            // thousandths the values are rounded to
+  int roundedTo = 1;            // thousandths the volts are rounded to
+  bool units = false;           // the unit columns of Units() follow the volts
 };
 
-QByteArray Log(const std::vector<TTimeRecord>& records, DecimalStyle style, SecondsPrecision precision) {
-  const LogRowFormat format({1, 3, 8}, style, precision);
+// A log as --log writes it; with two runs, the second appended to the first as a later run does.
+QByteArray Log(const std::vector<TTimeRecord>& records, DecimalStyle style, SecondsPrecision precision,
+               bool twoRuns = false, bool units = false) {
+  const std::vector<int> channels{1, 3, 8};
+  const LogRowFormat format(channels, style, precision,
+                            units ? UnitColumns(Units(), channels) : std::vector<UnitColumn>{});
   std::string text = format.Header();
-  for (const TTimeRecord& record : records)
-    format.AppendRow(text, kStart + milliseconds(record.Elapsed), milliseconds(record.Elapsed),
-                     record.Values);
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const std::uint32_t runStart = twoRuns && k >= kSecondRun ? records[kSecondRun].Elapsed : 0;
+    format.AppendRow(text, kStart + milliseconds(records[k].Elapsed),
+                     milliseconds(records[k].Elapsed - runStart), records[k].Values);
+  }
+  return QByteArray::fromStdString(text);
+}
+
+// Written along over two recordings: each one's t/s from its own first sample.
+QByteArray WrittenAlong(const std::vector<TTimeRecord>& records, DecimalStyle style, bool units) {
+  const LogRowFormat rows = TimeCsvRows(style, units ? Units() : ChannelUnitTable{});
+  std::string text = rows.Header();
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    TTimeRecord record = records[k];
+    const std::uint32_t recordingStart = k >= kSecondRun ? records[kSecondRun].Elapsed : 0;
+    record.Elapsed -= recordingStart;
+    AppendTimeCsvRow(text, rows, record, kStart + milliseconds(recordingStart));
+  }
   return QByteArray::fromStdString(text);
 }
 
@@ -65,14 +99,19 @@ void PrintTo(const Written& written, std::ostream* out) {
   *out << written.name;
 }
 
+QByteArray WrittenBytes(const Written& kind) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const QByteArray bytes = kind.write(Records());
+  QLocale::setDefault(QLocale::c());
+  return bytes;
+}
+
 class KeptFilesTest : public ::testing::TestWithParam<Written> {};
 
 TEST_P(KeptFilesTest, WrittenAndOpenedAgainGivesTheSameSamples) {
   const Written& kind = GetParam();
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   const std::vector<TTimeRecord> records = Records();
-  const QByteArray bytes = kind.write(records);
-  QLocale::setDefault(QLocale::c());
+  const QByteArray bytes = WrittenBytes(kind);
 
   QTemporaryDir directory;
   const QString path = directory.filePath(QStringLiteral("kept.csv"));
@@ -85,7 +124,9 @@ TEST_P(KeptFilesTest, WrittenAndOpenedAgainGivesTheSameSamples) {
   ASSERT_TRUE(read.samples) << read.error.toStdString();
   const KeptSamples& samples = *read.samples;
   ASSERT_EQ(samples.Rows(), records.size());
-  ASSERT_EQ(samples.channels.size(), kind.channels.size());
+  const std::vector<UnitColumn> units =
+      kind.units ? UnitColumns(Units(), kind.channels) : std::vector<UnitColumn>{};
+  ASSERT_EQ(samples.channels.size(), kind.channels.size() + units.size());
   for (std::size_t c = 0; c < kind.channels.size(); ++c) {
     EXPECT_EQ(samples.channels[c].name, QStringLiteral("Ch%1").arg(kind.channels[c]));
     EXPECT_EQ(samples.channels[c].unit, QStringLiteral("V"));
@@ -95,6 +136,16 @@ TEST_P(KeptFilesTest, WrittenAndOpenedAgainGivesTheSameSamples) {
       ASSERT_EQ(samples.channels[c].values.At(row), expected / 1000.0) << "row " << row << ", channel " << c;
     }
   }
+  for (std::size_t u = 0; u < units.size(); ++u) {
+    const KeptChannel& channel = samples.channels[kind.channels.size() + u];
+    EXPECT_EQ((channel.name + QLatin1Char('/') + channel.unit).toStdString(), units[u].heading);
+    for (std::size_t row = 0; row < records.size(); ++row) {
+      const double volts = records[row].Values[static_cast<std::size_t>(units[u].channel - 1)] / 1000.0;
+      const double expected = units[u].factor * volts + units[u].offset;
+      ASSERT_NEAR(channel.values.At(row), expected, 0.5 * std::pow(10.0, -units[u].decimals) + 1e-4)
+          << "row " << row << ", unit column " << u;
+    }
+  }
   if (kind.ticksPerSecond == 0) {
     EXPECT_TRUE(samples.times.Empty());
     return;
@@ -102,11 +153,65 @@ TEST_P(KeptFilesTest, WrittenAndOpenedAgainGivesTheSameSamples) {
   ASSERT_EQ(samples.times.TicksPerSecond(), kind.ticksPerSecond);
   for (std::size_t row = 0; row < records.size(); ++row)
     ASSERT_EQ(samples.times.At(row), std::int64_t{records[row].Elapsed} * kind.ticksPerSecond / 1000) << row;
-  // The rows missing after the hundredth are a gap; the wall clock is there where the file has it.
-  EXPECT_EQ(samples.gapsBefore, std::vector<std::size_t>{101});
+  // The rows missing after the hundredth are a gap, and so is the second run, however its t/s
+  // goes; the wall clock is there where the file has it.
+  EXPECT_EQ(samples.gapsBefore, (std::vector<std::size_t>{101, kSecondRun}));
   EXPECT_EQ(samples.firstUtc.has_value(), kind.name.find("text") == std::string::npos);
   if (samples.firstUtc) {
     EXPECT_EQ(*samples.firstUtc, kStart);
+  }
+}
+
+// Everything a reading gives, compared: samples, times, gaps, the wall clock and the torn line, or
+// the message.
+void ExpectSameReading(const KeptRead& got, const KeptRead& expected, const std::string& what) {
+  ASSERT_EQ(got.error.toStdString(), expected.error.toStdString()) << what;
+  ASSERT_EQ(got.samples.has_value(), expected.samples.has_value()) << what;
+  if (!got.samples) return;
+  const KeptSamples &a = *got.samples, &b = *expected.samples;
+  ASSERT_EQ(a.Rows(), b.Rows()) << what;
+  ASSERT_EQ(a.channels.size(), b.channels.size()) << what;
+  for (std::size_t c = 0; c < a.channels.size(); ++c) {
+    EXPECT_EQ(a.channels[c].name, b.channels[c].name) << what;
+    EXPECT_EQ(a.channels[c].unit, b.channels[c].unit) << what;
+    ASSERT_EQ(a.channels[c].values.HoldsThousandths(), b.channels[c].values.HoldsThousandths()) << what;
+    EXPECT_EQ(a.channels[c].values.Thousandths(), b.channels[c].values.Thousandths()) << what;
+    EXPECT_EQ(a.channels[c].values.Floats(), b.channels[c].values.Floats()) << what;
+  }
+  ASSERT_EQ(a.times.Size(), b.times.Size()) << what;
+  EXPECT_EQ(a.times.TicksPerSecond(), b.times.TicksPerSecond()) << what;
+  for (std::size_t row = 0; row < a.times.Size(); ++row) ASSERT_EQ(a.times.At(row), b.times.At(row)) << what;
+  EXPECT_EQ(a.gapsBefore, b.gapsBefore) << what;
+  EXPECT_EQ(a.restarts, b.restarts) << what;
+  EXPECT_EQ(a.firstUtc, b.firstUtc) << what;
+  EXPECT_EQ(a.tornLine, b.tornLine) << what;
+}
+
+// Read in pieces down to a byte, on several threads, a file gives what one piece on one thread
+// gives: as written, with a torn last line, and with a bad line, a bad time or a time going back
+// wherever the pieces cut.
+TEST_P(KeptFilesTest, ReadInSmallPiecesOnManyThreadsGivesWhatOneReadGives) {
+  const QByteArray written = WrittenBytes(GetParam());
+  const qsizetype lastLine = written.lastIndexOf('\n', written.size() - 2) + 1;
+  const qsizetype middle = written.indexOf('\n', written.size() / 2) + 1;
+  QByteArray badValue = written, badTime = written, timeBack = written;
+  badValue[written.indexOf('\n', middle) - 2] = 'x';
+  badTime.insert(middle, '-');  // a minus sign before the row's first field
+  const qsizetype before = written.lastIndexOf('\n', middle - 2) + 1;
+  timeBack.insert(middle, written.mid(before, middle - before));  // a row again: time goes back or stands
+  const std::vector<std::pair<std::string, QByteArray>> variants{
+      {"as written", written}, {"torn", written.left(lastLine + (written.size() - lastLine) / 2)},
+      {"bad value", badValue}, {"bad time", badTime},
+      {"row again", timeBack},
+  };
+  for (const auto& [name, bytes] : variants) {
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const KeptRead whole = ReadKeptCsv(text, nullptr, CsvReading{std::int64_t{1} << 30, 1, {}});
+    for (const std::int64_t piece : {1, 2, 13, 64, 1000})
+      for (const int threads : {1, 4})
+        ExpectSameReading(
+            ReadKeptCsv(text, nullptr, CsvReading{piece, threads, {}}), whole,
+            name + ", pieces of " + std::to_string(piece) + ", threads " + std::to_string(threads));
   }
 }
 
@@ -125,18 +230,54 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const auto& r) { return Log(r, DecimalStyle::Point, SecondsPrecision::Microseconds); },
                 {1, 3, 8},
                 1000000},
+        Written{"log_run_twice_point_units",
+                [](const auto& r) {
+                  return Log(r, DecimalStyle::Point, SecondsPrecision::Milliseconds, true, true);
+                },
+                {1, 3, 8},
+                1000,
+                1,
+                true},
+        Written{
+            "log_run_twice_comma",
+            [](const auto& r) { return Log(r, DecimalStyle::Comma, SecondsPrecision::Milliseconds, true); },
+            {1, 3, 8},
+            1000},
+        Written{
+            "log_run_twice_microseconds",
+            [](const auto& r) { return Log(r, DecimalStyle::Point, SecondsPrecision::Microseconds, true); },
+            {1, 3, 8},
+            1000000},
+        Written{"written_along_two_recordings_point",
+                [](const auto& r) { return WrittenAlong(r, DecimalStyle::Point, false); },
+                {1, 2, 3, 4, 5, 6, 7, 8},
+                1000},
+        Written{"written_along_two_recordings_comma_units",
+                [](const auto& r) { return WrittenAlong(r, DecimalStyle::Comma, true); },
+                {1, 2, 3, 4, 5, 6, 7, 8},
+                1000,
+                1,
+                true},
         Written{"saved_time_point",
                 [](const auto& r) { return TimeRecordingCsv(r, kStart, DecimalStyle::Point); },
                 {1, 2, 3, 4, 5, 6, 7, 8},
                 1000},
-        Written{"saved_time_comma",
-                [](const auto& r) { return TimeRecordingCsv(r, kStart, DecimalStyle::Comma); },
+        Written{"saved_time_comma_units",
+                [](const auto& r) { return TimeRecordingCsv(r, kStart, DecimalStyle::Comma, Units()); },
                 {1, 2, 3, 4, 5, 6, 7, 8},
-                1000},
+                1000,
+                1,
+                true},
         Written{"saved_xy_comma",
                 [](const auto& r) { return XyRecordingCsv(Points(r), 4, 1, DecimalStyle::Comma); },
                 {5, 2},
                 0},
+        Written{"saved_xy_point_units",
+                [](const auto& r) { return XyRecordingCsv(Points(r), 0, 2, DecimalStyle::Point, Units()); },
+                {1, 3},
+                0,
+                1,
+                true},
         Written{"copied_time_text",
                 [](const auto& r) { return TimeRecordText(r, QLocale(QLocale::German)).toUtf8(); },
                 {1, 2, 3, 4, 5, 6, 7, 8},
@@ -162,10 +303,12 @@ class BadFilesTest : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadFilesTest, GiveAMessageAndNoSamples) {
   const BadFile& bad = GetParam();
-  const KeptRead read =
-      ReadKeptCsv(std::string_view(bad.bytes.constData(), static_cast<std::size_t>(bad.bytes.size())));
+  const std::string_view text(bad.bytes.constData(), static_cast<std::size_t>(bad.bytes.size()));
+  const KeptRead read = ReadKeptCsv(text);
   EXPECT_FALSE(read.samples);
   EXPECT_NE(read.error.toStdString().find(bad.message), std::string::npos) << read.error.toStdString();
+  // Cut into pieces of a few bytes, each line split apart, on several threads: the same message.
+  EXPECT_EQ(ReadKeptCsv(text, nullptr, CsvReading{3, 4, {}}).error, read.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,8 +331,85 @@ INSTANTIATE_TEST_SUITE_P(
                 "Zeile 2: 2 Felder, die Kopfzeile nennt 3"},
         BadFile{"time_going_back", "t/s,Ch1/V\n0.040,1.000\n0.020,1.000\n", "Zeile 3, Spalte 1"},
         BadFile{"other_utc", "utc,t/s,Ch1/V\n2026-12-15T21:30:00.020Z,0.000,1.000\n21:30,0.020,1.000\n",
-                "Zeile 3, Spalte 1"}),
+                "Zeile 3, Spalte 1"},
+        // Hand-made values beyond what a time or a sample can be: refused, not overflowed.
+        BadFile{"seconds_beyond_a_double", "t/s,Ch1/V\n1e400,1.000\n",
+                "Zeile 2, Spalte 1: „1e400“ ist keine Zeit in Sekunden zwischen"},
+        BadFile{"seconds_zero_with_a_huge_exponent", "t/s,Ch1/V\n0.000,1.000\n0e400,1.000\n",
+                "Zeile 3, Spalte 1: „0e400“ ist keine Zeit in Sekunden zwischen"},
+        BadFile{"seconds_too_far_apart", "t/s,Ch1/V\n-9e15,1.000\n9e15,1.000\n",
+                "Zeile 2, Spalte 1: „-9e15“ ist keine Zeit in Sekunden zwischen"},
+        BadFile{"value_beyond_a_double", "t/s;Ch1/V\n0,000;1e400\n",
+                "Zeile 2, Spalte 2: „1e400“ ist keine Zahl zwischen"},
+        BadFile{"value_beyond_a_float", "Ch1/V,Ch2/V\n1.000,-4e38\n",
+                "Zeile 2, Spalte 2: „-4e38“ ist keine Zahl zwischen"},
+        BadFile{"utc_in_the_year_9999", "utc,t/s,Ch1/V\n9999-12-31T23:59:59.999Z,0.000,1.000\n",
+                "Zeile 2, Spalte 1: „9999-12-31T23:59:59.999Z“ ist keine Zeit in UTC zwischen den Jahren "
+                "1900 und 2199"},
+        // A restart placed by its utc time: before the row before it, or with no time there.
+        BadFile{"restart_before_the_row_before",
+                "utc,t/s,Ch1/V\n2026-12-15T21:30:00.000Z,0.000,1.000\n2026-12-15T21:30:00.100Z,0.100,1.000\n"
+                "2026-12-15T21:29:00.000Z,0.000,1.000\n",
+                "Zeile 4, Spalte 1: „2026-12-15T21:29:00.000Z“ ist keine Zeit in UTC, die auf die vorige "
+                "Zeile folgt"},
+        BadFile{"restart_with_no_time",
+                "utc,t/s,Ch1/V\n2026-12-15T21:30:00.000Z,0.000,1.000\n2026-12-15T21:30:00.100Z,0.100,1.000\n"
+                "2026-13-45T21:31:00.000Z,0.000,1.000\n",
+                "Zeile 4, Spalte 1: „2026-13-45T21:31:00.000Z“ ist keine Zeit in UTC wie die übrigen"},
+        BadFile{"line_longer_than_any_row", "t/s,Ch1/V\n0.000,1.000\n" + QByteArray(70000, '1') + "\n",
+                "Zeile 3: länger als 65536 Bytes"}),
     [](const auto& info) { return info.param.name; });
+
+// Two runs of the log as the program wrote them into one file (the second a fraction of a second
+// after the first, and a first run of one row, whose t/s the second's repeats): the second run
+// goes where its utc says, after a gap.
+TEST(KeptCsv, ALaterRunOfTheLogGoesWhereItsUtcSaysAfterAGap) {
+  const std::string twoRuns =
+      "utc,t/s,Ch1/V\n2027-01-03T07:25:11.017Z,0.000,2.392\n2027-01-03T07:25:11.117Z,0.100,2.570\n"
+      "2027-01-03T07:25:11.217Z,0.200,2.740\n2027-01-03T07:25:11.434Z,0.000,2.379\n"
+      "2027-01-03T07:25:11.534Z,0.100,2.558\n2027-01-03T07:25:11.634Z,0.200,2.728\n";
+  const KeptRead read = ReadKeptCsv(twoRuns);
+  ASSERT_TRUE(read.samples) << read.error.toStdString();
+  std::vector<std::int64_t> times;
+  for (std::size_t row = 0; row < read.samples->Rows(); ++row) times.push_back(read.samples->times.At(row));
+  EXPECT_EQ(times, (std::vector<std::int64_t>{0, 100, 200, 417, 517, 617}));
+  EXPECT_EQ(read.samples->gapsBefore, std::vector<std::size_t>{3});
+
+  const std::string oneRowFirst =
+      "utc;t/s;Ch1/V\n2027-01-03T07:25:11.017Z;0,000;2,392\n2027-01-03T07:25:11.434Z;0,000;2,379\n"
+      "2027-01-03T07:25:11.534Z;0,100;2,558\n";
+  const KeptRead one = ReadKeptCsv(oneRowFirst);
+  ASSERT_TRUE(one.samples) << one.error.toStdString();
+  EXPECT_EQ(one.samples->times.At(1), 417);
+  EXPECT_EQ(one.samples->times.At(2), 517);
+  EXPECT_EQ(one.samples->gapsBefore, std::vector<std::size_t>{1});
+}
+
+// A file cut short while it is read (logrotate's copytruncate on a log) is a message, on one
+// thread and on several; nothing is returned.
+TEST(KeptFile, AFileCutShortWhileReadIsAMessage) {
+  QTemporaryDir directory;
+  const QString path = directory.filePath(QStringLiteral("box.csv"));
+  const LogRowFormat format({1, 2}, DecimalStyle::Point);
+  std::string log = format.Header();
+  for (int k = 0; k < 5000; ++k)
+    format.AppendRow(log, kStart + milliseconds(10 * k), milliseconds(10 * k),
+                     std::array<std::int32_t, 8>{k % 4096, 7});
+  for (const int threads : {1, 4}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(log.data(), static_cast<qint64>(log.size()));
+    file.close();
+    const auto emptied = [&path](std::int64_t) { QFile::resize(path, 0); };
+    const KeptRead read = ReadKeptFile(path, nullptr, CsvReading{4096, threads, emptied});
+    EXPECT_FALSE(read.samples);
+    EXPECT_TRUE(read.readFailed);
+    EXPECT_EQ(read.error.toStdString(),
+              (path + QString::fromUtf8(" lässt sich nicht lesen: die Datei wurde beim Lesen gekürzt"))
+                  .toStdString())
+        << threads;
+  }
+}
 
 TEST(KeptCsv, ATornLastLineIsLeftOutAndSaid) {
   const std::string text = "t/s;Ch2/V\n0,020;2,379\n0,040;2,380\n0,060;2,3";
