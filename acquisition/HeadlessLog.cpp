@@ -361,6 +361,21 @@ bool HeadlessLog::StartNetworkOutputs() {
     QMetaObject::invokeMethod(
         this, [this, line] { Say(Now() + " " + line); }, Qt::QueuedConnection);
   });
+  // An output that cannot go on at all (a broker that refuses the very first row) ends the log, even
+  // one that was ending already.
+  network_->SetFailure([this](const std::string& why) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, why] {
+          Say(why);
+          if (finished_) {
+            status_ = 1;
+          } else {
+            Finish(1);
+          }
+        },
+        Qt::QueuedConnection);
+  });
   if (const std::string error = network_->Start(); !error.empty()) {
     Say(error);
     network_.reset();

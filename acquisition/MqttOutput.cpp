@@ -1,6 +1,7 @@
 #include "MqttOutput.h"
 
 #include <mosquitto.h>
+#include <mqtt_protocol.h>
 #include <unistd.h>
 
 #include <QJsonArray>
@@ -28,6 +29,11 @@ std::string Reason(int code) {
   return mosquitto_strerror(code);
 }
 
+// MQTT 5's reason codes from 0x80 on say that the broker did not do what it was asked.
+bool IsRefusal(int reason) {
+  return reason >= 0x80;
+}
+
 // A name as a JSON string, quotes and escapes as the JSON writer makes them: ["name"] without the
 // brackets.
 std::string JsonString(const std::string& text) {
@@ -39,12 +45,13 @@ std::string JsonString(const std::string& text) {
 }  // namespace
 
 MqttOutput::MqttOutput(const MqttTarget& target, std::string authFile, NetworkRowShape shape, Say say,
-                       std::size_t queueRows)
+                       std::size_t queueRows, MqttProtocol protocol)
     : NetworkOutput((target.tls ? "mqtts://" : "mqtt://") + target.host + ':' + std::to_string(target.port) +
                         '/' + target.topic,
                     std::move(shape), std::move(say), queueRows),
       target_(target),
       authFile_(std::move(authFile)),
+      protocol_(protocol == MqttProtocol::V5 ? MQTT_PROTOCOL_V5 : MQTT_PROTOCOL_V311),
       statusTopic_(target.topic + "/status") {
   for (const std::string& key : shape_.UnitKeys()) unitKeys_.push_back(',' + JsonString(key) + ':');
 }
@@ -58,26 +65,48 @@ std::string MqttOutput::Endpoint() const {
   return target_.host + ':' + std::to_string(target_.port);
 }
 
+std::string MqttOutput::ConnackText(int code) const {
+  return protocol_ == MQTT_PROTOCOL_V5 ? mosquitto_reason_string(code) : mosquitto_connack_string(code);
+}
+
+// "the user 'box'", or "an anonymous client".
+std::string MqttOutput::Who() const {
+  return user_.empty() ? std::string("an anonymous client") : "the user '" + user_ + "'";
+}
+
+// "Not authorized: the broker's access rules do not let the user 'box' publish on 'lab/box1'".
+std::string MqttOutput::Refusal(int reason, const std::string& topic) const {
+  std::string text = mosquitto_reason_string(reason);
+  if (reason == MQTT_RC_NOT_AUTHORIZED)
+    text += ": the broker's access rules do not let " + Who() + " publish on '" + topic + "'";
+  return text;
+}
+
 std::string MqttOutput::Start() {
-  std::string user, password;
+  std::string password;
   if (!authFile_.empty()) {
     std::string secret;
     if (std::string error = ReadSecretFile(authFile_, secret); !error.empty()) return "--mqtt-auth: " + error;
-    if (!SplitUserPassword(secret, user, password))
+    if (!SplitUserPassword(secret, user_, password))
       return "--mqtt-auth: " + authFile_ + ": its first line is not USER:PASSWORD";
   }
   InitLibrary();
-  // One session per run of the program on this machine.
-  const std::string id =
-      "morlu812-" + QSysInfo::machineHostName().toStdString() + '-' + std::to_string(::getpid());
+  // One session per output of a run of the program on this machine: a broker drops a session when
+  // another connects under its id.
+  static std::atomic<int> outputs = 0;
+  const int output = outputs++;
+  const std::string id = "morlu812-" + QSysInfo::machineHostName().toStdString() + '-' +
+                         std::to_string(::getpid()) + (output > 0 ? '-' + std::to_string(output + 1) : "");
   client_ = mosquitto_new(id.c_str(), true, this);
   if (!client_) return "--mqtt: cannot make an MQTT client (" + std::string(std::strerror(errno)) + ")";
-  mosquitto_int_option(client_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+  mosquitto_int_option(client_, MOSQ_OPT_PROTOCOL_VERSION, protocol_);
   mosquitto_connect_callback_set(client_, OnConnect);
   mosquitto_disconnect_callback_set(client_, OnDisconnect);
-  mosquitto_publish_callback_set(client_, OnPublish);
+  mosquitto_publish_v5_callback_set(client_, OnPublish);
+  mosquitto_message_callback_set(client_, OnMessage);
   mosquitto_max_inflight_messages_set(client_, 100);
-  if (!user.empty() && mosquitto_username_pw_set(client_, user.c_str(), password.c_str()) != MOSQ_ERR_SUCCESS)
+  if (!user_.empty() &&
+      mosquitto_username_pw_set(client_, user_.c_str(), password.c_str()) != MOSQ_ERR_SUCCESS)
     return "--mqtt-auth: the user or password is too long";
   constexpr char kOffline[] = "offline";
   mosquitto_will_set(client_, statusTopic_.c_str(), sizeof kOffline - 1, kOffline, 1, true);
@@ -102,11 +131,32 @@ std::string MqttOutput::Start() {
       return "--mqtt: cannot reach the broker at " + Endpoint() + " (" + Reason(turned) + ")" +
              (turned == MOSQ_ERR_TLS ? "; its certificate must be signed by an authority this system trusts"
                                      : "");
+    // A broker of MQTT 3.1.1 or older refuses MQTT 5 (libmosquitto reports its 3.1.1 answer as MQTT 5's
+    // code); it is asked again in its own protocol.
+    if (protocol_ == MQTT_PROTOCOL_V5 &&
+        (connack_ == MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION || connack_ == CONNACK_REFUSED_PROTOCOL_VERSION)) {
+      protocol_ = MQTT_PROTOCOL_V311;
+      mosquitto_int_option(client_, MOSQ_OPT_PROTOCOL_VERSION, protocol_);
+      connack_ = -1;
+      if (const int again = mosquitto_reconnect_async(client_); again != MOSQ_ERR_SUCCESS)
+        return "--mqtt: cannot reach the broker at " + Endpoint() + " (" + Reason(again) + ")";
+      connecting_ = true;
+    }
   }
-  if (connack_ != 0)
-    return "--mqtt: the broker at " + Endpoint() + " refused the connection (" +
-           mosquitto_connack_string(connack_) + ")" +
-           (connack_ == 4 || connack_ == 5 ? "; check the user and password in --mqtt-auth" : "");
+  if (connack_ != 0) {
+    const bool credentials =
+        protocol_ == MQTT_PROTOCOL_V5
+            ? connack_ == MQTT_RC_BAD_USERNAME_OR_PASSWORD || connack_ == MQTT_RC_NOT_AUTHORIZED
+            : connack_ == CONNACK_REFUSED_BAD_USERNAME_PASSWORD || connack_ == CONNACK_REFUSED_NOT_AUTHORIZED;
+    return "--mqtt: the broker at " + Endpoint() + " refused the connection (" + ConnackText(connack_) + ")" +
+           (credentials ? "; check the user and password in --mqtt-auth" : "");
+  }
+  if (protocol_ == MQTT_PROTOCOL_V311) {
+    readBack_ = ReadBack::Pending;
+    mosquitto_subscribe(client_, nullptr, target_.topic.c_str(), 0);
+    say_(name_ + ": the broker speaks MQTT 3.1.1, which acknowledges a row it refuses like one it takes; " +
+         "the first row is read back from the topic to see that it gets through");
+  }
   running_ = true;
   thread_ = std::thread(&MqttOutput::Run, this);
   return {};
@@ -117,12 +167,18 @@ void MqttOutput::OnConnect(mosquitto*, void* self, int code) {
   output.connack_ = code;
   output.connecting_ = false;
   if (code != 0) {
-    output.ConnectionFailed(std::string("refused: ") + mosquitto_connack_string(code));
+    output.ConnectionFailed("refused: " + output.ConnackText(code));
     return;
   }
   output.connected_ = true;
   output.backoff_.Reset();
   output.PublishStatus("online");
+  // A clean session forgets the subscription that reads the first row back; the next row is read back
+  // instead of one that may have been sent before the connection was lost.
+  if (output.running_ && (output.readBack_ == ReadBack::Pending || output.readBack_ == ReadBack::Sent)) {
+    output.readBack_ = ReadBack::Pending;
+    mosquitto_subscribe(output.client_, nullptr, output.target_.topic.c_str(), 0);
+  }
   if (output.away_) {
     output.away_ = false;
     const auto away = duration_cast<milliseconds>(Clock::now() - output.awaySince_);
@@ -139,13 +195,68 @@ void MqttOutput::OnDisconnect(mosquitto*, void* self, int code) {
   if (was && code != 0) output.ConnectionFailed("the connection was lost");
 }
 
-void MqttOutput::OnPublish(mosquitto*, void* self, int id) {
+void MqttOutput::OnPublish(mosquitto*, void* self, int id, int reason, const mqtt5__property*) {
   auto& output = *static_cast<MqttOutput*>(self);
   if (output.inFlight_.erase(id) > 0) {
-    ++output.delivered_;
+    output.RowAnswered(reason);
   } else if (id == output.statusId_) {
     output.statusAcknowledged_ = true;
+    if (IsRefusal(reason) && !output.statusRefusedSaid_) {
+      output.statusRefusedSaid_ = true;
+      output.say_(output.name_ + ": the broker refuses the status (" +
+                  output.Refusal(reason, output.statusTopic_) + "); " + output.statusTopic_ +
+                  " does not say whether the log runs");
+    }
   }
+}
+
+// A row refused is counted as lost, and the cause said, never taken for a broker that is away. When
+// the very first row is refused the log cannot do what it was asked, and ends.
+void MqttOutput::RowAnswered(int reason) {
+  const bool first = !answered_;
+  answered_ = true;
+  if (!IsRefusal(reason)) {
+    ++delivered_;
+    if (refusing_) {
+      refusing_ = false;
+      say_(name_ + ": the broker takes rows again; " + std::to_string(refusedByServer_ - refusedBefore_) +
+           " were refused meanwhile and are counted as lost");
+    }
+    return;
+  }
+  ++refusedByServer_;
+  if (refusing_) return;
+  refusing_ = true;
+  refusedBefore_ = refusedByServer_ - 1;
+  if (first) {
+    Fail("--mqtt: the broker at " + Endpoint() + " refused the first row (" + Refusal(reason, target_.topic) +
+         "); the log ends");
+  } else {
+    say_(name_ + ": the broker refuses the rows (" + Refusal(reason, target_.topic) +
+         "); they are counted as lost until it takes them again");
+  }
+}
+
+// MQTT 3.1.1: the first row, back from the broker, got through.
+void MqttOutput::OnMessage(mosquitto*, void* self, const mosquitto_message* message) {
+  auto& output = *static_cast<MqttOutput*>(self);
+  if (output.readBack_ != ReadBack::Sent || output.target_.topic != message->topic) return;
+  if (std::string_view(static_cast<const char*>(message->payload),
+                       static_cast<std::size_t>(message->payloadlen)) != output.readBackRow_)
+    return;
+  output.readBack_ = ReadBack::Done;
+  mosquitto_unsubscribe(output.client_, nullptr, output.target_.topic.c_str());
+}
+
+void MqttOutput::ReadBackTick() {
+  if (readBack_ != ReadBack::Sent || !connected_ || Clock::now() < readBackUntil_) return;
+  readBack_ = ReadBack::Done;
+  mosquitto_unsubscribe(client_, nullptr, target_.topic.c_str());
+  say_(name_ + ": the first row did not come back from the broker within " +
+       std::to_string(kReadBackLimit.count()) + " s: its access rules may keep " + Who() +
+       " from publishing on '" + target_.topic +
+       "' (or from reading it), which MQTT 3.1.1 does not tell; rows " +
+       "are counted as delivered when the broker acknowledges them");
 }
 
 // After a failed attempt or a lost connection: the next attempt after a wait that grows.
@@ -194,6 +305,11 @@ void MqttOutput::PublishQueued() {
     const int published = mosquitto_publish(client_, &id, target_.topic.c_str(),
                                             static_cast<int>(message_.size()), message_.data(), 1, false);
     if (published != MOSQ_ERR_SUCCESS) break;  // the connection went; the row stays queued
+    if (readBack_ == ReadBack::Pending) {
+      readBack_ = ReadBack::Sent;
+      readBackRow_ = message_;
+      readBackUntil_ = Clock::now() + kReadBackLimit;
+    }
     inFlight_.insert(id);
     ++sent;
   }
@@ -226,6 +342,7 @@ void MqttOutput::Run() {
       }
     }
     PublishQueued();
+    ReadBackTick();
     if (!Loop(10)) std::this_thread::sleep_for(milliseconds(10));
   }
   // The status says offline before the client leaves; a clean leave sends no last will.

@@ -82,6 +82,9 @@ class NetworkOutput {
   std::int64_t Lost() const { return refusedFull_ + refusedByServer_ + undelivered_; }
   // "NAME: N rows delivered, none lost", or with the lost ones by cause.
   std::string Summary() const;
+  // Whom to tell, from the output's thread, when the output cannot do what it was asked at all (the
+  // broker refuses the very first row), so that the log ends. Without one it is only said.
+  void SetFailure(Say failed) { failed_ = std::move(failed); }
 
  protected:
   const std::string name_;
@@ -92,10 +95,13 @@ class NetworkOutput {
   std::atomic<std::int64_t> refusedByServer_ = 0;
   std::atomic<std::int64_t> undelivered_ = 0;  // left in the queue or unconfirmed at the end
 
+  void Fail(const std::string& why) const { (failed_ ? failed_ : say_)(why); }
+
  private:
   std::atomic<std::int64_t> refusedFull_ = 0;
   bool full_ = false;  // the queue refuses rows: said once when it begins, once when it ends
   std::int64_t refusedFullBefore_ = 0;
+  Say failed_;
 };
 
 // The wait before the next attempt to reach a server: 1 s, doubled after each failure up to 30 s.

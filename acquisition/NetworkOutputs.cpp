@@ -31,6 +31,10 @@ std::string NetworkOutputs::Start() {
   return {};
 }
 
+void NetworkOutputs::SetFailure(const NetworkOutput::Say& failed) {
+  for (const auto& output : outputs_) output->SetFailure(failed);
+}
+
 void NetworkOutputs::Offer(std::chrono::system_clock::time_point utc, std::chrono::microseconds sinceStart,
                            std::span<const std::int32_t> counts) {
   NetworkRow row{utc, sinceStart, {}};

@@ -21,6 +21,8 @@ class NetworkOutputs {
 
   // Reaches each server; returns the first failure, naming its option, or an empty string.
   std::string Start();
+  // Told when an output cannot go on at all; see NetworkOutput::SetFailure.
+  void SetFailure(const NetworkOutput::Say& failed);
   void Offer(std::chrono::system_clock::time_point utc, std::chrono::microseconds sinceStart,
              std::span<const std::int32_t> counts);
   // The last flush of all outputs at once, within kFinishLimit.

@@ -25,6 +25,7 @@
 #include <QTimeZone>
 #include <QUrlQuery>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <set>
 
@@ -92,23 +93,31 @@ class Server {
   QProcess process_;
 };
 
-// mosquitto on a free port, with one user and its sessions kept across a restart.
+// mosquitto on a free port, with its sessions kept across a restart, and two users: one who may read
+// and write what is under lab/, and a guest who may only read it.
 class Broker {
  public:
   static constexpr char kUser[] = "box";
   static constexpr char kPassword[] = "s3cret-mqtt";
+  static constexpr char kGuest[] = "guest";
 
   Broker() {
     const QString passwords = Text(directory / "passwords");
-    QProcess made;
-    made.start("mosquitto_passwd", {"-c", "-b", passwords, kUser, kPassword});
-    made.waitForFinished();
+    for (const QStringList& user : {QStringList{"-c", "-b", passwords, kUser, kPassword},
+                                    QStringList{"-b", passwords, kGuest, kPassword}}) {
+      QProcess made;
+      made.start("mosquitto_passwd", user);
+      made.waitForFinished();
+    }
+    WriteAll(directory / "acl", std::string("user ") + kUser + "\ntopic readwrite lab/#\nuser " + kGuest +
+                                    "\ntopic read lab/#\n");
     // Run as root, mosquitto would change to its own user, who cannot read this directory.
     const passwd* user = ::getpwuid(::geteuid());
     WriteAll(directory / "mosquitto.conf",
              "listener " + std::to_string(port) + " 127.0.0.1\nallow_anonymous false\npassword_file " +
-                 passwords.toStdString() + "\npersistence true\npersistence_location " +
-                 directory.Path().string() + "/\nuser " + (user ? user->pw_name : "mosquitto") + "\n");
+                 passwords.toStdString() + "\nacl_file " + (directory / "acl").string() +
+                 "\npersistence true\npersistence_location " + directory.Path().string() + "/\nuser " +
+                 (user ? user->pw_name : "mosquitto") + "\n");
     Start();
   }
   void Start() { server.Start("/usr/sbin/mosquitto", {"-c", Text(directory / "mosquitto.conf")}, port); }
@@ -222,6 +231,7 @@ class NetworkOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteAll(directory / "mqtt.auth", std::string(Broker::kUser) + ':' + Broker::kPassword + '\n');
+    WriteAll(directory / "guest.auth", std::string(Broker::kGuest) + ':' + Broker::kPassword + '\n');
     WriteAll(directory / "influx.auth", std::string(Influx::kLogin) + '\n');
   }
 
@@ -401,8 +411,8 @@ TEST_F(NetworkOutputTest, StatusLastWillAndAnEndWithTheBrokerAway) {
   ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
   program.waitForFinished();
   EXPECT_TRUE(WaitUntil([&] { return Retained(broker, "lab/box1/status") == "offline"; }));
-  // Alone, without --log, no file was made: the directory holds the two auth files only.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.Path()), {}), 2);
+  // Alone, without --log, no file was made: the directory holds the three auth files only.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.Path()), {}), 3);
 
   QProcess last;
   Start(last, {"--mqtt", broker.Url("lab/box1"), "--mqtt-auth", Auth("mqtt.auth"), "--interval", "10ms"});
@@ -444,7 +454,8 @@ TEST_F(NetworkOutputTest, StartFailuresSayWhichOptionAndWhy) {
       {{"--mqtt", broker.Url("lab"), "--mqtt-auth", Auth("wrong.auth")},
        1,
        QString(
-           "--mqtt: the broker at 127.0.0.1:%1 refused the connection (Connection Refused: not authorised.)")
+           "--mqtt: the broker at 127.0.0.1:%1 refused the connection (Not authorized); check the user and "
+           "password in --mqtt-auth")
            .arg(broker.port)},
       {{"--mqtt", closed}, 1, "--mqtt: cannot reach the broker at 127.0.0.1:"},
       {{"--mqtt", broker.Url("lab"), "--mqtt-auth", Auth("missing.auth")},
@@ -487,6 +498,114 @@ TEST_F(NetworkOutputTest, StartFailuresSayWhichOptionAndWhy) {
     EXPECT_FALSE(run.err.contains("s3cret")) << run.err.toStdString();
     EXPECT_FALSE(std::filesystem::exists(directory / "x.csv")) << c.message.toStdString();
   }
+}
+
+// A topic the broker's access rules do not let the user publish on: MQTT 5's acknowledgement says so,
+// and the log ends at its first row with the cause and status 1, the refused rows counted as lost,
+// never as delivered nor as a broker that is away. The status topic, refused too, is said once.
+TEST_F(NetworkOutputTest, ATopicTheBrokerDeniesEndsTheLogAtItsFirstRow) {
+  const Watchdog watchdog(30);
+  Broker broker;
+  Subscriber rows(broker, "lab/#");
+  ASSERT_TRUE(WaitUntil([&] { return rows.Process().state() == QProcess::Running; }));
+  const Outcome run = Execute({"--log", "log.csv", "--mqtt", broker.Url("lab/box1"), "--mqtt-auth",
+                               Auth("guest.auth"), "--interval", "10ms", "--count", "500"});
+  EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+  const QString denied = "Not authorized: the broker's access rules do not let the user 'guest' publish on ";
+  const QString ended =
+      QString(
+          "morlu812: --mqtt: the broker at 127.0.0.1:%1 refused the first row (%2'lab/box1'); "
+          "the log ends\n")
+          .arg(broker.port)
+          .arg(denied);
+  EXPECT_TRUE(run.err.contains(ended)) << run.err.toStdString();
+  EXPECT_EQ(run.err.count("refuses the status (" + denied + "'lab/box1/status'); lab/box1/status does not"),
+            1)
+      << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains("away")) << run.err.toStdString();
+  const qsizetype written = FileRows().size();
+  EXPECT_LT(written, 500);
+  EXPECT_TRUE(
+      run.err.contains(QString("lab/box1: 0 rows delivered, %1 lost (0 to a full queue, ").arg(written)))
+      << run.err.toStdString();
+  WaitUntil([] { return false; }, 300);
+  EXPECT_EQ(rows.Lines(), QStringList{});
+}
+
+// A broker of MQTT 3.1.1 acknowledges a row it refuses like one it takes: the first row is read back
+// from the topic, and one that does not come back is said. Here two clients at once, the guest and a
+// user who may publish, against mosquitto asked in 3.1.1.
+TEST_F(NetworkOutputTest, WithMqtt311TheFirstRowIsReadBack) {
+  const Watchdog watchdog(30);
+  Broker broker;
+  MqttTarget target;
+  ASSERT_EQ(ReadMqttUrl(broker.Url("lab/box1").toStdString(), target), "");
+  std::mutex mutex;
+  QStringList said[2];
+  std::vector<std::unique_ptr<MqttOutput>> outputs;
+  for (const char* auth : {"guest.auth", "mqtt.auth"}) {
+    QStringList& lines = said[outputs.size()];
+    outputs.push_back(std::make_unique<MqttOutput>(
+        target, Auth(auth).toStdString(), NetworkRowShape{},
+        [&](const std::string& line) {
+          const std::lock_guard lock(mutex);
+          lines << QString::fromStdString(line);
+        },
+        10, MqttProtocol::V311));
+    ASSERT_EQ(outputs.back()->Start(), "");
+  }
+  // Rows that differ, so that the guest, who may read the topic, does not take the other's row for its own.
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    outputs[i]->Offer({std::chrono::system_clock::now(), std::chrono::milliseconds(i), {}});
+  const auto saidBy = [&](int output) {
+    const std::lock_guard lock(mutex);
+    return said[output].join('\n');
+  };
+  ASSERT_TRUE(WaitUntil([&] { return saidBy(0).contains("did not come back"); }, 8000))
+      << saidBy(0).toStdString();
+  for (const auto& output : outputs) output->Finish(500ms);
+  EXPECT_TRUE(
+      saidBy(0).contains(": the first row did not come back from the broker within 5 s: its access rules "
+                         "may keep the user 'guest' from publishing on 'lab/box1' (or from reading it)"))
+      << saidBy(0).toStdString();
+  EXPECT_FALSE(saidBy(1).contains("did not come back")) << saidBy(1).toStdString();
+  for (int output : {0, 1})
+    EXPECT_TRUE(
+        saidBy(output).contains("the broker speaks MQTT 3.1.1, which acknowledges a row it refuses like "
+                                "one it takes"))
+        << saidBy(output).toStdString();
+  EXPECT_EQ(outputs[1]->Delivered(), 1);
+}
+
+// A broker that speaks nothing newer than MQTT 3.1.1 refuses an MQTT 5 CONNECT; the client asks again
+// in 3.1.1. Stood in for by a server that answers as such a broker does.
+TEST_F(NetworkOutputTest, ABrokerOfMqtt311IsAskedAgainInItsProtocol) {
+  const Watchdog watchdog(20);
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  QList<int> levels;  // the protocol level of each CONNECT
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    QTcpSocket* socket = server.nextPendingConnection();
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [&levels, socket] {
+      const QByteArray packet = socket->readAll();
+      qsizetype at = 1;  // past the remaining length, then the protocol's name "MQTT"
+      while (at < packet.size() && (packet[at] & 0x80)) ++at;
+      at += 1 + 6;
+      if (at >= packet.size() || levels.size() == 2) return;
+      levels << packet[at];
+      // CONNACK: refused for an unacceptable protocol version, or accepted.
+      socket->write(packet[at] == 5 ? QByteArray("\x20\x02\x00\x01", 4) : QByteArray("\x20\x02\x00\x00", 4));
+    });
+  });
+  MqttTarget target;
+  ASSERT_EQ(ReadMqttUrl(QString("mqtt://127.0.0.1:%1/lab").arg(server.serverPort()).toStdString(), target),
+            "");
+  MqttOutput output(target, "", {}, [](const std::string&) {});
+  auto started = std::async(std::launch::async, [&] { return output.Start(); });
+  ASSERT_TRUE(WaitUntil([&] { return started.wait_for(0s) == std::future_status::ready; }));
+  EXPECT_EQ(started.get(), "");
+  EXPECT_EQ(levels, QList<int>({5, 4}));
+  output.Finish(0ms);
 }
 
 // Rows the database refuses (here a field of another type) and rows a full queue cannot take are
