@@ -20,9 +20,11 @@ int XyCursorSource::Count() const {
 
 std::optional<QPoint> XyCursorSource::PixelOf(int index) const {
   const TXYRecord& record = recording_.At(index);
+  const int cx = recording_.ChannelX(), cy = recording_.ChannelY();
+  // Where the redraw draws it: each axis in its channel's unit.
   try {
-    return QPoint(diagram_.MapX(XyRedrawVolts(record[recording_.ChannelX()])),
-                  diagram_.MapY(XyRedrawVolts(record[recording_.ChannelY()])));
+    return QPoint(diagram_.MapX(units_.Value(cx + 1, XyRedrawVolts(record[cx]))),
+                  diagram_.MapY(units_.Value(cy + 1, XyRedrawVolts(record[cy]))));
   } catch (const DiagramMappingError&) {
     return std::nullopt;
   }

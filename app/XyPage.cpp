@@ -4,7 +4,10 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
+#include "ChannelUnits.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "FilledRectangle.h"
@@ -41,6 +44,26 @@ StepSlider* MakeSlider(const char* name, int left, int max, int position, const 
   return slider;
 }
 
+// The described axis, 0 to 4 V, in the channel's unit (1 to 8): its ends converted, the lower first.
+std::pair<double, double> AxisEnds(const ChannelUnits& units, int channel) {
+  constexpr double kAxisVolts = 4;
+  double low = units.Value(channel, 0), high = units.Value(channel, kAxisVolts);
+  if (low > high) std::swap(low, high);
+  return {low, high};
+}
+
+// Each write repaints; the lower end first, unless it rises past the old upper one.
+void SetAxis(double low, double high, double oldMax, const std::function<void(double)>& setMin,
+             const std::function<void(double)>& setMax) {
+  if (low >= oldMax) {
+    setMax(high);
+    setMin(low);
+  } else {
+    setMin(low);
+    setMax(high);
+  }
+}
+
 // Sets the pen to XOR for the cursor and back to copy on every way out, so that the next Paint
 // never draws its grid in XOR.
 class XorPen {
@@ -57,7 +80,7 @@ class XorPen {
 }  // namespace
 
 XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelUnits& units, QWidget* parent)
-    : WindowPage(parent), recording_(recording), pace_(acquisition.XyPace()) {
+    : WindowPage(parent), recording_(recording), pace_(acquisition.XyPace()), units_(units) {
   setObjectName(QStringLiteral("xyPage"));
   toolPanel_ = MakeToolPanel("toolPanel", this);
 
@@ -102,8 +125,8 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelUn
   diagram_ = MakeRecordingDiagram("xyDiagram", this);
   diagram_->setColorPoint(0x80FFFF);
   diagram_->setColorLine(clGreen);
-  diagram_->setCaptionX(XyChannelCaption(recording_.ChannelX()));
-  diagram_->setCaptionY(XyChannelCaption(recording_.ChannelY()));
+  diagram_->setCaptionX(AxisCaption(recording_.ChannelX()));
+  diagram_->setCaptionY(AxisCaption(recording_.ChannelY()));
   diagram_->setXmax(4);
   diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
   LayOutRecordingPage(this, toolPanel_, diagram_);
@@ -119,6 +142,7 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelUn
   connect(&recording_, &Recording::Ended, this, [this] { ShowRunning(false); });
   connect(&recording_, &Recording::SampleStored, this, &XyPage::PointStored);
   connect(&recording_, &XyRecording::ChannelsChanged, this, &XyPage::ChannelsChanged);
+  connect(&units_, &ChannelUnits::Changed, this, &XyPage::ChannelsChanged);
 }
 
 XyPage::~XyPage() = default;
@@ -139,10 +163,12 @@ void XyPage::Release() {
 // a box that does not answer has always shown it.
 void XyPage::ReadingTaken(const ChannelReading& reading) {
   XorPen xorPen(*diagram_->GetCanvas());
-  if (cursor_) diagram_->DrawPoint(CountsToVolts(cursor_->x), CountsToVolts(cursor_->y));
+  if (cursor_) diagram_->DrawPoint(cursor_->x(), cursor_->y());
   if (reading) recording_.Take(*reading);  // a stored point draws its segment on the way
-  cursor_ = reading ? *recording_.Previous() : XyPoint{};
-  diagram_->DrawPoint(CountsToVolts(cursor_->x), CountsToVolts(cursor_->y));
+  const XyPoint point = reading ? *recording_.Previous() : XyPoint{};
+  cursor_ = QPointF(OnAxis(recording_.ChannelX(), CountsToVolts(point.x)),
+                    OnAxis(recording_.ChannelY(), CountsToVolts(point.y)));
+  diagram_->DrawPoint(cursor_->x(), cursor_->y());
 }
 
 void XyPage::PointStored(int index) {
@@ -155,8 +181,8 @@ void XyPage::PointStored(int index) {
     const TPenMode mode = canvas.Pen.Mode;  // XOR within a tick, for the cursor
     diagram_->setColorLine(kLineColor);
     canvas.Pen.Mode = pmCopy;
-    diagram_->DrawLine(CountsToVolts(from[cx]), CountsToVolts(from[cy]), CountsToVolts(to[cx]),
-                       CountsToVolts(to[cy]));
+    diagram_->DrawLine(OnAxis(cx, CountsToVolts(from[cx])), OnAxis(cy, CountsToVolts(from[cy])),
+                       OnAxis(cx, CountsToVolts(to[cx])), OnAxis(cy, CountsToVolts(to[cy])));
     canvas.Pen.Mode = mode;
   }
   if (index < recording_.Count()) pointGauge_->SetPosition(index);
@@ -191,20 +217,37 @@ void XyPage::DiagramPainted() {
   for (std::size_t i = 1; i < records.size(); ++i) {
     const TXYRecord& from = records[i - 1];
     const TXYRecord& to = records[i];
-    diagram_->DrawLine(XyRedrawVolts(from[cx]), XyRedrawVolts(from[cy]), XyRedrawVolts(to[cx]),
-                       XyRedrawVolts(to[cy]));
+    diagram_->DrawLine(OnAxis(cx, XyRedrawVolts(from[cx])), OnAxis(cy, XyRedrawVolts(from[cy])),
+                       OnAxis(cx, XyRedrawVolts(to[cx])), OnAxis(cy, XyRedrawVolts(to[cy])));
   }
   // The repaint has wiped the cursor, and the next reading counts as a change.
   cursor_.reset();
   recording_.ForgetPrevious();
 }
 
-// The recording has forgotten the cursor; the repaint redraws the stored points with the channels
-// chosen now.
+// The recording has forgotten the cursor (or the channels' units have changed); the repaint redraws
+// the stored points with the channels chosen now, each axis in its channel's unit.
 void XyPage::ChannelsChanged() {
-  diagram_->setCaptionX(XyChannelCaption(recording_.ChannelX()));
-  diagram_->setCaptionY(XyChannelCaption(recording_.ChannelY()));
+  const int cx = recording_.ChannelX(), cy = recording_.ChannelY();
+  diagram_->setCaptionX(AxisCaption(cx));
+  diagram_->setCaptionY(AxisCaption(cy));
+  const auto [xLow, xHigh] = AxisEnds(units_, cx + 1);
+  SetAxis(
+      xLow, xHigh, diagram_->Xmax(), [this](double v) { diagram_->setXmin(v); },
+      [this](double v) { diagram_->setXmax(v); });
+  const auto [yLow, yHigh] = AxisEnds(units_, cy + 1);
+  SetAxis(
+      yLow, yHigh, diagram_->Ymax(), [this](double v) { diagram_->setYmin(v); },
+      [this](double v) { diagram_->setYmax(v); });
   diagram_->Invalidate();
+}
+
+QString XyPage::AxisCaption(int channel) const {
+  return tr("%1 in %2").arg(units_.Name(channel + 1), units_.Unit(channel + 1));
+}
+
+double XyPage::OnAxis(int channel, double volts) const {
+  return units_.Value(channel + 1, volts);
 }
 
 void XyPage::PaceChosen() {

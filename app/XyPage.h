@@ -4,6 +4,7 @@
 // repaint, and the copy button. The acquisition reads at the chosen pace, and the page hands each
 // reading to the recording.
 
+#include <QPointF>
 #include <memory>
 #include <optional>
 
@@ -52,9 +53,14 @@ class XyPage : public WindowPage {
   void CopyClicked();
   void ShowRunning(bool running);
   void PointStored(int index);
+  // "Vorlauf in °C" for a channel (0 to 7) with a name and a unit, "Ch1 in V" for one without.
+  QString AxisCaption(int channel) const;
+  // A channel's volts where its axis shows them: in its unit where it has one.
+  double OnAxis(int channel, double volts) const;
 
   XyRecording& recording_;
   ReadingPace& pace_;
+  const ChannelUnits& units_;
   QFrame* toolPanel_ = nullptr;
   FilledRectangle* recordingLamp_ = nullptr;  // clLime while recording
   QPushButton* startStopButton_ = nullptr;
@@ -67,8 +73,8 @@ class XyPage : public WindowPage {
   StepSlider* paceSlider_ = nullptr;      // positions 0 (slow) to 4 (fast)
   TProgressBar* pointGauge_ = nullptr;
   TDiagram* diagram_ = nullptr;
-  // Where the XOR cursor stands on the diagram; none after a repaint has wiped it.
-  std::optional<XyPoint> cursor_;
+  // Where the XOR cursor stands on the diagram, in the axes' units; none after a repaint has wiped it.
+  std::optional<QPointF> cursor_;
   // The cursor the user moves over the recorded points.
   std::unique_ptr<XyCursorSource> cursorSource_;
   std::unique_ptr<DiagramCursor> readingCursor_;  // after the source: it goes first

@@ -1040,5 +1040,9 @@ The recording goes on and is kept: every reading stays in the time diagram until
         <source>%1 = %2 V</source>
         <translation>%1 = %2 V</translation>
     </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%1 in %2</translation>
+    </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ChannelUnits.h"
 #include "Diagram.h"
 #include "FilledRectangle.h"
 #include "MainWindowFixture.h"
@@ -389,6 +390,49 @@ TEST_F(XyPageTest, MovedChannelsRedrawAndCopyTheReadingsRecordedWithThePoints) {
   EXPECT_TRUE(LimeInColumn(Column(3250), Row(2200), Row(2300)))
       << "the redraw runs from (3, 2) to (3.5, 2.5)";
   EXPECT_FALSE(LimeInColumn(Column(1250), Row(3200), Row(3300))) << "the old pair is gone";
+}
+
+// Channels with names and units caption their axes as the time page does, each axis the described
+// 0 to 4 V in its channel's unit, and the curve and cursor lie where they lay in volts; the copied
+// text stays in volts. Without names and units the axes are the described ones again.
+TEST_F(XyPageTest, ChannelNamesAndUnitsCaptionAndScaleTheAxes) {
+  Click();
+  SetXY(1000, 2000);
+  Tick();
+  SetXY(1500, 2500);
+  Tick();
+  Click();
+  diagram->Repaint();
+  const QImage inVolts = Shown();
+
+  ChannelUnitTable table;
+  table[0] = {QStringLiteral("Vorlauf"), QString::fromUtf8("°C"), 100.0, 0.0};
+  table[1] = {QStringLiteral("Druck"), QStringLiteral("bar"), -2.5, 10.0};  // 0 V: 10 bar, 4 V: 0 bar
+  table[2] = {QStringLiteral("Pumpe"), QString(), 1.0, 0.0};
+  form->Units().SetTable(table);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(diagram->CaptionX(), QString::fromUtf8("Vorlauf in °C"));
+  EXPECT_EQ(diagram->CaptionY(), "Druck in bar");
+  EXPECT_EQ(std::make_pair(diagram->Xmin(), diagram->Xmax()), std::make_pair(0.0, 400.0));
+  EXPECT_EQ(std::make_pair(diagram->Ymin(), diagram->Ymax()), std::make_pair(0.0, 10.0));
+  // From (100 °C, 5 bar) to (150 °C, 3.75 bar).
+  EXPECT_TRUE(LimeInColumn(diagram->MapX(125), diagram->MapY(4.5), diagram->MapY(4.25)));
+  SetXY(1500, 2500);
+  Tick();  // the cursor stands on the last point, its diamond drawn in XOR on the background
+  EXPECT_EQ(At(diagram->MapX(150), diagram->MapY(3.75) - 4), kLightYellow ^ kDarkGreen);
+  EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n1.00\t2.00\r\n1.50\t2.50\r\n");
+
+  Child<StepSlider>(*form->XyTab, "yChannelSlider")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(diagram->CaptionY(), "Pumpe in V");
+  EXPECT_EQ(std::make_pair(diagram->Ymin(), diagram->Ymax()), std::make_pair(0.0, 4.0));
+  Child<StepSlider>(*form->XyTab, "yChannelSlider")->triggerAction(QAbstractSlider::SliderSingleStepSub);
+
+  form->Units().SetTable({});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(diagram->CaptionX(), "Ch1 in V");
+  EXPECT_EQ(diagram->CaptionY(), "Ch2 in V");
+  diagram->Repaint();
+  EXPECT_EQ(Shown(), inVolts);
 }
 
 TEST(XyRecordText, VoltsWithTwoDecimalsInTheUsersNumberFormat) {
