@@ -75,6 +75,27 @@ ParsedNumber ParseDecimal(const QString& text) {
   return {value, {}};
 }
 
+ParsedNumber ParseTypedNumber(const QString& text, const QLocale& locale) {
+  const QString number = text.trimmed();
+  const QString group = locale.groupSeparator();
+  // One mark followed by three digits, after one to three that a group may stand for: "12,500" is
+  // twelve and a half or twelve thousand five hundred. "0,500", "1,5" and "1234,567" are not.
+  static const QRegularExpression grouped(QStringLiteral("^[+-]?[1-9][0-9]{0,2}([,.])[0-9]{3}$"));
+  if (const QRegularExpressionMatch match = grouped.match(number);
+      match.hasMatch() && match.captured(1) == group) {
+    QString thousands = number;
+    thousands.remove(group);
+    QString decimal = number;
+    decimal.replace(group, locale.decimalPoint());
+    return {std::nullopt,
+            QCoreApplication::translate("ChannelUnit",
+                                        "„%1“ ist mehrdeutig (Tausendertrennzeichen oder Dezimalzeichen?): "
+                                        "„%2“ oder „%3“ schreiben")
+                .arg(number, thousands, decimal)};
+  }
+  return ParseDecimal(number);
+}
+
 QString SettingsNumber(double value) {
   return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }

@@ -4,6 +4,8 @@
 // The rules here are plain functions, shared by the dialog, the settings file and the files written.
 
 #include <QString>
+
+class QLocale;
 #include <array>
 #include <optional>
 #include <string>
@@ -58,6 +60,10 @@ struct ParsedNumber {
   QString error;  // "ist keine Zahl", when value is empty
 };
 ParsedNumber ParseDecimal(const QString& text);
+// A number a person types under the locale's settings, as ParseDecimal takes it; but one that reads
+// as another number when its mark is the locale's thousands separator ("1,000" under English
+// settings, "1.000" under German ones) is refused, with both ways to write it unmistakably.
+ParsedNumber ParseTypedNumber(const QString& text, const QLocale& locale);
 
 // A number for the settings file: the shortest form that reads back the same, with a point.
 QString SettingsNumber(double value);

@@ -190,7 +190,7 @@ ChannelsDialog::RowReading ChannelsDialog::ReadRow(const Row& row) const {
   unit.name = row.name->text().trimmed();
   unit.unit = row.unit->text().trimmed();
   const auto number = [&reading](QLineEdit* edit, ChannelField field) -> std::optional<double> {
-    const ParsedNumber parsed = ParseDecimal(edit->text());
+    const ParsedNumber parsed = ParseTypedNumber(edit->text(), QLocale());
     if (!parsed.value && !reading.problem) reading.problem = ChannelProblem{field, parsed.error};
     return parsed.value;
   };

@@ -2,8 +2,9 @@
 // "Kanäle …": each channel's name, unit and conversion into that unit, entered either as factor and
 // offset (value = factor · U + offset) or as two calibration points (U₁ → Wert₁, U₂ → Wert₂), with
 // the current reading shown in the unit as it is typed. Numbers are taken with a decimal comma or a
-// decimal point. OK refuses entries that make no conversion, naming the channel and field, and
-// otherwise puts the table into the model and the settings file; Cancel leaves both as they were.
+// decimal point, unless that mark could be the thousands separator of the settings. OK refuses entries that
+// make no conversion, naming the channel and field, and otherwise puts the table into the model and the
+// settings file; Cancel leaves both as they were.
 
 #include <QDialog>
 #include <QString>

@@ -24,9 +24,9 @@ MORLU812_PACKAGES=(
 # What scripts/fuzz.sh adds: clang with its libFuzzer and sanitizer runtimes.
 MORLU812_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
-# Process locales the tests switch to: German (decimal comma) and one whose decimal separator takes
-# more than one byte (U+066B).
-MORLU812_TEST_LOCALES=(de_DE.UTF-8 ps_AF.UTF-8)
+# Process locales the tests switch to: German (decimal comma), English (a comma between thousands)
+# and one whose decimal separator takes more than one byte (U+066B).
+MORLU812_TEST_LOCALES=(de_DE.UTF-8 en_US.UTF-8 ps_AF.UTF-8)
 
 morlu812_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

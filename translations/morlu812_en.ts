@@ -95,6 +95,10 @@
         <source>der Name darf keinen Schrägstrich enthalten (er trennt in den Spaltenköpfen den Namen von der Einheit)</source>
         <translation>the name may contain no slash (in the column headings it parts the name from the unit)</translation>
     </message>
+    <message>
+        <source>„%1“ ist mehrdeutig (Tausendertrennzeichen oder Dezimalzeichen?): „%2“ oder „%3“ schreiben</source>
+        <translation>“%1” is ambiguous (a thousands separator or a decimal mark?): write “%2” or “%3”</translation>
+    </message>
 </context>
 <context>
     <name>ChannelUnits</name>

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QSignalSpy>
 #include <sstream>
 
@@ -77,6 +78,47 @@ TEST(ChannelUnit, NumbersWithACommaOrAPoint) {
     EXPECT_FALSE(parsed.value) << text;
     EXPECT_THAT(parsed.error.toStdString(), HasSubstr(error)) << text;
   }
+}
+
+// Typed under a locale's settings: a mark that may be its thousands separator, before three digits,
+// leaves the number's value open and is refused; everything else reads as ParseDecimal reads it.
+TEST(ChannelUnit, TypedNumbersWhoseValueTheThousandsSeparatorLeavesOpenAreRefused) {
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  const QLocale french(QLocale::French, QLocale::France);  // groups with a narrow space
+  const struct {
+    const QLocale& locale;
+    const char* text;
+    std::optional<double> value;  // empty: refused
+  } cases[] = {
+      {english, "1,000", std::nullopt},
+      {english, "-12,500", std::nullopt},
+      {english, " 100,000 ", std::nullopt},
+      {english, "1.000", 1},
+      {english, "1,5", 1.5},
+      {english, "0,500", 0.5},
+      {english, "1234,567", 1234.567},
+      {english, "1,0000", 1},
+      {german, "1.000", std::nullopt},
+      {german, "+2.500", std::nullopt},
+      {german, "1,000", 1},
+      {german, "2.5", 2.5},
+      {french, "1,000", 1},
+      {french, "1.000", 1},
+      {QLocale::c(), "1,000", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString() + " " + c.text);
+    const ParsedNumber parsed = ParseTypedNumber(QString::fromUtf8(c.text), c.locale);
+    EXPECT_EQ(parsed.value, c.value) << parsed.error.toStdString();
+  }
+  EXPECT_EQ(ParseTypedNumber(QStringLiteral("1,000"), english).error,
+            "„1,000“ ist mehrdeutig (Tausendertrennzeichen oder Dezimalzeichen?): „1000“ oder „1.000“ "
+            "schreiben");
+  EXPECT_EQ(ParseTypedNumber(QStringLiteral("-1.250"), german).error,
+            "„-1.250“ ist mehrdeutig (Tausendertrennzeichen oder Dezimalzeichen?): „-1250“ oder „-1,250“ "
+            "schreiben");
+  EXPECT_EQ(ParseTypedNumber(QStringLiteral("abc"), german).error, "„abc“ ist keine Zahl");
 }
 
 TEST(ChannelUnit, EntriesThatMakeNoConversionAreRefusedByField) {
