@@ -96,7 +96,11 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, const Cha
   });
 
   connect(&recording_, &Recording::Cleared, diagram_, &TDiagram::Invalidate);
-  connect(&recording_, &Recording::Started, this, [this] { ShowRunning(true); });
+  connect(&recording_, &Recording::Started, this, [this] {
+    // A view zoomed into the last recording would show none of the new one until it got there.
+    zoom_->ShowWhole();
+    ShowRunning(true);
+  });
   connect(&recording_, &Recording::Ended, this, [this] { ShowRunning(false); });
   connect(&recording_, &Recording::SampleStored, this, &TimePage::SampleStored);
 }

@@ -170,6 +170,28 @@ TEST_F(CurveViewTest, ARunningRecordingIsFollowedOnlyWhileItsEndIsInView) {
   EXPECT_EQ(form->Time().Count(), 186);  // samples still arrive
 }
 
+// Zoomed into the end of one recording, the next Start shows the whole axis again, so that the new
+// recording's first samples are on screen at once.
+TEST_F(CurveViewTest, StartShowsTheWholeAxisAgain) {
+  ShowTimePage();
+  Record(40);
+  Wheel(60 + 432, 2);  // about 8 s: 7.0 to 9.5 s
+  ASSERT_TRUE(Diagram().XZoomed());
+  Child<QPushButton>(form->TimeTab, "startStopButton")->click();
+  EXPECT_FALSE(Diagram().XZoomed());
+  EXPECT_EQ(Shown(), std::pair(0.0, 10.0));
+  QCoreApplication::processEvents();  // the cleared diagram's repaint
+  for (int i = 0; i < 10; ++i) {
+    now += 20ms;
+    Fire(&form->Readings().TimePace());
+  }
+  // The first 0.2 s lie in the plot area's first 11 columns, and nothing else is drawn.
+  const QImage shown = Diagram().Image();
+  EXPECT_TRUE(ColoursIn(shown, QRect(61, 60, 11, 260)).contains(0x00FF00));
+  EXPECT_FALSE(ColoursIn(shown, QRect(72, 60, 528, 260)).contains(0x00FF00));
+  Child<QPushButton>(form->TimeTab, "startStopButton")->click();
+}
+
 TEST_F(CurveViewTest, TheCursorReadsTheNearestSampleAndLeavesNoTrace) {
   ShowTimePage();
   ChannelBox(form->TimeTab, 2)->click();  // Ch3 is not drawn
