@@ -80,6 +80,8 @@ SaveAnswer KeepContext::ChooseSavePath(const UserDialogs& dialogs, QWidget* pare
                                        const SaveQuestion& question) {
   SaveAnswer answer = dialogs.AskSaveFile(parent, question);
   if (answer.path.isEmpty()) return answer;
+  // What a native dialog leaves as it was: the name's extension chooses among the types offered.
+  answer.filter = FilterOfName(question.filters, answer.filter, answer.path);
   NoteChosen(answer.path);
   if (!IsWrittenAlong(answer.path)) return answer;
   dialogs.Warn(parent,
@@ -121,12 +123,23 @@ void RecordingKeeper::Warn(const QString& text) const {
 }
 
 void RecordingKeeper::SaveAs() {
+  Save({});
+}
+
+bool RecordingKeeper::SaveAndWait(const std::function<void()>& chosen) {
+  if (!Save(chosen)) return false;
+  context_.Saver.WaitForAll();
+  return !HoldsUnkept();
+}
+
+bool RecordingKeeper::Save(const std::function<void()>& chosen) {
   QStringList filters{CsvFilter(), GermanCsvFilter(), TextFilter()};
   if (page_.recording->SavesSigrok()) filters << SigrokFilter();
   const SaveQuestion question{tr("Speichern unter"), context_.ProposedPath(page_.name, QStringLiteral("csv")),
                               filters, true};
   const SaveAnswer answer = context_.ChooseSavePath(context_.Dialogs, page_.page, question);
-  if (answer.path.isEmpty()) return;
+  if (answer.path.isEmpty()) return false;
+  if (chosen) chosen();
   // The bytes are taken now, on this thread; the recording may grow while the disk works.
   const KeptRecording& recording = *page_.recording;
   const int count = recording.Model().Count();
@@ -135,10 +148,12 @@ void RecordingKeeper::SaveAs() {
                      : filter == GermanCsvFilter() ? recording.Csv(DecimalStyle::Comma)
                      : filter == SigrokFilter()    ? recording.Sigrok()
                                                    : recording.Csv(DecimalStyle::Point);
-  if (filter == SigrokFilter() && bytes.isEmpty())
-    return Warn(tr("„%1“ konnte nicht gespeichert werden: die sigrok-Sitzung ließ sich nicht bilden.\n\nDie "
-                   "Aufzeichnung bleibt erhalten.")
-                    .arg(QDir::toNativeSeparators(answer.path)));
+  if (filter == SigrokFilter() && bytes.isEmpty()) {
+    Warn(tr("„%1“ konnte nicht gespeichert werden: die sigrok-Sitzung ließ sich nicht bilden.\n\nDie "
+            "Aufzeichnung bleibt erhalten.")
+             .arg(QDir::toNativeSeparators(answer.path)));
+    return false;
+  }
   context_.Saver.Save(answer.path, std::move(bytes),
                       [this, count, generation = generation_](const QString& path, const QString& error) {
                         if (!error.isEmpty()) {
@@ -149,6 +164,7 @@ void RecordingKeeper::SaveAs() {
                           NoteKept(count);
                         }
                       });
+  return true;
 }
 
 void RecordingKeeper::SavePicture() {

@@ -43,6 +43,7 @@ struct KeepContext {
   bool IsWrittenAlong(const QString& path) const;
   // Asks through dialogs where to save, takes the chosen folder as the one proposed next, and
   // refuses the file written along to with a message; an empty path when nothing is to be saved.
+  // A name's extension of an offered type chooses that type, whichever was chosen in the list.
   SaveAnswer ChooseSavePath(const UserDialogs& dialogs, QWidget* parent, const SaveQuestion& question);
 };
 
@@ -77,6 +78,9 @@ class RecordingKeeper : public QObject {
   QAction* PictureAction = nullptr;  // "Bild speichern …"
 
   void SaveAs();
+  // Saves as SaveAs does and waits for the file; once a file is chosen, before the samples are
+  // taken, runs chosen. True when the recording is kept then.
+  bool SaveAndWait(const std::function<void()>& chosen);
   void SavePicture();
   // Pops the menu up at the middle of the diagram, as the context-menu key does.
   void PopUpAtDiagram();
@@ -95,6 +99,8 @@ class RecordingKeeper : public QObject {
 
  private:
   void Warn(const QString& text) const;
+  // False when nothing is saved: the user cancelled, or the file's bytes could not be made.
+  bool Save(const std::function<void()>& chosen);
 
   KeptPage page_;
   KeepContext& context_;

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <span>
 
+#include "ElidedLabel.h"
 #include "RecordingProgress.h"
 #include "TimePage.h"
 #include "TimeRecording.h"
@@ -16,8 +17,9 @@
 
 namespace {
 
-QLabel* Section(const char* name, QStatusBar& statusBar) {
-  auto* label = new QLabel(&statusBar);
+template <class Label = QLabel>
+Label* Section(const char* name, QStatusBar& statusBar) {
+  auto* label = new Label(&statusBar);
   label->setObjectName(QString::fromLatin1(name));
   label->hide();
   statusBar.addPermanentWidget(label);
@@ -37,7 +39,8 @@ void SetSection(QLabel* section, bool shown, const QString& text) {
 RecordingKeepers::RecordingKeepers(TimePage& timePage, TimeRecording& time, XyPage& xyPage, XyRecording& xy,
                                    const ChannelUnits& units, QStatusBar& statusBar, QObject* parent)
     : QObject(parent), time_(time), xy_(xy) {
-  WriteAlongSection = Section("WriteAlongSection", statusBar);
+  // A long file name gives way to the progress beside it.
+  WriteAlongSection = Section<ElidedLabel>("WriteAlongSection", statusBar);
   TimeProgressSection = Section("TimeProgressSection", statusBar);
   XyProgressSection = Section("XyProgressSection", statusBar);
 
@@ -59,8 +62,11 @@ RecordingKeepers::RecordingKeepers(TimePage& timePage, TimeRecording& time, XyPa
     TimeWriteAlong->Flush();  // the finished recording is on the disk at once
     ShowProgress();
   });
-  // The progress section follows the stored count with its own one-second step, not per sample.
   connect(&time, &Recording::SampleStored, TimeWriteAlong, &WriteAlong::SampleStored);
+  // The count is the section's news: a one-second step alone showed none at 20 ms (a 1-s recording
+  // ends before its first step, and the first 50 samples of any other read as still to come).
+  connect(&time, &Recording::SampleStored, this, &RecordingKeepers::ShowProgress);
+  connect(&xy, &Recording::SampleStored, this, &RecordingKeepers::ShowProgress);
   connect(&timePage, &TimePage::TextCopied, this,
           [this] { Time->NoteCopied(time_.Count(), QGuiApplication::clipboard()->text()); });
   connect(&xy, &Recording::Started, this, [this] {
@@ -99,5 +105,15 @@ void RecordingKeepers::ShowProgress() {
 bool RecordingKeepers::MayClose() {
   Context.Saver.WaitForAll();  // a save under way counts once it is done, and its failure is told
   if (!Time->HoldsUnkept() && !Xy->HoldsUnkept()) return true;
-  return Context.Dialogs.ConfirmDiscard(Time->Page().page->window());
+  switch (Context.Dialogs.AskBeforeClosing(Time->Page().page->window())) {
+    case CloseAnswer::Discard: return true;
+    case CloseAnswer::Cancel: return false;
+    case CloseAnswer::Save: break;
+  }
+  // Each recording that is not kept, into a file of its own; a running one ends once its file is
+  // chosen, so that the file holds all of it. A save cancelled or failed keeps the window open.
+  for (auto [keeper, recording] :
+       {std::pair<RecordingKeeper*, Recording*>{Time.get(), &time_}, {Xy.get(), &xy_}})
+    if (keeper->HoldsUnkept() && !keeper->SaveAndWait([recording] { recording->Stop(); })) return false;
+  return true;
 }

@@ -11,6 +11,7 @@
 #include "RecordingKeeper.h"
 
 class ChannelUnits;
+class ElidedLabel;
 class QLabel;
 class QStatusBar;
 class TimePage;
@@ -37,14 +38,15 @@ class RecordingKeepers : public QObject {
   MillisecondClock XyClock = SystemMilliseconds;
 
   // Status line sections, hidden while they have nothing to say.
-  QLabel* WriteAlongSection = nullptr;
+  ElidedLabel* WriteAlongSection = nullptr;
   QLabel* TimeProgressSection = nullptr;
   QLabel* XyProgressSection = nullptr;
 
   // Brings the progress sections up to date; a timer does so every second.
   void ShowProgress();
   // Whether the window may close now: it waits for files being saved, then asks once whether to
-  // discard when a recording runs or holds samples neither copied, saved nor written along.
+  // discard when a recording runs or holds samples neither copied, saved nor written along; with
+  // "Speichern …" it closes once each of them is saved.
   bool MayClose();
 
  private:

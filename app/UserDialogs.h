@@ -21,19 +21,29 @@ struct SaveAnswer {
   int filter = 0;  // index into the question's filters
 };
 
+// The answer to the close question.
+enum class CloseAnswer { Discard, Save, Cancel };
+
 struct UserDialogs {
   std::function<SaveAnswer(QWidget* parent, const SaveQuestion& question)> AskSaveFile;
   // A warning with an OK button; it returns at once and the warning stays until it is closed.
   std::function<void(QWidget* parent, const QString& text)> Warn;
-  // "Aufzeichnung verwerfen?" with "Verwerfen" and "Abbrechen"; true: discard.
-  std::function<bool(QWidget* parent)> ConfirmDiscard;
+  // "Aufzeichnung verwerfen?" with "Speichern …", "Verwerfen" and "Abbrechen".
+  std::function<CloseAnswer(QWidget* parent)> AskBeforeClosing;
   // Which existing file to open; empty: the user cancelled.
   std::function<QString(QWidget* parent, const QString& caption, const QStringList& filters)> AskOpenFile;
 
   static UserDialogs Standard();
 };
 
+// The extensions a file type offers, lower case: "Bilder (*.png *.JPG)" → png, jpg.
+QStringList FilterSuffixes(const QString& filter);
+// The type the name's extension asks for: the chosen one when its extension is not of another type
+// offered, else the first type that offers it. "x.sr" with CSV chosen is a sigrok session.
+int FilterOfName(const QStringList& filters, int chosen, const QString& name);
+
 // The close question and the captions of its buttons.
+QString SaveCaption();
 QString DiscardCaption();
 QString CancelCaption();
 QString DiscardQuestion();

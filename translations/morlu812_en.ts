@@ -943,6 +943,10 @@ The recording is kept.</translation>
         <source>Aufzeichnung verwerfen?</source>
         <translation>Discard the recording?</translation>
     </message>
+    <message>
+        <source>Speichern …</source>
+        <translation>Save …</translation>
+    </message>
 </context>
 <context>
     <name>WholeFileSaver</name>

@@ -63,7 +63,7 @@ class KeepRecordingTest : public MainWindowTest {
                                 [this](QWidget*, const QString& text) { warnings.push_back(text); },
                                 [this](QWidget*) {
                                   ++closeQuestions;
-                                  return discard;
+                                  return closeAnswer;
                                 },
                                 [](QWidget*, const QString&, const QStringList&) { return QString(); }};
   }
@@ -147,6 +147,6 @@ class KeepRecordingTest : public MainWindowTest {
   std::vector<SaveQuestion> questions;
   std::vector<QString> warnings;
   int closeQuestions = 0;
-  bool discard = false;
+  CloseAnswer closeAnswer = CloseAnswer::Cancel;
   const QLocale savedLocale;
 };

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -24,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -31,6 +34,7 @@
 #include "ChannelUnits.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
+#include "ElidedLabel.h"
 #include "KeepRecordingFixture.h"
 #include "KeptFile.h"
 #include "QtPrinters.h"
@@ -299,6 +303,37 @@ TEST_F(KeepRecordingTest, WritingAlongGivesTheRowsOfSavingAfterwards) {
   TimeTicks(3, 20ms);
   EXPECT_EQ(Read("along.csv"), kept);
   EXPECT_TRUE(warnings.empty());
+}
+
+// At the window's designed size, a long name of the file written along to is cut in the middle; the
+// progress beside it and the described text keep their whole width.
+TEST_F(KeepRecordingTest, ALongWriteAlongNameGivesWayToTheProgress) {
+  form->show();
+  StartTime(3);
+  TimeTicks(102, 20ms);
+  const std::string name =
+      "Messreihe Heizkreis 2 Vorlauf und Rücklauf nach dem Umbau der Pumpe, zweiter Versuch.csv";
+  Answer(name);
+  keepers->TimeWriteAlong->Action->trigger();
+  ASSERT_TRUE(keepers->TimeWriteAlong->IsOn());
+  QCoreApplication::processEvents();  // the status line's new layout
+
+  const QLabel& progress = *keepers->TimeProgressSection;
+  EXPECT_EQ(progress.text(), "Zeit 0:00:02 von 0:00:10 · 102 von 500");
+  EXPECT_GE(progress.width(), progress.sizeHint().width());
+  EXPECT_LE(progress.geometry().right(), form->StatusLine->width());
+  const QLabel& described = *Child<QLabel>(form->StatusLine, "statusText");
+  EXPECT_GE(described.width(), described.sizeHint().width());
+
+  const ElidedLabel& along = *keepers->WriteAlongSection;
+  EXPECT_EQ(along.text(), "Mitschreiben: " + QString::fromStdString(name));  // whole, for a screen reader
+  const QString shown = along.ShownText();
+  EXPECT_TRUE(shown.startsWith("Mitschreiben: Messreihe")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("…")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("Versuch.csv")) << shown.toStdString();
+  EXPECT_LE(along.fontMetrics().horizontalAdvance(shown), along.contentsRect().width());
+  EXPECT_LT(along.geometry().right(), progress.geometry().left());
+  Child<QPushButton>(time, "startStopButton")->click();
 }
 
 // A German-style CSV file read back as a spreadsheet under German settings reads it: ";" between
@@ -663,15 +698,176 @@ TEST_F(KeepRecordingTest, TheCloseQuestionComesExactlyWhenSomethingWouldBeLost) 
       c.make();
       const bool asks = keeper ? c.asks.withKeeper : c.asks.withoutKeeper;
       closeQuestions = 0;
-      discard = false;
+      closeAnswer = CloseAnswer::Cancel;
       EXPECT_EQ(Closes(), !asks);  // "Abbrechen" keeps the window
       EXPECT_EQ(closeQuestions, asks ? 1 : 0);
       if (asks) {
-        discard = true;
+        closeAnswer = CloseAnswer::Discard;
         EXPECT_TRUE(form->close());  // "Verwerfen" closes it
       }
     }
   }
+}
+
+// "Speichern …" saves each recording not kept yet, each into a file of its own, then closes; a
+// running one ends when its file is chosen, so that the file holds all of it. A save cancelled or
+// failed keeps the window open, and what was saved stays saved.
+TEST_F(KeepRecordingTest, TheCloseQuestionSavesAndThenCloses) {
+  Child<QPushButton>(xy, "startStopButton")->click();
+  XyTicks(10);
+  Child<QPushButton>(xy, "startStopButton")->click();
+  StartTime(3);
+  TimeTicks(10, 20ms);
+  closeAnswer = CloseAnswer::Save;
+  const auto file = [this](RecordingKeeper& keeper) {
+    return keeper.Page().recording->Csv(DecimalStyle::Point).toStdString();
+  };
+
+  EXPECT_FALSE(Closes());  // the time recording's dialog cancelled
+  EXPECT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(TimeRuns());
+
+  Answer("time.csv");  // and the XY recording's dialog cancelled
+  TimeTicks(5, 20ms);
+  EXPECT_FALSE(Closes());
+  EXPECT_EQ(questions.size(), 3u);
+  EXPECT_FALSE(TimeRuns());
+  EXPECT_EQ(timeRecording->Count(), 15);
+  EXPECT_EQ(Read("time.csv"), file(*keepers->Time));
+
+  Answer("missing/xy.csv");  // cannot be written
+  EXPECT_FALSE(Closes());
+  EXPECT_EQ(questions.size(), 4u);  // the time recording is kept
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(warnings[0].contains(Path("missing/xy.csv"))) << warnings[0].toStdString();
+
+  Answer("xy.csv");
+  EXPECT_TRUE(Closes());
+  EXPECT_EQ(Read("xy.csv"), file(*keepers->Xy));
+  EXPECT_EQ(closeQuestions, 4);
+}
+
+// The window system's save dialog, worked by the user a moment after it opened.
+SaveAnswer UseSaveDialog(QWidget* parent, const SaveQuestion& question,
+                         const std::function<void(QFileDialog&)>& user) {
+  QTimer::singleShot(100, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    user(*dialog);
+  });
+  return UserDialogs::Standard().AskSaveFile(parent, question);
+}
+
+// The keys go where the focus is, as the keyboard's do.
+void TypeAndEnter(const QString& text) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClicks(focus, text);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Every save dialog takes a name typed at once, into its name field, whatever the dialog before was
+// left with; a typed extension of an offered type chooses that type in the list.
+TEST_F(KeepRecordingTest, EachSaveDialogTakesTheTypedNameAndItsType) {
+  form->show();
+  std::ofstream(files / "a.csv") << "a";
+  const SaveQuestion question{
+      "Speichern unter", Path("proposed.csv"), {CsvFilter(), TextFilter(), SigrokFilter()}, true};
+  const struct {
+    const char* before;  // what the user did in the dialog left with Escape
+    std::function<void(QFileDialog&)> leave;
+  } cases[] = {
+      {"nothing", [](QFileDialog&) {}},
+      {"a file of the list chosen",
+       [](QFileDialog& dialog) {
+         auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+         ASSERT_NE(list, nullptr);
+         list->setFocus(Qt::MouseFocusReason);
+         QTest::keyClick(list, Qt::Key_Down);
+       }},
+      {"the type list reached with Tab",
+       [](QFileDialog&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    const SaveAnswer left = UseSaveDialog(form.get(), question, [&](QFileDialog& dialog) {
+      c.leave(dialog);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(left.path, QString());
+    const SaveAnswer typed = UseSaveDialog(form.get(), question, [](QFileDialog&) { TypeAndEnter("typed"); });
+    EXPECT_EQ(typed.path, Path("typed.csv"));
+    EXPECT_EQ(typed.filter, 0);
+  }
+  QString shownType;
+  const SaveAnswer session = UseSaveDialog(form.get(), question, [&](QFileDialog& dialog) {
+    QTest::keyClicks(QApplication::focusWidget(), "x.sr");
+    shownType = dialog.selectedNameFilter();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_EQ(shownType, SigrokFilter());
+  EXPECT_EQ(session.path, Path("x.sr"));
+  EXPECT_EQ(session.filter, 2);
+}
+
+// A name's extension of an offered type chooses that type, whichever the list showed, as a native
+// dialog may leave it; another extension, or none, keeps the type chosen.
+TEST_F(KeepRecordingTest, TheNamesExtensionChoosesTheTypeSaved) {
+  RecordTwoTimeSamples(3);
+  const auto saved = [this](const std::string& name, int filter) {
+    Answer(name, filter);
+    SaveAs(*keepers->Time);
+    return Read(name);
+  };
+  const std::string csv = saved("ref.csv", 0), german = saved("ref-de.csv", 1), text = saved("ref.txt", 2);
+  const struct {
+    const char* name;
+    int chosen;
+    const std::string* bytes;  // nullptr: a sigrok session
+  } cases[] = {
+      {"x.sr", 0, nullptr}, {"x.SR", 2, nullptr}, {"x.txt", 1, &text}, {"x.csv", 1, &german},
+      {"y.csv", 2, &csv},   {"x.dat", 2, &text},  {"x.dat", 0, &csv},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " chosen as " + std::to_string(c.chosen));
+    const std::string bytes = saved(c.name, c.chosen);
+    if (c.bytes)
+      EXPECT_EQ(bytes, *c.bytes);
+    else
+      EXPECT_TRUE(bytes.starts_with("PK\x03\x04")) << bytes.substr(0, 40);  // a zip, as sigrok reads it
+    std::filesystem::remove(files / c.name);
+  }
+  EXPECT_TRUE(warnings.empty());
+}
+
+// The window system's close question offers the three answers; Escape and Enter keep the window.
+TEST_F(KeepRecordingTest, TheCloseQuestionOffersSaving) {
+  const UserDialogs standard = UserDialogs::Standard();
+  const auto answer = [&](const std::function<void(QMessageBox&)>& user) {
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text(), "Aufzeichnung verwerfen?");
+      QStringList captions;
+      for (QAbstractButton* button : box->buttons()) captions << button->text();
+      captions.sort();
+      EXPECT_EQ(captions, QStringList({"Abbrechen", "Speichern …", "Verwerfen"}));
+      user(*box);
+    });
+    return standard.AskBeforeClosing(form.get());
+  };
+  form->show();
+  const auto click = [](const char* caption) {
+    return [caption](QMessageBox& box) {
+      for (QAbstractButton* button : box.buttons())
+        if (button->text() == QString::fromUtf8(caption)) QTest::mouseClick(button, Qt::LeftButton);
+    };
+  };
+  EXPECT_EQ(answer(click("Speichern …")), CloseAnswer::Save);
+  EXPECT_EQ(answer(click("Verwerfen")), CloseAnswer::Discard);
+  EXPECT_EQ(answer(click("Abbrechen")), CloseAnswer::Cancel);
+  EXPECT_EQ(answer([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }), CloseAnswer::Cancel);
+  EXPECT_EQ(answer([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }), CloseAnswer::Cancel);
 }
 
 TEST_F(KeepRecordingTest, TheProgressSectionsCount) {
@@ -712,6 +908,36 @@ TEST_F(KeepRecordingTest, TheProgressSectionsCount) {
   EXPECT_FALSE(timeSection.isVisible());
   Child<QPushButton>(xy, "startStopButton")->click();
   EXPECT_FALSE(xySection.isVisible());
+}
+
+// Without the section's own second: each stored sample brings the count up to date, and the wait for
+// the first sample goes with it.
+TEST_F(KeepRecordingTest, TheProgressFollowsEachSample) {
+  QLabel& timeSection = *keepers->TimeProgressSection;
+  form->show();
+  const struct {
+    int row;
+    int samples;
+    const char* shown;
+  } cases[] = {
+      {3, 30, "Zeit 0:00:00 von 0:00:10 · 30 von 500"},  // 0.6 s into 10 s
+      {0, 49, "Zeit 0:00:00 von 0:00:01 · 49 von 50"},   // a 1-s recording, just before its end
+      {0, 1, "Zeit 0:00:00 von 0:00:01 · 1 von 50"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    StartTime(c.row);
+    TimeTicks(c.samples, 20ms);
+    EXPECT_EQ(timeSection.text(), c.shown);
+    Child<QPushButton>(time, "startStopButton")->click();
+  }
+
+  QLabel& xySection = *keepers->XyProgressSection;
+  Child<QPushButton>(xy, "startStopButton")->click();
+  XyTicks(5);  // the simulated signals move at every tick
+  ASSERT_GT(xyRecording->Count(), 0);
+  EXPECT_EQ(xySection.text(), QStringLiteral("XY 0:00:00 · %1 von 8190").arg(xyRecording->Count()));
+  Child<QPushButton>(xy, "startStopButton")->click();
 }
 
 // Files of this process cannot grow beyond a number of bytes while it lives: a write past it fails
@@ -793,7 +1019,7 @@ TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
   EXPECT_EQ(all.substr(0, written.size()), written);
   for (int i = 1; i < recording.Count(); ++i) EXPECT_GT(recording.At(i).Elapsed, recording.At(i - 1).Elapsed);
   EXPECT_TRUE(form.Keeping->Time->HoldsUnkept());
-  form.Keeping->Context.Dialogs.ConfirmDiscard = [](QWidget*) { return true; };
+  form.Keeping->Context.Dialogs.AskBeforeClosing = [](QWidget*) { return CloseAnswer::Discard; };
 }
 
 }  // namespace

@@ -223,8 +223,9 @@ TEST(Translations, EachPagesTexts) {
       // Dialogs and the status line.
       {"close question", [](MainWindow&) { return DiscardQuestion(); }, "Aufzeichnung verwerfen?",
        "Discard the recording?"},
-      {"close question's buttons", [](MainWindow&) { return DiscardCaption() + '|' + CancelCaption(); },
-       "Verwerfen|Abbrechen", "Discard|Cancel"},
+      {"close question's buttons",
+       [](MainWindow&) { return SaveCaption() + '|' + DiscardCaption() + '|' + CancelCaption(); },
+       "Speichern …|Verwerfen|Abbrechen", "Save …|Discard|Cancel"},
       {"file types",
        [](MainWindow&) {
          return QStringList{CsvFilter(), GermanCsvFilter(), TextFilter()}.join('|');
