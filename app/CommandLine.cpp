@@ -97,6 +97,14 @@ struct Options {
       "window's channels dialog, Ctrl+K, kept in MORLU812.INI), as logs without units have."};
   std::vector<QCommandLineOption> qtOptions;
 
+  // The options that take a value. None of them is meant to be given twice: there is one firmware,
+  // one log file, one broker and one InfluxDB, and a second value would silently replace the first.
+  // A switch given twice says the same thing again and is taken; Qt's own options are QApplication's.
+  std::vector<const QCommandLineOption*> WithValue() const {
+    return {&firmware, &language, &log,  &interval, &duration, &count,
+            &channels, &sync,     &mqtt, &mqttAuth, &influx,   &influxAuth};
+  }
+
   Options() {
     for (const char* name : kQtOptionsWithValue) qtOptions.emplace_back(name, QString(), "value");
     for (const char* name : kQtSwitches) qtOptions.emplace_back(name, QString());
@@ -186,6 +194,10 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
   line.simulate = parser.isSet(options.simulate);
   line.platform = parser.value("platform");
   if (line.help || line.version) return {};
+  for (const QCommandLineOption* option : options.WithValue())
+    if (const qsizetype given = parser.values(*option).size(); given > 1)
+      return QString("--%1 is given %2; give it once")
+          .arg(option->names().constFirst(), given == 2 ? QString("twice") : QString("%1 times").arg(given));
   line.firmware = parser.value(options.firmware);
   if (parser.isSet(options.firmware) && line.firmware.isEmpty()) return "--firmware: the file name is empty";
   if (QString error = OptionTakenForFile("firmware", line.firmware); !error.isEmpty()) return error;

@@ -112,6 +112,15 @@ TEST(CommandLine, ErrorsNameTheirCause) {
       {{"--language", "fr"}, "--language: 'fr' is not a language of the window (de or en)"},
       {{"--language", "EN"}, "--language: 'EN' is not a language"},
       {{"--log", "x", "--language", "en"}, "--language is for the window"},
+      // An option given twice would have the second silently replace the first; a switch says the
+      // same thing again.
+      {{"--log", "a.csv", "--log", "b.csv"}, "--log is given twice; give it once"},
+      {{"--log=a.csv", "--interval", "1s", "--interval", "2s"}, "--interval is given twice"},
+      {{"--log", "x", "--channels", "1", "--channels", "1", "--channels", "2"},
+       "--channels is given 3 times"},
+      {{"--mqtt", "mqtt://h/a", "--mqtt", "mqtt://h/b"}, "--mqtt is given twice"},
+      {{"--firmware", "a.bin", "-firmware", "b.bin"}, "--firmware is given twice"},
+      {{"--read", "--simulate", "--simulate", "--read"}, ""},
   };
   for (const auto& c : cases) {
     const QString error = ParseCommandLine(Arguments(c.words)).error;
