@@ -377,8 +377,11 @@ bool HeadlessLog::StartNetworkOutputs() {
         Qt::QueuedConnection);
   });
   if (const std::string error = network_->Start(); !error.empty()) {
-    Say(error);
     network_.reset();
+    // A stop that came while an output waited for its server ends the log with its summary, as one
+    // during the rest of the start does, and is no failure.
+    if (StopRequested()) return true;
+    Say(error);
     return false;
   }
   return true;

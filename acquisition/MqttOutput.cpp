@@ -11,6 +11,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "SignalPipe.h"
+
 namespace {
 
 using namespace std::chrono;
@@ -123,6 +125,7 @@ std::string MqttOutput::Start() {
   connecting_ = true;
   const auto limit = Clock::now() + kStartLimit;
   while (connack_ < 0) {
+    if (StopRequested()) return "--mqtt: stopped while waiting for the broker at " + Endpoint();
     if (Clock::now() >= limit)
       return "--mqtt: the broker at " + Endpoint() + " did not answer within " +
              std::to_string(kStartLimit.count()) + " s";

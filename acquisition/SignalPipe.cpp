@@ -10,9 +10,11 @@ namespace {
 
 constexpr int kSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 volatile std::sig_atomic_t writeFd = -1;
+volatile std::sig_atomic_t stopTaken = 0;
 
 void Forward(int signal) {
   const int savedErrno = errno;
+  if (signal == SIGINT || signal == SIGTERM) stopTaken = 1;
   const unsigned char number = static_cast<unsigned char>(signal);
   // A full pipe drops the byte; the ones already in it will be read.
   [[maybe_unused]] const ssize_t written = ::write(writeFd, &number, 1);
@@ -36,6 +38,13 @@ void ReleaseStopSignals() {
   SetStopSignalsBlocked(false);
 }
 
+bool StopRequested() {
+  sigset_t pending;
+  if (stopTaken != 0) return true;
+  return ::sigpending(&pending) == 0 &&
+         (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1);
+}
+
 SignalPipe::SignalPipe(QObject* parent) : QObject(parent) {
   if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
   writeFd = fds_[1];
@@ -55,6 +64,7 @@ SignalPipe::~SignalPipe() {
   if (fds_[0] < 0) return;
   for (int i = 0; i < 4; ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
   writeFd = -1;
+  stopTaken = 0;  // this instance's to answer; a later start waits for a stop of its own
   notifier_.reset();
   ::close(fds_[0]);
   ::close(fds_[1]);

@@ -19,6 +19,11 @@ void HoldStopSignals();
 // Unblocks them again: one that waited is delivered now, to the handlers then in place.
 void ReleaseStopSignals();
 
+// Whether SIGINT or SIGTERM came: held back and waiting, or taken by a SignalPipe. A wait on
+// something outside the program before its event loop runs (a broker's first answer) asks it at
+// each turn and gives up, so that no such wait holds up a stop.
+bool StopRequested();
+
 class SignalPipe : public QObject {
   Q_OBJECT
  public:
