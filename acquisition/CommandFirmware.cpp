@@ -1,21 +1,6 @@
 #include "CommandFirmware.h"
 
-#include <sys/stat.h>
-
-#include <cstring>
-
-namespace {
-
-std::string KindOfFile(mode_t type) {
-  if (S_ISDIR(type)) return "a directory";
-  if (S_ISFIFO(type)) return "a named pipe (FIFO)";
-  if (S_ISCHR(type)) return "a character device";
-  if (S_ISBLK(type)) return "a block device";
-  if (S_ISSOCK(type)) return "a socket";
-  return "something other than a file";
-}
-
-}  // namespace
+#include "FileErrorText.h"
 
 std::string FirmwareProblem(const FirmwareLoad& load, const std::vector<std::filesystem::path>& places) {
   using Outcome = FirmwareFileContents::Outcome;
@@ -33,12 +18,12 @@ std::string FirmwareProblem(const FirmwareLoad& load, const std::vector<std::fil
       }
       return text + ")";
     }
-    case Outcome::NotAFile: return name + " is no file but " + KindOfFile(contents.fileType);
-    case Outcome::OpenError: return name + " cannot be opened: " + std::strerror(contents.errorNumber);
+    case Outcome::NotAFile: return name + " is no file but " + FileKindInEnglish(contents.fileType);
+    case Outcome::OpenError: return name + " cannot be opened: " + ErrorInEnglish(contents.errorNumber);
     case Outcome::TooLarge:
       return name + " is too large: " + std::to_string(contents.fileSize) + " bytes, at most " +
              std::to_string(FirmwareImageSize) + " are taken";
-    case Outcome::ReadError: return name + " cannot be read: " + std::strerror(contents.errorNumber);
+    case Outcome::ReadError: return name + " cannot be read: " + ErrorInEnglish(contents.errorNumber);
   }
   return {};
 }

@@ -1,9 +1,16 @@
 #include "NetworkTargets.h"
 
-#include <QFile>
 #include <QUrlQuery>
+#include <cerrno>
+#include <string_view>
+
+#include "FileErrorText.h"
+#include "RegularFile.h"
 
 namespace {
+
+// An auth file holds one line of a few dozen bytes; one far beyond that is not an auth file.
+constexpr std::size_t kLongestSecretFile = 64 * 1024;
 
 // A user or password written into the URL: refused, with the way that keeps it secret.
 std::string SecretInUrl(const QUrl& url, const char* authOption) {
@@ -72,13 +79,24 @@ std::string ReadInfluxUrl(const std::string& text, InfluxTarget& target) {
 }
 
 std::string ReadSecretFile(const std::string& path, std::string& secret) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly))
-    return path + ": cannot be read (" + file.errorString().toStdString() + ")";
-  QByteArray line = file.readLine(4096);
-  while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-  if (line.isEmpty()) return path + ": its first line is empty";
-  secret = line.toStdString();
+  using Outcome = RegularFileContents::Outcome;
+  // Only a regular file: a FIFO in its place would hold the start for ever, waiting for a writer.
+  const RegularFileContents file = ReadRegularFile(path, kLongestSecretFile);
+  switch (file.outcome) {
+    case Outcome::Loaded: break;
+    case Outcome::Missing: return path + ": cannot be read (" + ErrorInEnglish(ENOENT) + ")";
+    case Outcome::NotAFile: return path + ": is no file but " + FileKindInEnglish(file.fileType);
+    case Outcome::TooLarge:
+      return path + ": is too large for an auth file (" + std::to_string(file.fileSize) + " bytes, at most " +
+             std::to_string(kLongestSecretFile) + ")";
+    case Outcome::OpenError:
+    case Outcome::ReadError: return path + ": cannot be read (" + ErrorInEnglish(file.errorNumber) + ")";
+  }
+  std::string_view line(file.bytes);
+  line = line.substr(0, line.find('\n'));
+  while (line.ends_with('\r')) line.remove_suffix(1);
+  if (line.empty()) return path + ": its first line is empty";
+  secret = line;
   return {};
 }
 

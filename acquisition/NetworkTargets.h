@@ -25,7 +25,8 @@ struct InfluxTarget {
 
 std::string ReadInfluxUrl(const std::string& url, InfluxTarget& target);
 
-// The first line of an auth file, without its line end, into secret; returns why it cannot be had.
+// The first line of an auth file, without its line end, into secret; returns why it cannot be had. Only
+// a regular file of at most 64 KiB is read (ReadRegularFile).
 std::string ReadSecretFile(const std::string& path, std::string& secret);
 
 // USER:PASSWORD split at the first colon; false when there is none.

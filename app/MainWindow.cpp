@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <iostream>
 #include <ranges>
+#include <set>
 #include <sstream>
 
 #include "ChannelUnits.h"
@@ -198,13 +199,16 @@ WindowPage* MainWindow::ShownPage() const {
 void MainWindow::StartBoxAndPages() {
   acquisition_->Link().LoadFirmwareFile();
   acquisition_->Link().DownloadFirmware();
-  // A settings file that cannot be read is said once, not once for each section read from it.
-  std::ostringstream periodSaid, unitsSaid;
-  acquisition_->LivePace().setInterval(GetPrivateProfileInt(
-      QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20, kSettingsFile, periodSaid));
-  units_->SetTable(ReadChannelUnits(kSettingsFile, unitsSaid).table);
-  std::cerr << periodSaid.str();
-  if (unitsSaid.str() != periodSaid.str()) std::cerr << unitsSaid.str();
+  // What is wrong with the settings file (or that it is read as Windows-1252) is said once, not once
+  // for each section read from it; the time page reads it too, after this.
+  std::ostringstream said;
+  acquisition_->LivePace().setInterval(
+      GetPrivateProfileInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20, kSettingsFile, said));
+  units_->SetTable(ReadChannelUnits(kSettingsFile, said).table);
+  std::istringstream lines(said.str());
+  std::set<std::string> told;
+  for (std::string line; std::getline(lines, line);)
+    if (told.insert(line).second) std::cerr << line << '\n';
   for (WindowPage* page : pages_) page->SetUp();  // the time page's steps, then the XY page's
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
+#include <sstream>
 
 #include "ChannelColours.h"
 #include "ChannelUnits.h"
@@ -109,7 +110,9 @@ TimePage::~TimePage() = default;
 
 void TimePage::SetUp() {
   durationList_->setCurrentIndex(kDefaultRow);
-  const bool colours = GetPrivateProfileInt(kViewSection, kChannelColoursKey, 0, kSettingsFile) != 0;
+  std::ostringstream toldBefore;  // the main window said what is wrong with the file, just before
+  const bool colours =
+      GetPrivateProfileInt(kViewSection, kChannelColoursKey, 0, kSettingsFile, toldBefore) != 0;
   const QSignalBlocker quiet(coloursAction_);  // read, not chosen: nothing to write back
   coloursAction_->setChecked(colours);
   ShowChannelColours(colours);

@@ -47,3 +47,12 @@ bool InstallTranslations(QCoreApplication& application, UiLanguage language) {
   std::fprintf(stderr, "morlu812: the window's English texts are missing from the program\n");
   return false;
 }
+
+bool InstallCommandLineTranslations(QCoreApplication& application) {
+  SetUiTextLookup(Translated);
+  if (Install(application, QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("morlu812"),
+              QStringLiteral(":/i18n")))
+    return true;
+  std::fprintf(stderr, "morlu812: the program's English texts are missing from it\n");
+  return false;
+}

@@ -11,3 +11,7 @@ class QCoreApplication;
 
 // Installs the catalogues into the application; false when one of them is not there.
 bool InstallTranslations(QCoreApplication& application, UiLanguage language);
+
+// The command line speaks English, whatever the settings: the texts it shares with the window (the
+// settings file's messages, a damaged channel's, the words for file errors) in their English form.
+bool InstallCommandLineTranslations(QCoreApplication& application);

@@ -47,6 +47,7 @@ void AddUnitColumns(ReadSettings& settings) {
 int RunHeadless(int argc, char** argv, CommandLine line, BoxLink& link) {
   QCoreApplication application(argc, argv);
   SetNames();
+  InstallCommandLineTranslations(application);
   // The link's messages go to standard error.
   if (line.mode == RunMode::Read) {
     AddUnitColumns(line.read);

@@ -1,7 +1,6 @@
 #pragma once
 // Reading the converter firmware file: the whole file in one go, never more than the image holds, and
-// only if it is a regular file. Nothing here blocks on what lies behind the name: a FIFO or a device
-// is refused before a byte is read.
+// only if it is a regular file (ReadRegularFile), with German words for what went wrong.
 
 #include <sys/types.h>
 
@@ -10,15 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "RegularFile.h"
+
 struct FirmwareFileContents {
-  enum class Outcome {
-    Loaded,     // bytes holds the whole file
-    Missing,    // nothing by that name (or a link that leads nowhere)
-    NotAFile,   // there is something, but no regular file; error says what it is
-    OpenError,  // the file is there but could not be opened; error says why
-    TooLarge,   // the file holds more than the limit; fileSize says how much
-    ReadError,  // opened, but reading failed; error says why
-  };
+  // Loaded, Missing (a part of the path that is no folder too), NotAFile, OpenError, TooLarge, ReadError.
+  using Outcome = RegularFileContents::Outcome;
   Outcome outcome = Outcome::Missing;
   std::vector<std::uint8_t> bytes;
   std::uintmax_t fileSize = 0;

@@ -1,5 +1,6 @@
 #include "FileErrorText.h"
 
+#include <locale.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -52,4 +53,20 @@ std::string FileKindText(mode_t mode) {
   if (S_ISBLK(mode)) return UiText("FileErrorText", "eine Gerätedatei (blockorientiert)");
   if (S_ISSOCK(mode)) return UiText("FileErrorText", "ein Socket");
   return UiText("FileErrorText", "ein Eintrag unbekannter Art");
+}
+
+std::string FileKindInEnglish(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe (FIFO)";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something other than a file";
+}
+
+std::string ErrorInEnglish(int error) {
+  // The C locale's texts are the English ones; strerror follows the process locale, which the
+  // QCoreApplication takes from the environment.
+  static const locale_t english = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return english ? ::strerror_l(error, english) : std::strerror(error);
 }

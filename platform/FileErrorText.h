@@ -15,3 +15,10 @@ std::string FileErrorText(int error, FileAccess access = FileAccess::Read);
 
 // What kind of thing a non-regular file is, with its article, e.g. "ein Verzeichnis".
 std::string FileKindText(mode_t mode);
+
+// The same for the command line, which speaks English whatever the window's language: "a directory",
+// "a named pipe (FIFO)" ...
+std::string FileKindInEnglish(mode_t mode);
+
+// The system's English text for an errno value, whatever the locale ("No such file or directory").
+std::string ErrorInEnglish(int error);

@@ -49,9 +49,9 @@ std::optional<QString> SectionHead(const QString& trimmedLine) {
 std::optional<ProfileEntries> FindSection(const QString& path, const QString& section,
                                           std::ostream& messages) {
   if (path.isEmpty()) return std::nullopt;
-  const std::optional<QByteArray> content = ReadProfileFile(path, messages);
+  std::optional<ProfileText> content = ReadProfileText(path, messages);
   if (!content) return std::nullopt;
-  QTextStream in(*content);
+  QTextStream in(&content->text, QIODevice::ReadOnly);
   std::optional<ProfileEntries> entries;
   bool inSection = false;
   while (!in.atEnd()) {
@@ -67,6 +67,13 @@ std::optional<ProfileEntries> FindSection(const QString& path, const QString& se
     entries->emplace_back(line.left(equals).trimmed(), Unquoted(line.mid(equals + 1).trimmed()));
   }
   return entries;
+}
+
+// The text's lines, each with its CR where the file has CR LF; nothing after the last line end.
+QStringList ProfileLines(const QString& text) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
 }
 
 // The raw value of section/key, or nothing when either is missing.
@@ -115,32 +122,34 @@ QString ProfilePath(const QString& fileName) {
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName, std::ostream& messages) {
   const QString path = ProfilePath(fileName);
-  const std::optional<QByteArray> content = ReadProfileFile(path, messages);
+  std::string why;
+  std::optional<ProfileText> content = ReadProfileText(path, why);
   // A file that exists but cannot be read is not written over.
-  if (!content && QFileInfo::exists(path)) return false;
-  QList<QByteArray> lines = content ? content->split('\n') : QList<QByteArray>{};
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // the final line break
+  if (!why.empty()) {
+    messages << "morlu812: "
+             << QCoreApplication::translate("Profile", "Die Einstellungsdatei %1 %2")
+                    .arg(QDir::toNativeSeparators(path), QString::fromStdString(why))
+                    .toStdString()
+             << '\n';
+    return false;
+  }
+  if (!content) content.emplace();
+  QStringList lines = ProfileLines(content->text);
   // Lines added end as the file's first line does (a file from Windows ends them in CR LF).
-  const QByteArray end = !lines.isEmpty() && lines.first().endsWith('\r') ? "\r" : "";
-  const QByteArray newLine = (key + QLatin1Char('=') + value).toUtf8() + end;
+  const QString end = !lines.isEmpty() && lines.first().endsWith('\r') ? QStringLiteral("\r") : QString();
+  const QString newLine = key + QLatin1Char('=') + value + end;
 
-  auto sectionOf = [](const QByteArray& line) -> std::optional<QString> {
-    const QString text = QString::fromUtf8(line).trimmed();
-    const auto close = text.indexOf(QLatin1Char(']'));
-    if (!text.startsWith(QLatin1Char('[')) || close <= 0) return std::nullopt;
-    return text.mid(1, close - 1).trimmed();
-  };
   qsizetype insertAt = -1;  // after the last line of the section
   bool inSection = false;
   for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (const auto name = sectionOf(lines[i])) {
+    const QString text = lines[i].trimmed();
+    if (const auto name = SectionHead(text); name && text.indexOf(QLatin1Char(']')) > 0) {
       if (inSection) break;
       inSection = name->compare(section, Qt::CaseInsensitive) == 0;
       if (inSection) insertAt = i + 1;
       continue;
     }
     if (!inSection) continue;
-    const QString text = QString::fromUtf8(lines[i]).trimmed();
     if (!text.isEmpty()) insertAt = i + 1;
     const auto equals = text.indexOf(QLatin1Char('='));
     if (text.startsWith(QLatin1Char(';')) || equals <= 0) continue;
@@ -152,16 +161,21 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
   }
   if (insertAt == -1) {
     if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << end;
-    lines << ('[' + section.toUtf8() + ']' + end) << newLine;
+    lines << (QLatin1Char('[') + section + QLatin1Char(']') + end) << newLine;
   } else if (insertAt >= 0) {
     lines.insert(insertAt, newLine);
   }
+  content->text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(lines.join('\n') + '\n') < 0 || !file.commit()) {
-    messages << "Die Einstellungsdatei " << QFile::encodeName(path).constData()
-             << " konnte nicht geschrieben werden: " << file.errorString().toStdString() << '\n';
+  const QByteArray bytes = EncodeProfileText(*content);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    messages << "morlu812: "
+             << QCoreApplication::translate("Profile", "%1 lässt sich nicht schreiben: %2")
+                    .arg(QDir::toNativeSeparators(path), file.errorString())
+                    .toStdString()
+             << '\n';
     return false;
   }
   return true;
@@ -186,23 +200,21 @@ std::optional<QString> WritePrivateProfileSection(const QString& section, const 
   if (const QFileInfo info(path); info.isSymLink()) path = info.symLinkTarget();
 
   std::string why;
-  const QByteArray content = ReadProfileFile(path, why).value_or(QByteArray());
+  ProfileText content = ReadProfileText(path, why).value_or(ProfileText());
   // A file that is there but cannot be read is not replaced: what it holds would be lost.
   if (!why.empty())
     return QCoreApplication::translate("Profile", "Die Einstellungsdatei %1 %2")
         .arg(QDir::toNativeSeparators(path), QString::fromStdString(why));
-  QList<QByteArray> lines = content.split('\n');
-  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();  // after the last line end
+  const QStringList lines = ProfileLines(content.text);
   const bool crlf = !lines.isEmpty() && lines.front().endsWith('\r');
-  const QByteArray lineEnd = crlf ? "\r\n" : "\n";
+  const QString lineEnd = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
 
-  QByteArray written = '[' + section.toUtf8() + ']' + lineEnd;
-  for (const auto& [key, value] : entries)
-    written += (key + QLatin1Char('=') + Quoted(value)).toUtf8() + lineEnd;
+  QString written = QLatin1Char('[') + section + QLatin1Char(']') + lineEnd;
+  for (const auto& [key, value] : entries) written += key + QLatin1Char('=') + Quoted(value) + lineEnd;
 
   qsizetype begin = -1, end = lines.size();
   for (qsizetype i = 0; i < lines.size(); ++i) {
-    const auto head = SectionHead(QString::fromUtf8(lines[i]).trimmed());
+    const auto head = SectionHead(lines[i].trimmed());
     if (!head) continue;
     if (begin >= 0) {
       end = i;
@@ -210,9 +222,9 @@ std::optional<QString> WritePrivateProfileSection(const QString& section, const 
     }
     if (head->compare(section, Qt::CaseInsensitive) == 0) begin = i;
   }
-  QByteArray result;
+  QString result;
   const auto append = [&](qsizetype from, qsizetype to) {
-    for (qsizetype i = from; i < to; ++i) result += lines[i] + '\n';
+    for (qsizetype i = from; i < to; ++i) result += lines[i] + QLatin1Char('\n');
   };
   if (begin >= 0) {
     append(0, begin);
@@ -220,7 +232,7 @@ std::optional<QString> WritePrivateProfileSection(const QString& section, const 
     // The blank lines and comments that lead to the next section stay with it.
     qsizetype kept = end;
     while (kept > begin + 1 &&
-           (lines[kept - 1].trimmed().isEmpty() || lines[kept - 1].trimmed().startsWith(';')))
+           (lines[kept - 1].trimmed().isEmpty() || lines[kept - 1].trimmed().startsWith(QLatin1Char(';'))))
       --kept;
     append(kept, lines.size());
   } else {
@@ -233,8 +245,10 @@ std::optional<QString> WritePrivateProfileSection(const QString& section, const 
   if (!QDir().mkpath(folder))
     return QCoreApplication::translate("Profile", "Der Ordner %1 lässt sich nicht anlegen")
         .arg(QDir::toNativeSeparators(folder));
+  content.text = result;
+  const QByteArray bytes = EncodeProfileText(content);
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(result) != result.size() || !file.commit())
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     return QCoreApplication::translate("Profile", "%1 lässt sich nicht schreiben: %2")
         .arg(QDir::toNativeSeparators(path), file.errorString());
   return std::nullopt;

@@ -1,17 +1,14 @@
 #include "ProfileFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QFile>
-#include <cerrno>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <ostream>
 #include <string>
 
-#include "FileDescriptor.h"
 #include "FileErrorText.h"
+#include "RegularFile.h"
 
 namespace {
 
@@ -32,49 +29,102 @@ QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-}  // namespace
-
-std::optional<QByteArray> ReadProfileFile(const QString& path, std::string& why) {
-  why.clear();
-  // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever.
-  const FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) {
-    const int error = errno;
-    if (error != ENOENT)
-      why = Text(QCoreApplication::translate("ProfileFile", "kann nicht geöffnet werden: %1")
-                     .arg(Text(FileErrorText(error))));
-    return std::nullopt;
+std::string WhyNotRead(const RegularFileContents& file) {
+  using Outcome = RegularFileContents::Outcome;
+  switch (file.outcome) {
+    case Outcome::Loaded:
+    case Outcome::Missing: return {};
+    case Outcome::NotAFile:
+      return Text(QCoreApplication::translate("ProfileFile", "ist keine Datei, sondern %1")
+                      .arg(Text(FileKindText(file.fileType))));
+    case Outcome::OpenError:
+      return Text(QCoreApplication::translate("ProfileFile", "kann nicht geöffnet werden: %1")
+                      .arg(Text(FileErrorText(file.errorNumber))));
+    case Outcome::TooLarge:
+      return Text(QCoreApplication::translate(
+                      "ProfileFile", "ist zu groß: %1 Bytes, eine Einstellungsdatei hat höchstens %2")
+                      .arg(file.fileSize)
+                      .arg(kLongestProfileFile));
+    case Outcome::ReadError:
+      return Text(QCoreApplication::translate("ProfileFile", "kann nicht gelesen werden: %1")
+                      .arg(Text(FileErrorText(file.errorNumber))));
   }
-  struct stat status;
-  if (::fstat(file.get(), &status) != 0) {
-    const int error = errno;
-    why = Text(QCoreApplication::translate("ProfileFile", "kann nicht gelesen werden: %1")
-                   .arg(Text(FileErrorText(error))));
-    return std::nullopt;
-  }
-  if (!S_ISREG(status.st_mode)) {
-    why = Text(QCoreApplication::translate("ProfileFile", "ist keine Datei, sondern %1")
-                   .arg(Text(FileKindText(status.st_mode))));
-    return std::nullopt;
-  }
-  QByteArray content;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-    if (count == 0) return content;
-    if (count > 0) {
-      content.append(buffer, count);
-    } else if (const int error = errno; error != EINTR) {
-      why = Text(QCoreApplication::translate("ProfileFile", "kann nicht gelesen werden: %1")
-                     .arg(Text(FileErrorText(error))));
-      return std::nullopt;
-    }
-  }
+  return {};
 }
 
-std::optional<QByteArray> ReadProfileFile(const QString& path, std::ostream& messages) {
+}  // namespace
+
+ProfileText DecodeProfileText(const QByteArray& bytes) {
+  ProfileText decoded;
+  // Only a byte order mark tells UTF-16 and UTF-32 (and marks UTF-8 for some editors).
+  if (const auto unicode = QStringConverter::encodingForData(bytes)) {
+    QStringDecoder decoder(*unicode);  // takes the mark off
+    decoded.codec = QStringConverter::nameForEncoding(*unicode);
+    decoded.byteOrderMark = true;
+    decoded.text = decoder.decode(bytes);
+    // Qt's UTF-16 decoder lets a lone surrogate or a byte left over pass without an error.
+    const qsizetype unitBytes = decoded.codec.startsWith("UTF-16")   ? 2
+                                : decoded.codec.startsWith("UTF-32") ? 4
+                                                                     : 1;
+    if (decoder.hasError() || bytes.size() % unitBytes != 0 || !decoded.text.isValidUtf16()) {
+      decoded.text.clear();
+      decoded.problem =
+          Text(QCoreApplication::translate(
+                   "ProfileFile", "beginnt mit der Byte-Order-Mark von %1, ist aber kein gültiges %1")
+                   .arg(QString::fromLatin1(decoded.codec)));
+    }
+    return decoded;
+  }
+  // No text has NUL bytes; UTF-16 without its mark has one in every other byte.
+  if (bytes.contains('\0')) {
+    decoded.problem = Text(QCoreApplication::translate(
+        "ProfileFile", "enthält Nullbytes und ist keine Textdatei (UTF-16 ohne Byte-Order-Mark?)"));
+    return decoded;
+  }
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  decoded.text = utf8.decode(bytes);
+  if (!utf8.hasError()) return decoded;
+  // Not UTF-8: a file from Windows, in its code page. Debian's Qt converts it through ICU; Latin-1 would
+  // turn the bytes 80 to 9F (€, „, “, –) into control characters.
+  QStringDecoder windows("windows-1252", QStringConverter::Flag::Stateless);
+  decoded.codec = "windows-1252";
+  decoded.windows1252 = true;
+  decoded.text = windows.decode(bytes);
+  return decoded;
+}
+
+QByteArray EncodeProfileText(const ProfileText& text) {
+  const auto flags = text.byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default;
+  QStringEncoder encoder(text.codec.constData(), flags);
+  QByteArray bytes = encoder.encode(text.text);
+  if (encoder.isValid() && !encoder.hasError()) return bytes;
+  return text.text.toUtf8();
+}
+
+std::optional<ProfileText> ReadProfileText(const QString& path, std::string& why) {
+  const RegularFileContents file =
+      ReadRegularFile(QFile::encodeName(path).toStdString(), kLongestProfileFile);
+  why = WhyNotRead(file);
+  if (file.outcome != RegularFileContents::Outcome::Loaded) return std::nullopt;
+  ProfileText text = DecodeProfileText(QByteArray::fromStdString(file.bytes));
+  if (!text.problem.empty()) {
+    why = text.problem;
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::optional<ProfileText> ReadProfileText(const QString& path, std::ostream& messages) {
   std::string why;
-  std::optional<QByteArray> content = ReadProfileFile(path, why);
+  std::optional<ProfileText> text = ReadProfileText(path, why);
   if (!why.empty()) Say(messages, path, Text(why));
-  return content;
+  if (text && text->windows1252)
+    messages << QCoreApplication::translate(
+                    "ProfileFile",
+                    "morlu812: Einstellungsdatei %1 ist kein UTF-8 und wird als Windows-1252 gelesen, "
+                    "wie ein Windows-Editor sie speichert.")
+                    .arg(path)
+                    .toStdString()
+             << '\n';
+  return text;
 }

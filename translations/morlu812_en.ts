@@ -696,6 +696,22 @@
         <source>ist keine Datei, sondern %1</source>
         <translation>is not a file but %1</translation>
     </message>
+    <message>
+        <source>ist zu groß: %1 Bytes, eine Einstellungsdatei hat höchstens %2</source>
+        <translation>is too large: %1 bytes, a settings file has at most %2</translation>
+    </message>
+    <message>
+        <source>beginnt mit der Byte-Order-Mark von %1, ist aber kein gültiges %1</source>
+        <translation>begins with the byte order mark of %1 but is no valid %1</translation>
+    </message>
+    <message>
+        <source>enthält Nullbytes und ist keine Textdatei (UTF-16 ohne Byte-Order-Mark?)</source>
+        <translation>holds NUL bytes and is no text file (UTF-16 without a byte order mark?)</translation>
+    </message>
+    <message>
+        <source>morlu812: Einstellungsdatei %1 ist kein UTF-8 und wird als Windows-1252 gelesen, wie ein Windows-Editor sie speichert.</source>
+        <translation>morlu812: settings file %1 is not UTF-8 and is read as Windows-1252, as a Windows editor saves it.</translation>
+    </message>
 </context>
 <context>
     <name>RecordingKeeper</name>

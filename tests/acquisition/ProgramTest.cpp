@@ -1,6 +1,10 @@
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +14,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "TempDirectory.h"
@@ -133,8 +138,103 @@ TEST_F(ProgramTest, UnitsFromTheSettingsBesideTheVolts) {
   const Outcome damaged = Execute({"--read", "--simulate", "--channels", "6"});
   EXPECT_EQ(damaged.exitCode, 0);
   EXPECT_TRUE(damaged.out.startsWith("utc,t/s,Ch6/V\n")) << damaged.out.toStdString();
-  EXPECT_EQ(damaged.err.count("Kanal 6, Faktor: der Faktor darf nicht 0 sein"), 1)
-      << damaged.err.toStdString();
+  EXPECT_EQ(damaged.err.count("Channel 6, Factor: the factor must not be 0"), 1) << damaged.err.toStdString();
+}
+
+// A settings file of another kind than the program writes: one from Windows is read in its code page
+// (said once) or as UTF-16 by its byte order mark, and the header has °C in UTF-8, exactly; what is no
+// file, or far too large to be one, is refused unread. The command line says so in English, whatever
+// the language of the environment.
+TEST_F(ProgramTest, SettingsFilesOfOtherKindsAreReadOrRefusedInEnglish) {
+  std::filesystem::create_directories(directory / "config");
+  environment.insert("XDG_CONFIG_HOME", QString::fromStdString((directory / "config").string()));
+  const std::filesystem::path path = directory / "config/MORLU812.INI";
+  const std::string section =
+      "[Kanaele]\r\nName1=Vorlauf\r\nUnit1=\xB0"
+      "C\r\nFactor1=100\r\nOffset1=0\r\n";
+  std::string utf16 = "\xFF\xFE";  // the same text as UTF-16LE with its byte order mark
+  for (const QChar c : QString::fromLatin1(section))
+    utf16 += {char(c.unicode() & 0xFF), char(c.unicode() >> 8)};
+  const QString units = "utc,t/s,Ch1/V,Vorlauf/\u00B0C";
+  const QString volts = "utc,t/s,Ch1/V";
+  const QString name = QString::fromStdString(path.string());
+  struct {
+    const char* kind;
+    std::function<void()> make;
+    QString header;
+    QString said;  // on standard error, once; nothing when empty
+  } cases[] = {
+      {"Windows-1252", [&] { WriteAll(path, section); }, units,
+       "morlu812: settings file " + name +
+           " is not UTF-8 and is read as Windows-1252, as a Windows editor saves it.\n"},
+      {"UTF-16", [&] { WriteAll(path, utf16); }, units, ""},
+      {"directory", [&] { std::filesystem::create_directory(path); }, volts,
+       "morlu812: settings file " + name + " is not a file but a directory; the defaults apply.\n"},
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, volts,
+       "morlu812: settings file " + name + " is not a file but a named pipe (FIFO); the defaults apply.\n"},
+      {"4 GiB, sparse",
+       [&] { std::filesystem::resize_file((WriteAll(path, ""), path), std::uintmax_t(4) << 30); }, volts,
+       "morlu812: settings file " + name +
+           " is too large: 4294967296 bytes, a settings file has at most 1048576; the defaults apply.\n"},
+  };
+  for (const auto& c : cases) {
+    for (const char* lang : {"C", "en_US.UTF-8", "de_DE.UTF-8"}) {
+      SCOPED_TRACE(std::string(c.kind) + " under LANG=" + lang);
+      std::filesystem::remove_all(path);
+      c.make();
+      environment.insert("LANG", lang);
+      const Outcome read = Execute({"--read", "--simulate", "--channels", "1"});
+      EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+      EXPECT_EQ(read.out.section('\n', 0, 0), c.header);
+      EXPECT_EQ(read.err.count("morlu812: settings file"), c.said.isEmpty() ? 0 : 1)
+          << read.err.toStdString();
+      EXPECT_TRUE(read.err.contains(c.said)) << read.err.toStdString();
+    }
+  }
+}
+
+// An auth file is read only when it is a regular file: a FIFO in its place held the start for ever,
+// deaf to SIGTERM and SIGINT, waiting for a writer.
+TEST_F(ProgramTest, AuthFilesThatAreNoFilesAreRefusedAtOnce) {
+  const Watchdog watchdog(30);
+  const std::filesystem::path fifo = directory / "secret.auth";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const QString name = QString::fromStdString(fifo.string());
+  for (const QStringList& arguments :
+       {QStringList{"--mqtt", "mqtt://127.0.0.1:1/lab", "--mqtt-auth", name},
+        QStringList{"--influx", "http://127.0.0.1:1/write?db=lab", "--influx-auth", name}}) {
+    const Outcome started = Execute(arguments + QStringList{"--simulate"});
+    EXPECT_EQ(started.exitCode, 1) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(started.err.contains("morlu812: " + arguments[2] + ": " + name +
+                                     ": is no file but a named pipe (FIFO)\n"))
+        << started.err.toStdString();
+  }
+}
+
+// A stop while the log waits for a broker's first answer ends it then, with its summary, instead of
+// after the wait's limit as a failure.
+TEST_F(ProgramTest, AStopWhileWaitingForTheBrokerEndsTheLog) {
+  const Watchdog watchdog(30);
+  // A broker that takes the connection and never answers.
+  const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(silent, 4), 0);
+  ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  QProcess process;
+  Start(process, {"--mqtt", QString("mqtt://127.0.0.1:%1/lab").arg(ntohs(address.sin_port)), "--simulate"});
+  pollfd connecting{silent, POLLIN, 0};
+  ASSERT_EQ(::poll(&connecting, 1, 10000), 1);  // the program connected and waits for the answer
+  ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+  ASSERT_TRUE(process.waitForFinished(10000));
+  ::close(silent);
+  const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+  EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
+  EXPECT_TRUE(err.endsWith("morlu812: 0 rows in 0.000 s, 0 missed ticks, 0 absences\n")) << err.toStdString();
+  EXPECT_FALSE(err.contains("did not answer")) << err.toStdString();
 }
 
 // What the program refuses to do, and how it says so: status 2 for the command line, 1 for what is

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -201,6 +203,115 @@ TEST_F(ProfileTest, WritingASectionKeepsEveryOtherLine) {
   ASSERT_TRUE(refused);
   EXPECT_THAT(refused->toStdString(), HasSubstr("ist keine Datei, sondern ein Verzeichnis"));
   EXPECT_TRUE(QFileInfo(QDir(directory.path()).filePath(QStringLiteral("MORLU812.INI"))).isDir());
+}
+
+// A file far beyond what a settings file holds is refused unread (a sparse file of 4 GiB, which costs no
+// disk, was read whole before and took the memory), and so are bytes that are no text. The defaults
+// apply, and nothing is written over such a file.
+TEST_F(ProfileTest, HugeFilesAndBytesThatAreNoTextAreRefusedAndKept) {
+  static const char kUtf16[] = "[\0M\0o\0r\0l\0u\0\x38\0\x31\0\x32\0]\0\n\0";  // [Morlu812] in UTF-16LE
+  const QByteArray utf16(kUtf16, sizeof kUtf16 - 1);
+  struct {
+    const char* name;
+    std::function<void(const QByteArray& path)> make;
+    const char* message;
+  } cases[] = {
+      {"4 GiB, sparse",
+       [](const QByteArray& path) {
+         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(::ftruncate(fd, off_t(4) << 30), 0);
+         ::close(fd);
+       },
+       "ist zu groß: 4294967296 Bytes, eine Einstellungsdatei hat höchstens 1048576"},
+      {"UTF-16 without its mark", [&](const QByteArray&) { Write(QStringLiteral("MORLU812.INI"), utf16); },
+       "enthält Nullbytes und ist keine Textdatei (UTF-16 ohne Byte-Order-Mark?)"},
+      {"UTF-16 mark, then a lone surrogate",
+       [&](const QByteArray&) {
+         Write(QStringLiteral("MORLU812.INI"), "\xFF\xFE" + utf16 + QByteArray("\x00\xD8", 2));
+       },
+       "beginnt mit der Byte-Order-Mark von UTF-16LE, ist aber kein gültiges UTF-16LE"},
+      {"UTF-16 mark, then an odd byte",
+       [&](const QByteArray&) { Write(QStringLiteral("MORLU812.INI"), "\xFF\xFE" + utf16 + "x"); },
+       "beginnt mit der Byte-Order-Mark von UTF-16LE, ist aber kein gültiges UTF-16LE"},
+  };
+  const QByteArray path = PathOf(QStringLiteral("MORLU812.INI"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make(path);
+    const QFileInfo before(QString::fromLocal8Bit(path));
+    messages.str("");
+    EXPECT_EQ(Read(), 20);
+    EXPECT_THAT(messages.str(), HasSubstr("Einstellungsdatei " + path.toStdString() + ' ' + c.message +
+                                          "; es gelten die Voreinstellungen.\n"));
+    const auto refused = WritePrivateProfileSection(QStringLiteral("Kanaele"), {{"Name1", "Kessel"}},
+                                                    QStringLiteral("MORLU812.INI"));
+    ASSERT_TRUE(refused);
+    EXPECT_THAT(refused->toStdString(), HasSubstr(c.message));
+    EXPECT_FALSE(WritePrivateProfileString(QStringLiteral("Morlu812"), QStringLiteral("Timer1"),
+                                           QStringLiteral("5"), QStringLiteral("MORLU812.INI"), messages));
+    const QFileInfo after(QString::fromLocal8Bit(path));
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.lastModified(), before.lastModified());
+    ASSERT_EQ(::remove(path.constData()), 0);
+  }
+}
+
+// A settings file from Windows is in its code page (°C as the byte B0, € as 80) or, saved as
+// "Unicode", UTF-16 with a byte order mark. Each is read as what it is, the code page said once,
+// and written back in its own encoding, every other line byte for byte; a character the code page
+// cannot hold turns the file into UTF-8.
+TEST_F(ProfileTest, FilesFromWindowsAreReadAndWrittenBackInTheirEncoding) {
+  const QString before = QString::fromUtf8("; 5 € das Stück\r\n[Kanaele]\r\nName1=Vorlauf\r\nUnit1=°C\r\n");
+  const QString after = QString::fromUtf8("; 5 € das Stück\r\n[Kanaele]\r\nName1=Kessel\r\nUnit1=°F\r\n");
+  const auto windows1252 = [](const QString& text) {
+    QByteArray bytes;
+    for (const QChar c : text) bytes += c == QChar(0x20AC) ? '\x80' : char(c.unicode());  // € and Latin-1
+    return bytes;
+  };
+  const auto unicode = [](QStringConverter::Encoding encoding) {
+    return [encoding](const QString& text) -> QByteArray {
+      return QStringEncoder(encoding, QStringConverter::Flag::WriteBom).encode(text);
+    };
+  };
+  struct {
+    const char* name;
+    std::function<QByteArray(const QString&)> encode;
+    bool said;
+  } cases[] = {
+      {"Windows-1252", windows1252, true},
+      {"UTF-16LE", unicode(QStringConverter::Utf16LE), false},
+      {"UTF-16BE", unicode(QStringConverter::Utf16BE), false},
+      {"UTF-8 with its mark", unicode(QStringConverter::Utf8), false},
+  };
+  const ProfileEntries read = {{"Name1", "Vorlauf"}, {"Unit1", QString::fromUtf8("°C")}};
+  const ProfileEntries written = {{"Name1", "Kessel"}, {"Unit1", QString::fromUtf8("°F")}};
+  QFile file(QString::fromLocal8Bit(PathOf(QStringLiteral("MORLU812.INI"))));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(QStringLiteral("MORLU812.INI"), c.encode(before));
+    messages.str("");
+    EXPECT_EQ(GetPrivateProfileSection(QStringLiteral("Kanaele"), QStringLiteral("MORLU812.INI"), messages),
+              read);
+    EXPECT_EQ(messages.str(), c.said ? "morlu812: Einstellungsdatei " + PathOf("MORLU812.INI").toStdString() +
+                                           " ist kein UTF-8 und wird als Windows-1252 gelesen, wie ein "
+                                           "Windows-Editor sie speichert.\n"
+                                     : "");
+    ASSERT_EQ(WritePrivateProfileSection(QStringLiteral("Kanaele"), written, QStringLiteral("MORLU812.INI")),
+              std::nullopt);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), c.encode(after));
+    file.close();
+  }
+
+  // °C, € and ₂ in one file: Windows-1252 holds no ₂, so the file becomes UTF-8, its comment too.
+  Write(QStringLiteral("MORLU812.INI"), windows1252(before));
+  ASSERT_EQ(WritePrivateProfileSection(QStringLiteral("Kanaele"), {{"Unit1", QString::fromUtf8("m³/s₂")}},
+                                       QStringLiteral("MORLU812.INI")),
+            std::nullopt);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()),
+            QString::fromUtf8("; 5 € das Stück\r\n[Kanaele]\r\nUnit1=m³/s₂\r\n"));
 }
 
 }  // namespace
