@@ -6,14 +6,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -33,8 +38,8 @@
 namespace {
 
 // The file's line beside the buttons, shorter while the progress bar stands at its end.
-constexpr int kLabelLeft = 198;
-constexpr int kLabelWidth = 426;
+constexpr int kLabelLeft = 272;
+constexpr int kLabelWidth = 352;
 
 QString SpanText(double seconds, bool rows) {
   if (rows) return FilePage::tr("%n Punkte", nullptr, static_cast<int>(seconds));
@@ -43,26 +48,6 @@ QString SpanText(double seconds, bool rows) {
       .arg(whole / 3600)
       .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
       .arg(whole % 60, 2, 10, QLatin1Char('0'));
-}
-
-// The smallest of 1, 2 and 5 times a power of ten that is at least `rough`.
-double RoundStep(double rough) {
-  const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
-  for (const double factor : {1.0, 2.0, 5.0})
-    if (factor * magnitude >= rough) return factor * magnitude;
-  return 10 * magnitude;
-}
-
-// Axis limits that hold the values, on whole steps of a round size.
-void FitYAxis(TDiagram& diagram, double low, double high) {
-  if (!(high > low)) {
-    low -= 0.5;
-    high += 0.5;
-  }
-  const double step = RoundStep((high - low) / 8);
-  diagram.setYmin(std::floor(low / step) * step);
-  diagram.setYmax(std::ceil(high / step) * step);
-  diagram.setYdiv(step);
 }
 
 }  // namespace
@@ -90,6 +75,18 @@ FilePage::FilePage(QWidget* parent) : WindowPage(parent) {
   saveAction_->setEnabled(false);
   addAction(saveAction_);
   connect(saveAction_, &QAction::triggered, this, &FilePage::AskAndSave);
+
+  // The channels to show, each an entry to tick.
+  channelsButton_ = new QToolButton(toolPanel_);
+  channelsButton_->setObjectName(QStringLiteral("channelsButton"));
+  channelsButton_->setText(tr("&Kanäle"));
+  channelsButton_->setToolTip(tr("Kanäle zeigen und verbergen"));
+  channelsButton_->setGeometry(197, 4, 71, 25);
+  channelsButton_->setPopupMode(QToolButton::InstantPopup);
+  channelsButton_->setEnabled(false);
+  channelsMenu_ = new QMenu(tr("Kanäle"), this);
+  channelsMenu_->setObjectName(QStringLiteral("channelsMenu"));
+  channelsButton_->setMenu(channelsMenu_);
 
   fileLabel_ = new QLabel(tr("Keine Datei geöffnet"), toolPanel_);
   fileLabel_->setObjectName(QStringLiteral("fileLabel"));
@@ -122,6 +119,44 @@ FilePage::FilePage(QWidget* parent) : WindowPage(parent) {
   diagram_->setPopupMenu(menu_);
   // Zoom, pan and the cursor as on the time page; each channel in its colour, named in the legend.
   zoom_ = new DiagramZoom(*diagram_);
+  // The Y axes' keys while the diagram has the focus, named in its menu; the filter, installed after
+  // the zoom's, sees Ctrl with the wheel first.
+  diagram_->installEventFilter(this);
+  diagram_->OnDblClick = [this](QObject*) { FitToData(); };
+  menu_->addSeparator();
+  menu_->setToolTipsVisible(true);
+  const auto addKeyAction = [this](const QString& text, const QString& name, QList<QKeySequence> keys,
+                                   const QString& hint, auto slot) {
+    auto* action = new QAction(text, diagram_);
+    action->setObjectName(name);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setToolTip(hint);
+    diagram_->addAction(action);
+    menu_->addAction(action);
+    connect(action, &QAction::triggered, this, slot);
+  };
+  addKeyAction(tr("Ganze Datei"), QStringLiteral("wholeFileAction"), {QKeySequence(Qt::Key_Home)},
+               tr("Die ganze Datei, die Y-Achsen wie beim Öffnen"), [this] {
+                 zoom_->ShowWhole();
+                 FitToData(false);
+               });
+  addKeyAction(tr("Y an die Daten anpassen"), QStringLiteral("fitYAction"), {QKeySequence(Qt::Key_F)},
+               tr("Die Y-Achsen auf die Werte im gezeigten Bereich (auch ein Doppelklick)"),
+               [this] { FitToData(); });
+  addKeyAction(tr("Y vergrößern"), QStringLiteral("zoomInYAction"),
+               {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+               tr("Die Y-Achsen strecken (auch Strg mit dem Mausrad, um den Zeiger)"),
+               [this] { ZoomY(0.5); });
+  addKeyAction(tr("Y verkleinern"), QStringLiteral("zoomOutYAction"),
+               {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+               tr("Die Y-Achsen stauchen (auch Strg mit dem Mausrad)"), [this] { ZoomY(2); });
+  addKeyAction(tr("Y nach oben"), QStringLiteral("panUpYAction"), {QKeySequence(Qt::SHIFT | Qt::Key_Up)},
+               tr("Die Y-Achsen um einen Schritt zu höheren Werten verschieben"), [this] { PanY(1); });
+  addKeyAction(tr("Y nach unten"), QStringLiteral("panDownYAction"), {QKeySequence(Qt::SHIFT | Qt::Key_Down)},
+               tr("Die Y-Achsen um einen Schritt zu tieferen Werten verschieben"), [this] { PanY(-1); });
+  menu_->addSeparator();
+  menu_->addMenu(channelsMenu_);
   cursorSource_ = std::make_unique<KeptCursorSource>(*diagram_);
   cursor_ = std::make_unique<DiagramCursor>(*diagram_, *cursorSource_);
   connect(cursor_.get(), &DiagramCursor::Stepped, this,
@@ -227,31 +262,9 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
   fileLabel_->setText(text);
   fileLabel_->setToolTip(text);
 
-  // The whole file on the axis, the values' whole range on the other.
-  double low = 0, high = 0;
-  bool found = false;
-  for (const KeptChannel& channel : kept.channels) {
-    const auto [channelLow, channelHigh] = channel.pyramid.MinMax(channel.values, 0, kept.Rows());
-    // A value that is no number, or an infinite one (a sigrok session's overload), gives no range.
-    if (!std::isfinite(channelLow) || !std::isfinite(channelHigh)) continue;
-    low = found ? std::min(low, channelLow) : channelLow;
-    high = found ? std::max(high, channelHigh) : channelHigh;
-    found = true;
-  }
-  const bool volts = std::all_of(kept.channels.begin(), kept.channels.end(), [](const KeptChannel& channel) {
-    return channel.unit == QLatin1String("V");
-  });
-  std::vector<LegendEntry> legend;
-  for (std::size_t c = 0; c < kept.channels.size(); ++c) {
-    const KeptChannel& channel = kept.channels[c];
-    legend.push_back(
-        {channel.unit == QLatin1String("V") ? channel.name : tr("%1 in %2").arg(channel.name, channel.unit),
-         ChannelColours[c % ChannelColours.size()]});
-  }
   // Each of the diagram's setters below repaints at once when its value changes; the curves, a
   // whole file's, are drawn once, by the repaint at the end.
   settingUpAxes_ = true;
-  diagram_->setLegend(std::move(legend));
   diagram_->setCaptionX(rows ? tr("Punkt") : kept.firstUtc ? tr("Uhrzeit") : tr("t in s"));
   if (kept.firstUtc)
     diagram_->XTicks = [first = *kept.firstUtc](const DiagramTickRoom& room) {
@@ -261,14 +274,18 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
     diagram_->XTicks = nullptr;
   saveButton_->setEnabled(true);
   saveAction_->setEnabled(true);
-  diagram_->setCaptionY(volts ? tr("U in V") : QString());
   diagram_->setXmin(0);
   diagram_->setXmax(KeptAxisLength(kept));
   // Grid lines at round values, about ten of them (a tenth of a 0.29 s file would be 0.029 s);
   // a file without times counts whole rows.
   diagram_->setXdiv(std::max(RoundStep(KeptAxisLength(kept) / 10), rows ? 1.0 : 0.0));
   zoom_->SetNarrowestSpan(KeptNarrowestSpan(kept));
-  FitYAxis(*diagram_, volts ? std::min(low, 0.0) : low, volts ? std::max(high, 4.0) : high);
+  // Every channel shown, each unit on its values' whole range.
+  axes_ = KeptAxes();
+  axes_.SetShown(kept, std::vector<bool>(kept.channels.size(), true));
+  axes_.Fit(kept, 0, kept.Rows(), false);
+  MakeChannelActions();
+  ShowAxes(false);
   settingUpAxes_ = false;
   diagram_->Invalidate();
   emit Opened(path);
@@ -317,5 +334,136 @@ void FilePage::AskAndSave() {
 
 void FilePage::DiagramPainted() {
   if (!samples_ || settingUpAxes_) return;
-  DrawKeptCurves(*diagram_, *samples_, ChannelColours);
+  DrawKeptCurves(*diagram_, *samples_, Curves());
+}
+
+std::vector<KeptCurve> FilePage::Curves() const {
+  std::vector<KeptCurve> curves;
+  if (!samples_) return curves;
+  for (std::size_t c = 0; c < samples_->channels.size(); ++c) {
+    if (!axes_.Shown()[c]) continue;
+    const KeptAxes::Mapping mapping = axes_.MappingOf(*samples_, c);
+    curves.push_back({c, ChannelColours[c % ChannelColours.size()], mapping.Scale, mapping.Offset});
+  }
+  return curves;
+}
+
+QString FilePage::UnitCaption(const QString& unit) const {
+  if (unit == QLatin1String("V")) return tr("U in V");
+  // The channel's name where it is the unit's only one shown, else the unit alone.
+  QStringList names;
+  for (std::size_t c = 0; c < samples_->channels.size(); ++c)
+    if (axes_.Shown()[c] && samples_->channels[c].unit == unit) names << samples_->channels[c].name;
+  return names.size() == 1 ? tr("%1 in %2").arg(names.front(), unit) : tr("in %1").arg(unit);
+}
+
+void FilePage::MakeChannelActions() {
+  channelsMenu_->clear();
+  const KeptSamples& kept = *samples_;
+  for (std::size_t c = 0; c < kept.channels.size(); ++c) {
+    const KeptChannel& channel = kept.channels[c];
+    QPixmap swatch(12, 12);
+    swatch.fill(ToQColor(ChannelColours[c % ChannelColours.size()]));
+    QAction* action = channelsMenu_->addAction(
+        QIcon(swatch),
+        channel.unit == QLatin1String("V") ? channel.name : tr("%1 in %2").arg(channel.name, channel.unit));
+    action->setObjectName(QStringLiteral("showChannel%1").arg(c + 1));
+    action->setCheckable(true);
+    action->setChecked(axes_.Shown()[c]);
+    connect(action, &QAction::toggled, this, [this, c](bool on) { ShowChannel(c, on); });
+  }
+  channelsButton_->setEnabled(!kept.channels.empty());
+}
+
+void FilePage::ShowChannel(std::size_t channel, bool shown) {
+  if (!samples_ || channel >= samples_->channels.size() || axes_.Shown()[channel] == shown) return;
+  std::vector<bool> channels = axes_.Shown();
+  channels[channel] = shown;
+  axes_.SetShown(*samples_, std::move(channels));
+  // A unit shown anew gets the range of its values in view; the others keep theirs.
+  const std::vector<std::size_t> rows =
+      ColumnRows(*samples_, diagram_->ShownXmin(), diagram_->ShownXmax(), 1);
+  axes_.Fit(*samples_, rows.front(), rows.back(), false, true);
+  const QList<QAction*> actions = channelsMenu_->actions();
+  if (channel < static_cast<std::size_t>(actions.size()) &&
+      actions[static_cast<qsizetype>(channel)]->isChecked() != shown) {
+    const QSignalBlocker quiet(actions[static_cast<qsizetype>(channel)]);
+    actions[static_cast<qsizetype>(channel)]->setChecked(shown);
+  }
+  ShowAxes();
+}
+
+void FilePage::FitToData(bool closely) {
+  if (!samples_) return;
+  const std::vector<std::size_t> rows =
+      ColumnRows(*samples_, diagram_->ShownXmin(), diagram_->ShownXmax(), 1);
+  axes_.Fit(*samples_, rows.front(), rows.back(), closely);
+  ShowAxes();
+}
+
+void FilePage::ZoomY(double factor, double share) {
+  if (!samples_) return;
+  axes_.Zoom(factor, std::clamp(share, 0.0, 1.0));
+  ShowAxes();
+}
+
+void FilePage::PanY(int steps) {
+  if (!samples_) return;
+  axes_.Pan(steps);
+  ShowAxes();
+}
+
+void FilePage::ShowAxes(bool repaint) {
+  const KeptSamples& kept = *samples_;
+  const std::vector<UnitScale>& units = axes_.Units();
+  std::vector<LegendEntry> legend;
+  for (std::size_t c = 0; c < kept.channels.size(); ++c) {
+    if (!axes_.Shown()[c]) continue;
+    const KeptChannel& channel = kept.channels[c];
+    legend.push_back(
+        {channel.unit == QLatin1String("V") ? channel.name : tr("%1 in %2").arg(channel.name, channel.unit),
+         ChannelColours[c % ChannelColours.size()]});
+  }
+  const bool wasSettingUp = settingUpAxes_;
+  settingUpAxes_ = true;
+  diagram_->setLegend(std::move(legend));
+  if (!units.empty()) {
+    // The maximum first where the range moves up, so that the diagram never holds an empty one.
+    const AxisRange& range = units.front().Range;
+    if (range.Min >= diagram_->Ymax()) {
+      diagram_->setYmax(range.Max);
+      diagram_->setYmin(range.Min);
+    } else {
+      diagram_->setYmin(range.Min);
+      diagram_->setYmax(range.Max);
+    }
+    diagram_->setYdiv(range.Step);
+  }
+  diagram_->setCaptionY(units.empty() ? QString() : UnitCaption(units.front().Unit));
+  if (units.size() > 1)
+    diagram_->setRightAxis(
+        TDiagram::SecondAxis{units[1].Range.Min, units[1].Range.Max, UnitCaption(units[1].Unit)});
+  else
+    diagram_->setRightAxis(std::nullopt);
+  cursorSource_->SetCurves(Curves());
+  settingUpAxes_ = wasSettingUp;
+  if (repaint) {
+    diagram_->Repaint();
+    cursor_->SetIndex(cursor_->Index());
+  }
+}
+
+bool FilePage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != diagram_ || event->type() != QEvent::Wheel) return WindowPage::eventFilter(watched, event);
+  auto* wheel = static_cast<QWheelEvent*>(event);
+  if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
+  // Ctrl with the wheel zooms the Y axes about the value under the pointer, a notch at a time.
+  wheelEighths_ += wheel->angleDelta().y();
+  const int notches = wheelEighths_ / 120;
+  wheelEighths_ -= notches * 120;
+  const TDiagramScale& s = diagram_->Scale();
+  if (notches != 0 && s.PlotHeight > 0)
+    ZoomY(std::pow(0.5, notches), (s.PlotTop + s.PlotHeight - wheel->position().y()) / s.PlotHeight);
+  wheel->accept();
+  return true;
 }

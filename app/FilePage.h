@@ -5,11 +5,17 @@
 // when its first row was taken shows the time of day on its axis. The file shown can be saved as a
 // sigrok session ("Speichern unter …", Ctrl+Shift+S while the page is shown), made and written off
 // the window's thread too.
+//
+// Each unit has a Y range of its own (KeptAxes.h): the first on the left axis, the second on the
+// right; channels are shown and hidden with the "Kanäle" menu, and the Y axes zoom, pan and fit to
+// the data shown with the keys and the mouse (the diagram's menu names them).
 
 #include <QString>
 #include <memory>
 
+#include "KeptAxes.h"
 #include "KeptCsv.h"
+#include "KeptCurves.h"
 #include "UserDialogs.h"
 #include "WindowPage.h"
 
@@ -20,6 +26,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QThread;
+class QToolButton;
 class QTimer;
 class DiagramCursor;
 class DiagramZoom;
@@ -50,6 +57,18 @@ class FilePage : public WindowPage {
   const KeptSamples* Samples() const { return samples_.get(); }
   bool Reading() const { return reader_ != nullptr; }
   TDiagram* Diagram() const { return diagram_; }
+  // Each unit's Y range and the channels shown.
+  const KeptAxes& Axes() const { return axes_; }
+  // Shows or hides a channel of the file shown (the channels menu's entries do it too).
+  void ShowChannel(std::size_t channel, bool shown);
+  // The Y axes fitted to the shown channels' values in the shown part of the file (F, a double
+  // click); `closely` false gives the axes the file opened with.
+  void FitToData(bool closely = true);
+  // Every Y range scaled by factor (below 1 zooms in) about the value at `share` of the plot's
+  // height (Ctrl++ and Ctrl+- about the middle, Ctrl with the wheel about the pointer).
+  void ZoomY(double factor, double share = 0.5);
+  // Every Y range moved by whole steps, up for a positive count (Shift+Up, Shift+Down).
+  void PanY(int steps);
   DiagramCursor* Cursor() const { return cursor_.get(); }
 
   UserDialogs Dialogs = UserDialogs::Standard();
@@ -67,6 +86,12 @@ class FilePage : public WindowPage {
   void StopReading();
   void Show(std::unique_ptr<KeptSamples> samples, const QString& path);
   void DiagramPainted();
+  // The axes, legend, channel entries and cursor after the Y ranges or the channels shown changed.
+  void ShowAxes(bool repaint = true);
+  void MakeChannelActions();
+  std::vector<KeptCurve> Curves() const;
+  QString UnitCaption(const QString& unit) const;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QFrame* toolPanel_ = nullptr;
   QPushButton* openButton_ = nullptr;
@@ -95,4 +120,8 @@ class FilePage : public WindowPage {
   std::unique_ptr<KeptCursorSource> cursorSource_;
   std::unique_ptr<DiagramCursor> cursor_;  // after the source: it goes first
   bool settingUpAxes_ = false;             // a file's axes are being set: no curves drawn
+  KeptAxes axes_;
+  QToolButton* channelsButton_ = nullptr;
+  QMenu* channelsMenu_ = nullptr;
+  int wheelEighths_ = 0;  // Ctrl+wheel turns not yet a whole notch
 };

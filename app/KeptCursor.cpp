@@ -9,7 +9,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "ChannelColours.h"
 #include "Diagram.h"
 #include "KeptCurves.h"
 #include "WallClockAxis.h"
@@ -76,15 +75,15 @@ CursorReadout KeptCursorSource::ReadoutAt(int index) const {
   // The time of day as well where the file says when it began.
   if (samples_->firstUtc && !samples_->times.Empty())
     readout.Texts.push_back({WallClockText(*samples_->firstUtc, x, decimals), diagram_.ColorText()});
-  for (std::size_t c = 0; c < samples_->channels.size(); ++c) {
-    const KeptChannel& channel = samples_->channels[c];
+  for (const KeptCurve& curve : curves_) {
+    const KeptChannel& channel = samples_->channels[curve.Channel];
     const double value = channel.values.At(row);
-    const TColor colour = ChannelColours[c % ChannelColours.size()];
+    const TColor colour = curve.Colour;
     readout.Texts.push_back({QCoreApplication::translate("FilePage", "%1 = %2 %3")
                                  .arg(channel.name, ValueText(channel, value, locale), channel.unit),
                              colour});
     try {
-      readout.Dots.push_back({QPoint(column, diagram_.MapY(value)), colour});
+      readout.Dots.push_back({QPoint(column, diagram_.MapY(curve.At(*samples_, row))), colour});
     } catch (const DiagramMappingError&) {
     }
   }

@@ -55,8 +55,8 @@ bool GapBetween(const KeptSamples& samples, std::size_t before, std::size_t afte
 
 // One channel from sample to sample over the rows [first, end), joined to the sample before and
 // the one after them, except across rows missing from the file; the lines are cut to the shown range.
-void DrawSampleLines(TDiagram& diagram, const KeptSamples& samples, const KeptChannel& channel,
-                     std::size_t first, std::size_t end, double width) {
+void DrawSampleLines(TDiagram& diagram, const KeptSamples& samples, const KeptCurve& curve, std::size_t first,
+                     std::size_t end, double width) {
   const std::size_t rows = samples.Rows();
   const std::size_t from = first > 0 ? first - 1 : 0;
   const std::size_t to = std::min(end + 1, rows);
@@ -64,14 +64,14 @@ void DrawSampleLines(TDiagram& diagram, const KeptSamples& samples, const KeptCh
   for (std::size_t row = from; row < to; ++row) {
     const bool runEnds = row + 1 == rows || GapBetween(samples, row, row + 1);
     if (row > runStart)
-      diagram.DrawLine(KeptAxisValue(samples, row - 1), channel.values.At(row - 1),
-                       KeptAxisValue(samples, row), channel.values.At(row));
+      diagram.DrawLine(KeptAxisValue(samples, row - 1), curve.At(samples, row - 1),
+                       KeptAxisValue(samples, row), curve.At(samples, row));
     if (!runEnds) continue;
     // A line leaves out its end pixel: the run's last sample gets it from the line drawn back, a
     // sample alone gets a column's width of its own.
-    const double x = KeptAxisValue(samples, row), value = channel.values.At(row);
+    const double x = KeptAxisValue(samples, row), value = curve.At(samples, row);
     if (row > runStart)
-      diagram.DrawLine(x, value, KeptAxisValue(samples, row - 1), channel.values.At(row - 1));
+      diagram.DrawLine(x, value, KeptAxisValue(samples, row - 1), curve.At(samples, row - 1));
     else
       diagram.DrawLine(x, value, x + width, value);
     runStart = row + 1;
@@ -131,16 +131,20 @@ struct ColumnSpan {
 // after them; a hidden line is left out (the tall lines' pixels were half of a step's redraw over
 // a day's log, measured with kept_file_bench).
 std::vector<std::vector<ColumnSpan>> ColumnSpans(const TDiagram& diagram, const KeptSamples& samples,
+                                                 std::span<const KeptCurve> curves,
                                                  const std::vector<std::size_t>& bounds) {
   const std::size_t columns = bounds.size() - 1;
-  std::vector<std::vector<ColumnSpan>> spans(samples.channels.size(), std::vector<ColumnSpan>(columns));
-  for (std::size_t c = 0; c < samples.channels.size(); ++c) {
-    const KeptChannel& channel = samples.channels[c];
+  std::vector<std::vector<ColumnSpan>> spans(curves.size(), std::vector<ColumnSpan>(columns));
+  for (std::size_t c = 0; c < curves.size(); ++c) {
+    const KeptCurve& curve = curves[c];
+    const KeptChannel& channel = samples.channels[curve.Channel];
     for (std::size_t column = 0; column < columns; ++column) {
       if (bounds[column] >= bounds[column + 1]) continue;
       ColumnSpan& span = spans[c][column];
       std::tie(span.low, span.high) =
           channel.pyramid.MinMax(channel.values, bounds[column], bounds[column + 1]);
+      span.low = span.low * curve.Scale + curve.Offset;
+      span.high = span.high * curve.Scale + curve.Offset;
       try {
         const int high = diagram.MapY(span.high), low = diagram.MapY(span.low);
         span.top = std::min(high, low);
@@ -189,7 +193,7 @@ bool JoinCovered(const Columns& columnRows, const std::vector<ColumnSpan>& spans
 }
 
 // One channel over the columns, the first column starting at xmin.
-void DrawChannel(TDiagram& diagram, const KeptSamples& samples, const KeptChannel& channel,
+void DrawChannel(TDiagram& diagram, const KeptSamples& samples, const KeptCurve& curve,
                  const Columns& columnRows, const std::vector<ColumnSpan>& spans, double xmin, double width) {
   const std::vector<std::size_t>& bounds = columnRows.bounds;
   const std::size_t columns = bounds.size() - 1;
@@ -216,8 +220,8 @@ void DrawChannel(TDiagram& diagram, const KeptSamples& samples, const KeptChanne
       diagram.DrawLine(x - 0.25 * width, span.low, x + 0.75 * width, span.low);
     }
     if (previous && !GapBetween(samples, previousLast, first) && !JoinCovered(columnRows, spans, column))
-      diagram.DrawLine(previousX, channel.values.At(previousLast), columnRows.firstX[column],
-                       channel.values.At(first));
+      diagram.DrawLine(previousX, curve.At(samples, previousLast), columnRows.firstX[column],
+                       curve.At(samples, first));
     previousLast = end - 1;
     previousX = columnRows.lastX[column + 1];
     previous = true;
@@ -225,13 +229,13 @@ void DrawChannel(TDiagram& diagram, const KeptSamples& samples, const KeptChanne
   // And the last column to the sample after the shown range.
   const std::size_t after = bounds.back();
   if (previous && after < samples.Rows() && !GapBetween(samples, previousLast, after))
-    diagram.DrawLine(previousX, channel.values.At(previousLast), columnRows.firstX.back(),
-                     channel.values.At(after));
+    diagram.DrawLine(previousX, curve.At(samples, previousLast), columnRows.firstX.back(),
+                     curve.At(samples, after));
 }
 
 }  // namespace
 
-void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<const TColor> colours) {
+void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<const KeptCurve> curves) {
   const double xmin = diagram.ShownXmin(), xmax = diagram.ShownXmax();
   int left = 0, right = 0;
   try {
@@ -241,22 +245,30 @@ void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<con
     return;
   }
   const int columns = right - left;
-  if (columns <= 0 || samples.Rows() == 0 || colours.empty()) return;
+  if (columns <= 0 || samples.Rows() == 0 || curves.empty()) return;
   const double width = (xmax - xmin) / columns;
   std::vector<std::size_t> bounds = ColumnRows(samples, xmin, xmax, columns);
   // Columns without more than one sample each on average show the samples themselves; a column's
   // least and greatest would only add a stub at each.
   if (bounds.back() - bounds.front() <= static_cast<std::size_t>(columns)) {
-    for (std::size_t c = 0; c < samples.channels.size(); ++c) {
-      diagram.setColorLine(colours[c % colours.size()]);
-      DrawSampleLines(diagram, samples, samples.channels[c], bounds.front(), bounds.back(), width);
+    for (const KeptCurve& curve : curves) {
+      diagram.setColorLine(curve.Colour);
+      DrawSampleLines(diagram, samples, curve, bounds.front(), bounds.back(), width);
     }
     return;
   }
   const Columns columnRows(diagram, samples, std::move(bounds), xmin, width);
-  const std::vector<std::vector<ColumnSpan>> spans = ColumnSpans(diagram, samples, columnRows.bounds);
-  for (std::size_t c = 0; c < samples.channels.size(); ++c) {
-    diagram.setColorLine(colours[c % colours.size()]);
-    DrawChannel(diagram, samples, samples.channels[c], columnRows, spans[c], xmin, width);
+  const std::vector<std::vector<ColumnSpan>> spans = ColumnSpans(diagram, samples, curves, columnRows.bounds);
+  for (std::size_t c = 0; c < curves.size(); ++c) {
+    diagram.setColorLine(curves[c].Colour);
+    DrawChannel(diagram, samples, curves[c], columnRows, spans[c], xmin, width);
   }
+}
+
+void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<const TColor> colours) {
+  if (colours.empty()) return;
+  std::vector<KeptCurve> curves;
+  for (std::size_t c = 0; c < samples.channels.size(); ++c)
+    curves.push_back({c, colours[c % colours.size()]});
+  DrawKeptCurves(diagram, samples, curves);
 }

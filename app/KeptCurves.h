@@ -28,5 +28,19 @@ inline constexpr int kNarrowestRows = 10;
 // column's rows are [bounds[k], bounds[k + 1]).
 std::vector<std::size_t> ColumnRows(const KeptSamples& samples, double xmin, double xmax, int columns);
 
-// Draws every channel over the diagram's shown X range, channel k in colours[k % colours.size()].
+// A channel drawn as a curve, in its colour, its values taken to the diagram's Y axis by a line
+// (a channel of another unit than the axis's stands on a range of its own there).
+struct KeptCurve {
+  std::size_t Channel = 0;
+  TColor Colour = clBlack;
+  double Scale = 1;  // drawn at value * Scale + Offset
+  double Offset = 0;
+  double At(const KeptSamples& samples, std::size_t row) const {
+    return samples.channels[Channel].values.At(row) * Scale + Offset;
+  }
+};
+
+// Draws the curves over the diagram's shown X range, one after the other.
+void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<const KeptCurve> curves);
+// Every channel on the axis as it is, channel k in colours[k % colours.size()].
 void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<const TColor> colours);

@@ -87,7 +87,7 @@ void TDiagram::setYdiv(double value) {
 void TDiagram::Paint() {
   scale_.PlotLeft = MarginLeft;
   scale_.PlotTop = MarginTop;
-  scale_.PlotWidth = Width() - MarginLeft - MarginRight;
+  scale_.PlotWidth = Width() - MarginLeft - (rightAxis_ ? MarginLeft : MarginRight);
   scale_.PlotHeight = Height() - MarginTop - MarginBottom;
 
   // The brush stays solid in the background colour, so every text gets an opaque cell in it.
@@ -154,6 +154,7 @@ void TDiagram::DrawGrid(double xmin, double xmax, double xdiv, double ymin, doub
   try {
     DrawXAxis();
     DrawYAxis();
+    if (rightAxis_) DrawRightAxis();
   } catch (const std::exception&) {
   }
 }
@@ -203,8 +204,7 @@ void TDiagram::DrawYAxis() {
   const int th = c.TextHeight(QStringLiteral("W"));
 
   c.SetTextAlign(TA_BASELINE | TA_RIGHT);
-  int decimals = LabelDecimals(s.ScaleYmin, s.ScaleYstep);
-  if (labelsFollowStep_) decimals = ShownLabelDecimals(decimals, s.ScaleYstep);
+  const int decimals = YLabelDecimals();
   for (double v : GridValues(s.ScaleYmin, s.ScaleYmax, s.ScaleYstep)) {
     const int py = MapY(v);
     c.MoveTo(s.PlotLeft, py);
@@ -216,6 +216,11 @@ void TDiagram::DrawYAxis() {
   c.LineTo(s.PlotLeft, s.PlotTop + s.PlotHeight);
   c.SetTextAlign(TA_BOTTOM | TA_CENTER);
   TextOutVertical(s.PlotLeft - 2 * th - yCaptionShift_, s.PlotTop + s.PlotHeight / 2, captionY_);
+}
+
+int TDiagram::YLabelDecimals() const {
+  const int decimals = LabelDecimals(scale_.ScaleYmin, scale_.ScaleYstep);
+  return labelsFollowStep_ ? ShownLabelDecimals(decimals, scale_.ScaleYstep) : decimals;
 }
 
 int TDiagram::YCaptionOverlap() {
@@ -237,7 +242,7 @@ int TDiagram::YCaptionOverlap() {
   if (s.PlotWidth <= 0 || s.PlotHeight <= 0) return 0;
   const unsigned kept = c.TextAlign();
   c.SetTextAlign(TA_BASELINE | TA_RIGHT);
-  const int decimals = LabelDecimals(s.ScaleYmin, s.ScaleYstep);
+  const int decimals = YLabelDecimals();
   int overlap = 0;
   for (double v : GridValues(s.ScaleYmin, s.ScaleYmax, s.ScaleYstep)) {
     const QRect cell = c.TextCell(s.PlotLeft - tw, MapY(v), FormatLabel(v, decimals, kYLabelWidth).trimmed());
@@ -250,6 +255,34 @@ int TDiagram::YCaptionOverlap() {
   // all the room they need.
   constexpr int kKeptOverlap = 1;
   return overlap > kKeptOverlap ? overlap : 0;
+}
+
+void TDiagram::DrawRightAxis() {
+  TCanvas& c = *Canvas();
+  const TDiagramScale& s = scale_;
+  const SecondAxis& axis = *rightAxis_;
+  if (!(axis.Max > axis.Min)) return;
+  const int tw = c.TextWidth(QStringLiteral("W"));
+  const int th = c.TextHeight(QStringLiteral("W"));
+  const int right = s.PlotLeft + s.PlotWidth;
+  // The axis's values at the left axis's grid lines.
+  const double perValue = (axis.Max - axis.Min) / (s.ScaleYmax - s.ScaleYmin);
+  const double step = s.ScaleYstep * perValue;
+  int decimals = LabelDecimals(axis.Min, step);
+  if (labelsFollowStep_) decimals = ShownLabelDecimals(decimals, step);
+  c.SetTextAlign(TA_BASELINE | TA_LEFT);
+  int widest = 0;
+  for (double v : GridValues(s.ScaleYmin, s.ScaleYmax, s.ScaleYstep)) {
+    const QString label = FormatLabel(axis.Min + (v - s.ScaleYmin) * perValue, decimals, 0);
+    c.TextOut(right + tw / 2, MapY(v), label);
+    widest = std::max(widest, c.TextWidth(label));
+  }
+  c.MoveTo(right, s.PlotTop);
+  c.LineTo(right, s.PlotTop + s.PlotHeight);
+  // Beyond the widest label, so that it covers none.
+  c.SetTextAlign(TA_TOP | TA_CENTER);
+  TextOutVertical(std::min(right + tw / 2 + widest + th / 2, Width() - th), s.PlotTop + s.PlotHeight / 2,
+                  axis.Caption);
 }
 
 void TDiagram::TextOutVertical(int x, int y, const QString& text) {

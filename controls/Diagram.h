@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "DiagramLegend.h"
@@ -99,6 +100,18 @@ class TDiagram : public TGraphicControl {
   void setLabelsFollowStep(bool follow) { labelsFollowStep_ = follow; }
   bool LabelsFollowStep() const { return labelsFollowStep_; }
 
+  // A second Y axis at the plot area's right edge, for curves of another unit: Min at the bottom
+  // edge, Max at the top, labelled at the Y grid lines and captioned beyond its labels. While it is
+  // shown the right margin is as wide as the left one. None by default. Stored only.
+  struct SecondAxis {
+    double Min = 0;
+    double Max = 1;
+    QString Caption;
+    bool operator==(const SecondAxis&) const = default;
+  };
+  void setRightAxis(std::optional<SecondAxis> axis) { rightAxis_ = std::move(axis); }
+  const std::optional<SecondAxis>& RightAxis() const { return rightAxis_; }
+
   // Names of the curves in their colours, in the bottom margin; none by default. Stored only:
   // shown from the next Paint.
   void setLegend(std::vector<LegendEntry> legend) { legend_ = std::move(legend); }
@@ -177,6 +190,9 @@ class TDiagram : public TGraphicControl {
   // How many columns the Y caption's cell, at its place, reaches into the labels it stands
   // beside; 0 when it keeps clear of them.
   int YCaptionOverlap();
+  // The decimals of the Y labels at the last paint's scale.
+  int YLabelDecimals() const;
+  void DrawRightAxis();
   // Text rising at 90 degrees, placed by the canvas's alignment in the turned frame.
   void TextOutVertical(int x, int y, const QString& text);
   void DrawMarker(int x, int y);
@@ -209,6 +225,7 @@ class TDiagram : public TGraphicControl {
   double ydiv_ = 0;
 
   bool labelsFollowStep_ = false;
+  std::optional<SecondAxis> rightAxis_;
   bool xZoomed_ = false;
   double shownXmin_ = 0;
   double shownXmax_ = 0;

@@ -454,6 +454,70 @@
         <extracomment>The date in the cursor&apos;s reading, as QDate::toString writes it.</extracomment>
         <translation>d MMM yyyy</translation>
     </message>
+    <message>
+        <source>&amp;Kanäle</source>
+        <translation>&amp;Channels</translation>
+    </message>
+    <message>
+        <source>Kanäle zeigen und verbergen</source>
+        <translation>Show and hide channels</translation>
+    </message>
+    <message>
+        <source>Kanäle</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>Ganze Datei</source>
+        <translation>Whole file</translation>
+    </message>
+    <message>
+        <source>Die ganze Datei, die Y-Achsen wie beim Öffnen</source>
+        <translation>The whole file, the Y axes as when it was opened</translation>
+    </message>
+    <message>
+        <source>Y an die Daten anpassen</source>
+        <translation>Fit Y to the data</translation>
+    </message>
+    <message>
+        <source>Die Y-Achsen auf die Werte im gezeigten Bereich (auch ein Doppelklick)</source>
+        <translation>The Y axes fitted to the values in the part shown (a double click too)</translation>
+    </message>
+    <message>
+        <source>Y vergrößern</source>
+        <translation>Zoom Y in</translation>
+    </message>
+    <message>
+        <source>Die Y-Achsen strecken (auch Strg mit dem Mausrad, um den Zeiger)</source>
+        <translation>Stretch the Y axes (Ctrl with the mouse wheel too, about the pointer)</translation>
+    </message>
+    <message>
+        <source>Y verkleinern</source>
+        <translation>Zoom Y out</translation>
+    </message>
+    <message>
+        <source>Die Y-Achsen stauchen (auch Strg mit dem Mausrad)</source>
+        <translation>Squeeze the Y axes (Ctrl with the mouse wheel too)</translation>
+    </message>
+    <message>
+        <source>Y nach oben</source>
+        <translation>Y up</translation>
+    </message>
+    <message>
+        <source>Die Y-Achsen um einen Schritt zu höheren Werten verschieben</source>
+        <translation>Move the Y axes one step to higher values</translation>
+    </message>
+    <message>
+        <source>Y nach unten</source>
+        <translation>Y down</translation>
+    </message>
+    <message>
+        <source>Die Y-Achsen um einen Schritt zu tieferen Werten verschieben</source>
+        <translation>Move the Y axes one step to lower values</translation>
+    </message>
+    <message>
+        <source>in %1</source>
+        <translation>in %1</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareSearch</name>

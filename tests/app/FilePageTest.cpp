@@ -2,6 +2,7 @@
 // chosen with Ctrl+O is read off the window's thread and drawn whole; a file that is not one of
 // ours gives a message and leaves the page as it was; a long read can be stopped. The file shown is
 // saved as a sigrok session that sigrok reads and the page opens again with the same samples.
+#include <QAction>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "FilePage.h"
+#include "KeptAxes.h"
 #include "LocalTimeZone.h"
 #include "MainWindowFixture.h"
 #include "RecordingCsv.h"
@@ -418,6 +420,169 @@ TEST_F(FilePageTest, AShortFileLabelsItsSecondsWithTheDecimalsTheirStepNeeds) {
   for (std::size_t a = 0; a < labels.size(); ++a)
     for (std::size_t b = a + 1; b < labels.size(); ++b)
       EXPECT_NE(labels[a], labels[b]) << "the labels at " << a * 0.05 << " s and " << b * 0.05 << " s";
+}
+
+// A log of volts between 1.5 and 2.45 V beside a °C column between 20 and 250 °C: on one axis the
+// volts lay on a row or two of a 0 to 250 axis. Each unit has an axis of its own, and a channel can
+// be hidden.
+class FilePageUnitsTest : public FilePageTest {
+ protected:
+  FilePage& OpenUnits() {
+    CreateForm();
+    form->show();
+    FilePage& page = Page();
+    form->Pages->setCurrentWidget(&page);
+    {
+      std::ofstream out(directory / "heizung.csv");
+      out << "t/s,Ch1/V,Ch2/V,Vorlauf/°C\n";
+      for (int k = 0; k <= 400; ++k) {
+        const double phase = 2 * M_PI * k / 200;
+        char line[96];
+        std::snprintf(line, sizeof line, "%d.%02d,%.3f,1.000,%.1f\n", k / 100, k % 100,
+                      1.975 + 0.475 * std::sin(phase), 135 + 115 * std::cos(phase));
+        out << line;
+      }
+    }
+    page.Open(QString::fromStdString((directory / "heizung.csv").string()));
+    EXPECT_TRUE(ReadingEnds(page));
+    page.Diagram()->Repaint();
+    return page;
+  }
+
+  // The rows of the plot area where a channel's colour stands, top and bottom; {-1, -1} for none.
+  static std::pair<int, int> RowsOf(TDiagram& diagram, std::size_t channel) {
+    const QImage image = diagram.Image();
+    const TDiagramScale& s = diagram.Scale();
+    const QRgb colour = FixedRgb(ChannelColours[channel]) & 0xFFFFFF;
+    int top = -1, bottom = -1;
+    for (int y = s.PlotTop; y <= s.PlotTop + s.PlotHeight; ++y)
+      for (int x = s.PlotLeft + 1; x < s.PlotLeft + s.PlotWidth; ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) == colour) {
+          if (top < 0) top = y;
+          bottom = y;
+          break;
+        }
+    return {top, bottom};
+  }
+};
+
+TEST_F(FilePageUnitsTest, EachUnitHasItsOwnAxisAndAChannelCanBeHidden) {
+  FilePage& page = OpenUnits();
+  TDiagram& diagram = *page.Diagram();
+  // Volts on the left as the recording pages show them, °C on the right on the same grid lines.
+  EXPECT_EQ(diagram.CaptionY(), "U in V");
+  EXPECT_EQ(diagram.Ymin(), 0);
+  EXPECT_GE(diagram.Ymax(), 4);
+  ASSERT_TRUE(diagram.RightAxis());
+  EXPECT_EQ(diagram.RightAxis()->Caption, QString::fromUtf8("Vorlauf in °C"));
+  EXPECT_LE(diagram.RightAxis()->Min, 20);
+  EXPECT_GE(diagram.RightAxis()->Max, 250);
+  EXPECT_LE(diagram.RightAxis()->Max, 500) << "on a range of its own, not the volts' share of it";
+  // Each curve stands where its axis puts its values: Ch1 over a quarter of the height, not a row.
+  const auto [ch1Top, ch1Bottom] = RowsOf(diagram, 0);
+  EXPECT_NEAR(ch1Top, diagram.MapY(2.45), 1);
+  EXPECT_NEAR(ch1Bottom, diagram.MapY(1.5), 1);
+  const KeptAxes::Mapping celsius = page.Axes().MappingOf(*page.Samples(), 2);
+  const auto [warmTop, warmBottom] = RowsOf(diagram, 2);
+  EXPECT_NEAR(warmTop, diagram.MapY(250 * celsius.Scale + celsius.Offset), 1);
+  EXPECT_NEAR(warmBottom, diagram.MapY(20 * celsius.Scale + celsius.Offset), 1);
+  // The cursor's marks are on the curves, and it reads the file's values.
+  page.Cursor()->SetIndex(50);
+  ASSERT_EQ(page.Cursor()->Texts().size(), 4u);
+  EXPECT_EQ(page.Cursor()->Texts()[3].Text, QString::fromUtf8("Vorlauf = 135.0 °C"));
+
+  // Vorlauf hidden from the channels menu: its curve, legend entry, readout and axis go; shown
+  // again, all come back.
+  QMenu* channels = Child<QMenu>(page, "channelsMenu");
+  ASSERT_EQ(channels->actions().size(), 3);
+  QAction* vorlauf = channels->actions()[2];
+  EXPECT_EQ(vorlauf->text(), QString::fromUtf8("Vorlauf in °C"));
+  vorlauf->trigger();
+  EXPECT_FALSE(vorlauf->isChecked());
+  EXPECT_EQ(RowsOf(diagram, 2), std::make_pair(-1, -1));
+  EXPECT_NE(RowsOf(diagram, 0), std::make_pair(-1, -1));
+  EXPECT_FALSE(diagram.RightAxis());
+  ASSERT_EQ(diagram.Legend().size(), 2u);
+  EXPECT_EQ(diagram.Legend()[1].Text, "Ch2");
+  ASSERT_EQ(page.Cursor()->Texts().size(), 3u);
+  EXPECT_FALSE(page.Cursor()->Texts()[2].Text.contains(QStringLiteral("Vorlauf")));
+  vorlauf->trigger();
+  EXPECT_TRUE(diagram.RightAxis());
+  EXPECT_NEAR(RowsOf(diagram, 2).first, warmTop, 1);
+
+  // With the volts hidden, °C is the left axis.
+  channels->actions()[0]->trigger();
+  channels->actions()[1]->trigger();
+  EXPECT_EQ(diagram.CaptionY(), QString::fromUtf8("Vorlauf in °C"));
+  EXPECT_FALSE(diagram.RightAxis());
+  EXPECT_LE(diagram.Ymin(), 20);
+  EXPECT_GE(diagram.Ymax(), 250);
+  EXPECT_EQ(RowsOf(diagram, 0), std::make_pair(-1, -1));
+}
+
+// The Y axes zoom about the middle with Ctrl++ and Ctrl+-, about the pointer with Ctrl and the
+// wheel, move a step with Shift+Up and Shift+Down, fit the values shown with F or a double click,
+// and go back to the file's opening axes with Home; the menu names the keys.
+TEST_F(FilePageUnitsTest, TheYAxesZoomPanAndFitByKeysAndMouse) {
+  FilePage& page = OpenUnits();
+  TDiagram& diagram = *page.Diagram();
+  diagram.setFocus();
+  const double openMin = diagram.Ymin(), openMax = diagram.Ymax();
+  const auto span = [&] { return diagram.Ymax() - diagram.Ymin(); };
+
+  // Ch2 at 1 V hidden, the fit is the range of Ch1 and Vorlauf.
+  Child<QMenu>(page, "channelsMenu")->actions()[1]->trigger();
+  QTest::keyClick(&diagram, Qt::Key_F);
+  EXPECT_GE(diagram.Ymin(), 1.2);
+  EXPECT_LE(diagram.Ymin(), 1.5);
+  EXPECT_GE(diagram.Ymax(), 2.45);
+  EXPECT_LE(diagram.Ymax(), 2.8);
+  const auto [top, bottom] = RowsOf(diagram, 0);
+  EXPECT_GT(bottom - top, diagram.Scale().PlotHeight / 2) << "the volts fill the height";
+  ASSERT_TRUE(diagram.RightAxis());
+  EXPECT_GE(diagram.RightAxis()->Min, 0);
+  EXPECT_LE(diagram.RightAxis()->Max, 300);
+  // Both axes keep the grid: the right one's labels stand at the left one's lines.
+  const AxisRange& volts = page.Axes().Units()[0].Range;
+  const AxisRange& celsius = page.Axes().Units()[1].Range;
+  EXPECT_EQ(volts.Steps(), celsius.Steps());
+
+  const double fitted = span();
+  QTest::keyClick(&diagram, Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_LT(span(), fitted * 0.85);
+  EXPECT_DOUBLE_EQ(diagram.ShownXmax() - diagram.ShownXmin(), 4.0) << "the time axis stays";
+  QTest::keyClick(&diagram, Qt::Key_Minus, Qt::ControlModifier);
+  QTest::keyClick(&diagram, Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_GT(span(), fitted * 1.2);
+  const double before = diagram.Ymin(), step = diagram.Ydiv();
+  QTest::keyClick(&diagram, Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_NEAR(diagram.Ymin(), before + step, 1e-9);
+  QTest::keyClick(&diagram, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_NEAR(diagram.Ymin(), before, 1e-9);
+
+  // Ctrl with the wheel over 2 V: closer about it, the value under the pointer near its row.
+  const double wide = span();
+  const int row = diagram.MapY(2.0);
+  const QPointF at(diagram.Scale().PlotLeft + 100, row);
+  QWheelEvent wheel(at, diagram.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&diagram, &wheel);
+  EXPECT_LT(span(), wide * 0.85);
+  EXPECT_NEAR(diagram.MapY(2.0), row, diagram.Scale().PlotHeight / 8);
+  EXPECT_FALSE(diagram.XZoomed()) << "the wheel with Ctrl leaves the time axis";
+
+  QTest::mouseDClick(&diagram, Qt::LeftButton, Qt::NoModifier, QPoint(diagram.Scale().PlotLeft + 50, 100));
+  EXPECT_DOUBLE_EQ(span(), fitted);
+  QTest::keyClick(&diagram, Qt::Key_Home);
+  EXPECT_EQ(diagram.Ymin(), openMin);
+  EXPECT_EQ(diagram.Ymax(), openMax);
+
+  // The menu gives the keys.
+  QStringList keys;
+  for (const QAction* action : Child<QMenu>(page, "fileDiagramMenu")->actions())
+    keys << action->shortcut().toString(QKeySequence::PortableText);
+  for (const char* key : {"Home", "F", "Ctrl++", "Ctrl+-", "Shift+Up", "Shift+Down"})
+    EXPECT_TRUE(keys.contains(QLatin1String(key))) << key << " in " << keys.join(' ').toStdString();
 }
 
 TEST_F(FilePageTest, AnXyFileIsNotSavedAsASessionAndAFailedSaveLeavesNoFile) {

@@ -1,0 +1,145 @@
+#include "KeptAxes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+int AxisRange::Steps() const {
+  return std::max(1, static_cast<int>(std::lround((Max - Min) / Step)));
+}
+
+double RoundStep(double rough) {
+  const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+  for (const double factor : {1.0, 2.0, 5.0})
+    if (factor * magnitude >= rough * (1 - 1e-12)) return factor * magnitude;
+  return 10 * magnitude;
+}
+
+namespace {
+
+// An empty or unusable span widened to one about its value.
+std::pair<double, double> Widened(double low, double high) {
+  if (!std::isfinite(low) || !std::isfinite(high)) return {0, 1};
+  if (high > low) return {low, high};
+  const double half = std::max(0.5, std::fabs(low) * 0.05);
+  return {low - half, low + half};
+}
+
+// A multiple of step at or below value, taking a value a rounding error below a multiple as on it.
+double FloorTo(double value, double step) {
+  return std::floor(value / step + 1e-9) * step;
+}
+double CeilTo(double value, double step) {
+  return std::ceil(value / step - 1e-9) * step;
+}
+
+}  // namespace
+
+AxisRange RoundRange(double low, double high) {
+  std::tie(low, high) = Widened(low, high);
+  const double step = RoundStep((high - low) / 8);
+  return {FloorTo(low, step), CeilTo(high, step), step};
+}
+
+AxisRange RangeInSteps(double low, double high, int steps) {
+  std::tie(low, high) = Widened(low, high);
+  // Two steps at least: then a size of at least the span holds it from the multiple below it.
+  steps = std::max(steps, 2);
+  // The first round size that holds the span may not hold it from a multiple of itself; a larger
+  // one does.
+  for (double step = RoundStep((high - low) / steps);; step = RoundStep(step * 1.5)) {
+    const double min = FloorTo(low, step);
+    if (min + steps * step >= high - 1e-9 * step) return {min, min + steps * step, step};
+  }
+}
+
+void KeptAxes::SetShown(const KeptSamples& samples, std::vector<bool> shown) {
+  shown.resize(samples.channels.size(), true);
+  shown_ = std::move(shown);
+  FindUnits(samples);
+}
+
+void KeptAxes::FindUnits(const KeptSamples& samples) {
+  std::vector<UnitScale> units;
+  for (std::size_t c = 0; c < samples.channels.size(); ++c) {
+    if (!shown_[c]) continue;
+    const QString& unit = samples.channels[c].unit;
+    if (std::any_of(units.begin(), units.end(), [&](const UnitScale& u) { return u.Unit == unit; })) continue;
+    const auto before =
+        std::find_if(units_.begin(), units_.end(), [&](const UnitScale& u) { return u.Unit == unit; });
+    units.push_back(before != units_.end() ? *before : UnitScale{unit, AxisRange{0, 1, 0.1}, false});
+  }
+  // The first unit keeps its steps where it was first before; the others take as many.
+  const bool firstKept = !units.empty() && !units_.empty() && units.front().Unit == units_.front().Unit;
+  units_ = std::move(units);
+  std::vector<std::pair<double, double>> wanted;
+  for (const UnitScale& u : units_) wanted.emplace_back(u.Range.Min, u.Range.Max);
+  Align(std::move(wanted), firstKept);
+}
+
+void KeptAxes::Fit(const KeptSamples& samples, std::size_t first, std::size_t end, bool closely,
+                   bool onlyNew) {
+  const bool keepFirst = onlyNew && !units_.empty() && units_.front().Fitted;
+  std::vector<std::pair<double, double>> wanted;
+  for (UnitScale& unit : units_) {
+    if (onlyNew && unit.Fitted) {
+      wanted.emplace_back(unit.Range.Min, unit.Range.Max);
+      continue;
+    }
+    unit.Fitted = true;
+    double low = 0, high = 0;
+    bool found = false;
+    for (std::size_t c = 0; c < samples.channels.size(); ++c) {
+      const KeptChannel& channel = samples.channels[c];
+      if (!shown_[c] || channel.unit != unit.Unit || first >= end) continue;
+      const auto [channelLow, channelHigh] = channel.pyramid.MinMax(channel.values, first, end);
+      // A value that is no number, or an infinite one (a sigrok session's overload), gives no range.
+      if (!std::isfinite(channelLow) || !std::isfinite(channelHigh)) continue;
+      low = found ? std::min(low, channelLow) : channelLow;
+      high = found ? std::max(high, channelHigh) : channelHigh;
+      found = true;
+    }
+    if (!closely && unit.Unit == QLatin1String("V")) {
+      low = std::min(low, 0.0);
+      high = std::max(high, 4.0);
+    }
+    wanted.emplace_back(low, high);
+  }
+  Align(std::move(wanted), keepFirst);
+}
+
+void KeptAxes::Zoom(double factor, double share) {
+  std::vector<std::pair<double, double>> wanted;
+  for (const UnitScale& unit : units_) {
+    const AxisRange& r = unit.Range;
+    const double anchor = r.Min + share * (r.Max - r.Min);
+    const double span = (r.Max - r.Min) * factor;
+    wanted.emplace_back(anchor - share * span, anchor + (1 - share) * span);
+  }
+  Align(std::move(wanted));
+}
+
+void KeptAxes::Pan(int steps) {
+  for (UnitScale& unit : units_) {
+    unit.Range.Min += steps * unit.Range.Step;
+    unit.Range.Max += steps * unit.Range.Step;
+  }
+}
+
+void KeptAxes::Align(std::vector<std::pair<double, double>> wanted, bool keepFirst) {
+  for (std::size_t k = 0; k < units_.size(); ++k) {
+    if (k == 0 && keepFirst) continue;
+    units_[k].Range = k == 0 ? RoundRange(wanted[k].first, wanted[k].second)
+                             : RangeInSteps(wanted[k].first, wanted[k].second, units_[0].Range.Steps());
+  }
+}
+
+KeptAxes::Mapping KeptAxes::MappingOf(const KeptSamples& samples, std::size_t channel) const {
+  const QString& unit = samples.channels[channel].unit;
+  const auto it =
+      std::find_if(units_.begin(), units_.end(), [&](const UnitScale& u) { return u.Unit == unit; });
+  if (it == units_.begin() || it == units_.end()) return {};
+  const AxisRange &axis = units_.front().Range, &own = it->Range;
+  const double scale = (axis.Max - axis.Min) / (own.Max - own.Min);
+  return {scale, axis.Min - own.Min * scale};
+}

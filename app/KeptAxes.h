@@ -1,0 +1,74 @@
+#pragma once
+// The file page's Y scales: the channels of each unit on a range of their own, so that 1.5 to 2.45 V
+// and 20 to 250 °C both fill the plot's height instead of the volts lying flat on a 0 to 250 axis.
+// The first unit's range is the diagram's own Y axis (on the left), the second's stands on an axis
+// at the right; further units are drawn on ranges of their own and read with the cursor. The ranges
+// share the grid: each has as many steps as the first, of a round size of its own, so that every grid
+// line reads on both axes.
+
+#include <QString>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "KeptSamples.h"
+
+// An axis range on whole steps of a round size.
+struct AxisRange {
+  double Min = 0;
+  double Max = 1;
+  double Step = 1;
+  int Steps() const;
+  bool operator==(const AxisRange&) const = default;
+};
+
+// The smallest of 1, 2 and 5 times a power of ten that is at least `rough` (> 0).
+double RoundStep(double rough);
+// Limits on whole steps of about an eighth of the span that hold [low, high]; an empty span is
+// widened to a unit about its value.
+AxisRange RoundRange(double low, double high);
+// Limits holding [low, high] in `steps` steps of the smallest round size that does.
+AxisRange RangeInSteps(double low, double high, int steps);
+
+// A unit of the shown channels and its range.
+struct UnitScale {
+  QString Unit;
+  AxisRange Range;
+  bool Fitted = false;  // a unit just shown has a range of none of its values yet
+};
+
+class KeptAxes {
+ public:
+  // The channels that are drawn; all of a new file's.
+  void SetShown(const KeptSamples& samples, std::vector<bool> shown);
+  const std::vector<bool>& Shown() const { return shown_; }
+
+  // Each unit's range fitted to its shown channels' values over the rows [first, end); volts as the
+  // recording pages show them, from 0 to at least 4 V, unless `closely`. With `onlyNew`, just the
+  // units not fitted yet (the others keep their ranges).
+  void Fit(const KeptSamples& samples, std::size_t first, std::size_t end, bool closely,
+           bool onlyNew = false);
+  // Every range scaled by factor (below 1 zooms in) about the value at `share` of its height
+  // (0 at the bottom, 1 at the top), then put on round steps again.
+  void Zoom(double factor, double share);
+  // Every range moved by whole steps, up for a positive count.
+  void Pan(int steps);
+
+  // The units in the order of their first shown channel; the first is the diagram's axis.
+  const std::vector<UnitScale>& Units() const { return units_; }
+  // Where a channel's values go on the first unit's axis: drawn at value * scale + offset.
+  struct Mapping {
+    double Scale = 1;
+    double Offset = 0;
+  };
+  Mapping MappingOf(const KeptSamples& samples, std::size_t channel) const;
+
+ private:
+  // The units of the shown channels, each with its range where it had one, else [0, 1].
+  void FindUnits(const KeptSamples& samples);
+  // The first range on round steps (or kept as it is), the others in as many steps.
+  void Align(std::vector<std::pair<double, double>> wanted, bool keepFirst = false);
+
+  std::vector<bool> shown_;
+  std::vector<UnitScale> units_;
+};
