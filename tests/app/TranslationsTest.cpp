@@ -44,6 +44,7 @@
 #include "QtPrinters.h"
 #include "RecordingKeepers.h"
 #include "RecordingProgress.h"
+#include "SessionMain.h"
 #include "TimePage.h"
 #include "Translations.h"
 #include "UserDialogs.h"
@@ -52,19 +53,18 @@
 
 namespace {
 
-bool installed = false;
-UiLanguage language = UiLanguage::German;
+Session session;
 
 const bool kGermanSettings = QByteArray(SESSION_LANG).startsWith("de");
 
 // The German text, or the English one in an English session.
 QString Expected(const char* german, const char* english) {
-  return QString::fromUtf8(language == UiLanguage::German ? german : english);
+  return QString::fromUtf8(session.language == UiLanguage::German ? german : english);
 }
 
 TEST(Translations, InstalledWhateverTheSessionsSettings) {
-  EXPECT_TRUE(installed) << "qt6-translations-l10n is not installed (./test installs it)";
-  EXPECT_EQ(language, *SESSION_OPTION == 'e' ? UiLanguage::English : UiLanguage::German);
+  EXPECT_TRUE(session.translationsInstalled) << "qt6-translations-l10n is not installed (./test installs it)";
+  EXPECT_EQ(session.language, *SESSION_OPTION == 'e' ? UiLanguage::English : UiLanguage::German);
   // The process locale is the session's: its numbers have the session's decimal separator.
   EXPECT_STREQ(std::localeconv()->decimal_point, kGermanSettings ? "," : ".");
 }
@@ -121,7 +121,7 @@ TEST(Translations, FileDialogAndItsOverwriteQuestion) {
   const SaveAnswer answer = UserDialogs::Standard().AskSaveFile(
       nullptr, {QStringLiteral("Speichern unter"), path, {QStringLiteral("CSV (*.csv)")}, true});
   EXPECT_TRUE(answer.path.isEmpty());
-  if (language == UiLanguage::German) {
+  if (session.language == UiLanguage::German) {
     EXPECT_EQ(dialogTexts,
               QStringList({"Suchen in:", "Datei&name:", "Dateien des Typs:", "S&peichern", "Abbrechen"}));
     EXPECT_EQ(
@@ -356,16 +356,5 @@ TEST(Translations, NoTextCutAtTheDesignedSize) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  // Only LANG speaks, as in a desktop session, or in a service's bare C locale.
-  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE"}) unsetenv(name);
-  setenv("LANG", SESSION_LANG, 1);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QApplication::setPalette(QApplication::style()->standardPalette());
-  // As the program does.
-  language = ChooseUiLanguage(UiLanguageNamed(SESSION_OPTION), LanguageEnvironment::FromProcess());
-  installed = InstallTranslations(app, language);
-  return RUN_ALL_TESTS();
+  return RunInSession(argc, argv, SESSION_LANG, SESSION_OPTION, session);
 }

@@ -9,23 +9,19 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 #include <clocale>
-#include <cstdlib>
 
 #include "../acquisition/TempDirectory.h"
 #include "ChannelUnits.h"
 #include "ChannelsDialog.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
-#include "Translations.h"
-#include "UiLanguage.h"
+#include "SessionMain.h"
 
 namespace {
 
-UiLanguage language = UiLanguage::German;
+Session session;
 const bool kGermanSettings = QByteArray(SESSION_LANG).startsWith("de");
 
 // The user's keys: the field's text selected and typed over.
@@ -60,7 +56,7 @@ TEST(TypedNumbersSession, ANumberWhoseValueTheSettingsLeaveOpenIsRefused) {
   QTest::mouseClick(ok, Qt::LeftButton);
   EXPECT_TRUE(dialog->isVisible());
   const QString message =
-      language == UiLanguage::German
+      session.language == UiLanguage::German
           ? QStringLiteral(
                 "Kanal 1, Faktor: „%1“ ist mehrdeutig (Tausendertrennzeichen oder Dezimalzeichen?): "
                 "„1000“ oder „%2“ schreiben.")
@@ -90,16 +86,5 @@ TEST(TypedNumbersSession, ANumberWhoseValueTheSettingsLeaveOpenIsRefused) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  // Only LANG speaks, as in a desktop session.
-  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE"}) unsetenv(name);
-  setenv("LANG", SESSION_LANG, 1);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QApplication::setPalette(QApplication::style()->standardPalette());
-  // As the program does.
-  language = ChooseUiLanguage(UiLanguageNamed(SESSION_OPTION), LanguageEnvironment::FromProcess());
-  InstallTranslations(app, language);
-  return RUN_ALL_TESTS();
+  return RunInSession(argc, argv, SESSION_LANG, SESSION_OPTION, session);
 }
