@@ -88,6 +88,7 @@ class Server {
     if (!process_.waitForFinished(5000)) process_.kill();
     process_.waitForFinished(1000);
   }
+  void Signal(int number) { ::kill(static_cast<pid_t>(process_.processId()), number); }
 
  private:
   QProcess process_;
@@ -109,8 +110,7 @@ class Broker {
       made.start("mosquitto_passwd", user);
       made.waitForFinished();
     }
-    WriteAll(directory / "acl", std::string("user ") + kUser + "\ntopic readwrite lab/#\nuser " + kGuest +
-                                    "\ntopic read lab/#\n");
+    Allow("lab/#");
     // Run as root, mosquitto would change to its own user, who cannot read this directory.
     const passwd* user = ::getpwuid(::geteuid());
     WriteAll(directory / "mosquitto.conf",
@@ -121,6 +121,12 @@ class Broker {
     Start();
   }
   void Start() { server.Start("/usr/sbin/mosquitto", {"-c", Text(directory / "mosquitto.conf")}, port); }
+  // What the user may read and write; a running broker reads it again on SIGHUP.
+  void Allow(const std::string& topics) {
+    WriteAll(directory / "acl", std::string("user ") + kUser + "\ntopic readwrite " + topics + "\nuser " +
+                                    kGuest + "\ntopic read lab/#\n");
+  }
+  void Reload() { server.Signal(SIGHUP); }
   void Stop() { server.Stop(); }
   QString Url(const QString& topic) const { return QString("mqtt://127.0.0.1:%1/%2").arg(port).arg(topic); }
   QStringList Login() const {
@@ -530,6 +536,66 @@ TEST_F(NetworkOutputTest, ATopicTheBrokerDeniesEndsTheLogAtItsFirstRow) {
       << run.err.toStdString();
   WaitUntil([] { return false; }, 300);
   EXPECT_EQ(rows.Lines(), QStringList{});
+}
+
+// The access rules changed under a running log (the broker reads them again on SIGHUP): the rows it
+// refuses meanwhile are counted as lost and said, once when it begins and once when it ends; every
+// other row is delivered.
+TEST_F(NetworkOutputTest, RowsRefusedMidLogAreCountedAndSaid) {
+  const Watchdog watchdog(30);
+  Broker broker;
+  MqttTarget target;
+  ASSERT_EQ(ReadMqttUrl(broker.Url("lab/box1").toStdString(), target), "");
+  std::mutex mutex;
+  QStringList said;
+  MqttOutput output(target, Auth("mqtt.auth").toStdString(), {}, [&](const std::string& line) {
+    const std::lock_guard lock(mutex);
+    said << QString::fromStdString(line);
+  });
+  ASSERT_EQ(output.Start(), "");
+  const auto saidSoFar = [&] {
+    const std::lock_guard lock(mutex);
+    return said.join('\n');
+  };
+  // A row every 10 ms until what is awaited is said.
+  int offered = 0;
+  const auto offer = [&] {
+    output.Offer({std::chrono::system_clock::now(), std::chrono::milliseconds(10 * offered++), {}});
+  };
+  const auto offerUntil = [&](const QString& awaited) {
+    return WaitUntil([&] {
+      offer();
+      QThread::msleep(10);
+      return saidSoFar().contains(awaited);
+    });
+  };
+  while (offered < 10) offer();
+  ASSERT_TRUE(WaitUntil([&] { return output.Delivered() == 10; }));
+  broker.Allow("lab/other/#");
+  broker.Reload();
+  EXPECT_TRUE(offerUntil("refuses the rows")) << saidSoFar().toStdString();
+  broker.Allow("lab/#");
+  broker.Reload();
+  EXPECT_TRUE(offerUntil("takes rows again")) << saidSoFar().toStdString();
+  output.Finish(2s);
+
+  const QRegularExpressionMatch summary =
+      QRegularExpression(
+          R"(: (\d+) rows delivered, (\d+) lost \(0 to a full queue, \2 refused by the server, 0 )"
+          R"(undelivered at the end\)$)")
+          .match(QString::fromStdString(output.Summary()));
+  ASSERT_TRUE(summary.hasMatch()) << output.Summary();
+  EXPECT_EQ(summary.captured(1).toInt() + summary.captured(2).toInt(), offered);
+  EXPECT_GT(summary.captured(1).toInt(), 10);
+  EXPECT_EQ(saidSoFar().count(
+                "refuses the rows (Not authorized: the broker's access rules do not let the user 'box' "
+                "publish on 'lab/box1'); they are counted as lost until it takes them again"),
+            1)
+      << saidSoFar().toStdString();
+  EXPECT_TRUE(saidSoFar().contains("the broker takes rows again; " + summary.captured(2) +
+                                   " were refused meanwhile and are counted as lost"))
+      << saidSoFar().toStdString();
+  EXPECT_FALSE(saidSoFar().contains("away")) << saidSoFar().toStdString();
 }
 
 // A broker of MQTT 3.1.1 acknowledges a row it refuses like one it takes: the first row is read back
