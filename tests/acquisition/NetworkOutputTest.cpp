@@ -438,7 +438,7 @@ TEST_F(NetworkOutputTest, StatusLastWillAndAnEndWithTheBrokerAway) {
   err += QString::fromLocal8Bit(last.readAllStandardError());
   EXPECT_EQ(last.exitCode(), 0) << err.toStdString();
   EXPECT_TRUE(
-      err.contains(QRegularExpression(R"(lab/box1: \d+ rows delivered, (\d+) lost \(0 to a full queue, 0 )"
+      err.contains(QRegularExpression(R"(lab/box1: \d+ rows? delivered, (\d+) lost \(0 to a full queue, 0 )"
                                       R"(refused by the server, \1 undelivered at the end\)\n)")))
       << err.toStdString();
 }
