@@ -101,12 +101,24 @@ void TDiagram::Paint() {
   c.Pen.Color = colorGrid_;
   c.Font.Color = colorText_;
 
+  // The X caption stands centred under the plot area (DrawXAxis).
+  const auto captionRight = [&] {
+    return scale_.PlotLeft + scale_.PlotWidth / 2 + (c.TextWidth(captionX_) + 1) / 2;
+  };
+  // Legend rows under the caption's take their height from the plot area, up to a quarter of it.
+  int legendRows = 1;
+  if (!legend_.empty()) {
+    const int th = c.TextHeight(QStringLiteral("W"));
+    const int spare = scale_.PlotHeight > 0 ? scale_.PlotHeight / 4 / th : 0;
+    legendRows = std::max(1, LegendRows(c, scale_, legend_, captionRight(), 1 + spare));
+    scale_.PlotHeight -= (legendRows - 1) * th;
+  }
+
   if (xZoomed_)
     DrawGrid(shownXmin_, shownXmax_, 0, ymin_, ymax_, ydiv_);
   else
     DrawGrid(xmin_, xmax_, xdiv_, ymin_, ymax_, ydiv_);
-  // The X caption stands centred under the plot area (DrawXAxis).
-  DrawLegend(c, scale_, legend_, scale_.PlotLeft + scale_.PlotWidth / 2 + (c.TextWidth(captionX_) + 1) / 2);
+  DrawLegend(c, scale_, legend_, captionRight(), legendRows);
 
   if (sample_) {
     DrawLine(10, 10, 25, 25);

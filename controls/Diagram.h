@@ -112,7 +112,8 @@ class TDiagram : public TGraphicControl {
   void setRightAxis(std::optional<SecondAxis> axis) { rightAxis_ = std::move(axis); }
   const std::optional<SecondAxis>& RightAxis() const { return rightAxis_; }
 
-  // Names of the curves in their colours, in the bottom margin; none by default. Stored only:
+  // Names of the curves in their colours, in the bottom margin (DiagramLegend.h); rows they need
+  // beyond the X caption's take their height from the plot area. None by default. Stored only:
   // shown from the next Paint.
   void setLegend(std::vector<LegendEntry> legend) { legend_ = std::move(legend); }
   const std::vector<LegendEntry>& Legend() const { return legend_; }
