@@ -86,7 +86,6 @@ void KeptAxes::Fit(const KeptSamples& samples, std::size_t first, std::size_t en
       wanted.emplace_back(unit.Range.Min, unit.Range.Max);
       continue;
     }
-    unit.Fitted = true;
     double low = 0, high = 0;
     bool found = false;
     for (std::size_t c = 0; c < samples.channels.size(); ++c) {
@@ -99,6 +98,12 @@ void KeptAxes::Fit(const KeptSamples& samples, std::size_t first, std::size_t en
       high = found ? std::max(high, channelHigh) : channelHigh;
       found = true;
     }
+    // Nothing to fit to (the part shown holds no rows of it): the range stays.
+    if (!found && unit.Fitted) {
+      wanted.emplace_back(unit.Range.Min, unit.Range.Max);
+      continue;
+    }
+    unit.Fitted = true;
     if (!closely && unit.Unit == QLatin1String("V")) {
       low = std::min(low, 0.0);
       high = std::max(high, 4.0);
@@ -109,6 +114,11 @@ void KeptAxes::Fit(const KeptSamples& samples, std::size_t first, std::size_t en
 }
 
 void KeptAxes::Zoom(double factor, double share) {
+  // No closer than a float's resolution of the first range's values shows them apart.
+  if (factor < 1 && !units_.empty()) {
+    const AxisRange& r = units_.front().Range;
+    if (r.Max - r.Min < 1e-6 * std::max({std::fabs(r.Min), std::fabs(r.Max), 1e-3})) return;
+  }
   std::vector<std::pair<double, double>> wanted;
   for (const UnitScale& unit : units_) {
     const AxisRange& r = unit.Range;

@@ -48,4 +48,32 @@ TEST(KeptAxes, RangesHoldTheirValuesOnRoundStepsAndAsManyStepsAsAsked) {
   EXPECT_LT(none.Min, none.Max);
 }
 
+// A unit's range stays where the part shown holds none of its values, and zooming in stops where a
+// float's values would no longer differ.
+TEST(KeptAxes, NothingToFitKeepsTheRangesAndZoomingInStops) {
+  KeptSamples samples;
+  samples.kind = KeptKind::XyCsv;
+  for (const char* unit : {"V", "bar"}) {
+    KeptChannel& channel = samples.channels.emplace_back();
+    channel.unit = QString::fromLatin1(unit);
+    for (int row = 0; row < 100; ++row) channel.values.AppendThousandths(1000 + row * 10);
+  }
+  samples.Finish();
+  KeptAxes axes;
+  axes.SetShown(samples, {true, true});
+  axes.Fit(samples, 0, 100, true);
+  const std::vector<UnitScale> fitted = axes.Units();
+  ASSERT_EQ(fitted.size(), 2u);
+  ExpectHolds(fitted[0].Range, 1.0, 1.99);
+  axes.Fit(samples, 50, 50, true);
+  EXPECT_EQ(axes.Units()[0].Range, fitted[0].Range);
+  EXPECT_EQ(axes.Units()[1].Range, fitted[1].Range);
+
+  for (int k = 0; k < 200; ++k) axes.Zoom(0.5, 0.5);
+  const AxisRange& closest = axes.Units()[0].Range;
+  EXPECT_GT(closest.Max - closest.Min, 1e-9);
+  EXPECT_TRUE(std::isfinite(closest.Min));
+  EXPECT_EQ(closest.Steps(), axes.Units()[1].Range.Steps());
+}
+
 }  // namespace
