@@ -34,12 +34,17 @@
 #include "RecordingKeeper.h"
 #include "SigrokSession.h"
 #include "WallClockAxis.h"
+#include "WholeFileSaver.h"
 
 namespace {
 
 // The file's line beside the buttons, shorter while the progress bar stands at its end.
 constexpr int kLabelLeft = 272;
 constexpr int kLabelWidth = 352;
+
+// A session larger than this unpacked is saved only when the user says so: sigrok's readers hold
+// it whole in memory. A day's log at 10 ms is a quarter of it.
+constexpr std::uint64_t kLargeSessionBytes = std::uint64_t{1} << 30;
 
 QString SpanText(double seconds, bool rows) {
   if (rows) return FilePage::tr("%n Punkte", nullptr, static_cast<int>(seconds));
@@ -308,19 +313,21 @@ void FilePage::AskAndSave() {
                               true};
   const SaveAnswer answer = keeping_->ChooseSavePath(Dialogs, this, question);
   if (answer.path.isEmpty()) return;
-  // Made on the saver's thread: a day's log takes seconds to pack. The samples stay with it even
-  // when another file is opened meanwhile.
+  // Worked out here, for the question before writing (50 ms for a day's log at 10 ms).
+  auto layout = std::make_shared<const SigrokLayout>(KeptSigrokLayout(*samples_));
+  if (!ConfirmLargeSession(*layout, answer.path)) return;
+  // Packed and written on the saver's thread as the samples are made: a day's log takes seconds,
+  // and a gap held sample by sample may be gigabytes unpacked. The samples stay with it even when another
+  // file is opened meanwhile.
   keeping_->Saver.SaveWith(
       answer.path,
-      [samples = samples_](const QString& path) {
-        QByteArray bytes;
+      [samples = samples_, layout](const QString& path) {
+        if (layout->hertz == 0) return tr("Die sigrok-Sitzung ließ sich nicht bilden.");
         try {
-          bytes = KeptSigrokBytes(*samples);
+          return WriteWholeFileWith(path, [&](int fd) { return WriteSigrokSession(fd, *samples, *layout); });
         } catch (const std::bad_alloc&) {
           return tr("Die Datei ist zu groß für den Speicher dieses Rechners.");
         }
-        if (bytes.isEmpty()) return tr("Die sigrok-Sitzung ließ sich nicht bilden.");
-        return WriteWholeFile(path, bytes);
       },
       [page = QPointer<FilePage>(this)](const QString& path, const QString& error) {
         if (!page) return;
@@ -330,6 +337,26 @@ void FilePage::AskAndSave() {
               tr("„%1“ konnte nicht gespeichert werden.\n%2").arg(QDir::toNativeSeparators(path), error));
         emit page->Saved(path, error);
       });
+}
+
+bool FilePage::ConfirmLargeSession(const SigrokLayout& layout, const QString& path) {
+  const std::uint64_t unpacked = SigrokUnpackedBytes(*samples_, layout);
+  if (unpacked < kLargeSessionBytes) return true;
+  const std::uint64_t samples = layout.SamplesPerChannel(samples_->Rows());
+  const QLocale locale;
+  QString text =
+      tr("Die sigrok-Sitzung „%1“ wird sehr groß: %2 Werte je Kanal, ausgepackt %3. PulseView "
+         "und sigrok-cli lesen eine Sitzung ganz in den Speicher.")
+          .arg(QFileInfo(path).fileName(), locale.toString(static_cast<qulonglong>(samples)),
+               locale.formattedDataSize(static_cast<qint64>(unpacked), 1, QLocale::DataSizeSIFormat));
+  if (!samples_->gapsBefore.empty())
+    text +=
+        QLatin1Char(' ') + tr("sigrok kennt nur eine feste Abtastrate: Jede Lücke der Datei wird Wert für "
+                              "Wert mit dem Wert vor ihr gefüllt.");
+  if (SigrokColumnsBytes(samples, samples_->channels.size()) > SigrokMemoryBudget())
+    text += QLatin1Char(' ') + tr("Diese Seite öffnet sie nicht wieder, sie bräuchte mehr Speicher, als eine "
+                                  "Datei hier belegen darf.");
+  return Dialogs.Confirm(this, text + QStringLiteral("\n\n") + tr("Trotzdem speichern?"), tr("Speichern"));
 }
 
 void FilePage::DiagramPainted() {

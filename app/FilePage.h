@@ -33,6 +33,7 @@ class DiagramZoom;
 class KeptCursorSource;
 class TDiagram;
 struct KeepContext;
+struct SigrokLayout;
 
 class FilePage : public WindowPage {
   Q_OBJECT
@@ -92,6 +93,8 @@ class FilePage : public WindowPage {
   std::vector<KeptCurve> Curves() const;
   QString UnitCaption(const QString& unit) const;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Whether a session this large is to be written: asked where it is very large.
+  bool ConfirmLargeSession(const SigrokLayout& layout, const QString& path);
 
   QFrame* toolPanel_ = nullptr;
   QPushButton* openButton_ = nullptr;

@@ -16,7 +16,9 @@ QByteArray TimeRecordingSigrok(std::span<const TTimeRecord> records, int interva
     for (int channel = 0; channel < ChannelCount; ++channel)
       samples.channels[static_cast<std::size_t>(channel)].values.AppendThousandths(record.Values[channel]);
   const SigrokRate rate = SigrokRateFor(intervalMs, 1000);
-  const std::vector<std::size_t> holds = SigrokHolds(
-      records.size(), [&](std::size_t k) { return std::int64_t{records[k].Elapsed}; }, 1000, rate);
-  return SigrokSessionBytes(samples, rate.hertz, holds);
+  return SigrokSessionBytes(
+      samples,
+      {rate.hertz,
+       SigrokHolds(
+           records.size(), [&](std::size_t k) { return std::int64_t{records[k].Elapsed}; }, 1000, rate)});
 }

@@ -113,6 +113,16 @@ CloseAnswer StandardAskBeforeClosing(QWidget* parent) {
                                           : CloseAnswer::Cancel;
 }
 
+bool StandardConfirm(QWidget* parent, const QString& text, const QString& accept) {
+  QMessageBox box(QMessageBox::Question, Title(parent), text, QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton(accept, QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(CancelCaption(), QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
 QString StandardAskOpenFile(QWidget* parent, const QString& caption, const QStringList& filters) {
   return QFileDialog::getOpenFileName(parent, caption, QString(), filters.join(QStringLiteral(";;")));
 }
@@ -120,5 +130,5 @@ QString StandardAskOpenFile(QWidget* parent, const QString& caption, const QStri
 }  // namespace
 
 UserDialogs UserDialogs::Standard() {
-  return {StandardAskSaveFile, StandardWarn, StandardAskBeforeClosing, StandardAskOpenFile};
+  return {StandardAskSaveFile, StandardWarn, StandardAskBeforeClosing, StandardAskOpenFile, StandardConfirm};
 }

@@ -32,6 +32,8 @@ struct UserDialogs {
   std::function<CloseAnswer(QWidget* parent)> AskBeforeClosing;
   // Which existing file to open; empty: the user cancelled.
   std::function<QString(QWidget* parent, const QString& caption, const QStringList& filters)> AskOpenFile;
+  // A question with `accept` and "Abbrechen", the latter chosen by Enter; true: go on.
+  std::function<bool(QWidget* parent, const QString& text, const QString& accept)> Confirm;
 
   static UserDialogs Standard();
 };

@@ -40,11 +40,15 @@ int WriteAllTo(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
+QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
+  return WriteWholeFileWith(path, [&bytes](int fd) { return WriteAllTo(fd, bytes); });
+}
+
 // The bytes go to QSaveFile's descriptor directly, and the disk is flushed before the commit, so
 // that a failure comes with the system's own reason (a full disk shows at the latest in the flush);
 // QSaveFile's own texts are English and, after a buffered write, often say no more than
 // "Unknown error".
-QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
+QString WriteWholeFileWith(const QString& path, const std::function<int(int fd)>& write) {
   const QFileInfo info(path);
   if (info.isDir()) return WholeFileSaver::tr("Das ist ein Ordner.");
   QSaveFile file(path);
@@ -55,7 +59,7 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
     return WholeFileSaver::tr("Die Datei lässt sich nicht anlegen: %1.")
         .arg(QString::fromStdString(FileErrorText(error != 0 ? error : EIO, FileAccess::Write)));
   }
-  int error = WriteAllTo(file.handle(), bytes);
+  int error = write(file.handle());
   if (error == 0 && ::fdatasync(file.handle()) != 0) error = errno;
   if (error != 0) {
     file.cancelWriting();

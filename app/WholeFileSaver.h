@@ -45,3 +45,6 @@ class WholeFileSaver : public QObject {
 
 // Writes the bytes through QSaveFile; an empty string or the reason it failed, in German.
 QString WriteWholeFile(const QString& path, const QByteArray& bytes);
+// The same for what `write` writes to QSaveFile's descriptor as it makes it (a file too large to
+// be made in memory first); write gives back 0, or the errno value of the write that failed.
+QString WriteWholeFileWith(const QString& path, const std::function<int(int fd)>& write);

@@ -1,74 +1,223 @@
 #include "SigrokSession.h"
 
+#include <unistd.h>
 #include <zip.h>
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QRegularExpression>
-#include <QStringList>
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <map>
+#include <ctime>
 #include <memory>
 #include <numeric>
-#include <optional>
-#include <vector>
+#include <string>
+
+#include "SigrokChannelNames.h"
 
 namespace {
 
-struct ZipCloser {
+// One channel's samples, made while libzip reads them: the channel's one chunk.
+class ChunkSource {
+ public:
+  ChunkSource(const SampleColumn& values, std::span<const std::size_t> holds, std::uint64_t samples)
+      : values_(values), holds_(holds), samples_(samples) {
+    zip_error_init(&error_);
+  }
+  ~ChunkSource() { zip_error_fini(&error_); }
+  ChunkSource(const ChunkSource&) = delete;
+  ChunkSource& operator=(const ChunkSource&) = delete;
+
+  static zip_int64_t Call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    return static_cast<ChunkSource*>(state)->Answer(data, length, command);
+  }
+
+ private:
+  zip_int64_t Answer(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_OPEN:
+        row_ = 0;
+        held_ = 0;
+        made_ = 0;
+        return 0;
+      case ZIP_SOURCE_READ: return Read(static_cast<unsigned char*>(data), length);
+      case ZIP_SOURCE_CLOSE:
+      case ZIP_SOURCE_FREE:  // the source's state is the writer's, freed after the archive
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        auto* stat = static_cast<zip_stat_t*>(data);
+        zip_stat_init(stat);
+        stat->size = samples_ * 4;
+        stat->mtime = std::time(nullptr);
+        stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, length);
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default: zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+  }
+
+  // Whole floats, little-endian whatever the machine's order, each row's value as often as it is
+  // held.
+  zip_int64_t Read(unsigned char* out, zip_uint64_t length) {
+    std::uint64_t room = std::min<std::uint64_t>(length / 4, samples_ - made_);
+    if (room == 0 && length > 0 && made_ < samples_) {
+      zip_error_set(&error_, ZIP_ER_INVAL, 0);
+      return -1;
+    }
+    const std::uint64_t made = room;
+    while (room > 0) {
+      const std::size_t holds = holds_.empty() ? 1 : holds_[row_];
+      const std::uint64_t times = std::min<std::uint64_t>(holds - held_, room);
+      auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(values_.At(row_)));
+      const unsigned char bytes[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+                                      static_cast<unsigned char>(bits >> 16),
+                                      static_cast<unsigned char>(bits >> 24)};
+      for (std::uint64_t n = 0; n < times; ++n, out += 4) std::copy_n(bytes, 4, out);
+      room -= times;
+      held_ += times;
+      if (held_ == holds) {
+        ++row_;
+        held_ = 0;
+      }
+    }
+    made_ += made;
+    return static_cast<zip_int64_t>(made * 4);
+  }
+
+  const SampleColumn& values_;
+  std::span<const std::size_t> holds_;
+  const std::uint64_t samples_;
+  std::size_t row_ = 0, held_ = 0;
+  std::uint64_t made_ = 0;
+  zip_error_t error_;
+};
+
+QByteArray Metadata(const KeptSamples& samples, std::uint64_t samplerate) {
+  std::vector<NameAndUnit> channels;
+  for (const KeptChannel& channel : samples.channels) channels.push_back({channel.name, channel.unit});
+  const QStringList names = SigrokChannelNames(channels);
+  QString metadata =
+      QStringLiteral("[global]\nsigrok version=0.5.2\n\n[device 1]\nsamplerate=%1 Hz\ntotal analog=%2\n")
+          .arg(samplerate)
+          .arg(names.size());
+  for (qsizetype k = 0; k < names.size(); ++k)
+    metadata += QStringLiteral("analog%1=%2\n").arg(k + 1).arg(EscapeSigrokValue(names[k]));
+  return metadata.toUtf8();
+}
+
+// Adds the session's entries to the archive; what they read from (the metadata, the channels' state)
+// is kept in `kept` until the archive is closed, when libzip reads them.
+struct Kept {
+  QByteArray metadata;
+  std::vector<std::unique_ptr<ChunkSource>> chunks;
+};
+
+bool AddEntries(zip_t* archive, const KeptSamples& samples, const SigrokLayout& layout, Kept& kept) {
+  const auto add = [&](const std::string& name, zip_source_t* source) {
+    if (source && zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) >= 0)
+      return true;
+    zip_source_free(source);
+    return false;
+  };
+  static const char version = '2';
+  kept.metadata = Metadata(samples, layout.hertz);
+  if (!add("version", zip_source_buffer(archive, &version, 1, 0)) ||
+      !add("metadata", zip_source_buffer(archive, kept.metadata.constData(),
+                                         static_cast<zip_uint64_t>(kept.metadata.size()), 0)))
+    return false;
+  const std::uint64_t count = layout.SamplesPerChannel(samples.Rows());
+  for (std::size_t k = 0; k < samples.channels.size(); ++k) {
+    kept.chunks.push_back(std::make_unique<ChunkSource>(samples.channels[k].values, layout.holds, count));
+    if (!add("analog-1-" + std::to_string(k + 1) + "-1",
+             zip_source_function(archive, &ChunkSource::Call, kept.chunks.back().get())))
+      return false;
+  }
+  return true;
+}
+
+// A new, empty file as libzip's target: what libzip writes goes to the descriptor as it comes,
+// instead of into a temporary file of libzip's own beside it, so that the caller decides how the
+// file is made whole (QSaveFile's rename after a flush to the disk).
+class FileTarget {
+ public:
+  explicit FileTarget(int fd) : fd_(fd) { zip_error_init(&error_); }
+  ~FileTarget() { zip_error_fini(&error_); }
+  FileTarget(const FileTarget&) = delete;
+  FileTarget& operator=(const FileTarget&) = delete;
+
+  int Failure() const { return failure_; }
+
+  static zip_int64_t Call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    return static_cast<FileTarget*>(state)->Answer(data, length, command);
+  }
+
+ private:
+  zip_int64_t Answer(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_STAT: {  // empty: there is no archive yet to read
+        auto* stat = static_cast<zip_stat_t*>(data);
+        zip_stat_init(stat);
+        stat->size = 0;
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_OPEN:
+      case ZIP_SOURCE_READ:
+      case ZIP_SOURCE_CLOSE:
+      case ZIP_SOURCE_SEEK:
+      case ZIP_SOURCE_TELL:
+      case ZIP_SOURCE_BEGIN_WRITE:
+      case ZIP_SOURCE_COMMIT_WRITE:
+      case ZIP_SOURCE_ROLLBACK_WRITE:
+      case ZIP_SOURCE_REMOVE:
+      case ZIP_SOURCE_FREE: return 0;
+      case ZIP_SOURCE_WRITE: return Write(static_cast<const char*>(data), length);
+      case ZIP_SOURCE_SEEK_WRITE: {
+        const auto* seek = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &error_);
+        if (!seek) return -1;
+        return ::lseek(fd_, seek->offset, seek->whence) < 0 ? Fail(ZIP_ER_SEEK) : 0;
+      }
+      case ZIP_SOURCE_TELL_WRITE: {
+        const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+        return at < 0 ? Fail(ZIP_ER_TELL) : at;
+      }
+      case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, length);
+      case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_WRITABLE;
+      default: zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+  }
+
+  zip_int64_t Write(const char* data, zip_uint64_t length) {
+    for (zip_uint64_t left = length; left > 0;) {
+      const ssize_t count = ::write(fd_, data, left);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) {
+        if (count == 0) errno = ENOSPC;
+        return Fail(ZIP_ER_WRITE);
+      }
+      data += count;
+      left -= static_cast<zip_uint64_t>(count);
+    }
+    return static_cast<zip_int64_t>(length);
+  }
+
+  zip_int64_t Fail(int code) {
+    failure_ = errno != 0 ? errno : EIO;
+    zip_error_set(&error_, code, failure_);
+    return -1;
+  }
+
+  const int fd_;
+  int failure_ = 0;
+  zip_error_t error_;
+};
+
+struct ZipDiscard {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
-using Archive = std::unique_ptr<zip_t, ZipCloser>;
-
-QString ZipError(int code) {
-  zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  const QString text = QString::fromUtf8(zip_error_strerror(&error));
-  zip_error_fini(&error);
-  return text;
-}
-
-// Little-endian float32 bytes, whatever the machine's order.
-void AppendFloat(std::vector<char>& out, float value) {
-  auto bits = std::bit_cast<std::uint32_t>(value);
-  for (int k = 0; k < 4; ++k, bits >>= 8) out.push_back(static_cast<char>(bits & 0xFF));
-}
-
-float FloatAt(const unsigned char* bytes) {
-  const std::uint32_t bits = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t{bytes[3]} << 24);
-  return std::bit_cast<float>(bits);
-}
-
-// "100 Hz", "1 kHz", "2.5 MHz" as sigrok writes a sample rate.
-std::optional<double> ParseSamplerate(QString text) {
-  text = text.trimmed();
-  static const QRegularExpression rate(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)\\s*([kMG]?)(?:Hz)?$"));
-  const auto match = rate.match(text);
-  if (!match.hasMatch()) return std::nullopt;
-  double value = match.captured(1).toDouble();
-  const QString prefix = match.captured(2);
-  if (prefix == QLatin1String("k")) value *= 1e3;
-  if (prefix == QLatin1String("M")) value *= 1e6;
-  if (prefix == QLatin1String("G")) value *= 1e9;
-  return value > 0 ? std::optional(value) : std::nullopt;
-}
-
-std::optional<QByteArray> ReadEntry(zip_t* archive, zip_int64_t index) {
-  zip_stat_t stat;
-  if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
-      !(stat.valid & ZIP_STAT_SIZE) || stat.size > (std::uint64_t{1} << 32))
-    return std::nullopt;
-  zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
-  if (!file) return std::nullopt;
-  QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
-  const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
-  zip_fclose(file);
-  if (read < 0 || static_cast<std::uint64_t>(read) != stat.size) return std::nullopt;
-  return bytes;
-}
 
 }  // namespace
 
@@ -105,58 +254,68 @@ std::vector<std::size_t> SigrokHolds(std::size_t rows,
   return holds;
 }
 
-QByteArray SigrokSessionBytes(const KeptSamples& samples, std::uint64_t samplerate,
-                              std::span<const std::size_t> holds) {
-  // Built in memory, so that the file is written whole or not at all, as every save is.
+std::uint64_t SigrokLayout::SamplesPerChannel(std::size_t rows) const {
+  return holds.empty() ? rows : std::reduce(holds.begin(), holds.end(), std::uint64_t{0});
+}
+
+SigrokLayout KeptSigrokLayout(const KeptSamples& samples) {
+  const std::size_t rows = samples.Rows();
+  const TimeColumn& times = samples.times;
+  if (rows == 0 || times.Size() != rows) return {};
+  const std::int64_t perSecond = times.TicksPerSecond();
+  const std::int64_t span = times.At(rows - 1) - times.At(0);
+
+  // Rows at a whole rate that their times were rounded from (a session at 3 Hz read in
+  // microseconds steps 333333 and 333334 ticks) go at that rate, one sample each: no step is a
+  // whole number of samples of any other rate short of a megahertz.
+  if (rows > 1 && span > 0) {
+    const double rate = std::nearbyint(static_cast<double>(rows - 1) * static_cast<double>(perSecond) /
+                                       static_cast<double>(span));
+    bool even = rate >= 1;
+    std::int64_t at = 0;
+    for (std::size_t row = 1; even && row < rows; ++row) {
+      at += times.StepAt(row);
+      even = at == std::llround(static_cast<double>(row) * static_cast<double>(perSecond) / rate);
+    }
+    if (even) return {static_cast<std::uint64_t>(rate), {}};
+  }
+
+  // Otherwise the rate that the step most rows take is a whole number of samples of; each row starts
+  // at the sample nearest its own time and holds until the next, so a gap in a log holds the row
+  // before it and the rows after it keep their times. Not the rate that every row's time fits: the
+  // program writes times in milliseconds, and one row a millisecond off its interval would make a
+  // day's log at 10 ms a session at 1 kHz, ten times the samples. A row off the step's grid moves to
+  // the nearest sample, half a sample at most.
+  const SigrokRate rate = SigrokRateFor(rows > 1 ? times.TypicalStep() : perSecond, perSecond);
+  std::int64_t at = 0;
+  return {rate.hertz, SigrokHolds(
+                          rows, [&](std::size_t row) { return row == 0 ? at = 0 : at += times.StepAt(row); },
+                          perSecond, rate)};
+}
+
+std::uint64_t SigrokUnpackedBytes(const KeptSamples& samples, const SigrokLayout& layout) {
+  return layout.SamplesPerChannel(samples.Rows()) * samples.channels.size() * 4;
+}
+
+QByteArray SigrokSessionBytes(const KeptSamples& samples, const SigrokLayout& layout) {
+  if (layout.hertz == 0 || samples.Rows() == 0) return {};
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_error_fini(&error);
   if (!memory) return {};
   // Kept once more for reading it after the close; a failed open leaves it with us alone.
   zip_source_keep(memory);
   const auto release = [&] { zip_source_free(memory); };
-  Archive archive(zip_open_from_source(memory, ZIP_TRUNCATE, &error));
+  Kept kept;  // before the archive, which reads it until it is closed or discarded
+  std::unique_ptr<zip_t, ZipDiscard> archive(zip_open_from_source(memory, ZIP_TRUNCATE, nullptr));
   if (!archive) {
     release();
     release();
     return {};
   }
-
-  QString metadata =
-      QStringLiteral("[global]\nsigrok version=0.5.2\n\n[device 1]\nsamplerate=%1 Hz\ntotal analog=%2\n")
-          .arg(samplerate)
-          .arg(samples.channels.size());
-  for (std::size_t k = 0; k < samples.channels.size(); ++k)
-    metadata += QStringLiteral("analog%1=%2\n").arg(k + 1).arg(samples.channels[k].name);
-
-  // libzip reads the buffers when the archive is closed: they live until then.
-  std::vector<std::vector<char>> buffers;
-  buffers.reserve(samples.channels.size() + 2);
-  const auto add = [&](const std::string& name, std::vector<char> bytes) {
-    buffers.push_back(std::move(bytes));
-    zip_source_t* source = zip_source_buffer(archive.get(), buffers.back().data(), buffers.back().size(), 0);
-    if (source && zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) >= 0)
-      return true;
-    zip_source_free(source);
-    return false;
-  };
-  const QByteArray metadataBytes = metadata.toUtf8();
-  bool added =
-      add("version", {'2'}) && add("metadata", std::vector<char>(metadataBytes.begin(), metadataBytes.end()));
-  const std::size_t written =
-      holds.empty() ? samples.Rows() : std::reduce(holds.begin(), holds.end(), std::size_t{0});
-  for (std::size_t k = 0; added && k < samples.channels.size(); ++k) {
-    const SampleColumn& values = samples.channels[k].values;
-    std::vector<char> bytes;
-    bytes.reserve(written * sizeof(float));
-    for (std::size_t row = 0; row < values.Size(); ++row) {
-      const auto value = static_cast<float>(values.At(row));
-      const std::size_t times = row < holds.size() ? holds[row] : 1;
-      for (std::size_t n = 0; n < times; ++n) AppendFloat(bytes, value);
-    }
-    added = add("analog-1-" + std::to_string(k + 1) + "-1", std::move(bytes));
-  }
-  if (!added || zip_close(archive.get()) != 0) {
+  if (!AddEntries(archive.get(), samples, layout, kept) || zip_close(archive.get()) != 0) {
+    archive.reset();
     release();
     return {};
   }
@@ -177,148 +336,23 @@ QByteArray SigrokSessionBytes(const KeptSamples& samples, std::uint64_t samplera
   return bytes;
 }
 
-QByteArray KeptSigrokBytes(const KeptSamples& samples) {
-  const std::size_t rows = samples.Rows();
-  const TimeColumn& times = samples.times;
-  if (rows == 0 || times.Size() != rows) return {};
-  const std::int64_t perSecond = times.TicksPerSecond();
-  const std::int64_t span = times.At(rows - 1) - times.At(0);
-
-  // Rows at a whole rate that their times were rounded from (a session at 3 Hz read in
-  // microseconds steps 333333 and 333334 ticks) go at that rate, one sample each: no step is a
-  // whole number of samples of any other rate short of a megahertz.
-  if (rows > 1 && span > 0) {
-    const double rate = std::nearbyint(static_cast<double>(rows - 1) * static_cast<double>(perSecond) /
-                                       static_cast<double>(span));
-    bool even = rate >= 1;
-    std::int64_t at = 0;
-    for (std::size_t row = 1; even && row < rows; ++row) {
-      at += times.StepAt(row);
-      even = at == std::llround(static_cast<double>(row) * static_cast<double>(perSecond) / rate);
-    }
-    if (even) return SigrokSessionBytes(samples, static_cast<std::uint64_t>(rate));
+int WriteSigrokSession(int fd, const KeptSamples& samples, const SigrokLayout& layout) {
+  if (layout.hertz == 0 || samples.Rows() == 0) return EINVAL;
+  FileTarget target(fd);
+  zip_source_t* source = zip_source_function_create(&FileTarget::Call, &target, nullptr);
+  if (!source) return ENOMEM;
+  Kept kept;  // before the archive, which reads it until it is closed or discarded
+  std::unique_ptr<zip_t, ZipDiscard> archive(zip_open_from_source(source, ZIP_TRUNCATE, nullptr));
+  if (!archive) {
+    zip_source_free(source);
+    return EIO;
   }
-
-  // Otherwise the rate that the step most rows take is a whole number of samples of; each row starts
-  // at the sample nearest its own time and holds until the next, so a gap in a log holds the row
-  // before it and the rows after it keep their times. Not the rate that every row's time fits: the
-  // program writes times in milliseconds, and one row a millisecond off its interval would make a
-  // day's log at 10 ms a session at 1 kHz, ten times the samples. A row off the step's grid moves to
-  // the nearest sample, half a sample at most.
-  const SigrokRate rate = SigrokRateFor(rows > 1 ? times.TypicalStep() : perSecond, perSecond);
-  std::int64_t at = 0;
-  const std::vector<std::size_t> holds = SigrokHolds(
-      rows, [&](std::size_t row) { return row == 0 ? at = 0 : at += times.StepAt(row); }, perSecond, rate);
-  return SigrokSessionBytes(samples, rate.hertz, holds);
+  if (!AddEntries(archive.get(), samples, layout, kept) || zip_close(archive.get()) != 0)
+    return target.Failure() != 0 ? target.Failure() : EIO;
+  archive.release();
+  return 0;
 }
 
-KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress) {
-  KeptRead result;
-  int code = 0;
-  Archive archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
-  if (!archive) {
-    result.error = QCoreApplication::translate("KeptFile", "%1 ist kein lesbares ZIP-Archiv: %2")
-                       .arg(path, ZipError(code));
-    return result;
-  }
-  const zip_int64_t metadataIndex = zip_name_locate(archive.get(), "metadata", 0);
-  const std::optional<QByteArray> metadata =
-      metadataIndex < 0 ? std::nullopt : ReadEntry(archive.get(), metadataIndex);
-  if (!metadata) {
-    result.error = QCoreApplication::translate(
-        "KeptFile", "Die Datei ist ein ZIP-Archiv, aber keine sigrok-Sitzung (ihr fehlen die Metadaten).");
-    return result;
-  }
-
-  // The first device's section: its rate and its analog channels' names by index.
-  std::optional<double> samplerate;
-  std::map<int, QString> analogNames;
-  bool logic = false, inDevice = false;
-  static const QRegularExpression analogKey(QStringLiteral("^analog([0-9]+)$"));
-  for (const QString& rawLine : QString::fromUtf8(*metadata).split(QLatin1Char('\n'))) {
-    const QString line = rawLine.trimmed();
-    if (line.startsWith(QLatin1Char('['))) {
-      inDevice = line == QLatin1String("[device 1]");
-      continue;
-    }
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    if (!inDevice || equals < 0) continue;
-    const QString key = line.left(equals).trimmed(), value = line.mid(equals + 1).trimmed();
-    if (key == QLatin1String("samplerate")) samplerate = ParseSamplerate(value);
-    if (key == QLatin1String("total probes") && value.toInt() > 0) logic = true;
-    if (const auto match = analogKey.match(key); match.hasMatch())
-      analogNames[match.captured(1).toInt()] = value;
-  }
-  if (analogNames.empty()) {
-    result.error =
-        logic ? QCoreApplication::translate(
-                    "KeptFile", "Die sigrok-Sitzung enthält nur Logikkanäle, keine analogen Kanäle.")
-              : QCoreApplication::translate("KeptFile", "Die sigrok-Sitzung enthält keine analogen Kanäle.");
-    return result;
-  }
-  if (!samplerate) {
-    result.error =
-        QCoreApplication::translate("KeptFile", "Die sigrok-Sitzung nennt keine gültige Abtastrate.");
-    return result;
-  }
-
-  // Each channel's chunks in their order.
-  std::map<int, std::map<int, zip_int64_t>> chunks;
-  static const QRegularExpression chunkName(QStringLiteral("^analog-1-([0-9]+)-([0-9]+)$"));
-  const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
-  for (zip_int64_t index = 0; index < entries; ++index) {
-    const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(index), 0);
-    if (!name) continue;
-    if (const auto match = chunkName.match(QString::fromUtf8(name)); match.hasMatch())
-      chunks[match.captured(1).toInt()][match.captured(2).toInt()] = index;
-  }
-
-  KeptSamples samples;
-  samples.kind = KeptKind::SigrokSession;
-  for (const auto& [index, name] : analogNames) {
-    KeptChannel channel{name, QStringLiteral("V"), {}, {}};
-    for (const auto& [chunk, entry] : chunks[index]) {
-      const std::optional<QByteArray> bytes = ReadEntry(archive.get(), entry);
-      if (!bytes || bytes->size() % 4 != 0) {
-        result.error =
-            QCoreApplication::translate(
-                "KeptFile", "Die sigrok-Sitzung ist beschädigt: Die Werte von „%1“ lassen sich nicht lesen.")
-                .arg(name);
-        return result;
-      }
-      const auto* data = reinterpret_cast<const unsigned char*>(bytes->constData());
-      channel.values.Reserve(channel.values.Size() + static_cast<std::size_t>(bytes->size() / 4));
-      for (qsizetype k = 0; k + 4 <= bytes->size(); k += 4) {
-        const float value = FloatAt(data + k);
-        // Volts with three decimals, as the program keeps them, stay exact thousandths.
-        const double thousandths = std::nearbyint(static_cast<double>(value) * 1000.0);
-        if (std::isfinite(value) && std::abs(thousandths) <= 32767 &&
-            static_cast<float>(thousandths / 1000.0) == value)
-          channel.values.AppendThousandths(static_cast<std::int64_t>(thousandths));
-        else
-          channel.values.AppendFloat(value);
-      }
-      if (progress && progress->cancel) {
-        result.cancelled = true;
-        return result;
-      }
-    }
-    samples.channels.push_back(std::move(channel));
-  }
-  // Channels of unequal length are cut to the shortest.
-  std::size_t rows = samples.channels.front().values.Size();
-  for (const KeptChannel& channel : samples.channels) rows = std::min(rows, channel.values.Size());
-  if (rows == 0) {
-    result.error = QCoreApplication::translate("KeptFile", "Die sigrok-Sitzung enthält keine Werte.");
-    return result;
-  }
-  for (KeptChannel& channel : samples.channels) channel.values.Truncate(rows);
-  // Times in microseconds from the sample rate.
-  samples.times = TimeColumn(1000000);
-  samples.times.Reserve(rows);
-  for (std::size_t row = 0; row < rows; ++row)
-    samples.times.Append(std::llround(static_cast<double>(row) * 1e6 / *samplerate));
-  samples.Finish();
-  result.samples = std::move(samples);
-  return result;
+QByteArray KeptSigrokBytes(const KeptSamples& samples) {
+  return SigrokSessionBytes(samples, KeptSigrokLayout(samples));
 }

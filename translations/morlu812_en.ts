@@ -518,6 +518,26 @@
         <source>in %1</source>
         <translation>in %1</translation>
     </message>
+    <message>
+        <source>Die sigrok-Sitzung „%1“ wird sehr groß: %2 Werte je Kanal, ausgepackt %3. PulseView und sigrok-cli lesen eine Sitzung ganz in den Speicher.</source>
+        <translation>The sigrok session “%1” will be very large: %2 values per channel, %3 unpacked. PulseView and sigrok-cli read a session into memory whole.</translation>
+    </message>
+    <message>
+        <source>sigrok kennt nur eine feste Abtastrate: Jede Lücke der Datei wird Wert für Wert mit dem Wert vor ihr gefüllt.</source>
+        <translation>sigrok knows only a fixed sample rate: each gap in the file is filled value by value with the value before it.</translation>
+    </message>
+    <message>
+        <source>Diese Seite öffnet sie nicht wieder, sie bräuchte mehr Speicher, als eine Datei hier belegen darf.</source>
+        <translation>This page will not open it again: it would need more memory than a file may take here.</translation>
+    </message>
+    <message>
+        <source>Trotzdem speichern?</source>
+        <translation>Save anyway?</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareSearch</name>
@@ -667,6 +687,14 @@
     <message>
         <source>die Datei wurde beim Lesen gekürzt</source>
         <translation>the file was cut short while it was read</translation>
+    </message>
+    <message>
+        <source>Die sigrok-Sitzung ist beschädigt: Ihre Metadaten lassen sich nicht lesen.</source>
+        <translation>The sigrok session is damaged: its metadata cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die sigrok-Sitzung ist zu groß: Ihre %1 Werte je Kanal bräuchten ausgepackt etwa %2 Speicher, mehr als die %3, die eine Datei hier belegen darf.</source>
+        <translation>The sigrok session is too large: its %1 values per channel would take about %2 of memory unpacked, more than the %3 a file may take here.</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -624,6 +625,74 @@ TEST_F(FilePageTest, AnXyFileIsNotSavedAsASessionAndAFailedSaveLeavesNoFile) {
   EXPECT_EQ(
       QDir(QString::fromStdString(directory.string())).entryList({QStringLiteral("*.sr*")}, QDir::Files),
       QStringList());
+}
+
+// A log with a unit column saved as a session: sigrok shows each channel under a name of its own
+// that keeps its unit, and the page opens it again with names and units.
+TEST_F(FilePageTest, ASavedSessionNamesEachChannelWithItsUnit) {
+  CreateForm();
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  FilePage& page = Page();
+  const std::string log = (directory / "einheiten.csv").string();
+  std::ofstream(log) << "t/s,Ch2/V,Ch2/°C,Vorlauf/°C\n0.000,1.000,10.0,20.5\n0.010,1.500,15.0,21.5\n";
+  page.Open(QString::fromStdString(log));
+  ASSERT_TRUE(ReadingEnds(page));
+  ASSERT_TRUE(page.Samples()) << (warnings.empty() ? std::string() : warnings[0].toStdString());
+  ASSERT_EQ(SaveAs(page, QStringLiteral("einheiten.sr")), QString());
+
+  const QString saved = QDir(QString::fromStdString(directory.string())).filePath("einheiten.sr");
+  const auto [status, show] = SigrokCli({QStringLiteral("-i"), saved, QStringLiteral("--show")});
+  ASSERT_EQ(status, 0) << "sigrok-cli (Debian package sigrok-cli) is needed: " << show.toStdString();
+  for (const char* name : {"- Ch2: analog", "- Ch2 [°C]: analog", "- Vorlauf [°C]: analog"})
+    EXPECT_TRUE(show.contains(QString::fromUtf8(name))) << name << "\n" << show.toStdString();
+  page.Open(saved);
+  ASSERT_TRUE(ReadingEnds(page));
+  std::vector<std::pair<QString, QString>> channels;
+  for (const KeptChannel& channel : page.Samples()->channels)
+    channels.emplace_back(channel.name, channel.unit);
+  EXPECT_EQ(channels,
+            (std::vector<std::pair<QString, QString>>{
+                {"Ch2", "V"}, {"Ch2", QString::fromUtf8("°C")}, {"Vorlauf", QString::fromUtf8("°C")}}));
+  EXPECT_EQ(page.Samples()->channels[2].values.At(1), 21.5);
+}
+
+// A gap of three days at 1 ms would be gigabytes of held samples: asked first, and nothing is
+// written when the answer is no.
+TEST_F(FilePageTest, AVeryLargeSessionIsSavedOnlyWhenTheUserSaysSo) {
+  CreateForm();
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  FilePage& page = Page();
+  const std::string log = (directory / "pause.csv").string();
+  std::ofstream(log) << "t/s,Ch1/V,Ch2/V\n0.000,1.000,2.000\n0.001,1.000,2.000\n259200.001,1.000,2.000\n";
+  page.Open(QString::fromStdString(log));
+  ASSERT_TRUE(ReadingEnds(page));
+  ASSERT_TRUE(page.Samples());
+  std::vector<QString> asked;
+  page.Dialogs.Confirm = [&](QWidget*, const QString& text, const QString&) {
+    asked.push_back(text);
+    return false;
+  };
+  page.Dialogs.AskSaveFile = [this](QWidget*, const SaveQuestion&) {
+    return SaveAnswer{QDir(QString::fromStdString(directory.string())).filePath("pause.sr"), 0};
+  };
+  bool saved = false;
+  QObject::connect(&page, &FilePage::Saved, [&] { saved = true; });
+  Child<QPushButton>(page, "saveButton")->click();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].contains(QString::fromUtf8("sehr groß"))) << asked[0].toStdString();
+  // Three days and a millisecond at 1 kHz, and one more sample for the last row; four bytes each.
+  EXPECT_TRUE(asked[0].contains(QLocale().toString(259200002ULL))) << asked[0].toStdString();
+  EXPECT_TRUE(
+      asked[0].contains(QLocale().formattedDataSize(2 * 4 * 259200002LL, 1, QLocale::DataSizeSIFormat)))
+      << asked[0].toStdString();
+  EXPECT_TRUE(asked[0].contains(QString::fromUtf8("Lücke"))) << asked[0].toStdString();
+  QTest::qWait(100);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(QFileInfo::exists(QDir(QString::fromStdString(directory.string())).filePath("pause.sr")));
 }
 
 }  // namespace

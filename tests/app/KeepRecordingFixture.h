@@ -65,7 +65,8 @@ class KeepRecordingTest : public MainWindowTest {
                                   ++closeQuestions;
                                   return closeAnswer;
                                 },
-                                [](QWidget*, const QString&, const QStringList&) { return QString(); }};
+                                [](QWidget*, const QString&, const QStringList&) { return QString(); },
+                                [](QWidget*, const QString&, const QString&) { return true; }};
   }
 
   void TearDown() override {

@@ -1,9 +1,14 @@
-// A sigrok session written by the program is what sigrok-cli reads (names, count, every value),
-// and reads back as it was written; sessions that hold no analog samples give a message.
+// A sigrok session written by the program is what sigrok-cli reads (names, units in the names,
+// count, every value), and reads back as it was written; sessions that hold no
+// analog samples, or whose entries would take more memory than allowed or hold other than they
+// say, give a message before they take it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cmath>
@@ -11,6 +16,7 @@
 #include <vector>
 
 #include "KeptFile.h"
+#include "SigrokChannelNames.h"
 #include "SigrokCli.h"
 #include "SigrokSession.h"
 
@@ -33,7 +39,7 @@ TEST(SigrokSession, WrittenIsWhatSigrokCliReadsAndWhatReadsBack) {
   QTemporaryDir directory;
   const QString path = directory.filePath(QStringLiteral("aufzeichnung.sr"));
   const KeptSamples written = ThreeChannels(20000);
-  const QByteArray bytes = SigrokSessionBytes(written, 50);
+  const QByteArray bytes = SigrokSessionBytes(written, {50, {}});
   ASSERT_FALSE(bytes.isEmpty());
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -202,6 +208,161 @@ TEST(SigrokSession, ChunksAreReadInTheirOrderAndOtherArchivesAreRefused) {
     EXPECT_FALSE(result.samples) << bad.name;
     EXPECT_NE(result.error.toStdString().find(bad.message), std::string::npos) << result.error.toStdString();
   }
+}
+
+// Written straight to a file as it is packed, a file that fails says why as the system does.
+TEST(SigrokSession, WritingToAFileThatFailsGivesTheSystemsReason) {
+  const KeptSamples samples = ThreeChannels(100000);
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  EXPECT_EQ(WriteSigrokSession(full, samples, {50, {}}), ENOSPC);
+  ::close(full);
+  QTemporaryDir directory;
+  const QString path = directory.filePath(QStringLiteral("nur-lesen.sr"));
+  QFile(path).open(QIODevice::WriteOnly);
+  const int readOnly = ::open(path.toUtf8().constData(), O_RDONLY);
+  ASSERT_GE(readOnly, 0);
+  EXPECT_EQ(WriteSigrokSession(readOnly, samples, {50, {}}), EBADF);
+  ::close(readOnly);
+}
+
+// sigrok has no unit field: a channel in another unit than volts carries it in its name, every
+// name is distinct and one line, and the program reads name and unit back.
+TEST(SigrokSession, ChannelNamesAreDistinctAndCarryTheirUnits) {
+  const struct {
+    const char* name;
+    const char* unit;
+    const char* sigrok;  // as sigrok-cli shows it
+    const char* readName;
+    const char* readUnit;
+  } channels[] = {
+      {"Ch2", "V", "Ch2", "Ch2", "V"},
+      {"Ch2", "°C", "Ch2 [°C]", "Ch2", "°C"},
+      {"Vorlauf", "°C", "Vorlauf [°C]", "Vorlauf", "°C"},
+      {"Vorlauf", "°C", "Vorlauf (2) [°C]", "Vorlauf (2)", "°C"},
+      {"Ch2", "V", "Ch2 (2)", "Ch2 (2)", "V"},
+      {"Druck [alt]", "V", "Druck [alt] [V]", "Druck [alt]", "V"},
+      {"Durchfluss", "m³/h", "Durchfluss [m³/h]", "Durchfluss", "m³/h"},
+      {"C:\\temp\\n", "V", "C:\\temp\\n", "C:\\temp\\n", "V"},
+      {"zwei\nZeilen", "V", "zwei Zeilen", "zwei Zeilen", "V"},
+  };
+  KeptSamples samples;
+  for (const auto& c : channels) {
+    samples.channels.push_back(KeptChannel{QString::fromUtf8(c.name), QString::fromUtf8(c.unit), {}, {}});
+    samples.channels.back().values.AppendThousandths(1000);
+    samples.channels.back().values.AppendThousandths(2000);
+  }
+  QTemporaryDir directory;
+  const QString path = directory.filePath(QStringLiteral("units.sr"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(SigrokSessionBytes(samples, {10, {}}));
+  file.close();
+
+  const auto [status, show] = SigrokCli({QStringLiteral("-i"), path, QStringLiteral("--show")});
+  ASSERT_EQ(status, 0) << "sigrok-cli (Debian package sigrok-cli) is needed: " << show.toStdString();
+  QStringList shown;
+  static const QRegularExpression channel(QStringLiteral("^- (.*): analog$"));
+  for (const QString& line : show.split(QLatin1Char('\n')))
+    if (const auto match = channel.match(line); match.hasMatch()) shown << match.captured(1);
+  const KeptRead read = ReadKeptFile(path);
+  ASSERT_TRUE(read.samples) << read.error.toStdString();
+  ASSERT_EQ(shown.size(), std::size(channels)) << show.toStdString();
+  ASSERT_EQ(read.samples->channels.size(), std::size(channels));
+  for (std::size_t k = 0; k < std::size(channels); ++k) {
+    EXPECT_EQ(shown[static_cast<qsizetype>(k)], QString::fromUtf8(channels[k].sigrok)) << k;
+    EXPECT_EQ(read.samples->channels[k].name, QString::fromUtf8(channels[k].readName)) << k;
+    EXPECT_EQ(read.samples->channels[k].unit, QString::fromUtf8(channels[k].readUnit)) << k;
+  }
+}
+
+// The zip archive's bytes with the entry's unpacked size, in its local and its central header,
+// said to be `size`.
+QByteArray WithSaidSize(QByteArray zip, const std::string& name, std::uint32_t size) {
+  const auto patch = [&](const char* signature, int sizeAt, int nameAt) {
+    for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 1))
+      if (zip.mid(at + nameAt, static_cast<qsizetype>(name.size())) == QByteArray::fromStdString(name))
+        for (int k = 0; k < 4; ++k) zip[at + sizeAt + k] = static_cast<char>(size >> (8 * k));
+  };
+  patch("PK\x03\x04", 22, 30);
+  patch("PK\x01\x02", 24, 46);
+  return zip;
+}
+
+TEST(SigrokSession, ArchivesThatWouldTakeTooMuchOrHoldOtherThanTheySayAreRefused) {
+  QTemporaryDir directory;
+  const std::string metadata = "[device 1]\nsamplerate=1 kHz\ntotal analog=2\nanalog1=A\nanalog2=B\n";
+  const std::string zeros(1 << 20, '\0');  // 262144 samples, packed into a kilobyte
+  const auto zip = [&](const char* name, const std::vector<std::pair<std::string, std::string>>& entries) {
+    const QString path = directory.filePath(QString::fromLatin1(name));
+    WriteZip(path, entries);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+  };
+  const QByteArray fine =
+      zip("fine.sr", {{"metadata", metadata}, {"analog-1-1-1", zeros}, {"analog-1-2-1", zeros}});
+  const QByteArray small = zip("small.sr", {{"metadata", metadata},
+                                            {"analog-1-1-1", zeros.substr(0, 4000)},
+                                            {"analog-1-2-1", zeros.substr(0, 4000)}});
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    std::uint64_t budget;
+    const char* message;  // empty: read
+  } cases[] = {
+      {"two chunks of a MiB within 4 MB", fine, 4'000'000, ""},
+      {"the same beyond 3 MB", fine, 3'000'000, "zu groß"},
+      {"chunks said to be 4 GB",
+       WithSaidSize(WithSaidSize(fine, "analog-1-1-1", 0xFFFFFF00u), "analog-1-2-1", 0xFFFFFF00u),
+       SigrokMemoryBudget(), "zu groß"},
+      {"a chunk said to be smaller than it unpacks", WithSaidSize(fine, "analog-1-1-1", 4000), 5'000'000,
+       "beschädigt"},
+      {"a chunk said to be larger than it unpacks",
+       WithSaidSize(WithSaidSize(small, "analog-1-1-1", 8000), "analog-1-2-1", 8000), 5'000'000,
+       "beschädigt"},
+      {"metadata of 2 MB", zip("metadata.sr", {{"metadata", metadata + std::string(2 << 20, '#')}}),
+       5'000'000, "Metadaten"},
+  };
+  for (const auto& c : cases) {
+    const QString path = directory.filePath(QStringLiteral("case.sr"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.bytes);
+    file.close();
+    const KeptRead read = ReadSigrokSession(path, nullptr, c.budget);
+    if (*c.message == '\0') {
+      ASSERT_TRUE(read.samples) << c.what << ": " << read.error.toStdString();
+      EXPECT_EQ(read.samples->Rows(), zeros.size() / 4) << c.what;
+      continue;
+    }
+    EXPECT_FALSE(read.samples) << c.what;
+    EXPECT_NE(read.error.toStdString().find(c.message), std::string::npos)
+        << c.what << ": " << read.error.toStdString();
+  }
+}
+
+// The page's progress bar follows the archive's bytes, and its cancel stops the reading.
+TEST(SigrokSession, ReadingTellsHowFarItIsAndStopsWhenTold) {
+  QTemporaryDir directory;
+  const QString path = directory.filePath(QStringLiteral("progress.sr"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(SigrokSessionBytes(ThreeChannels(200000), {50, {}}));
+  file.close();
+  ReadProgress progress;
+  const KeptRead read = ReadSigrokSession(path, &progress);
+  ASSERT_TRUE(read.samples) << read.error.toStdString();
+  // All but the version, the names and the archive's directory: within a few hundred bytes.
+  EXPECT_LE(progress.bytesRead, file.size());
+  EXPECT_GE(progress.bytesRead, file.size() - 1000) << file.size();
+
+  ReadProgress cancelled;
+  cancelled.cancel = true;
+  const KeptRead stopped = ReadSigrokSession(path, &cancelled);
+  EXPECT_TRUE(stopped.cancelled);
+  EXPECT_FALSE(stopped.samples);
+  EXPECT_TRUE(stopped.error.isEmpty());
 }
 
 }  // namespace
