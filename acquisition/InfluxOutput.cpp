@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <optional>
 
+#include "SignalPipe.h"
+
 namespace {
 
 using namespace std::chrono;
@@ -133,6 +135,12 @@ std::string InfluxOutput::Check() {
   QNetworkReply* reply = Post({});
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  // A stop meanwhile ends the wait for the server, and the log with its summary.
+  QTimer stop;
+  QObject::connect(&stop, &QTimer::timeout, reply, [reply] {
+    if (StopRequested()) reply->abort();
+  });
+  stop.start(100);
   loop.exec();
   reply->deleteLater();
   const QByteArray body = reply->readAll();
