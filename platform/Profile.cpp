@@ -212,31 +212,33 @@ std::optional<QString> WritePrivateProfileSection(const QString& section, const 
   QString written = QLatin1Char('[') + section + QLatin1Char(']') + lineEnd;
   for (const auto& [key, value] : entries) written += key + QLatin1Char('=') + Quoted(value) + lineEnd;
 
-  qsizetype begin = -1, end = lines.size();
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const auto head = SectionHead(lines[i].trimmed());
-    if (!head) continue;
-    if (begin >= 0) {
-      end = i;
-      break;
-    }
-    if (head->compare(section, Qt::CaseInsensitive) == 0) begin = i;
-  }
   QString result;
   const auto append = [&](qsizetype from, qsizetype to) {
     for (qsizetype i = from; i < to; ++i) result += lines[i] + QLatin1Char('\n');
   };
-  if (begin >= 0) {
-    append(0, begin);
-    result += written;
+  // The section goes where it stands first; a second one of the same name (a file edited by hand)
+  // goes away, since reading takes the lines of both.
+  bool placed = false;
+  for (qsizetype i = 0; i < lines.size();) {
+    const auto head = SectionHead(lines[i].trimmed());
+    if (!head || head->compare(section, Qt::CaseInsensitive) != 0) {
+      append(i, i + 1);
+      ++i;
+      continue;
+    }
+    qsizetype end = i + 1;
+    while (end < lines.size() && !SectionHead(lines[end].trimmed())) ++end;
+    if (!placed) result += written;
+    placed = true;
     // The blank lines and comments that lead to the next section stay with it.
     qsizetype kept = end;
-    while (kept > begin + 1 &&
+    while (kept > i + 1 &&
            (lines[kept - 1].trimmed().isEmpty() || lines[kept - 1].trimmed().startsWith(QLatin1Char(';'))))
       --kept;
-    append(kept, lines.size());
-  } else {
-    append(0, lines.size());
+    append(kept, end);
+    i = end;
+  }
+  if (!placed) {
     if (!lines.isEmpty() && !lines.back().trimmed().isEmpty()) result += lineEnd;
     result += written;
   }

@@ -97,7 +97,9 @@ QByteArray EncodeProfileText(const ProfileText& text) {
   const auto flags = text.byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default;
   QStringEncoder encoder(text.codec.constData(), flags);
   QByteArray bytes = encoder.encode(text.text);
-  if (encoder.isValid() && !encoder.hasError()) return bytes;
+  // Bytes that would read back as another text go as UTF-8: a character the code page lacks, or a
+  // Windows-1252 file whose only bytes that are no UTF-8 were replaced, leaving some ("Ã©") that are.
+  if (encoder.isValid() && !encoder.hasError() && DecodeProfileText(bytes).text == text.text) return bytes;
   return text.text.toUtf8();
 }
 

@@ -32,8 +32,9 @@ struct ProfileText {
 // Bytes that are no text (NUL bytes, a byte order mark followed by what it does not fit) give a problem.
 ProfileText DecodeProfileText(const QByteArray& bytes);
 
-// The text in the file's own encoding. One that Windows-1252 cannot hold (a character typed in the
-// window) turns the whole file into UTF-8, which keeps every character of it.
+// The text in the file's own encoding. Where those bytes would not read back as the same text (a
+// character typed in the window that Windows-1252 cannot hold), the whole file turns into UTF-8,
+// which keeps every character of it.
 QByteArray EncodeProfileText(const ProfileText& text);
 
 // The text of the file at path, or nothing when it cannot be read; then a German line on messages

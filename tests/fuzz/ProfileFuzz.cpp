@@ -1,6 +1,7 @@
 // The settings file: any bytes in its place give the live view's period and the channels' names and
 // units, or the defaults with a message, never undefined behaviour. What the channel dialog's OK
-// writes into such a file reads back as written, and leaves the file's other settings as they were.
+// writes into such a file reads back as written, and leaves the file's other settings as they were;
+// a file whose bytes are no text is not written over.
 
 #include <sstream>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "ChannelUnits.h"
 #include "FuzzSupport.h"
 #include "Profile.h"
+#include "ProfileFile.h"
 
 namespace {
 
@@ -30,6 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QString path =
       ScratchFile("MORLU812.INI", std::string_view(reinterpret_cast<const char*>(data), size));
   std::ostringstream messages;
+  // Bytes the reader takes for no text (NUL bytes, a byte order mark they do not fit) count as a file
+  // that cannot be read: the defaults, and OK does not write over it.
+  if (std::string why; !ReadProfileText(path, why)) {
+    Require(!why.empty(), "a file that is there and not read is said");
+    Require(GetPrivateProfileInt(kPeriodSection, kPeriodKey, -1, path, messages) == -1 &&
+                ReadChannelUnits(path, messages).table == ChannelUnitTable{},
+            "a file not read gives the defaults");
+    Require(WriteChannelUnits(ChannelUnitTable{}, path).has_value(), "a file not read is not written over");
+    return 0;
+  }
   const int period = GetPrivateProfileInt(kPeriodSection, kPeriodKey, -1, path, messages);
   const ChannelUnitsReading reading = ReadChannelUnits(path, messages);
   if (!reading.problem.isEmpty()) {

@@ -178,6 +178,9 @@ TEST_F(ProfileTest, WritingASectionKeepsEveryOtherLine) {
        std::string(written) + "\n; the period\n[Morlu812]\nTimer1=100\n"},
       {"[Morlu812]\r\nTimer1=100\r\n[Kanaele]\r\nName1=alt\r\n[Other]\r\nA=1\r\n",
        "[Morlu812]\r\nTimer1=100\r\n[Kanaele]\r\nName1=Vorlauf\r\nUnit1=\" °C \"\r\n[Other]\r\nA=1\r\n"},
+      // A second section of the name, whose lines reading would take too, goes away.
+      {"[Kanaele]\nName1=alt\n[Morlu812]\nTimer1=100\n\n[KANAELE]\nName2=weg\n\n; the end\n",
+       std::string(written) + "[Morlu812]\nTimer1=100\n\n\n; the end\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before ? c.before : "no file");
@@ -312,6 +315,18 @@ TEST_F(ProfileTest, FilesFromWindowsAreReadAndWrittenBackInTheirEncoding) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(file.readAll()),
             QString::fromUtf8("; 5 € das Stück\r\n[Kanaele]\r\nUnit1=m³/s₂\r\n"));
+  file.close();
+
+  // "Ã©" in Windows-1252 is C3 A9, which is UTF-8 for é: once the ° is replaced by plain letters, the
+  // file goes as UTF-8, so that the comment still reads "Ã©".
+  Write(QStringLiteral("MORLU812.INI"),
+        "; Caf\xC3\xA9\n[Kanaele]\nUnit1=\xB0"
+        "C\n");
+  ASSERT_EQ(
+      WritePrivateProfileSection(QStringLiteral("Kanaele"), {{"Unit1", "K"}}, QStringLiteral("MORLU812.INI")),
+      std::nullopt);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), QString::fromUtf8("; CafÃ©\n[Kanaele]\nUnit1=K\n"));
 }
 
 }  // namespace
