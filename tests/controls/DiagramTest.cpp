@@ -84,6 +84,30 @@ TEST_F(XyDiagram, WideLabelsMoveClearOfTheYCaption) {
   EXPECT_EQ(ColumnsIn(xy, 100, clGray).front(), left);
 }
 
+// A second axis at the right labels the left axis's grid lines in its own unit, its caption beyond
+// the widest label; the right margin widens for it and narrows again without it.
+TEST_F(XyDiagram, ASecondAxisAtTheRightLabelsTheGridLinesInItsUnit) {
+  const QString caption = QString::fromUtf8("Vorlauf in °C");
+  xy.setRightAxis(TDiagram::SecondAxis{0, 400, caption});
+  xy.Repaint();
+  EXPECT_EQ(xy.Scale().PlotWidth, 510);
+  const int right = 570, tw = TextWidthW(), th = TextHeightW();
+  EXPECT_EQ(RowsIn(xy, right, clGray).size(), 293u) << "the axis line";
+  for (int k = 0; k <= 10; ++k)
+    EXPECT_TRUE(
+        ShowsText(xy, right + tw / 2, xy.MapY(0.4 * k), TA_BASELINE | TA_LEFT, QString::number(40 * k)))
+        << 40 * k;
+  EXPECT_TRUE(ShowsText(xy, right + tw / 2 + TextWidthOf(QStringLiteral("400")) + th / 2, 176,
+                        TA_TOP | TA_CENTER, caption, 900));
+
+  xy.setRightAxis(std::nullopt);
+  xy.Repaint();
+  EXPECT_EQ(xy.Scale().PlotWidth, 540);
+  EXPECT_EQ(RowsIn(xy, right, clGray).size(), 11u) << "the grid lines only";
+  for (int y = 0; y < 316; ++y)
+    for (int x = 601; x < 630; ++x) ASSERT_EQ(xy.Canvas()->Pixel(x, y), kDarkGreen) << x << "," << y;
+}
+
 // An owner that places the X axis's labels itself gets the shown range and the room, and its lines
 // and labels stand in place of the rules' own; without it the rules are back.
 TEST_F(XyDiagram, AnOwnerPlacesTheXAxisLinesAndLabels) {
