@@ -93,16 +93,29 @@ struct Servers {
 
 Servers* servers = nullptr;
 
-std::unique_ptr<NetworkOutput> MakeOutput(bool mqtt) {
+enum Output { kMqtt, kInflux, kMqtt311 };
+
+// Rows in volts only, or with three values in the channels' units beside them.
+NetworkRowShape Shape(bool units) {
+  NetworkRowShape shape;
+  if (units)
+    shape.units = {{1, "Vorlauf Kessel/°C", 100.0, 0.0, 1},
+                   {2, "Rücklauf Kessel/°C", 100.0, -10.0, 1},
+                   {3, "Ch3/m³/h", 2.5, -1.25, 3}};
+  return shape;
+}
+
+std::unique_ptr<NetworkOutput> MakeOutput(Output which, bool units = false) {
   const auto quiet = [](const std::string&) {};
-  if (mqtt) {
+  if (which != kInflux) {
     MqttTarget target;
     ReadMqttUrl("mqtt://127.0.0.1:" + std::to_string(servers->mqttPort) + "/bench/box", target);
-    return std::make_unique<MqttOutput>(target, "", NetworkRowShape{}, quiet);
+    return std::make_unique<MqttOutput>(target, "", Shape(units), quiet, NetworkOutput::kDefaultQueueRows,
+                                        which == kMqtt ? MqttProtocol::V5 : MqttProtocol::V311);
   }
   InfluxTarget target;
   ReadInfluxUrl("http://127.0.0.1:" + std::to_string(servers->influxPort) + "/write?db=bench", target);
-  return std::make_unique<InfluxOutput>(target, "", NetworkRowShape{}, quiet);
+  return std::make_unique<InfluxOutput>(target, "", Shape(units), quiet);
 }
 
 NetworkRow Row(std::int64_t k) {
@@ -136,14 +149,19 @@ void BM_ThroughputFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ThroughputFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Rows offered at once and waited for until the server confirmed every one.
+// Rows offered at once and waited for until the server confirmed every one: through MQTT 5, InfluxDB
+// and MQTT 3.1.1 (range 0: 0, 1, 2), in volts only or with values in units (range 1).
 void BM_ThroughputOutput(benchmark::State& state) {
   if (!servers->ready) state.SkipWithError("the servers did not start");
-  const bool mqtt = state.range(0) == 0;
-  state.SetLabel(mqtt ? "mqtt" : "influx");
+  const auto which = static_cast<Output>(state.range(0));
+  const bool units = state.range(1) == 1;
+  state.SetLabel(std::string(which == kMqtt     ? "mqtt 5"
+                             : which == kInflux ? "influx"
+                                                : "mqtt 3.1.1") +
+                 (units ? ", units" : ""));
   for (auto _ : state) {
     state.PauseTiming();
-    auto output = MakeOutput(mqtt);
+    auto output = MakeOutput(which, units);
     if (!output->Start().empty()) state.SkipWithError("start");
     state.ResumeTiming();
     for (std::int64_t k = 0; k < kRows; ++k) output->Offer(Row(k));
@@ -156,7 +174,10 @@ void BM_ThroughputOutput(benchmark::State& state) {
   state.counters["rows/s"] =
       benchmark::Counter(static_cast<double>(state.iterations() * kRows), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ThroughputOutput)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThroughputOutput)
+    ->ArgsProduct({{kMqtt, kInflux, kMqtt311}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A tick's own work: the row formatted and appended to the file; with an output on (range 1 MQTT,
 // 2 InfluxDB) it is also offered to the output's queue, which the output's thread empties meanwhile
@@ -167,7 +188,7 @@ void BM_Tick(benchmark::State& state) {
   state.SetLabel(which == 0 ? "file only" : which == 1 ? "file + mqtt" : "file + influx");
   std::unique_ptr<NetworkOutput> output;
   if (which > 0) {
-    output = MakeOutput(which == 1);
+    output = MakeOutput(which == 1 ? kMqtt : kInflux);
     if (!output->Start().empty()) state.SkipWithError("start");
   }
   const std::string path = TmpfsPath("tick");
