@@ -87,6 +87,12 @@ ProfileText DecodeProfileText(const QByteArray& bytes) {
   // Not UTF-8: a file from Windows, in its code page. Debian's Qt converts it through ICU; Latin-1 would
   // turn the bytes 80 to 9F (€, „, “, –) into control characters.
   QStringDecoder windows("windows-1252", QStringConverter::Flag::Stateless);
+  if (!windows.isValid()) {  // a Qt built without ICU
+    decoded.text.clear();
+    decoded.problem = Text(QCoreApplication::translate(
+        "ProfileFile", "ist kein UTF-8, und dieses Qt kann Windows-1252 nicht lesen (ohne ICU gebaut)"));
+    return decoded;
+  }
   decoded.codec = "windows-1252";
   decoded.windows1252 = true;
   decoded.text = windows.decode(bytes);

@@ -804,6 +804,10 @@
         <source>morlu812: Einstellungsdatei %1 ist kein UTF-8 und wird als Windows-1252 gelesen, wie ein Windows-Editor sie speichert.</source>
         <translation>morlu812: settings file %1 is not UTF-8 and is read as Windows-1252, as a Windows editor saves it.</translation>
     </message>
+    <message>
+        <source>ist kein UTF-8, und dieses Qt kann Windows-1252 nicht lesen (ohne ICU gebaut)</source>
+        <translation>is not UTF-8, and this Qt cannot read Windows-1252 (built without ICU)</translation>
+    </message>
 </context>
 <context>
     <name>RecordingKeeper</name>
