@@ -1,4 +1,5 @@
-// Every CSV file and text the program writes, read back, gives the samples it was written from;
+// Every CSV file and text the program writes, read back, gives the samples it was written from,
+// and so does each saved again as a sigrok session;
 // a file that is not one of them gives a message that says where, and nothing else.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "CsvFormat.h"
 #include "KeptFile.h"
 #include "RecordingCsv.h"
+#include "SigrokSession.h"
 #include "TimeRecordText.h"
 #include "XyRecordText.h"
 
@@ -159,6 +161,52 @@ TEST_P(KeptFilesTest, WrittenAndOpenedAgainGivesTheSameSamples) {
   EXPECT_EQ(samples.firstUtc.has_value(), kind.name.find("text") == std::string::npos);
   if (samples.firstUtc) {
     EXPECT_EQ(*samples.firstUtc, kStart);
+  }
+}
+
+// Saved from the file page as a sigrok session and opened again, each kind with times gives every
+// row's values at the sample of the row's time, held until the next row's, under the channels'
+// names and units; a kind without times (XY) gives no session.
+TEST_P(KeptFilesTest, SavedAsASigrokSessionOpensWithTheSameSamples) {
+  QTemporaryDir directory;
+  const auto read = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(directory.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    return ReadKeptFile(file.fileName());
+  };
+  const KeptRead kept = read(QStringLiteral("kept.csv"), WrittenBytes(GetParam()));
+  ASSERT_TRUE(kept.samples) << kept.error.toStdString();
+  const KeptSamples& rows = *kept.samples;
+  const QByteArray session = KeptSigrokBytes(rows);
+  if (rows.times.Empty()) {
+    EXPECT_TRUE(session.isEmpty());
+    return;
+  }
+  const KeptRead reopened = read(QStringLiteral("kept.sr"), session);
+  ASSERT_TRUE(reopened.samples) << reopened.error.toStdString();
+  const KeptSamples& samples = *reopened.samples;
+  ASSERT_EQ(samples.channels.size(), rows.channels.size());
+  for (std::size_t c = 0; c < rows.channels.size(); ++c) {
+    EXPECT_EQ(samples.channels[c].name, rows.channels[c].name) << c;
+    EXPECT_EQ(samples.channels[c].unit, rows.channels[c].unit) << c;
+  }
+  // Every row of these files is a whole number of 20 ms after the first: 50 Hz.
+  ASSERT_GT(samples.Rows(), 1u);
+  ASSERT_EQ(samples.times.At(1), 20000) << "µs a sample";
+  const auto sampleOf = [&](std::size_t row) {
+    return static_cast<std::size_t>((rows.times.At(row) - rows.times.At(0)) * 50 /
+                                    rows.times.TicksPerSecond());
+  };
+  ASSERT_EQ(samples.Rows(), sampleOf(rows.Rows() - 1) + 1);
+  for (std::size_t row = 0; row < rows.Rows(); ++row) {
+    const std::size_t end = row + 1 < rows.Rows() ? sampleOf(row + 1) : samples.Rows();
+    for (std::size_t sample = sampleOf(row); sample < end; ++sample)
+      for (std::size_t c = 0; c < rows.channels.size(); ++c)
+        ASSERT_EQ(static_cast<float>(samples.channels[c].values.At(sample)),
+                  static_cast<float>(rows.channels[c].values.At(row)))
+            << "row " << row << ", sample " << sample << ", channel " << c;
   }
 }
 
