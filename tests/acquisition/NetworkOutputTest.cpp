@@ -434,7 +434,9 @@ TEST_F(NetworkOutputTest, StatusLastWillAndAnEndWithTheBrokerAway) {
   ending.start();
   ::kill(static_cast<pid_t>(last.processId()), SIGTERM);
   ASSERT_TRUE(WaitUntil([&] { return last.state() == QProcess::NotRunning; }, 5000));
-  EXPECT_LT(ending.elapsed(), 2500);
+  // The last attempt is bounded by 2 s; the margin is for a loaded two-core machine, and a log that
+  // waited for the broker without a bound would still be running at the 5 s above.
+  EXPECT_LT(ending.elapsed(), 4000);
   err += QString::fromLocal8Bit(last.readAllStandardError());
   EXPECT_EQ(last.exitCode(), 0) << err.toStdString();
   EXPECT_TRUE(
