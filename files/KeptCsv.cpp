@@ -328,7 +328,7 @@ KeptRead ReadKeptCsvAt(const ReadAt& read, std::int64_t size, ReadProgress* prog
     return result;
   }
   if (progress) progress->bytesRead = size;
-  samples.Finish();
+  samples.Finish(threads);
   result.samples = std::move(samples);
   return result;
 }

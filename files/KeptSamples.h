@@ -43,7 +43,8 @@ struct KeptSamples {
   std::size_t Rows() const { return channels.empty() ? 0 : channels.front().values.Size(); }
   // After the last row: builds the pyramids, finds the gaps (a step over one and a half times the
   // one most rows take, and every restart) and gives back what the columns reserved beyond their rows.
-  void Finish();
+  // The channels on up to `threads` threads at once.
+  void Finish(int threads = 1);
   // What the samples, times and pyramids take.
   std::size_t Bytes() const;
 };

@@ -41,6 +41,6 @@ void SampleColumn::Truncate(std::size_t rows) {
 }
 
 void SampleColumn::ShrinkToFit() {
-  thousandths_.shrink_to_fit();
-  floats_.shrink_to_fit();
+  ShrinkWhereWorthIt(thousandths_);
+  ShrinkWhereWorthIt(floats_);
 }

@@ -8,6 +8,14 @@
 #include <limits>
 #include <vector>
 
+// Gives back what a column reserved beyond its rows where that is more than an eighth of them: the
+// copy that giving it back takes would cost a day's log about 40 ms and, for the moment, the
+// column twice, for the few percent a reading's estimate leaves over.
+template <typename T>
+void ShrinkWhereWorthIt(std::vector<T>& column) {
+  if (column.capacity() - column.size() > column.size() / 8) column.shrink_to_fit();
+}
+
 class SampleColumn {
  public:
   std::size_t Size() const { return holdsFloats_ ? floats_.size() : thousandths_.size(); }

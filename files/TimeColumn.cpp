@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "SampleColumn.h"
+
 std::int64_t TimeColumn::StepAt(std::size_t row) const {
   if (steps_[row] != kFar) return steps_[row];
   const auto far = std::lower_bound(far_.begin(), far_.end(), row,
@@ -94,8 +96,8 @@ void TimeColumn::Truncate(std::size_t rows) {
 }
 
 void TimeColumn::ShrinkToFit() {
-  steps_.shrink_to_fit();
-  marks_.shrink_to_fit();
+  ShrinkWhereWorthIt(steps_);
+  ShrinkWhereWorthIt(marks_);
   far_.shrink_to_fit();
 }
 
