@@ -17,6 +17,8 @@
 //   kept_file_bench [--benchmark_filter=...]   (the files are made once, in $TMPDIR)
 //   kept_file_bench --benchmark_filter=Step/1/   the steps on the 1-hour file only
 //   kept_file_bench --benchmark_filter=Step        the steps on both (QCustomPlot holds 1.1 GB for 24 h)
+//   MORLU812_BENCH_50M=1 kept_file_bench --benchmark_filter=Fifty   50 million rows (a 4.2 GB log)
+//   taskset -c 0 kept_file_bench --benchmark_filter=OpenLog     the reading on one core (or 0-1: two)
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -107,6 +109,22 @@ void BM_OpenLog(benchmark::State& state) {
 BENCHMARK(BM_OpenLog)
     ->Arg(1)
     ->Arg(24)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+
+// The size of LabPlot's import benchmark, 50 million rows of eight channels: 139 hours at 10 ms,
+// 4.2 GB of log, made only when MORLU812_BENCH_50M is set.
+void BM_OpenFiftyMillionRows(benchmark::State& state) {
+  if (qEnvironmentVariableIsEmpty("MORLU812_BENCH_50M")) {
+    state.SkipWithError("set MORLU812_BENCH_50M=1 to make and read the 4.2 GB log");
+    return;
+  }
+  BM_OpenLog(state);
+}
+BENCHMARK(BM_OpenFiftyMillionRows)
+    ->Arg(139)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
