@@ -1,10 +1,5 @@
 #include "AppendFile.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +7,7 @@
 #include <vector>
 
 #include "CsvFormat.h"
+#include "SystemCalls.h"
 
 namespace {
 
@@ -158,9 +154,9 @@ AppendFile::Result AppendFile::OpenPath(const std::string& path, const std::stri
   // fill it and then wait for ever. Opened for writing only and without waiting, it has a reader or
   // is refused.
   struct stat before {};
-  const bool fifo = ::stat(path.c_str(), &before) == 0 && S_ISFIFO(before.st_mode);
+  const bool fifo = StatFile(path, &before) == 0 && S_ISFIFO(before.st_mode);
   const int flags = fifo ? O_WRONLY | O_NONBLOCK : O_RDWR | O_APPEND | O_CREAT;
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+  const int fd = OpenFile(path, flags | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) {
     if (fifo && errno == ENXIO)
       return {Status::Failed, path_ + ": a named pipe (FIFO) that nobody reads; start its reader first", {}};
@@ -245,8 +241,7 @@ AppendFile::Result AppendFile::Reopen() {
 bool AppendFile::WaitForRoom(Clock::time_point deadline) const {
   while (true) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    pollfd ready{fd_, POLLOUT, 0};
-    const int count = ::poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    const int count = WaitWritable(fd_, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
     if (count > 0) return true;  // room, or an error that the write reports
     if (count == 0 || errno != EINTR) return false;
   }
@@ -327,7 +322,7 @@ AppendFile::Result AppendFile::Follow() {
   struct stat held {};
   if (::fstat(fd_, &held) != 0) return Failure("cannot read", errno);
   struct stat named {};
-  const bool namedExists = ::stat(path_.c_str(), &named) == 0;
+  const bool namedExists = StatFile(path_, &named) == 0;
   if (namedExists && named.st_dev == device_ && named.st_ino == inode_) {
     lastSeen_ = Clock::now();
     if (held.st_size < expectedSize_) return AfterShrinking(held.st_size, 0);
@@ -364,8 +359,7 @@ AppendFile::Result AppendFile::Follow() {
 
 bool AppendFile::ReadyForRow() const {
   if (fd_ < 0 || S_ISREG(kind_) || S_ISBLK(kind_)) return true;
-  pollfd ready{fd_, POLLOUT, 0};
-  return ::poll(&ready, 1, 0) > 0;
+  return WaitWritable(fd_, 0) > 0;
 }
 
 int AppendFile::SyncNow() {

@@ -1,10 +1,5 @@
 #include "HeadlessLog.h"
 
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLockFile>
@@ -16,6 +11,7 @@
 #include "NetworkOutputs.h"
 #include "ScheduledPace.h"
 #include "SignalPipe.h"
+#include "SystemCalls.h"
 #include "TimeSpan.h"
 
 namespace {
@@ -42,7 +38,7 @@ std::string Plural(std::int64_t count, const char* one, const char* many) {
 bool LockableFile(const std::string& path) {
   if (path == "-" || path.empty()) return false;
   struct stat status {};
-  return ::stat(path.c_str(), &status) != 0 ? errno == ENOENT : S_ISREG(status.st_mode);
+  return StatFile(path, &status) != 0 ? errno == ENOENT : S_ISREG(status.st_mode);
 }
 
 }  // namespace
@@ -268,9 +264,8 @@ void HeadlessLog::ProgressTick() {
     }
   }
   // Cut to the terminal's width: a line that wraps could no longer be overwritten.
-  winsize size{};
-  if (::ioctl(::fileno(err_), TIOCGWINSZ, &size) == 0 && size.ws_col > 1 && line.size() >= size.ws_col)
-    line.resize(size.ws_col - 1u);
+  if (const unsigned columns = TerminalColumns(::fileno(err_)); columns > 1 && line.size() >= columns)
+    line.resize(columns - 1u);
   std::fputs(("\r\033[K" + line).c_str(), err_);
   std::fflush(err_);
   progressShown_ = true;
@@ -336,8 +331,7 @@ std::string HeadlessLog::Summary() const {
 // rather than waited for.
 void HeadlessLog::Say(const std::string& line) {
   if (const int fd = ::fileno(err_); fd >= 0) {
-    pollfd ready{fd, POLLOUT, 0};
-    if (::poll(&ready, 1, 100) == 0) return;
+    if (WaitWritable(fd, 100) == 0) return;
   }
   if (progressShown_) std::fputs("\r\033[K", err_);
   std::fputs(("morlu812: " + line + '\n').c_str(), err_);

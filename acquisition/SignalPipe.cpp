@@ -4,7 +4,15 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <QSocketNotifier>
 #include <cerrno>
+#include <csignal>
+
+struct SignalPipe::Hooks {
+  int fds[2] = {-1, -1};
+  std::unique_ptr<QSocketNotifier> notifier;
+  struct sigaction previous[4]{};
+};
 
 namespace {
 
@@ -45,34 +53,34 @@ bool StopRequested() {
          (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1);
 }
 
-SignalPipe::SignalPipe(QObject* parent) : QObject(parent) {
-  if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  writeFd = fds_[1];
-  notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
-  connect(notifier_.get(), &QSocketNotifier::activated, this, &SignalPipe::Drain);
+SignalPipe::SignalPipe(QObject* parent) : QObject(parent), hooks_(std::make_unique<Hooks>()) {
+  if (::pipe2(hooks_->fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  writeFd = hooks_->fds[1];
+  hooks_->notifier = std::make_unique<QSocketNotifier>(hooks_->fds[0], QSocketNotifier::Read);
+  connect(hooks_->notifier.get(), &QSocketNotifier::activated, this, &SignalPipe::Drain);
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int i = 0; i < 4; ++i) {
     action.sa_handler = kSignals[i] == SIGPIPE ? SIG_IGN : Forward;
-    ::sigaction(kSignals[i], &action, &previous_[i]);
+    ::sigaction(kSignals[i], &action, &hooks_->previous[i]);
   }
   ReleaseStopSignals();
 }
 
 SignalPipe::~SignalPipe() {
-  if (fds_[0] < 0) return;
-  for (int i = 0; i < 4; ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
+  if (hooks_->fds[0] < 0) return;
+  for (int i = 0; i < 4; ++i) ::sigaction(kSignals[i], &hooks_->previous[i], nullptr);
   writeFd = -1;
   stopTaken = 0;  // this instance's to answer; a later start waits for a stop of its own
-  notifier_.reset();
-  ::close(fds_[0]);
-  ::close(fds_[1]);
+  hooks_->notifier.reset();
+  ::close(hooks_->fds[0]);
+  ::close(hooks_->fds[1]);
 }
 
 void SignalPipe::Drain() {
   unsigned char number = 0;
-  while (::read(fds_[0], &number, 1) == 1) {
+  while (::read(hooks_->fds[0], &number, 1) == 1) {
     if (number == SIGHUP) {
       emit reopenRequested();
     } else {

@@ -9,8 +9,6 @@
 // that comes while it starts is neither lost nor deadly: it is delivered when the instance is made.
 
 #include <QObject>
-#include <QSocketNotifier>
-#include <csignal>
 #include <memory>
 
 // Blocks SIGINT, SIGTERM, SIGHUP and SIGPIPE for the calling thread and the threads it starts later;
@@ -37,7 +35,6 @@ class SignalPipe : public QObject {
  private:
   void Drain();
 
-  int fds_[2] = {-1, -1};
-  std::unique_ptr<QSocketNotifier> notifier_;
-  struct sigaction previous_[4]{};
+  struct Hooks;  // what the system needs (a pipe and the handlers before ours, on POSIX)
+  std::unique_ptr<Hooks> hooks_;
 };

@@ -1,7 +1,5 @@
 #include "WholeFileSaver.h"
 
-#include <unistd.h>
-
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,6 +8,7 @@
 #include <thread>
 
 #include "FileErrorText.h"
+#include "SystemCalls.h"
 
 struct WholeFileSaver::Job {
   QString path;

@@ -6,12 +6,7 @@
 #include <cerrno>
 
 #include "SigrokSession.h"
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#else
-#include <QMutex>
-#endif
+#include "SystemCalls.h"
 
 KeptRead ReadKeptFile(const QString& path, ReadProgress* progress, const CsvReading& how) {
   KeptRead result;
@@ -30,7 +25,6 @@ KeptRead ReadKeptFile(const QString& path, ReadProgress* progress, const CsvRead
     return ReadSigrokSession(path, progress);
   }
   std::atomic<int> failure{0};  // the errno of a failed read
-#ifdef Q_OS_UNIX
   // Positioned reads: the pieces are read from several threads at once.
   const int descriptor = file.handle();
   const ReadAt read = [descriptor, &failure](std::int64_t offset, char* into, std::int64_t bytes) {
@@ -48,14 +42,6 @@ KeptRead ReadKeptFile(const QString& path, ReadProgress* progress, const CsvRead
     }
     return done;
   };
-#else
-  QMutex one;
-  const ReadAt read = [&file, &one](std::int64_t offset, char* into, std::int64_t bytes) {
-    const QMutexLocker locked(&one);
-    if (!file.seek(offset)) return std::int64_t{-1};
-    return static_cast<std::int64_t>(file.read(into, bytes));
-  };
-#endif
   result = ReadKeptCsvAt(read, file.size(), progress, how);
   if (result.readFailed)
     result.error = QCoreApplication::translate("KeptFile", "%1 lässt sich nicht lesen: %2")

@@ -1,11 +1,9 @@
 #include "FileErrorText.h"
 
-#include <locale.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "SystemCalls.h"
 #include "UiText.h"
 
 std::string FileErrorText(int error, FileAccess access) {
@@ -38,7 +36,7 @@ std::string FileErrorText(int error, FileAccess access) {
     case EPIPE: return UiText("FileErrorText", "niemand liest mehr (die Pipe ist geschlossen)");
     default: {
       // The symbolic name is no English sentence and helps whoever looks it up.
-      const char* name = ::strerrorname_np(error);
+      const char* name = ErrorName(error);
       const std::string number = std::to_string(error);
       return name ? Filled(UiText("FileErrorText", "Systemfehler Nr. %1 (%2)"), {number, name})
                   : Filled(UiText("FileErrorText", "Systemfehler Nr. %1"), {number});
@@ -65,8 +63,6 @@ std::string FileKindInEnglish(mode_t mode) {
 }
 
 std::string ErrorInEnglish(int error) {
-  // The C locale's texts are the English ones; strerror follows the process locale, which the
-  // QCoreApplication takes from the environment.
-  static const locale_t english = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return english ? ::strerror_l(error, english) : std::strerror(error);
+  // Not strerror: it follows the process locale, which the QCoreApplication takes from the environment.
+  return ErrorTextInEnglish(error);
 }

@@ -1,7 +1,5 @@
 #include "Profile.h"
 
-#include <sys/stat.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +10,7 @@
 #include <optional>
 
 #include "ProfileFile.h"
+#include "SystemCalls.h"
 
 namespace {
 

@@ -1,13 +1,10 @@
 #include "RegularFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
 #include "FileDescriptor.h"
+#include "SystemCalls.h"
 
 namespace {
 
@@ -49,11 +46,11 @@ RegularFileContents ReadRegularFile(const std::filesystem::path& path, std::size
   // Looked at before it is opened: opening a device can do things of its own (rewind a tape, start a
   // watchdog), and a FIFO without O_NONBLOCK would wait for a writer for ever.
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return OpenFailed(errno);
+  if (StatFile(path, &status) != 0) return OpenFailed(errno);
   if (!S_ISREG(status.st_mode)) return NotAFile(status.st_mode);
 
   // Looked at again through the descriptor, in case the name was swapped for something else meanwhile.
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const FileDescriptor file(OpenFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0) return OpenFailed(errno);
   if (::fstat(file.get(), &status) != 0) return Failed(Outcome::OpenError, errno);
   if (!S_ISREG(status.st_mode)) return NotAFile(status.st_mode);

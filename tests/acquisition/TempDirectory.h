@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "SystemCalls.h"  // mkdtemp
+
 class TempDirectory {
  public:
   TempDirectory() {

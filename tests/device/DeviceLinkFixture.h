@@ -15,6 +15,7 @@
 
 #include "BoxLink.h"
 #include "SimulatedBox.h"
+#include "SystemCalls.h"  // mkdtemp
 
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary);

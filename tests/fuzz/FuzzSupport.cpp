@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
-#include <QFile>
+#include <QDir>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,14 +12,9 @@ namespace {
 
 const std::filesystem::path& ScratchFolder() {
   static const std::filesystem::path folder = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/morlu812-fuzz-XXXXXX";
-    Require(::mkdtemp(pattern.data()) != nullptr, "a scratch folder");
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(ScratchFolder(), ignored);
-    });
-    return std::filesystem::path(pattern);
+    static QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/morlu812-fuzz-XXXXXX"));
+    Require(scratch.isValid(), "a scratch folder");
+    return std::filesystem::path(scratch.path().toStdU16String());
   }();
   return folder;
 }
@@ -32,7 +28,7 @@ void Require(bool holds, const char* what) {
 }
 
 QString ScratchPath(std::string_view name) {
-  return QFile::decodeName((ScratchFolder() / name).c_str());
+  return QString::fromStdU16String((ScratchFolder() / name).u16string());
 }
 
 QString ScratchFile(std::string_view name, std::string_view bytes) {
@@ -41,5 +37,5 @@ QString ScratchFile(std::string_view name, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   Require(out.good(), "the scratch file written");
-  return QFile::decodeName(path.c_str());
+  return QString::fromStdU16String(path.u16string());
 }

@@ -1,0 +1,45 @@
+#pragma once
+// The system calls the program makes on files, pipes and terminals, where POSIX and Windows differ;
+// windows/SystemCalls.h has the same names over mingw-w64's C runtime and Win32.
+
+#include <fcntl.h>
+#include <locale.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+inline int OpenFile(const std::filesystem::path& path, int flags, int mode = 0) {
+  return ::open(path.c_str(), flags, mode);
+}
+
+inline int StatFile(const std::filesystem::path& path, struct stat* status) {
+  return ::stat(path.c_str(), status);
+}
+
+// Waits up to timeoutMs for room to write on fd: 1 room (or an error the write will report), 0 none
+// in time, -1 failed (errno).
+inline int WaitWritable(int fd, int timeoutMs) {
+  pollfd ready{fd, POLLOUT, 0};
+  return ::poll(&ready, 1, timeoutMs);
+}
+
+// The width of the terminal fd writes to, or 0 when it is none.
+inline unsigned TerminalColumns(int fd) {
+  winsize size{};
+  return ::ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0u;
+}
+
+// The system's text for error in English: the C locale's, whatever the process locale.
+inline const char* ErrorTextInEnglish(int error) {
+  static const locale_t english = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return english ? ::strerror_l(error, english) : std::strerror(error);
+}
+
+// The symbolic name of error (EACCES), or null.
+inline const char* ErrorName(int error) {
+  return ::strerrorname_np(error);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The POSIX file, pipe and terminal calls the program makes, over mingw-w64's C runtime and Win32:
+// the names posix/SystemCalls.h has, and the POSIX ones mingw lacks. Files are always opened in
+// binary mode (the C runtime's text mode would write CR LF and read ^Z as the end), and by their wide
+// names, so that any name the file system holds works.
+
+#include <direct.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+// Flags that have no meaning here: handles are not inherited unless asked for, files have no
+// controlling terminal, and Windows has no non-blocking opens of files.
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+#ifndef O_NOCTTY
+#define O_NOCTTY 0
+#endif
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
+// Errors the C runtime never gives; numbers of their own keep the switches over errno whole.
+#ifndef ESTALE
+#define ESTALE 0x7f01
+#endif
+#ifndef EDQUOT
+#define EDQUOT 0x7f02
+#endif
+#ifndef S_IFSOCK
+#define S_IFSOCK 0xc000
+#endif
+#ifndef S_ISSOCK
+#define S_ISSOCK(mode) (((mode)&S_IFMT) == S_IFSOCK)
+#endif
+
+inline int OpenFile(const std::filesystem::path& path, int flags, int mode = 0) {
+  return ::_wopen(path.c_str(), flags | O_BINARY, mode);
+}
+
+inline int StatFile(const std::filesystem::path& path, struct stat* status) {
+  return ::_wstat64(path.c_str(), status);  // struct stat is _stat64 with 64-bit offsets
+}
+
+// The program keeps file names from its command line and its dialogs as UTF-8; a std::filesystem::path
+// made from a std::string would read it in the ANSI code page.
+inline std::filesystem::path PathFromUtf8(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+inline int OpenFile(const std::string& utf8, int flags, int mode = 0) {
+  return OpenFile(PathFromUtf8(utf8), flags, mode);
+}
+
+inline int StatFile(const std::string& utf8, struct stat* status) {
+  return StatFile(PathFromUtf8(utf8), status);
+}
+
+// No symbolic links to tell apart from their targets.
+inline int lstat(const char* path, struct stat* status) {
+  return ::stat(path, status);
+}
+
+inline int fdatasync(int fd) {
+  return ::_commit(fd);
+}
+
+// What mingw lacks; no <windows.h> here, whose macros would clash with the program's names.
+ssize_t pread(int fd, void* buffer, std::size_t length, off_t offset);
+
+inline char* mkdtemp(char* pattern) {
+  if (::_mktemp_s(pattern, std::strlen(pattern) + 1) != 0 || ::_mkdir(pattern) != 0) return nullptr;
+  return pattern;
+}
+
+// Pipes and consoles offer no wait for room: a write to them may block.
+inline int WaitWritable(int, int) {
+  return 1;
+}
+
+unsigned TerminalColumns(int fd);
+
+// The C runtime's texts are English whatever the locale.
+inline const char* ErrorTextInEnglish(int error) {
+  return std::strerror(error);
+}
+
+inline const char* ErrorName(int) {
+  return nullptr;
+}
