@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -44,24 +45,42 @@ StepSlider* MakeSlider(const char* name, int left, int max, int position, const 
   return slider;
 }
 
-// The described axis, 0 to 4 V, in the channel's unit (1 to 8): its ends converted, the lower first.
-std::pair<double, double> AxisEnds(const ChannelUnits& units, int channel) {
+// An axis: its ends and its grid step (0: a tenth of it).
+struct Axis {
+  double Low, High, Step;
+};
+
+// A grid step of 1, 2 or 5 times a power of ten, at least `rough`.
+double RoundStep(double rough) {
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  for (double m : {1.0, 2.0, 5.0})
+    if (m * power >= rough * (1 - 1e-9)) return m * power;
+  return 10 * power;
+}
+
+// The described axis, 0 to 4 V, in the unit of the channel (1 to 8), if it has one: its ends
+// converted, and where they fall between round numbers widened to the round numbers of a step of
+// 1, 2 or 5 times a power of ten, so that every grid line's label reads its value.
+Axis UnitAxis(const ChannelUnits& units, int channel) {
   constexpr double kAxisVolts = 4;
+  if (!units.HasUnit(channel)) return {0, kAxisVolts, 0};
   double low = units.Value(channel, 0), high = units.Value(channel, kAxisVolts);
   if (low > high) std::swap(low, high);
-  return {low, high};
+  const double step = RoundStep((high - low) / 10);
+  return {std::floor(low / step + 1e-9) * step, std::ceil(high / step - 1e-9) * step, step};
 }
 
 // Each write repaints; the lower end first, unless it rises past the old upper one.
-void SetAxis(double low, double high, double oldMax, const std::function<void(double)>& setMin,
-             const std::function<void(double)>& setMax) {
-  if (low >= oldMax) {
-    setMax(high);
-    setMin(low);
+void SetAxis(const Axis& axis, double oldMax, const std::function<void(double)>& setMin,
+             const std::function<void(double)>& setMax, const std::function<void(double)>& setStep) {
+  if (axis.Low >= oldMax) {
+    setMax(axis.High);
+    setMin(axis.Low);
   } else {
-    setMin(low);
-    setMax(high);
+    setMin(axis.Low);
+    setMax(axis.High);
   }
+  setStep(axis.Step);
 }
 
 // Sets the pen to XOR for the cursor and back to copy on every way out, so that the next Paint
@@ -231,14 +250,14 @@ void XyPage::ChannelsChanged() {
   const int cx = recording_.ChannelX(), cy = recording_.ChannelY();
   diagram_->setCaptionX(AxisCaption(cx));
   diagram_->setCaptionY(AxisCaption(cy));
-  const auto [xLow, xHigh] = AxisEnds(units_, cx + 1);
+  // A unit's round steps need their decimals; volts keep the labels the rules give them.
+  diagram_->setLabelsFollowStep(units_.HasUnit(cx + 1) || units_.HasUnit(cy + 1));
   SetAxis(
-      xLow, xHigh, diagram_->Xmax(), [this](double v) { diagram_->setXmin(v); },
-      [this](double v) { diagram_->setXmax(v); });
-  const auto [yLow, yHigh] = AxisEnds(units_, cy + 1);
+      UnitAxis(units_, cx + 1), diagram_->Xmax(), [this](double v) { diagram_->setXmin(v); },
+      [this](double v) { diagram_->setXmax(v); }, [this](double v) { diagram_->setXdiv(v); });
   SetAxis(
-      yLow, yHigh, diagram_->Ymax(), [this](double v) { diagram_->setYmin(v); },
-      [this](double v) { diagram_->setYmax(v); });
+      UnitAxis(units_, cy + 1), diagram_->Ymax(), [this](double v) { diagram_->setYmin(v); },
+      [this](double v) { diagram_->setYmax(v); }, [this](double v) { diagram_->setYdiv(v); });
   diagram_->Invalidate();
 }
 

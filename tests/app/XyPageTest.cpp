@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "ChannelUnits.h"
@@ -407,19 +408,25 @@ TEST_F(XyPageTest, ChannelNamesAndUnitsCaptionAndScaleTheAxes) {
 
   ChannelUnitTable table;
   table[0] = {QStringLiteral("Vorlauf"), QString::fromUtf8("°C"), 100.0, 0.0};
-  table[1] = {QStringLiteral("Druck"), QStringLiteral("bar"), -2.5, 10.0};  // 0 V: 10 bar, 4 V: 0 bar
+  // 0.5 to 4.5 V for 0 to 10 bar: the described axis's ends, -1.25 and 8.75 bar, fall between the
+  // round numbers its grid lines then stand at.
+  table[1] = {QStringLiteral("Druck"), QStringLiteral("bar"), 2.5, -1.25};
   table[2] = {QStringLiteral("Pumpe"), QString(), 1.0, 0.0};
   form->Units().SetTable(table);
   QCoreApplication::processEvents();
   EXPECT_EQ(diagram->CaptionX(), QString::fromUtf8("Vorlauf in °C"));
   EXPECT_EQ(diagram->CaptionY(), "Druck in bar");
-  EXPECT_EQ(std::make_pair(diagram->Xmin(), diagram->Xmax()), std::make_pair(0.0, 400.0));
-  EXPECT_EQ(std::make_pair(diagram->Ymin(), diagram->Ymax()), std::make_pair(0.0, 10.0));
-  // From (100 °C, 5 bar) to (150 °C, 3.75 bar).
+  EXPECT_EQ(std::make_tuple(diagram->Xmin(), diagram->Xmax(), diagram->Xdiv()),
+            std::make_tuple(0.0, 400.0, 50.0));
+  EXPECT_EQ(std::make_tuple(diagram->Ymin(), diagram->Ymax(), diagram->Ydiv()),
+            std::make_tuple(-2.0, 9.0, 1.0));
+  // From (100 °C, 3.75 bar) to (150 °C, 5 bar).
   EXPECT_TRUE(LimeInColumn(diagram->MapX(125), diagram->MapY(4.5), diagram->MapY(4.25)));
+  const QPoint top(diagram->MapX(150), diagram->MapY(5) - 4);  // of the cursor's diamond
+  const TColor under = At(top.x(), top.y());
   SetXY(1500, 2500);
-  Tick();  // the cursor stands on the last point, its diamond drawn in XOR on the background
-  EXPECT_EQ(At(diagram->MapX(150), diagram->MapY(3.75) - 4), kLightYellow ^ kDarkGreen);
+  Tick();  // the cursor stands on the last point, drawn in XOR
+  EXPECT_EQ(At(top.x(), top.y()), under ^ kLightYellow);
   EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n1.00\t2.00\r\n1.50\t2.50\r\n");
 
   Child<StepSlider>(*form->XyTab, "yChannelSlider")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
