@@ -41,16 +41,14 @@ for h in $hours; do
 done
 
 # measure KIND FILE: one start on a screen of its own, "milliseconds KiB" appended to $work/KIND.
-display=90
 measure() {
-  display=$((display + 1))
   home=$(mktemp -d -p "$work")
   : >"$home/Max186_a.bin"  # the simulated box runs any image; an empty one keeps the message away
   case $1 in
     pulseview*) command="pulseview $2" ignore="" ;;
     *) command="$program --simulate $2" ignore="--ignore-rows 744-772" ;;
   esac
-  (cd "$home" && HOME=$home XDG_CONFIG_HOME=$home xvfb-run -n $display -s "-screen 0 1920x1080x24" \
+  (cd "$home" && HOME=$home XDG_CONFIG_HOME=$home xvfb-run -a -s "-screen 0 1920x1080x24" \
     "$settled" --quiet "$quiet" $ignore -- taskset -c "$cores" $command 2>/dev/null) >>"$work/$1" || true
   rm -rf "$home"
 }
