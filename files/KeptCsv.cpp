@@ -260,7 +260,7 @@ KeptRead ReadKeptCsvAt(const ReadAt& read, std::int64_t size, ReadProgress* prog
     };
     for (KeptChannel& channel : samples.channels) channel.values.Reserve(lines(size - dataStart));
     samples.times.Reserve(lines(size - dataStart));
-    rowsPerPiece = lines(how.pieceBytes);
+    rowsPerPiece = lines(std::min(how.pieceBytes, size - dataStart));
   }
 
   const PieceCutter pieces(read, size, dataStart, how.pieceBytes, *header, shape, rowsPerPiece);
