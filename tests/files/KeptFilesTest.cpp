@@ -54,6 +54,8 @@ ChannelUnitTable Units() {
   return units;
 }
 
+// A kind of file the program writes, made of Records(): the table of EveryKind below holds them all,
+// each read back through ReadKeptFile (so a kind read by content, such as a sigrok session, fits).
 struct Written {
   std::string name;
   std::function<QByteArray(const std::vector<TTimeRecord>&)> write;
@@ -61,6 +63,7 @@ struct Written {
   std::int64_t ticksPerSecond;  // 0: no times
   int roundedTo = 1;            // thousandths the volts are rounded to
   bool units = false;           // the unit columns of Units() follow the volts
+  bool wallClock = true;        // the file says when its first row was taken
 };
 
 // A log as --log writes it; with two runs, the second appended to the first as a later run does.
@@ -158,7 +161,7 @@ TEST_P(KeptFilesTest, WrittenAndOpenedAgainGivesTheSameSamples) {
   // The rows missing after the hundredth are a gap, and so is the second run, however its t/s
   // goes; the wall clock is there where the file has it.
   EXPECT_EQ(samples.gapsBefore, (std::vector<std::size_t>{101, kSecondRun}));
-  EXPECT_EQ(samples.firstUtc.has_value(), kind.name.find("text") == std::string::npos);
+  EXPECT_EQ(samples.firstUtc.has_value(), kind.wallClock);
   if (samples.firstUtc) {
     EXPECT_EQ(*samples.firstUtc, kStart);
   }
@@ -329,7 +332,10 @@ INSTANTIATE_TEST_SUITE_P(
         Written{"copied_time_text",
                 [](const auto& r) { return TimeRecordText(r, QLocale(QLocale::German)).toUtf8(); },
                 {1, 2, 3, 4, 5, 6, 7, 8},
-                1000},
+                1000,
+                1,
+                false,
+                false},
         Written{"copied_xy_text",
                 [](const auto& r) { return XyRecordText(Points(r), 2, 5).toUtf8(); },
                 {3, 6},
