@@ -32,7 +32,9 @@ fi
 
 ensure_packages "${MORLU812_PACKAGES[@]}" "${MORLU812_FUZZ_PACKAGES[@]}"
 build="$morlu812_root/build-fuzz"
-configure_and_build build-fuzz -DMORLU812_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+# Only what the chosen harnesses link (the readers' libraries, not the window's).
+cmake -S "$morlu812_root" -B "$build" -DMORLU812_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target "${selected[@]/%/_fuzz}" -- --no-print-directory -s >/dev/null
 
 # Every leak is one, and the report names where memory went.
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0

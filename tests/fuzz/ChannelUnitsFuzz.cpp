@@ -60,7 +60,7 @@ void CheckLog(const ChannelUnitTable& table, DecimalStyle style, SecondsPrecisio
   const KeptRead read = ReadKeptCsv(text);
   if (!read.samples) std::fprintf(stderr, "%s\n%s\n", text.c_str(), read.error.toStdString().c_str());
   Require(read.samples.has_value(), "the file page reads the log");
-  CheckKeptRead(read);
+  CheckKeptRead(read, Values::Finite);
   const KeptSamples& samples = *read.samples;
   Require(samples.channels.size() == 8 + units.size(), "a column for each channel and unit");
   for (std::size_t k = 0; k < units.size(); ++k) {

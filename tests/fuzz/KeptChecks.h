@@ -1,6 +1,8 @@
 #pragma once
 // What any file read again must give the file page: every channel as long as the rows, times in
-// order that the lookups find again, finite values, and pyramids that agree with the samples.
+// order that the lookups find again, and pyramids that agree with the samples. The values are
+// finite where the file is one of the program's own; a sigrok session may hold an overload
+// (infinite) or no number, which the page shows as no range and does not draw.
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +23,9 @@ inline std::pair<double, double> MinMaxByHand(const SampleColumn& column, std::s
   return {least, greatest};
 }
 
-inline void CheckKeptRead(const KeptRead& read) {
+enum class Values { Finite, AnyFloat };
+
+inline void CheckKeptRead(const KeptRead& read, Values values) {
   if (!read.samples) {
     Require(!read.error.isEmpty() || read.cancelled, "a file refused says why");
     return;
@@ -32,8 +36,12 @@ inline void CheckKeptRead(const KeptRead& read) {
   Require(rows > 0 && !samples.channels.empty(), "a file read has rows");
   for (const KeptChannel& channel : samples.channels) {
     Require(channel.values.Size() == rows, "every channel as long as the rows");
-    for (std::size_t row = 0; row < rows; ++row)
-      Require(std::isfinite(channel.values.At(row)), "finite values");
+    bool ordered = true;  // no NaN, whose least and greatest depend on the order of looking
+    for (std::size_t row = 0; row < rows; ++row) {
+      Require(values == Values::AnyFloat || std::isfinite(channel.values.At(row)), "finite values");
+      ordered = ordered && !std::isnan(channel.values.At(row));
+    }
+    if (!ordered) continue;
     // The whole run, and one that starts and ends inside the pyramid's blocks.
     const std::size_t first = rows / 3, last = rows - rows / 5;
     Require(channel.pyramid.MinMax(channel.values, 0, rows) == MinMaxByHand(channel.values, 0, rows),

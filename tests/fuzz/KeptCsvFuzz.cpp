@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ReadProgress progress;
   const KeptRead read = ReadKeptCsv(std::string_view(reinterpret_cast<const char*>(data), size), &progress);
-  CheckKeptRead(read);
+  CheckKeptRead(read, Values::Finite);
   Require(!read.cancelled, "not cancelled when nobody asked");
   return 0;
 }

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   ReadProgress progress;
   const KeptRead read = ReadSigrokSession(path, &progress);
-  CheckKeptRead(read);
+  CheckKeptRead(read, Values::AnyFloat);
   Require(!read.cancelled, "not cancelled when nobody asked");
   return 0;
 }
