@@ -78,14 +78,22 @@ NumberRead ParseDecimal(const char* p, const char* end, char mark, char otherMar
   bool negative = false;
   if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   std::int64_t mantissa = 0;
-  int digits = 0, decimals = 0;
+  int digits = 0, significant = 0, decimals = 0, dropped = 0;
   bool fraction = false;
   for (; p < end; ++p) {
     const char c = *p;
     if (c >= '0' && c <= '9') {
-      if (++digits > 18) return NumberRead::NotNumber;
-      mantissa = mantissa * 10 + (c - '0');
-      if (fraction) ++decimals;
+      if (++digits > 400) return NumberRead::NotNumber;  // no number any file of ours holds
+      // Digits beyond the mantissa's 18 are beyond what a sample keeps (a float's seven) and are
+      // left out: a value of 19 (1000000000.000004095, at the conversion's bounds) is read.
+      if (mantissa == 0 && c == '0') {
+        if (fraction) ++decimals;
+      } else if (++significant > 18) {
+        if (!fraction) ++dropped;
+      } else {
+        mantissa = mantissa * 10 + (c - '0');
+        if (fraction) ++decimals;
+      }
     } else if ((c == mark || c == otherMark) && !fraction) {
       fraction = true;
     } else {
@@ -109,7 +117,7 @@ NumberRead ParseDecimal(const char* p, const char* end, char mark, char otherMar
   if (p != end) return NumberRead::NotNumber;
   if (beyond) return NumberRead::OutOfRange;
   out.mantissa = negative ? -mantissa : mantissa;
-  out.exponent = exponent - decimals;
+  out.exponent = exponent - decimals + dropped;
   return NumberRead::Ok;
 }
 

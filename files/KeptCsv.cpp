@@ -1,6 +1,7 @@
 #include "KeptCsv.h"
 
 #include <QCoreApplication>
+#include <QStringDecoder>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -17,6 +18,16 @@
 #endif
 
 namespace {
+
+// The longest header line the program writes is utc, t/s, the eight channels' volts and eight unit
+// columns of a 24-character name and a 16-character unit, each character up to three bytes: 1047.
+constexpr std::size_t kLongestHeader = 2048;
+
+bool IsUtf8(std::string_view bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  const QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  return !decoder.hasError();
+}
 
 int UsableCores() {
 #ifdef Q_OS_LINUX
@@ -201,7 +212,9 @@ KeptRead ReadKeptCsvAt(const ReadAt& read, std::int64_t size, ReadProgress* prog
     return result;
   }
   // The header and the first row are read first: they say how every piece is read.
-  std::string head(static_cast<std::size_t>(std::min<std::int64_t>(size, 3 + 1025 + kLongestLine + 2)), '\0');
+  std::string head(
+      static_cast<std::size_t>(std::min<std::int64_t>(size, 3 + kLongestHeader + 1 + kLongestLine + 2)),
+      '\0');
   if (read(0, head.data(), static_cast<std::int64_t>(head.size())) !=
       static_cast<std::int64_t>(head.size())) {
     result.readFailed = true;
@@ -218,18 +231,18 @@ KeptRead ReadKeptCsvAt(const ReadAt& read, std::int64_t size, ReadProgress* prog
     result.error = QCoreApplication::translate("KeptFile", "Die Datei ist leer.");
     return result;
   }
-  // Looked for in the first kilobyte only: a binary file may have no line end for gigabytes.
-  std::size_t headerEnd = text.substr(0, 1025).find('\n');
-  if (headerEnd == std::string_view::npos && size - skipped > 1024) headerEnd = 1025;
+  // Looked for within the longest header only: a binary file may have no line end for gigabytes.
+  std::size_t headerEnd = text.substr(0, kLongestHeader + 1).find('\n');
+  if (headerEnd == std::string_view::npos && static_cast<std::size_t>(size - skipped) > kLongestHeader)
+    headerEnd = kLongestHeader + 1;
   std::string_view headerLine = text.substr(0, std::min(headerEnd, text.size()));
   if (!headerLine.empty() && headerLine.back() == '\r') headerLine.remove_suffix(1);
-  // A header of this program's files is short, printable text.
+  // A header of this program's files is short, printable UTF-8 (in which a name may hold U+FFFD).
   const bool printable =
-      headerLine.size() <= 1024 &&
+      headerLine.size() <= kLongestHeader &&
       std::none_of(headerLine.begin(), headerLine.end(),
                    [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F; }) &&
-      !QString::fromUtf8(headerLine.data(), static_cast<qsizetype>(headerLine.size()))
-           .contains(QChar::ReplacementCharacter);
+      IsUtf8(headerLine);
   if (!printable) {
     result.error = QCoreApplication::translate(
         "KeptFile", "Die Datei ist keine CSV-Datei dieses Programms (ihre erste Zeile ist keine Kopfzeile).");

@@ -491,6 +491,39 @@ TEST(KeptCsv, UnitColumnsAfterTheChannelsAreChannelsOfTheirOwn) {
   EXPECT_FLOAT_EQ(static_cast<float>(read.samples->channels[0].values.At(1)), 0.2151f);
 }
 
+// Whatever names and units the channel dialog takes, the log written with them opens again: a name
+// with U+FFFD (valid UTF-8, unlike the bytes of a binary file), eight long names and units of
+// three-byte characters (a header over a kilobyte), and a value of 19 digits at the bounds of the
+// conversion (factor 1e-6, offset 1e9, nine decimals).
+TEST(KeptCsv, ALogWithAnyUnitsTheDialogTakesOpensAgain) {
+  const QString euros(24, QChar(0x20AC));
+  ChannelUnitTable replacement, longNames, bounds;
+  replacement[1] = ChannelUnit{QString::fromUtf8("Kessel \uFFFD"), QStringLiteral("bar"), 2.5, 0};
+  for (ChannelUnit& unit : longNames) unit = ChannelUnit{euros, euros.left(kChannelUnitLimit), 1, 0};
+  bounds[0] = ChannelUnit{QStringLiteral("Zähler"), QStringLiteral("m³"), 1e-6, 1e9};
+  for (const ChannelUnitTable& table : {replacement, longNames, bounds}) {
+    std::vector<int> channels{1, 2, 3, 4, 5, 6, 7, 8};
+    for (const ChannelUnit& unit : table) ASSERT_FALSE(CheckChannelUnit(unit));
+    const std::vector<UnitColumn> units = UnitColumns(table, channels);
+    const LogRowFormat format(channels, DecimalStyle::Point, SecondsPrecision::Milliseconds, units);
+    std::string text = format.Header();
+    const std::array<std::int32_t, 8> counts{4095, 4095, 4095, 4095, 4095, 4095, 4095, 4095};
+    format.AppendRow(text, kStart, 0ms, counts);
+    const KeptRead read = ReadKeptCsv(text);
+    ASSERT_TRUE(read.samples) << read.error.toStdString() << "\n" << text;
+    ASSERT_EQ(read.samples->channels.size(), 8 + units.size());
+    for (std::size_t k = 0; k < units.size(); ++k) {
+      const ChannelUnit& unit = table[static_cast<std::size_t>(units[k].channel - 1)];
+      EXPECT_EQ(read.samples->channels[8 + k].name, ChannelName(table, units[k].channel));
+      EXPECT_EQ(read.samples->channels[8 + k].unit, unit.unit);
+      // As written, rounded to the column's decimals, and as a float keeps it.
+      const double value = unit.Value(4.095);
+      EXPECT_NEAR(read.samples->channels[8 + k].values.At(0), value,
+                  0.5 * std::pow(10.0, -units[k].decimals) + 1e-7 * std::abs(value));
+    }
+  }
+}
+
 TEST(KeptCsv, ReadingStopsWhenCancelled) {
   std::string text = "t/s,Ch1/V\n";
   for (int k = 0; k < 200000; ++k) text += std::to_string(k) + ".000,1.000\n";

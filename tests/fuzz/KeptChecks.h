@@ -70,3 +70,25 @@ inline void CheckKeptRead(const KeptRead& read, Values values) {
   Require(std::is_sorted(samples.gapsBefore.begin(), samples.gapsBefore.end()), "gaps in order");
   Require(samples.gapsBefore.empty() || samples.gapsBefore.back() < rows, "gaps within the rows");
 }
+
+// Whether two reads gave the same: the same message, or the same samples row for row.
+inline bool SameRead(const KeptRead& a, const KeptRead& b) {
+  if (a.error != b.error || a.samples.has_value() != b.samples.has_value()) return false;
+  if (!a.samples) return true;
+  const KeptSamples &x = *a.samples, &y = *b.samples;
+  if (x.kind != y.kind || x.channels.size() != y.channels.size() || x.Rows() != y.Rows() ||
+      x.firstUtc != y.firstUtc || x.gapsBefore != y.gapsBefore || x.tornLine != y.tornLine ||
+      x.times.Size() != y.times.Size() || x.times.TicksPerSecond() != y.times.TicksPerSecond())
+    return false;
+  for (std::size_t c = 0; c < x.channels.size(); ++c) {
+    const KeptChannel &p = x.channels[c], &q = y.channels[c];
+    if (p.name != q.name || p.unit != q.unit) return false;
+    for (std::size_t row = 0; row < x.Rows(); ++row) {
+      const double u = p.values.At(row), v = q.values.At(row);
+      if (u != v && !(std::isnan(u) && std::isnan(v))) return false;
+    }
+  }
+  for (std::size_t row = 0; row < x.times.Size(); ++row)
+    if (x.times.At(row) != y.times.At(row)) return false;
+  return true;
+}
