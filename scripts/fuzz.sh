@@ -4,6 +4,7 @@
 #
 #   scripts/fuzz.sh HARNESS [SECONDS]   one harness for SECONDS (60 unless told; 3600 for an hour)
 #   scripts/fuzz.sh all [SECONDS]       every harness for SECONDS, FUZZ_JOBS (2) at a time
+#   scripts/fuzz.sh A,B [SECONDS]       the harnesses named, so
 #
 # Harnesses: kept_csv, sigrok_session, profile, channel_units. Each starts from its seeds in
 # tests/fuzz/corpus/HARNESS and keeps the inputs that reach new code in build-fuzz/corpus/HARNESS,
@@ -19,15 +20,18 @@ source "$(dirname "$0")/common.sh"
 declare -A max_len=([kept_csv]=16384 [sigrok_session]=65536 [profile]=4096 [channel_units]=2048)
 harnesses=(kept_csv sigrok_session profile channel_units)
 
-which=${1:?usage: scripts/fuzz.sh HARNESS|all [SECONDS]}
+which=${1:?usage: scripts/fuzz.sh HARNESS[,HARNESS...]|all [SECONDS]}
 seconds=${2:-60}
 if [ "$which" = all ]; then
   selected=("${harnesses[@]}")
-elif [ -n "${max_len[$which]:-}" ]; then
-  selected=("$which")
 else
-  echo "error: no harness $which (there are: ${harnesses[*]})" >&2
-  exit 2
+  IFS=, read -ra selected <<<"$which"
+  for name in "${selected[@]}"; do
+    if [ -z "${max_len[$name]:-}" ]; then
+      echo "error: no harness $name (there are: ${harnesses[*]})" >&2
+      exit 2
+    fi
+  done
 fi
 
 ensure_packages "${MORLU812_PACKAGES[@]}" "${MORLU812_FUZZ_PACKAGES[@]}"
