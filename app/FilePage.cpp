@@ -353,7 +353,8 @@ bool FilePage::ConfirmLargeSession(const SigrokLayout& layout, const QString& pa
     text +=
         QLatin1Char(' ') + tr("sigrok kennt nur eine feste Abtastrate: Jede Lücke der Datei wird Wert für "
                               "Wert mit dem Wert vor ihr gefüllt.");
-  if (SigrokColumnsBytes(samples, samples_->channels.size()) > SigrokMemoryBudget())
+  if (SigrokColumnsBytes(samples, samples_->channels.size(), static_cast<double>(layout.hertz)) >
+      SigrokMemoryBudget())
     text += QLatin1Char(' ') + tr("Diese Seite öffnet sie nicht wieder, sie bräuchte mehr Speicher, als eine "
                                   "Datei hier belegen darf.");
   return Dialogs.Confirm(this, text + QStringLiteral("\n\n") + tr("Trotzdem speichern?"), tr("Speichern"));

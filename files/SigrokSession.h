@@ -65,10 +65,10 @@ int WriteSigrokSession(int fd, const KeptSamples& samples, const SigrokLayout& l
 QByteArray KeptSigrokBytes(const KeptSamples& samples);
 
 // What a session's samples may take in memory when it is read: half the machine's memory, at
-// most 4 GiB. And what the samples of a session of `rows` rows of `channels` channels take at
-// most once read.
+// most 4 GiB. And what the samples of a session of `rows` rows of `channels` channels at
+// `samplerate` samples a second take at most while read.
 std::uint64_t SigrokMemoryBudget();
-std::uint64_t SigrokColumnsBytes(std::uint64_t rows, std::size_t channels);
+std::uint64_t SigrokColumnsBytes(std::uint64_t rows, std::size_t channels, double samplerate);
 
 // The analog channels of a session, with their times from its sample rate, and their units where
 // their names carry them. A session whose samples would take more than memoryBudget bytes, or

@@ -106,10 +106,13 @@ QString DataSize(std::uint64_t bytes) {
 
 }  // namespace
 
-std::uint64_t SigrokColumnsBytes(std::uint64_t rows, std::size_t channels) {
-  // 32-bit floats, the pyramid's sixth of that, two bytes and a bit a row for the times.
+std::uint64_t SigrokColumnsBytes(std::uint64_t rows, std::size_t channels, double samplerate) {
+  // 32-bit floats, the pyramid's sixth of that, two bytes and a bit a row for the times. A step of
+  // 65535 µs or more (15 Hz and slower) is too long for those two bytes: the time column keeps each
+  // row's apart, 16 bytes more, in a vector that holds up to three times that while it grows.
+  const long double times = std::ceil(1e6 / samplerate) >= 65535 ? 2.5L + 48 : 2.5L;
   const long double bytes =
-      static_cast<long double>(rows) * (static_cast<long double>(channels) * (4.0L + 4.0L / 6) + 2.5L);
+      static_cast<long double>(rows) * (static_cast<long double>(channels) * (4.0L + 4.0L / 6) + times);
   return bytes >= 1.8e19L ? UINT64_MAX : static_cast<std::uint64_t>(bytes);
 }
 
@@ -216,7 +219,7 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uin
     result.error = QCoreApplication::translate("KeptFile", "Die sigrok-Sitzung enthält keine Werte.");
     return result;
   }
-  const std::uint64_t needed = SigrokColumnsBytes(rows, analogNames.size());
+  const std::uint64_t needed = SigrokColumnsBytes(rows, analogNames.size(), *samplerate);
   if (needed > memoryBudget) {
     result.error =
         QCoreApplication::translate(
@@ -239,7 +242,8 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uin
     const NameAndUnit named = SigrokNameAndUnit(sigrokName);
     KeptChannel channel{named.name, named.unit, {}, {}};
     channel.values.Reserve(static_cast<std::size_t>(rows));
-    for (const auto& [chunk, entry] : chunks[index]) {
+    for (const auto& chunkAndEntry : chunks[index]) {
+      const auto& entry = chunkAndEntry.second;  // not a binding: clang 14 lets no lambda capture one
       const std::uint64_t left = rows - channel.values.Size();
       if (left == 0) break;
       std::uint64_t unpacked = 0;

@@ -342,6 +342,27 @@ TEST(SigrokSession, ArchivesThatWouldTakeTooMuchOrHoldOtherThanTheySayAreRefused
   }
 }
 
+// What a session takes once read stays within the budget it was let in by, slow rates too: at 15 Hz
+// or less a step in microseconds is too long for the times' two bytes a row and takes 16 more.
+TEST(SigrokSession, ASessionReadTakesNoMoreThanItsBudget) {
+  QTemporaryDir directory;
+  const std::string zeros(1 << 20, '\0');  // 262144 samples
+  for (const char* rate : {"1 kHz", "10 Hz", "1 Hz"}) {
+    const QString path = directory.filePath(QStringLiteral("rate.sr"));
+    QFile::remove(path);
+    WriteZip(path,
+             {{"metadata", std::string("[device 1]\nsamplerate=") + rate + "\ntotal analog=1\nanalog1=A\n"},
+              {"analog-1-1-1", zeros}});
+    const std::uint64_t budget = 2'000'000;
+    const KeptRead read = ReadSigrokSession(path, nullptr, budget);
+    if (read.samples)
+      EXPECT_LE(read.samples->Bytes(), budget) << rate;
+    else
+      EXPECT_NE(read.error.toStdString().find("zu groß"), std::string::npos)
+          << rate << ": " << read.error.toStdString();
+  }
+}
+
 // The page's progress bar follows the archive's bytes, and its cancel stops the reading.
 TEST(SigrokSession, ReadingTellsHowFarItIsAndStopsWhenTold) {
   QTemporaryDir directory;

@@ -54,14 +54,17 @@ inline void CheckKeptRead(const KeptRead& read, Values values) {
   const TimeColumn& times = samples.times;
   if (times.Empty()) return;  // an XY file: the rows are their own axis
   Require(times.Size() == rows, "a time for every row");
-  std::int64_t at = times.At(0);
-  for (std::size_t row = 1; row < rows; ++row) {
-    const std::int64_t step = times.StepAt(row);
-    Require(step >= 0, "rows in time order");
-    at += step;
-    Require(times.At(row) == at, "a row's time is the sum of its steps");
-    Require(std::isfinite(times.SecondsAt(row)), "finite seconds");
+  // Every row of a short file; some 65536 of a long one (a session of millions of samples), whose
+  // every row's time would take the check far longer than the reading.
+  const std::size_t stride = std::max<std::size_t>(1, rows / 65536);
+  std::int64_t previous = times.At(0);
+  for (std::size_t row = stride; row < rows; row += stride) {
+    const std::int64_t now = times.At(row);
+    Require(now >= previous, "rows in time order");
+    Require(stride > 1 || now - previous == times.StepAt(row), "a row's step is the difference of the times");
+    previous = now;
   }
+  Require(std::isfinite(times.SecondsAt(rows - 1)), "finite seconds");
   for (const std::size_t row : {std::size_t{0}, rows / 2, rows - 1}) {
     Require(times.At(times.Nearest(times.At(row))) == times.At(row), "the nearest row to a row's time");
     const std::size_t first = times.FirstAtOrAfter(times.At(row));

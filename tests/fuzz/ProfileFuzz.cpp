@@ -29,8 +29,13 @@ void WriteAndReadBack(const ChannelUnitTable& table, const QString& path, int pe
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const QString path =
-      ScratchFile("MORLU812.INI", std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // The file's text, in whatever encoding it came, is the same text once written back.
+  const ProfileText decoded = DecodeProfileText(QByteArray(bytes.data(), static_cast<qsizetype>(size)));
+  if (decoded.problem.empty())
+    Require(DecodeProfileText(EncodeProfileText(decoded)).text == decoded.text, "the text written back");
+
+  const QString path = ScratchFile("MORLU812.INI", bytes);
   std::ostringstream messages;
   // Bytes the reader takes for no text (NUL bytes, a byte order mark they do not fit) count as a file
   // that cannot be read: the defaults, and OK does not write over it.

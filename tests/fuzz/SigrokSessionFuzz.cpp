@@ -26,6 +26,10 @@
 
 namespace {
 
+// What the samples may take: a session beyond it is refused before its entries are unpacked, so
+// that a zip bomb is a finding only where the memory goes past the run's limit (scripts/fuzz.sh).
+constexpr std::uint64_t kMemoryBudget = std::uint64_t{256} << 20;
+
 struct Entry {
   std::string name;
   std::string_view content;
@@ -88,8 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!WriteArchive(path, entries)) return 0;
   }
   ReadProgress progress;
-  const KeptRead read = ReadSigrokSession(path, &progress);
+  const KeptRead read = ReadSigrokSession(path, &progress, kMemoryBudget);
   CheckKeptRead(read, Values::AnyFloat);
+  Require(!read.samples || read.samples->Bytes() <= kMemoryBudget,
+          "a session read takes no more than its budget");
   Require(!read.cancelled, "not cancelled when nobody asked");
   return 0;
 }
