@@ -21,6 +21,7 @@
 #include "TimeRecordText.h"
 #include "TimeRecording.h"
 #include "TimeTables.h"
+#include "UnitAxis.h"
 
 namespace {
 
@@ -160,24 +161,25 @@ void TimePage::ShowYAxis() {
   const int axisChannel = alone >= 0 && alone < ChannelCount && units_.HasUnit(alone + 1) ? alone : -1;
   if (axisChannel == unitAxisChannel_ && axisChannel < 0) return;  // the described axis stays untouched
   unitAxisChannel_ = axisChannel;
-  // The described axis, 0 to 4 V, in the channel's unit: its ends converted.
-  double low = 0, high = 4;
+  // The described axis, 0 to 4 V, in the channel's unit (UnitAxis), its round steps with the
+  // decimals they need.
+  UnitAxisRange axis{0, 4, 0};
   QString caption = tr("U in V");
   if (axisChannel >= 0) {
-    low = units_.Value(axisChannel + 1, 0);
-    high = units_.Value(axisChannel + 1, 4);
-    if (low > high) std::swap(low, high);
+    axis = UnitAxis(units_, axisChannel + 1);
     caption = tr("%1 in %2").arg(units_.Name(axisChannel + 1), units_.Unit(axisChannel + 1));
   }
   diagram_->setCaptionY(caption);
+  diagram_->setLabelsFollowStep(axisChannel >= 0);
   // Each write repaints; the lower end first where it rises past the old upper one.
-  if (low >= diagram_->Ymax()) {
-    diagram_->setYmax(high);
-    diagram_->setYmin(low);
+  if (axis.Low >= diagram_->Ymax()) {
+    diagram_->setYmax(axis.High);
+    diagram_->setYmin(axis.Low);
   } else {
-    diagram_->setYmin(low);
-    diagram_->setYmax(high);
+    diagram_->setYmin(axis.Low);
+    diagram_->setYmax(axis.High);
   }
+  diagram_->setYdiv(axis.Step);
 }
 
 void TimePage::Activated() {

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -15,6 +14,7 @@
 #include "PageTools.h"
 #include "StepSlider.h"
 #include "TProgressBar.h"
+#include "UnitAxis.h"
 #include "XyCursor.h"
 #include "XyRecordText.h"
 #include "XyRecording.h"
@@ -45,33 +45,8 @@ StepSlider* MakeSlider(const char* name, int left, int max, int position, const 
   return slider;
 }
 
-// An axis: its ends and its grid step (0: a tenth of it).
-struct Axis {
-  double Low, High, Step;
-};
-
-// A grid step of 1, 2 or 5 times a power of ten, at least `rough`.
-double RoundStep(double rough) {
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  for (double m : {1.0, 2.0, 5.0})
-    if (m * power >= rough * (1 - 1e-9)) return m * power;
-  return 10 * power;
-}
-
-// The described axis, 0 to 4 V, in the unit of the channel (1 to 8), if it has one: its ends
-// converted, and where they fall between round numbers widened to the round numbers of a step of
-// 1, 2 or 5 times a power of ten, so that every grid line's label reads its value.
-Axis UnitAxis(const ChannelUnits& units, int channel) {
-  constexpr double kAxisVolts = 4;
-  if (!units.HasUnit(channel)) return {0, kAxisVolts, 0};
-  double low = units.Value(channel, 0), high = units.Value(channel, kAxisVolts);
-  if (low > high) std::swap(low, high);
-  const double step = RoundStep((high - low) / 10);
-  return {std::floor(low / step + 1e-9) * step, std::ceil(high / step - 1e-9) * step, step};
-}
-
 // Each write repaints; the lower end first, unless it rises past the old upper one.
-void SetAxis(const Axis& axis, double oldMax, const std::function<void(double)>& setMin,
+void SetAxis(const UnitAxisRange& axis, double oldMax, const std::function<void(double)>& setMin,
              const std::function<void(double)>& setMax, const std::function<void(double)>& setStep) {
   if (axis.Low >= oldMax) {
     setMax(axis.High);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "ChannelColours.h"
 #include "ChannelUnits.h"
@@ -22,6 +23,7 @@
 #include "QtPrinters.h"
 #include "RecordingKeeper.h"
 #include "RecordingKeepers.h"
+#include "UnitAxis.h"
 
 namespace {
 
@@ -384,12 +386,44 @@ TEST_F(CurveViewTest, AChannelsUnitIsReadInTheLegendTheCursorAndItsOwnAxis) {
   EXPECT_EQ(Diagram().MapY(80.0), Diagram().MapY(-20.0 + 40.0 * 2.5));
   QTest::mouseMove(&Diagram(), QPoint(118, 200));
   ASSERT_EQ(cursor.Texts().size(), 2u);
+  // Ends between round numbers (-1.25 and 8.75 bar) widen to them, so that no label reads -1 at -1.25.
+  table[5] = {QStringLiteral("Druck"), QStringLiteral("bar"), 2.5, -1.25};
+  form->Units().SetTable(table);
+  EXPECT_EQ(std::make_tuple(Diagram().Ymin(), Diagram().Ymax(), Diagram().Ydiv()),
+            std::make_tuple(-2.0, 9.0, 1.0));
   // Another channel ticked: volts again, as described.
   ChannelBox(form->TimeTab, 0)->click();
   EXPECT_EQ(form->TimeTab->UnitAxisChannel(), -1);
   EXPECT_EQ(Diagram().Ymin(), 0);
   EXPECT_EQ(Diagram().Ymax(), 4);
   EXPECT_EQ(Diagram().CaptionY(), "U in V");
+}
+
+// The axis of a channel with a unit: 0 to 4 V converted, widened to round numbers where its ends
+// fall between them.
+TEST(UnitAxis, TheDescribedAxisInTheUnitWithRoundSteps) {
+  const struct {
+    const char* unit;
+    double factor, offset;
+    UnitAxisRange axis;
+  } cases[] = {
+      {"", 1, 0, {0, 4, 0}},                 // volts: the diagram's own step
+      {"°C", 100, 0, {0, 400, 50}},          // 40 is no round step
+      {"°C", 40, -20, {-20, 140, 20}},       // the ends lie on the round step
+      {"bar", 2.5, -1.25, {-2, 9, 1}},       // they do not: widened
+      {"bar", -2.5, 10, {0, 10, 1}},         // falling: the lower end first
+      {"mA", 0.001, 0, {0, 0.004, 0.0005}},  // small values, no rounding error at the ends
+  };
+  for (const auto& c : cases) {
+    ChannelUnitTable table;
+    table[2] = {QStringLiteral("K"), QString::fromUtf8(c.unit), c.factor, c.offset};
+    ChannelUnits units;
+    units.SetTable(table);
+    const UnitAxisRange axis = UnitAxis(units, 3);
+    EXPECT_DOUBLE_EQ(axis.Low, c.axis.Low) << c.factor;
+    EXPECT_DOUBLE_EQ(axis.High, c.axis.High) << c.factor;
+    EXPECT_DOUBLE_EQ(axis.Step, c.axis.Step) << c.factor;
+  }
 }
 
 TEST_F(CurveViewTest, TheXyCursorReadsTheNearestPointAndItsNumber) {
