@@ -4,27 +4,28 @@
 // reopens the file. Its rows and presence checks are its own Acquisition's, which it follows. Nothing
 // in it waits for a reader: a pipe that takes no rows costs ticks, counted as missed, until it has
 // taken none for a while, and then ends the log.
+//
+// What it puts together: the box watch, the sinks of the rows (the log file, the network outputs,
+// the progress line), the signals and the closing summary.
 
 #include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <optional>
-#include <string>
 
-#include "AppendFile.h"
 #include "BoxLink.h"
-#include "CsvFormat.h"
+#include "BoxWatch.h"
+#include "LogConsole.h"
 #include "LogSettings.h"
+#include "ProgressLine.h"
+#include "RowSink.h"
 #include "Settle.h"
 #include "TickScheduler.h"
 
 class Acquisition;
-struct BoxPresence;
+class LogFile;
 class NetworkOutputs;
 class QEventLoop;
-class QLockFile;
 class ScheduledPace;
 class SignalPipe;
 
@@ -49,28 +50,15 @@ class HeadlessLog : public QObject {
   int Run();
 
   const TickScheduler& Scheduler() const { return scheduler_; }
-  int Absences() const { return absences_; }
+  int Absences() const { return box_.Absences(); }
 
  private:
-  bool Lock();
-  void FollowBox(const BoxPresence& seen);
-  void BoxLeft();
-  void BoxArrived();
-  void BoxCameBack();
-  void Resume();
-  bool OutputTakesRow();
+  bool RowWanted();  // the row pace's gate
   void TakeRow(std::chrono::system_clock::time_point utc, std::chrono::microseconds since,
                const BoxResult<TChannelValues>& values);
-  void SyncTick();
-  void FollowTick();
-  void ProgressTick();
-  void Reopen();
+  void Fail(int status);  // a sink cannot go on
   void Finish(int status);
-  bool Check(const AppendFile::Result& result);  // says a failure and finishes; true when Ok
-  void Say(const std::string& line);
-  std::string Now() const;
-  std::string Summary() const;
-  bool StartNetworkOutputs();
+  bool StartNetworkOutputs(SecondsPrecision precision);
 
   LogSettings settings_;
   // Held apart, so that this header declares no signals of its own: the bus emulation's code is built
@@ -78,34 +66,17 @@ class HeadlessLog : public QObject {
   std::unique_ptr<Acquisition> acquisition_;
   ScheduledPace& rows_;
   TickScheduler& scheduler_;  // the row pace's
-  std::FILE* err_;
   Timing timing_;
-  bool terminal_;  // err is a terminal: a progress line is kept up to date
-  bool progressShown_ = false;
-
-  LogRowFormat format_;
-  AppendFile file_;
-  std::unique_ptr<QLockFile> lock_;
-  std::string row_;  // reused, so that a long log allocates nothing per row
-  TChannelValues last_{};
-
-  QTimer settleTimer_;
-  QTimer syncTimer_;
-  QTimer followTimer_;
-  QTimer progressTimer_;
+  LogConsole console_;
+  BoxWatch box_;
+  std::unique_ptr<LogFile> file_;            // none without a path: the rows go to the network only
+  std::unique_ptr<NetworkOutputs> network_;  // --mqtt, --influx
+  ProgressLine progress_;
+  RowSinks sinks_;  // in this order: the file, the network outputs, the progress line
   std::unique_ptr<SignalPipe> signals_;
   QEventLoop* loop_ = nullptr;
-
-  bool silent_ = false;  // present but not answering readings
-  bool dirty_ = false;   // rows written since the last sync
-  int absences_ = 0;
-  std::chrono::nanoseconds absentSince_{};
-  std::chrono::nanoseconds absentTotal_{};
-  std::optional<std::chrono::nanoseconds> stalledSince_;  // the output has taken no row since
   bool finished_ = false;
   int status_ = 0;
-
-  std::unique_ptr<NetworkOutputs> network_;  // --mqtt, --influx: offered each row written
 };
 
 // Runs the log on link's box. Returns the exit status.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CsvFormat.h"
+#include "RowSink.h"
 
 struct NetworkRow {
   std::chrono::system_clock::time_point utc;
@@ -57,15 +58,18 @@ struct NetworkRowShape {
   std::vector<std::string> UnitKeys() const;
 };
 
-class NetworkOutput {
+// Each output is a sink of the rows: it takes them from the tick into its queue.
+class NetworkOutput : public RowSink {
  public:
   // Thread-safe: the outputs speak from their own threads.
   using Say = std::function<void(const std::string&)>;
 
   static constexpr std::size_t kDefaultQueueRows = 100'000;
+  // The last flush at the end takes at most this long.
+  static constexpr std::chrono::seconds kFinishLimit{2};
 
   NetworkOutput(std::string name, NetworkRowShape shape, Say say, std::size_t queueRows);
-  virtual ~NetworkOutput() = default;
+  ~NetworkOutput() override = default;
   NetworkOutput(const NetworkOutput&) = delete;
   NetworkOutput& operator=(const NetworkOutput&) = delete;
 
@@ -74,6 +78,13 @@ class NetworkOutput {
   virtual std::string Start() = 0;
   // From the tick: copies the row, never waits. A row the full queue cannot take is counted.
   void Offer(const NetworkRow& row);
+  bool Take(std::chrono::system_clock::time_point utc, std::chrono::microseconds sinceStart,
+            const TChannelValues& values) override {
+    Offer({utc, sinceStart, values});
+    return true;
+  }
+  // Finish within kFinishLimit.
+  void End() override { Finish(kFinishLimit); }
   // Sends what is queued for at most limit, then stops; what is left is counted as undelivered.
   virtual void Finish(std::chrono::milliseconds limit) = 0;
 

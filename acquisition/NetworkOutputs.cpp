@@ -1,6 +1,5 @@
 #include "NetworkOutputs.h"
 
-#include <algorithm>
 #include <thread>
 
 #include "InfluxOutput.h"
@@ -35,14 +34,14 @@ void NetworkOutputs::SetFailure(const NetworkOutput::Say& failed) {
   for (const auto& output : outputs_) output->SetFailure(failed);
 }
 
-void NetworkOutputs::Offer(std::chrono::system_clock::time_point utc, std::chrono::microseconds sinceStart,
-                           std::span<const std::int32_t> counts) {
-  NetworkRow row{utc, sinceStart, {}};
-  std::copy_n(counts.begin(), std::min(counts.size(), row.counts.size()), row.counts.begin());
+bool NetworkOutputs::Take(std::chrono::system_clock::time_point utc, std::chrono::microseconds sinceStart,
+                          const TChannelValues& values) {
+  const NetworkRow row{utc, sinceStart, values};
   for (const auto& output : outputs_) output->Offer(row);
+  return true;
 }
 
-void NetworkOutputs::Finish() {
+void NetworkOutputs::End() {
   std::vector<std::thread> finishing;
   for (const auto& output : outputs_) finishing.emplace_back([&output] { output->Finish(kFinishLimit); });
   for (std::thread& thread : finishing) thread.join();

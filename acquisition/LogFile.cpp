@@ -1,0 +1,152 @@
+#include "LogFile.h"
+
+#include <QLockFile>
+#include <cerrno>
+
+#include "LogConsole.h"
+#include "SystemCalls.h"
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr milliseconds kLongestWait = hours(1);
+
+// A file that is or will be a regular one; pipes and devices are not locked (a lock file would go
+// beside them, into /dev for instance).
+bool LockableFile(const std::string& path) {
+  if (path == "-" || path.empty()) return false;
+  struct stat status {};
+  return StatFile(path, &status) != 0 ? errno == ENOENT : S_ISREG(status.st_mode);
+}
+
+}  // namespace
+
+LogFile::LogFile(LogFilePlan plan, LogRowFormat format, LogConsole& console, Failed failed)
+    : plan_(std::move(plan)), format_(std::move(format)), console_(console), failed_(std::move(failed)) {
+  syncTimer_.setInterval(std::min<milliseconds>(plan_.sync, kLongestWait));
+  QObject::connect(&syncTimer_, &QTimer::timeout, [this] { SyncTick(); });
+  followTimer_.setInterval(plan_.followPeriod);
+  QObject::connect(&followTimer_, &QTimer::timeout, [this] { FollowTick(); });
+}
+
+LogFile::~LogFile() = default;
+
+int LogFile::Open() {
+  if (!Lock()) return 1;
+  const AppendFile::Result opened = file_.Open(
+      plan_.path, format_.Header(), [this](std::string_view line) { return format_.IsWholeRow(line); });
+  if (!opened.notice.empty()) console_.Say(opened.notice);
+  if (opened.status == AppendFile::Status::Ok) return 0;
+  console_.Say(opened.message);
+  return opened.status == AppendFile::Status::HeaderDiffers ? 2 : 1;
+}
+
+// Two loggers on one file would interleave their rows. The lock is a file beside the log that names
+// its holder; one left behind by a process that no longer runs is taken over.
+bool LogFile::Lock() {
+  if (!LockableFile(plan_.path)) return true;
+  lock_ = std::make_unique<QLockFile>(QString::fromStdString(plan_.path + ".lock"));
+  lock_->setStaleLockTime(0);  // stale only when its holder is gone, however old
+  if (lock_->tryLock(0)) return true;
+  if (lock_->error() == QLockFile::LockFailedError) {
+    qint64 pid = 0;
+    QString host, application;
+    std::string holder = "another process";
+    if (lock_->getLockInfo(&pid, &host, &application)) {
+      holder = (application.isEmpty() ? std::string("a process") : application.toStdString()) + " (pid " +
+               std::to_string(pid) + (host.isEmpty() ? "" : " on " + host.toStdString()) + ")";
+    }
+    console_.Say(plan_.path + " is being logged by " + holder + "; a second logger would mix its rows in (" +
+                 plan_.path + ".lock holds the lock)");
+    lock_.reset();
+    return false;
+  }
+  console_.Say(plan_.path +
+               ".lock cannot be made (no permission?); logging without keeping other loggers off");
+  lock_.reset();
+  return true;
+}
+
+void LogFile::Start() {
+  if (plan_.sync > milliseconds(0)) syncTimer_.start();
+  if (file_.IsRegularFile()) followTimer_.start();
+}
+
+// A pipe whose reader does not keep up costs the tick; the stall is said once as it begins and once
+// as it ends.
+bool LogFile::Ready() {
+  if (file_.ReadyForRow()) {
+    if (stalledSince_) console_.SayNow(Name() + " takes rows again");
+    stalledSince_.reset();
+    return true;
+  }
+  const steady_clock::time_point now = steady_clock::now();
+  if (!stalledSince_) {
+    stalledSince_ = now;
+    console_.SayNow(Name() + " takes no rows (a stalled reader?); they count as missed");
+  } else if (now - *stalledSince_ >= plan_.stallLimit && !gaveUp_) {
+    console_.Say(Name() + " has taken no row for " + SecondsText(now - *stalledSince_) + "; the log ends");
+    gaveUp_ = true;
+  }
+  return false;
+}
+
+bool LogFile::Take(system_clock::time_point utc, microseconds sinceStart, const TChannelValues& values) {
+  row_.clear();
+  format_.AppendRow(row_, utc, sinceStart, values);
+  const AppendFile::Result written = file_.Append(row_);
+  if (!written.notice.empty()) console_.SayNow(written.notice);
+  if (!Check(written)) return false;
+  ++written_;
+  dirty_ = true;
+  if (plan_.sync == milliseconds(0)) {
+    if (!Check(file_.Sync())) return false;
+    dirty_ = false;
+  }
+  return true;
+}
+
+void LogFile::SyncTick() {
+  if (!dirty_) return;
+  // Off this thread: the next rows are due while the disk is busy.
+  if (Check(file_.SyncInBackground())) dirty_ = false;
+}
+
+void LogFile::FollowTick() {
+  const AppendFile::Result followed = file_.Follow();
+  if (!followed.notice.empty()) console_.SayNow(followed.notice);
+  Check(followed);
+}
+
+void LogFile::Reopen() {
+  if (!file_.IsOpen() || !file_.OwnsFile()) return;
+  console_.SayNow("reopening " + plan_.path);
+  const AppendFile::Result reopened = file_.Reopen();
+  if (!reopened.notice.empty()) console_.Say(reopened.notice);
+  if (Check(reopened)) dirty_ = false;
+}
+
+void LogFile::End() {
+  syncTimer_.stop();
+  followTimer_.stop();
+  if (!file_.IsOpen()) return;
+  // The summary names the file the rows are in: one deleted meanwhile is made anew first.
+  const AppendFile::Result followed = file_.Follow();
+  if (!followed.notice.empty()) console_.SayNow(followed.notice);
+  const AppendFile::Result synced = followed.status == AppendFile::Status::Ok ? file_.Sync() : followed;
+  if (synced.status != AppendFile::Status::Ok) {
+    console_.Say(synced.message);
+    failed_(1);
+  }
+  file_.Close();
+}
+
+bool LogFile::Check(const AppendFile::Result& result) {
+  if (result.status == AppendFile::Status::Ok) return true;
+  std::string message = result.message;
+  if (written_ > 0 && file_.IsRegularFile()) message += "; the rows written before stay in it";
+  console_.Say(message);
+  failed_(result.status == AppendFile::Status::HeaderDiffers ? 2 : 1);
+  return false;
+}

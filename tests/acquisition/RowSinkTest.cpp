@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "LogConsole.h"
+#include "LogFile.h"
+#include "RowSink.h"
+#include "TempDirectory.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What a network output would have been given.
+struct KeptRows : RowSink {
+  bool Take(std::chrono::system_clock::time_point, std::chrono::microseconds,
+            const TChannelValues& values) override {
+    rows.push_back(values);
+    return true;
+  }
+  std::vector<TChannelValues> rows;
+};
+
+// The file fed as the window would feed it, without a headless log: the sinks after it get exactly
+// the rows the file holds. The file may grow by two rows only (the limit a full quota gives as
+// well); the third row's failure ends the file, is told once, and reaches no later sink.
+TEST(RowSinkTest, ARowTheFileCannotTakeReachesNoLaterSink) {
+  TempDirectory directory;
+  const std::string path = (directory / "log.csv").string();
+  char* errText = nullptr;
+  std::size_t errSize = 0;
+  std::FILE* err = open_memstream(&errText, &errSize);
+  LogConsole console(err);
+  std::vector<int> failures;
+  const LogRowFormat format({1, 2}, DecimalStyle::Point);
+  LogFile file({.path = path}, format, console, [&](int status) { failures.push_back(status); });
+  KeptRows network;
+  RowSinks sinks;
+  sinks.Add(file);
+  sinks.Add(network);
+  ASSERT_EQ(file.Open(), 0);
+
+  const auto utc = std::chrono::system_clock::time_point(1'700'000'000s);
+  std::string expected = format.Header();
+  const auto values = [](int row) { return TChannelValues{row, 2 * row}; };
+  for (const int row : {0, 1}) format.AppendRow(expected, utc, row * 1s, values(row));
+  const auto keptSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit keptLimit{};
+  ::getrlimit(RLIMIT_FSIZE, &keptLimit);
+  const rlimit limit{static_cast<rlim_t>(expected.size()), keptLimit.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::vector<bool> taken;
+  for (const int row : {0, 1, 2}) taken.push_back(sinks.Take(utc, row * 1s, values(row)));
+  sinks.End();
+  ::setrlimit(RLIMIT_FSIZE, &keptLimit);
+  std::signal(SIGXFSZ, keptSignal);
+  std::fclose(err);
+  const std::string messages(errText, errSize);
+  std::free(errText);
+
+  EXPECT_EQ(taken, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(failures, std::vector<int>{1});
+  ASSERT_EQ(network.rows.size(), 2u);
+  EXPECT_EQ(network.rows[1], values(1));
+  EXPECT_EQ(ReadAll(path), expected);
+  EXPECT_NE(messages.find("the rows written before stay in it"), std::string::npos) << messages;
+}
+
+}  // namespace
