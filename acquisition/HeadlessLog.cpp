@@ -51,8 +51,8 @@ int HeadlessLog::Run() {
   if (!settings_.path.empty()) {
     file_ = std::make_unique<LogFile>(
         LogFilePlan{settings_.path, settings_.sync, timing_.stallLimit, timing_.followPeriod},
-        LogRowFormat(settings_.channels, settings_.decimalStyle, precision, settings_.units), console_,
-        [this](int status) { Fail(status); });
+        LogRowFormat(settings_.channels, settings_.decimalStyle, precision, settings_.units),
+        [this](const std::string& line) { console_.Say(line); }, [this](int status) { Fail(status); });
     if (const int status = file_->Open(); status != 0) return status;
     sinks_.Add(*file_);
   }

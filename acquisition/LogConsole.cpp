@@ -15,9 +15,7 @@ void LogConsole::Say(const std::string& line) {
 }
 
 void LogConsole::SayNow(const std::string& line) {
-  std::string text;
-  AppendUtcTime(text, std::chrono::system_clock::now());
-  Say(text + ' ' + line);
+  Say(WithUtcNow(line));
 }
 
 void LogConsole::ShowProgress(std::string line) {
@@ -26,6 +24,12 @@ void LogConsole::ShowProgress(std::string line) {
   std::fputs(("\r\033[K" + line).c_str(), err_);
   std::fflush(err_);
   progressShown_ = true;
+}
+
+std::string WithUtcNow(const std::string& line) {
+  std::string text;
+  AppendUtcTime(text, std::chrono::system_clock::now());
+  return text + ' ' + line;
 }
 
 std::string SecondsText(std::chrono::nanoseconds span) {

@@ -28,6 +28,8 @@ class LogConsole {
   bool progressShown_ = false;
 };
 
+// "2027-01-03T08:00:00.000Z line": the UTC time of now before line.
+std::string WithUtcNow(const std::string& line);
 // "1.234 s"
 std::string SecondsText(std::chrono::nanoseconds span);
 // "1 row", "2 rows"

@@ -22,8 +22,8 @@ bool LockableFile(const std::string& path) {
 
 }  // namespace
 
-LogFile::LogFile(LogFilePlan plan, LogRowFormat format, LogConsole& console, Failed failed)
-    : plan_(std::move(plan)), format_(std::move(format)), console_(console), failed_(std::move(failed)) {
+LogFile::LogFile(LogFilePlan plan, LogRowFormat format, Say say, Failed failed)
+    : plan_(std::move(plan)), format_(std::move(format)), say_(std::move(say)), failed_(std::move(failed)) {
   syncTimer_.setInterval(std::min<milliseconds>(plan_.sync, kLongestWait));
   QObject::connect(&syncTimer_, &QTimer::timeout, [this] { SyncTick(); });
   followTimer_.setInterval(plan_.followPeriod);
@@ -36,9 +36,9 @@ int LogFile::Open() {
   if (!Lock()) return 1;
   const AppendFile::Result opened = file_.Open(
       plan_.path, format_.Header(), [this](std::string_view line) { return format_.IsWholeRow(line); });
-  if (!opened.notice.empty()) console_.Say(opened.notice);
+  if (!opened.notice.empty()) say_(opened.notice);
   if (opened.status == AppendFile::Status::Ok) return 0;
-  console_.Say(opened.message);
+  say_(opened.message);
   return opened.status == AppendFile::Status::HeaderDiffers ? 2 : 1;
 }
 
@@ -57,13 +57,12 @@ bool LogFile::Lock() {
       holder = (application.isEmpty() ? std::string("a process") : application.toStdString()) + " (pid " +
                std::to_string(pid) + (host.isEmpty() ? "" : " on " + host.toStdString()) + ")";
     }
-    console_.Say(plan_.path + " is being logged by " + holder + "; a second logger would mix its rows in (" +
-                 plan_.path + ".lock holds the lock)");
+    say_(plan_.path + " is being logged by " + holder + "; a second logger would mix its rows in (" +
+         plan_.path + ".lock holds the lock)");
     lock_.reset();
     return false;
   }
-  console_.Say(plan_.path +
-               ".lock cannot be made (no permission?); logging without keeping other loggers off");
+  say_(plan_.path + ".lock cannot be made (no permission?); logging without keeping other loggers off");
   lock_.reset();
   return true;
 }
@@ -77,16 +76,16 @@ void LogFile::Start() {
 // as it ends.
 bool LogFile::Ready() {
   if (file_.ReadyForRow()) {
-    if (stalledSince_) console_.SayNow(Name() + " takes rows again");
+    if (stalledSince_) SayNow(Name() + " takes rows again");
     stalledSince_.reset();
     return true;
   }
   const steady_clock::time_point now = steady_clock::now();
   if (!stalledSince_) {
     stalledSince_ = now;
-    console_.SayNow(Name() + " takes no rows (a stalled reader?); they count as missed");
+    SayNow(Name() + " takes no rows (a stalled reader?); they count as missed");
   } else if (now - *stalledSince_ >= plan_.stallLimit && !gaveUp_) {
-    console_.Say(Name() + " has taken no row for " + SecondsText(now - *stalledSince_) + "; the log ends");
+    say_(Name() + " has taken no row for " + SecondsText(now - *stalledSince_) + "; the log ends");
     gaveUp_ = true;
   }
   return false;
@@ -96,7 +95,7 @@ bool LogFile::Take(system_clock::time_point utc, microseconds sinceStart, const 
   row_.clear();
   format_.AppendRow(row_, utc, sinceStart, values);
   const AppendFile::Result written = file_.Append(row_);
-  if (!written.notice.empty()) console_.SayNow(written.notice);
+  if (!written.notice.empty()) SayNow(written.notice);
   if (!Check(written)) return false;
   ++written_;
   dirty_ = true;
@@ -115,15 +114,15 @@ void LogFile::SyncTick() {
 
 void LogFile::FollowTick() {
   const AppendFile::Result followed = file_.Follow();
-  if (!followed.notice.empty()) console_.SayNow(followed.notice);
+  if (!followed.notice.empty()) SayNow(followed.notice);
   Check(followed);
 }
 
 void LogFile::Reopen() {
   if (!file_.IsOpen() || !file_.OwnsFile()) return;
-  console_.SayNow("reopening " + plan_.path);
+  SayNow("reopening " + plan_.path);
   const AppendFile::Result reopened = file_.Reopen();
-  if (!reopened.notice.empty()) console_.Say(reopened.notice);
+  if (!reopened.notice.empty()) say_(reopened.notice);
   if (Check(reopened)) dirty_ = false;
 }
 
@@ -133,20 +132,24 @@ void LogFile::End() {
   if (!file_.IsOpen()) return;
   // The summary names the file the rows are in: one deleted meanwhile is made anew first.
   const AppendFile::Result followed = file_.Follow();
-  if (!followed.notice.empty()) console_.SayNow(followed.notice);
+  if (!followed.notice.empty()) SayNow(followed.notice);
   const AppendFile::Result synced = followed.status == AppendFile::Status::Ok ? file_.Sync() : followed;
   if (synced.status != AppendFile::Status::Ok) {
-    console_.Say(synced.message);
+    say_(synced.message);
     failed_(1);
   }
   file_.Close();
+}
+
+void LogFile::SayNow(const std::string& line) const {
+  say_(WithUtcNow(line));
 }
 
 bool LogFile::Check(const AppendFile::Result& result) {
   if (result.status == AppendFile::Status::Ok) return true;
   std::string message = result.message;
   if (written_ > 0 && file_.IsRegularFile()) message += "; the rows written before stay in it";
-  console_.Say(message);
+  say_(message);
   failed_(result.status == AppendFile::Status::HeaderDiffers ? 2 : 1);
   return false;
 }

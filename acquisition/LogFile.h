@@ -15,7 +15,6 @@
 #include "CsvFormat.h"
 #include "RowSink.h"
 
-class LogConsole;
 class QLockFile;
 
 struct LogFilePlan {
@@ -30,8 +29,10 @@ class LogFile : public RowSink {
   // Told, with the exit status, when the file cannot go on (said already): 1 a failure, 2 a file
   // with another header.
   using Failed = std::function<void(int status)>;
+  // Takes what the file has to say: the headless log's standard error, or a window's status line.
+  using Say = std::function<void(const std::string& line)>;
 
-  LogFile(LogFilePlan plan, LogRowFormat format, LogConsole& console, Failed failed);
+  LogFile(LogFilePlan plan, LogRowFormat format, Say say, Failed failed);
   ~LogFile() override;
 
   // Locks and opens the file; returns 0, or the exit status after saying why not.
@@ -56,10 +57,11 @@ class LogFile : public RowSink {
   void SyncTick();
   void FollowTick();
   bool Check(const AppendFile::Result& result);  // says a failure and tells it; true when Ok
+  void SayNow(const std::string& line) const;    // with the UTC time before it
 
   LogFilePlan plan_;
   LogRowFormat format_;
-  LogConsole& console_;
+  Say say_;
   Failed failed_;
   AppendFile file_;
   std::unique_ptr<QLockFile> lock_;

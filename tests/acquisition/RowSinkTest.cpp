@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <stdio.h>
 #include <sys/resource.h>
 
 #include <csignal>
 
-#include "LogConsole.h"
 #include "LogFile.h"
 #include "RowSink.h"
 #include "TempDirectory.h"
@@ -24,18 +22,17 @@ struct KeptRows : RowSink {
 };
 
 // The file fed as the window would feed it, without a headless log: the sinks after it get exactly
-// the rows the file holds. The file may grow by two rows only (the limit a full quota gives as
-// well); the third row's failure ends the file, is told once, and reaches no later sink.
+// the rows the file holds. The file may grow by two rows only (a size limit, where a full disk
+// would stop it likewise); the third row's failure ends the file, is told once, and reaches no later sink.
 TEST(RowSinkTest, ARowTheFileCannotTakeReachesNoLaterSink) {
   TempDirectory directory;
   const std::string path = (directory / "log.csv").string();
-  char* errText = nullptr;
-  std::size_t errSize = 0;
-  std::FILE* err = open_memstream(&errText, &errSize);
-  LogConsole console(err);
+  std::string messages;
   std::vector<int> failures;
   const LogRowFormat format({1, 2}, DecimalStyle::Point);
-  LogFile file({.path = path}, format, console, [&](int status) { failures.push_back(status); });
+  LogFile file(
+      {.path = path}, format, [&](const std::string& line) { messages += line + '\n'; },
+      [&](int status) { failures.push_back(status); });
   KeptRows network;
   RowSinks sinks;
   sinks.Add(file);
@@ -56,9 +53,6 @@ TEST(RowSinkTest, ARowTheFileCannotTakeReachesNoLaterSink) {
   sinks.End();
   ::setrlimit(RLIMIT_FSIZE, &keptLimit);
   std::signal(SIGXFSZ, keptSignal);
-  std::fclose(err);
-  const std::string messages(errText, errSize);
-  std::free(errText);
 
   EXPECT_EQ(taken, (std::vector<bool>{true, true, false}));
   EXPECT_EQ(failures, std::vector<int>{1});
