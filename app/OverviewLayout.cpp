@@ -53,5 +53,6 @@ ChannelPanelPlace ChannelPlace(int channel, QSize box) {
   const int barTop = panel.height() - kInset - barHeight;
   place.Bar = QRect(kInset, barTop, panel.width() - 2 * kInset, barHeight);
   place.Meter = QRect(kInset, kInset, panel.width() - 2 * kInset, barTop - kBarGap - kInset);
+  place.Scale = s;
   return place;
 }

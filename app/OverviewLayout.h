@@ -10,9 +10,10 @@
 constexpr QSize kOverviewDesignedSize(630, 405);
 
 struct ChannelPanelPlace {
-  QRect Panel;  // within the inputs box
-  QRect Meter;  // within the panel
-  QRect Bar;    // within the panel
+  QRect Panel;       // within the inputs box
+  QRect Meter;       // within the panel
+  QRect Bar;         // within the panel
+  double Scale = 1;  // of the panel against its designed size, for the meter's texts
 };
 
 // The inputs box within the page; never smaller than designed.

@@ -98,6 +98,7 @@ void OverviewPage::LayOutInputs(QSize page) {
     panels_[channel]->setGeometry(place.Panel);
     const QRect& m = place.Meter;
     meters_[channel]->SetBounds(m.left(), m.top(), m.width(), m.height());
+    meters_[channel]->setTextScale(std::max(1.0, place.Scale));
     bars_[channel]->setGeometry(place.Bar);
   }
 }

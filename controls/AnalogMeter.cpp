@@ -1,6 +1,7 @@
 #include "AnalogMeter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "AnalogMeterGeometry.h"
 #include "TBitmap.h"
@@ -54,6 +55,19 @@ void AnalogMeter::setCaption(const QString& caption) {
   Write(caption_, caption, true, any);
 }
 
+void AnalogMeter::setTextScale(double scale) {
+  Write(textScale_, scale, true, [](double v) { return v >= 1; });
+}
+
+void AnalogMeter::ScaleFont(TCanvas& canvas) const {
+  canvas.Font.Size = static_cast<int>(std::nearbyint(TFont{}.Size * textScale_));
+}
+
+int AnalogMeter::TextDistance() const {
+  constexpr int kClassicDistance = 20;
+  return static_cast<int>(std::nearbyint(kClassicDistance * textScale_));
+}
+
 void AnalogMeter::changeEvent(QEvent* event) {
   dial_.reset();  // system colours may resolve differently now
   TGraphicControl::changeEvent(event);
@@ -71,7 +85,8 @@ void AnalogMeter::DrawDial(TCanvas& c, const AnalogMeterGeometry& g) {
   c.Brush.Style = bsSolid;
   c.Rectangle(0, 0, Width(), g.BandTop);
 
-  c.TextOut(g.PivotX, g.BandTop - 20, caption_);
+  ScaleFont(c);
+  c.TextOut(g.PivotX, g.BandTop - TextDistance(), caption_);
 
   c.Pen.Color = clBlack;
   for (int k = 0; k <= divisions; ++k) {
@@ -132,6 +147,7 @@ void AnalogMeter::Paint() {
     fillBand(readout_);
   }
   c.SetTextAlign(TA_CENTER | TA_TOP);
-  readout_ = c.TextOut(g.PivotX, g.BandTop + 20, QString::number(value_));
+  ScaleFont(c);
+  readout_ = c.TextOut(g.PivotX, g.BandTop + TextDistance(), QString::number(value_));
   needle_ = needle;
 }

@@ -35,6 +35,7 @@ class AnalogMeter : public TGraphicControl {
   int Minor() const { return minor_; }
   QString Scale() const { return scale_; }
   QString Caption() const { return caption_; }
+  double TextScale() const { return textScale_; }
 
   void setBKColor(TColor color);  // fill of the dial; background of caption and labels
   void setBBColor(TColor color);  // fill of the band; background of the readout
@@ -44,6 +45,9 @@ class AnalogMeter : public TGraphicControl {
   void setMinor(int minor);             // minor ticks between two major ticks, taken in 0..10
   void setScale(const QString& scale);  // ";"-separated labels, taken when longer than 2 characters
   void setCaption(const QString& caption);
+  // The size of the texts and of their distances from the band, as a multiple of the classic 8
+  // points and 20 pixels, for a meter drawn larger than its classic size; taken when at least 1.
+  void setTextScale(double scale);
 
  protected:
   void Paint() override;
@@ -53,6 +57,9 @@ class AnalogMeter : public TGraphicControl {
   template <class T, class Guard>
   void Write(T& field, const T& value, bool shapesDial, Guard guard);
   void DrawDial(TCanvas& canvas, const AnalogMeterGeometry& g);
+  // The canvas font at the text scale, and the texts' distance from the band.
+  void ScaleFont(TCanvas& canvas) const;
+  int TextDistance() const;
 
   std::unique_ptr<TBitmap> dial_;
   QRect needle_;   // what the last needle may have set
@@ -65,4 +72,5 @@ class AnalogMeter : public TGraphicControl {
   int minor_ = 1;
   QString scale_ = QStringLiteral("0;1;2;3;4;5");
   QString caption_ = QStringLiteral("Volt");
+  double textScale_ = 1;
 };

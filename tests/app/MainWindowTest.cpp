@@ -285,6 +285,7 @@ TEST_F(MainWindowTest, OverviewGrowsWithTheWindowAndIsAsDesignedAtItsSize) {
   EXPECT_GT(meters.right(), page->width() - 40);
   EXPECT_GT(bars.bottom(), page->height() - 60);
   EXPECT_GT(Meter(form, 0)->width(), 3 * 137 - 20);
+  EXPECT_GT(Meter(form, 0)->TextScale(), 2.5) << "its texts grow with it";
   EXPECT_GT(Bar(form, 7)->width(), 3 * 137 - 20);
   // No panel reaches into another.
   for (int a = 0; a < ChannelCount; ++a)
@@ -300,6 +301,7 @@ TEST_F(MainWindowTest, OverviewGrowsWithTheWindowAndIsAsDesignedAtItsSize) {
     const QWidget* panel = Meter(form, channel)->parentWidget();
     EXPECT_EQ(panel->geometry(), QRect(panelLeft[channel % 4], channel < 4 ? 20 : 168, 145, 129)) << channel;
     EXPECT_EQ(Meter(form, channel)->geometry(), QRect(4, 4, 137, 105));
+    EXPECT_EQ(Meter(form, channel)->TextScale(), 1);
     EXPECT_EQ(Bar(form, channel)->geometry(), QRect(4, 112, 137, 13));
   }
 }

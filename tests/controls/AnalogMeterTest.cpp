@@ -125,6 +125,10 @@ TEST_F(MainMeter, GuardsDecideWhichWritesAreTaken) {
        [](const AnalogMeter& m) { return m.Value() == -7; }, true},
       {"Value 99999", [](AnalogMeter& m) { m.setValue(99999); },
        [](const AnalogMeter& m) { return m.Value() == 99999; }, true},
+      {"TextScale 0.5", [](AnalogMeter& m) { m.setTextScale(0.5); },
+       [](const AnalogMeter& m) { return m.TextScale() == 0.5; }, false},
+      {"TextScale 3", [](AnalogMeter& m) { m.setTextScale(3); },
+       [](const AnalogMeter& m) { return m.TextScale() == 3; }, true},
   };
   for (const auto& c : cases) {
     AnalogMeter m;
@@ -135,6 +139,29 @@ TEST_F(MainMeter, GuardsDecideWhichWritesAreTaken) {
     EXPECT_EQ(c.taken(m), c.expected) << c.what;
     EXPECT_EQ(m.Canvas()->Pixel(1, 1) != clFuchsia, c.expected) << c.what << ": repainted exactly when taken";
   }
+}
+
+// A meter three times its classic size with texts three times theirs: the readout stands three
+// times as far below the band's top, in a font three times as high.
+TEST(AnalogMeter, TextScaleGrowsTheTextsAndTheirDistances) {
+  AnalogMeter meter;
+  MakeMainMeter(meter);
+  meter.resize(3 * 137, 3 * 105);
+  meter.setTextScale(3);
+  meter.setValue(2048);
+  const AnalogMeterGeometry g = ComputeAnalogMeterGeometry(3 * 137, 3 * 105);
+  TCanvas probe;
+  probe.Font.Size = 24;
+  probe.SetTextAlign(TA_CENTER | TA_TOP);
+  const QRect cell = probe.TextCell(g.PivotX, g.BandTop + 60, QStringLiteral("2048"));
+  // The readout's ink, all of what is not band in the band below the needle's reach.
+  QRect ink;
+  for (int y = g.BandTop; y < meter.Height(); ++y)
+    for (int x = 0; x < meter.Width(); ++x)
+      if (meter.Canvas()->Pixel(x, y) != kBand && meter.Canvas()->Pixel(x, y) != kNeedle)
+        ink |= QRect(x, y, 1, 1);
+  EXPECT_TRUE(cell.contains(ink)) << cell.top() << " " << ink.top() << " " << ink.bottom();
+  EXPECT_GT(ink.height(), TCanvas().TextCell(0, 0, QStringLiteral("2048")).height());
 }
 
 TEST_F(MainMeter, UnchangedWritesDrawNothing) {
