@@ -152,8 +152,9 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 // The window's client area is sized so that each page gets its designed area, whatever the
-// style's tab and frame sizes; the page content is placed absolutely and keeps its place. That
-// size is also the smallest the window can be made, so that no page content is ever cut off.
+// style's tab and frame sizes; the page content stands at its designed places there (a larger
+// window gives the overview's meters and the diagrams more room). That size is also the smallest
+// the window can be made, so that no page content is ever cut off.
 void MainWindow::FitWindowToPages() {
   layout()->activate();
   const QSize page = Pages->currentWidget()->size();

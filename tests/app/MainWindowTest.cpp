@@ -256,7 +256,7 @@ TEST_F(MainWindowTest, WindowNeverGetsSmallerThanItsPages) {
     QCoreApplication::processEvents();
     EXPECT_EQ(form.Pages->currentWidget()->size(), QSize(630, 405)) << "page " << page;
   }
-  form.resize(900, 700);  // larger is fine; the content keeps its place
+  form.resize(900, 700);  // larger is fine
   QCoreApplication::processEvents();
   EXPECT_GT(form.Pages->currentWidget()->width(), 630);
 }
