@@ -40,6 +40,10 @@ build="$morlu812_root/build-fuzz"
 cmake -S "$morlu812_root" -B "$build" -DMORLU812_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target "${selected[@]/%/_fuzz}" -- --no-print-directory -s >/dev/null
 
+# The harnesses that hand the readers a file write one at every run, and the settings file is
+# written back through QSaveFile, which syncs it: in memory (tmpfs) that costs nothing, on a disk
+# it made the settings harness 40 times slower.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 # Every leak is one, and the report names where memory went.
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1

@@ -1,6 +1,6 @@
 // The CSV reader of the file page: any bytes are read or refused with a message, never with
 // undefined behaviour, and what is read holds together (KeptChecks.h). The reader cuts a file into
-// pieces read side by side; in pieces of a few bytes on two threads it must give what it gives in
+// pieces read side by side; in small pieces, and on two threads, it must give what it gives in
 // one piece, and a file that shrinks while it is read (a log rotated by copytruncate) gives no
 // samples. The one piece is the input's size: the reader makes room for a piece's rows by its size.
 
@@ -30,8 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckKeptRead(whole, Values::Finite);
   Require(!whole.cancelled && !whole.readFailed, "neither cancelled nor failed when nothing asked");
 
-  // Pieces of 1 to 64 bytes, which cut lines everywhere, on two threads.
-  const KeptRead pieces = ReadKeptCsv(text, nullptr, Pieces(1 + static_cast<std::int64_t>(size % 64), 2));
+  // Some sixteen pieces, down to a byte, that cut lines anywhere; on two threads for a quarter of
+  // the inputs (a pool's threads, made anew for each reading, took most of a run's time).
+  const int threads = size % 4 == 0 ? 2 : 1;
+  const KeptRead pieces =
+      ReadKeptCsv(text, nullptr, Pieces(1 + static_cast<std::int64_t>(size % 64 + size / 16), threads));
   Require(SameRead(whole, pieces), "the same in small pieces as in one");
 
   // The source ends at half its size.
