@@ -18,7 +18,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -26,6 +25,7 @@
 #include "ChannelColours.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
+#include "DiagramYZoom.h"
 #include "DiagramZoom.h"
 #include "KeptCursor.h"
 #include "KeptCurves.h"
@@ -124,42 +124,20 @@ FilePage::FilePage(QWidget* parent) : WindowPage(parent) {
   diagram_->setPopupMenu(menu_);
   // Zoom, pan and the cursor as on the time page; each channel in its colour, named in the legend.
   zoom_ = new DiagramZoom(*diagram_);
-  // The Y axes' keys while the diagram has the focus, named in its menu; the filter, installed after
-  // the zoom's, sees Ctrl with the wheel first.
-  diagram_->installEventFilter(this);
-  diagram_->OnDblClick = [this](QObject*) { FitToData(); };
-  menu_->addSeparator();
-  menu_->setToolTipsVisible(true);
-  const auto addKeyAction = [this](const QString& text, const QString& name, QList<QKeySequence> keys,
-                                   const QString& hint, auto slot) {
-    auto* action = new QAction(text, diagram_);
-    action->setObjectName(name);
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    action->setToolTip(hint);
-    diagram_->addAction(action);
-    menu_->addAction(action);
-    connect(action, &QAction::triggered, this, slot);
-  };
-  addKeyAction(tr("Ganze Datei"), QStringLiteral("wholeFileAction"), {QKeySequence(Qt::Key_Home)},
-               tr("Die ganze Datei, die Y-Achsen wie beim Öffnen"), [this] {
-                 zoom_->ShowWhole();
-                 FitToData(false);
-               });
-  addKeyAction(tr("Y an die Daten anpassen"), QStringLiteral("fitYAction"), {QKeySequence(Qt::Key_F)},
-               tr("Die Y-Achsen auf die Werte im gezeigten Bereich (auch ein Doppelklick)"),
-               [this] { FitToData(); });
-  addKeyAction(tr("Y vergrößern"), QStringLiteral("zoomInYAction"),
-               {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-               tr("Die Y-Achsen strecken (auch Strg mit dem Mausrad, um den Zeiger)"),
-               [this] { ZoomY(0.5); });
-  addKeyAction(tr("Y verkleinern"), QStringLiteral("zoomOutYAction"),
-               {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-               tr("Die Y-Achsen stauchen (auch Strg mit dem Mausrad)"), [this] { ZoomY(2); });
-  addKeyAction(tr("Y nach oben"), QStringLiteral("panUpYAction"), {QKeySequence(Qt::SHIFT | Qt::Key_Up)},
-               tr("Die Y-Achsen um einen Schritt zu höheren Werten verschieben"), [this] { PanY(1); });
-  addKeyAction(tr("Y nach unten"), QStringLiteral("panDownYAction"), {QKeySequence(Qt::SHIFT | Qt::Key_Down)},
-               tr("Die Y-Achsen um einen Schritt zu tieferen Werten verschieben"), [this] { PanY(-1); });
+  // The Y axes' keys and mouse (DiagramYZoom.h), on this page's Y scale per unit; Home shows the
+  // whole file with the axes it opened with.
+  yZoom_ = new DiagramYZoom(*diagram_,
+                            {.ShowWhole =
+                                 [this] {
+                                   zoom_->ShowWhole();
+                                   FitToData(false);
+                                 },
+                             .Fit = [this] { FitToData(); },
+                             .Zoom = [this](double factor, double share) { ZoomY(factor, share); },
+                             .Pan = [this](int steps) { PanY(steps); }},
+                            tr("Ganze Datei"), tr("Die ganze Datei, die Y-Achsen wie beim Öffnen"),
+                            QStringLiteral("wholeFileAction"));
+  yZoom_->AddEntries(*menu_);
   menu_->addSeparator();
   menu_->addMenu(channelsMenu_);
   cursorSource_ = std::make_unique<KeptCursorSource>(*diagram_);
@@ -479,19 +457,4 @@ void FilePage::ShowAxes(bool repaint) {
     diagram_->Repaint();
     cursor_->SetIndex(cursor_->Index());
   }
-}
-
-bool FilePage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != diagram_ || event->type() != QEvent::Wheel) return WindowPage::eventFilter(watched, event);
-  auto* wheel = static_cast<QWheelEvent*>(event);
-  if (!(wheel->modifiers() & Qt::ControlModifier)) return false;
-  // Ctrl with the wheel zooms the Y axes about the value under the pointer, a notch at a time.
-  wheelEighths_ += wheel->angleDelta().y();
-  const int notches = wheelEighths_ / 120;
-  wheelEighths_ -= notches * 120;
-  const TDiagramScale& s = diagram_->Scale();
-  if (notches != 0 && s.PlotHeight > 0)
-    ZoomY(std::pow(0.5, notches), (s.PlotTop + s.PlotHeight - wheel->position().y()) / s.PlotHeight);
-  wheel->accept();
-  return true;
 }

@@ -29,6 +29,7 @@ class QThread;
 class QToolButton;
 class QTimer;
 class DiagramCursor;
+class DiagramYZoom;
 class DiagramZoom;
 class KeptCursorSource;
 class TDiagram;
@@ -92,7 +93,6 @@ class FilePage : public WindowPage {
   void MakeChannelActions();
   std::vector<KeptCurve> Curves() const;
   QString UnitCaption(const QString& unit) const;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   // Whether a session this large is to be written: asked where it is very large.
   bool ConfirmLargeSession(const SigrokLayout& layout, const QString& path);
 
@@ -126,5 +126,5 @@ class FilePage : public WindowPage {
   KeptAxes axes_;
   QToolButton* channelsButton_ = nullptr;
   QMenu* channelsMenu_ = nullptr;
-  int wheelEighths_ = 0;  // Ctrl+wheel turns not yet a whole notch
+  DiagramYZoom* yZoom_ = nullptr;
 };

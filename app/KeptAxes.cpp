@@ -2,56 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
-
-int AxisRange::Steps() const {
-  return std::max(1, static_cast<int>(std::lround((Max - Min) / Step)));
-}
-
-double RoundStep(double rough) {
-  const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
-  for (const double factor : {1.0, 2.0, 5.0})
-    if (factor * magnitude >= rough * (1 - 1e-12)) return factor * magnitude;
-  return 10 * magnitude;
-}
-
-namespace {
-
-// An empty or unusable span widened to one about its value.
-std::pair<double, double> Widened(double low, double high) {
-  if (!std::isfinite(low) || !std::isfinite(high)) return {0, 1};
-  if (high > low) return {low, high};
-  const double half = std::max(0.5, std::fabs(low) * 0.05);
-  return {low - half, low + half};
-}
-
-// A multiple of step at or below value, taking a value a rounding error below a multiple as on it.
-double FloorTo(double value, double step) {
-  return std::floor(value / step + 1e-9) * step;
-}
-double CeilTo(double value, double step) {
-  return std::ceil(value / step - 1e-9) * step;
-}
-
-}  // namespace
-
-AxisRange RoundRange(double low, double high) {
-  std::tie(low, high) = Widened(low, high);
-  const double step = RoundStep((high - low) / 8);
-  return {FloorTo(low, step), CeilTo(high, step), step};
-}
-
-AxisRange RangeInSteps(double low, double high, int steps) {
-  std::tie(low, high) = Widened(low, high);
-  // Two steps at least: then a size of at least the span holds it from the multiple below it.
-  steps = std::max(steps, 2);
-  // The first round size that holds the span may not hold it from a multiple of itself; a larger
-  // one does.
-  for (double step = RoundStep((high - low) / steps);; step = RoundStep(step * 1.5)) {
-    const double min = FloorTo(low, step);
-    if (min + steps * step >= high - 1e-9 * step) return {min, min + steps * step, step};
-  }
-}
 
 void KeptAxes::SetShown(const KeptSamples& samples, std::vector<bool> shown) {
   shown.resize(samples.channels.size(), true);
@@ -115,17 +65,11 @@ void KeptAxes::Fit(const KeptSamples& samples, std::size_t first, std::size_t en
 
 void KeptAxes::Zoom(double factor, double share) {
   // No closer than a float's resolution of the first range's values shows them apart.
-  if (factor < 1 && !units_.empty()) {
-    const AxisRange& r = units_.front().Range;
-    if (r.Max - r.Min < 1e-6 * std::max({std::fabs(r.Min), std::fabs(r.Max), 1e-3})) return;
-  }
+  if (factor < 1 && !units_.empty() && TooNarrowToZoomIn(units_.front().Range.Min, units_.front().Range.Max))
+    return;
   std::vector<std::pair<double, double>> wanted;
-  for (const UnitScale& unit : units_) {
-    const AxisRange& r = unit.Range;
-    const double anchor = r.Min + share * (r.Max - r.Min);
-    const double span = (r.Max - r.Min) * factor;
-    wanted.emplace_back(anchor - share * span, anchor + (1 - share) * span);
-  }
+  for (const UnitScale& unit : units_)
+    wanted.push_back(ScaledAbout(unit.Range.Min, unit.Range.Max, factor, share));
   Align(std::move(wanted));
 }
 

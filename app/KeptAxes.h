@@ -11,24 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "AxisRange.h"
 #include "KeptSamples.h"
-
-// An axis range on whole steps of a round size.
-struct AxisRange {
-  double Min = 0;
-  double Max = 1;
-  double Step = 1;
-  int Steps() const;
-  bool operator==(const AxisRange&) const = default;
-};
-
-// The smallest of 1, 2 and 5 times a power of ten that is at least `rough` (> 0).
-double RoundStep(double rough);
-// Limits on whole steps of about an eighth of the span that hold [low, high]; an empty span is
-// widened to a unit about its value.
-AxisRange RoundRange(double low, double high);
-// Limits holding [low, high] in `steps` steps of the smallest round size that does.
-AxisRange RangeInSteps(double low, double high, int steps);
 
 // A unit of the shown channels and its range.
 struct UnitScale {

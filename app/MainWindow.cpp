@@ -64,6 +64,7 @@ MainWindow::MainWindow(BoxLink& link, QWidget* parent) : QMainWindow(parent) {
   BuildFrame();
   Keeping = new RecordingKeepers(*TimeTab, *time_, *XyTab, *xy_, *units_, *StatusLine, this);
   TimeTab->AddViewEntries(*Keeping->Time->Menu);
+  XyTab->AddViewEntries(*Keeping->Xy->Menu);
   FileTab->SetKeeping(Keeping->Context);
 
   ChannelsAction = new QAction(tr("Kanäle …"), this);

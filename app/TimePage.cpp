@@ -14,6 +14,7 @@
 #include "ChannelUnits.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
+#include "DiagramYZoom.h"
 #include "DiagramZoom.h"
 #include "PageTools.h"
 #include "Profile.h"
@@ -87,8 +88,20 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, const Cha
     ShowChannelColours(on);
     WritePrivateProfileString(kViewSection, kChannelColoursKey, QString::number(on ? 1 : 0), kSettingsFile);
   });
-  wholeAction_ = new QAction(tr("Ganze Aufzeichnung"), this);
-  connect(wholeAction_, &QAction::triggered, zoom_, &DiagramZoom::ShowWhole);
+  // The Y axis zoomed, moved and fitted to the curves shown by the user (DiagramYZoom.h); Home
+  // shows the whole recording on the described axes again.
+  yZoom_ = new DiagramYZoom(*diagram_,
+                            {.ShowWhole =
+                                 [this] {
+                                   zoom_->ShowWhole();
+                                   diagram_->ShowWholeYRange();
+                                 },
+                             .Fit = [this] { FitToData(); },
+                             .Zoom = nullptr,
+                             .Pan = nullptr},
+                            tr("Ganze Aufzeichnung"), tr("Die ganze Aufzeichnung, die Y-Achse wie anfangs"),
+                            QStringLiteral("wholeRecordingAction"));
+  wholeAction_ = yZoom_->WholeAction();
 
   connect(&acquisition, &Acquisition::TimeReading, this, &TimePage::ReadingTaken);
   connect(&units_, &ChannelUnits::Changed, this, [this] {
@@ -122,7 +135,7 @@ void TimePage::SetUp() {
 void TimePage::AddViewEntries(QMenu& menu) {
   menu.addSeparator();
   menu.addAction(coloursAction_);
-  menu.addAction(wholeAction_);
+  yZoom_->AddEntries(menu);
 }
 
 void TimePage::ShowChannelColours(bool shown) {
@@ -160,6 +173,9 @@ void TimePage::ShowYAxis() {
     if (channelMask_ & (1 << channel)) alone = alone == -1 ? channel : ChannelCount;
   const int axisChannel = alone >= 0 && alone < ChannelCount && units_.HasUnit(alone + 1) ? alone : -1;
   if (axisChannel == unitAxisChannel_ && axisChannel < 0) return;  // the described axis stays untouched
+  // A range the user chose for another channel means nothing on this axis (nor for another
+  // conversion of this one: the limits change, which shows the axis whole).
+  if (axisChannel != unitAxisChannel_) diagram_->ShowWholeYRange();
   unitAxisChannel_ = axisChannel;
   // The described axis, 0 to 4 V, in the channel's unit (UnitAxis), its round steps with the
   // decimals they need.
@@ -247,7 +263,7 @@ void TimePage::DrawTimeStep(const TTimeRecord& from, const TTimeRecord& to) {
   }
 }
 
-void TimePage::DiagramPainted() {
+std::span<const TTimeRecord> TimePage::ShownRecords() const {
   auto records = recording_.Records();
   if (diagram_->XZoomed()) {
     // Only the steps that reach into the shown range: from the last sample at or before its
@@ -259,7 +275,31 @@ void TimePage::DiagramPainted() {
     const auto to = last == records.end() ? last : last + 1;
     records = records.subspan(from - records.begin(), to - from);
   }
+  return records;
+}
+
+void TimePage::DiagramPainted() {
+  const auto records = ShownRecords();
   for (std::size_t i = 1; i < records.size(); ++i) DrawTimeStep(records[i - 1], records[i]);
+}
+
+void TimePage::FitToData() {
+  // The drawn channels' values in the shown part of the recording, as the curves plot them.
+  const double xmin = diagram_->ShownXmin(), xmax = diagram_->ShownXmax();
+  double low = 0, high = 0;
+  bool found = false;
+  for (const TTimeRecord& record : ShownRecords()) {
+    const double t = record.Elapsed / 1000.0;
+    if (t < xmin || t > xmax) continue;
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+      if (!(channelMask_ & (1 << channel))) continue;
+      const double value = Plotted(channel, CountsToVolts(record.Values[channel]));
+      low = found ? std::min(low, value) : value;
+      high = found ? std::max(high, value) : value;
+      found = true;
+    }
+  }
+  if (found) yZoom_->FitTo(low, high);
 }
 
 void TimePage::DurationPicked() {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 
 #include "Acquisition.h"
 #include "Readings.h"
@@ -12,6 +13,7 @@
 #include "WindowPage.h"
 
 class DiagramCursor;
+class DiagramYZoom;
 class DiagramZoom;
 class QAction;
 class QCheckBox;
@@ -46,7 +48,7 @@ class TimePage : public WindowPage {
   int DrawnChannels() const { return channelMask_; }
 
   // The diagram's view entries, after what its menu holds: "Farben je Kanal" (kept in the settings
-  // file) and "Ganze Aufzeichnung".
+  // file), "Ganze Aufzeichnung" and the Y axis's zoom and fit (DiagramYZoom.h) with their keys.
   void AddViewEntries(QMenu& menu);
   QAction* ChannelColoursAction() const { return coloursAction_; }
   QAction* WholeRecordingAction() const { return wholeAction_; }
@@ -62,6 +64,10 @@ class TimePage : public WindowPage {
   const ChannelUnits& Units() const { return units_; }
   DiagramCursor* Cursor() const { return cursor_.get(); }
   DiagramZoom* Zoom() const { return zoom_; }
+  DiagramYZoom* YZoom() const { return yZoom_; }
+  // The Y axis on round steps about the drawn channels' values in the shown part of the recording
+  // (F, a double click); nothing without samples there.
+  void FitToData();
 
  signals:
   // The recording has gone to the clipboard.
@@ -79,6 +85,8 @@ class TimePage : public WindowPage {
   void CopyClicked();
   void ReadingTaken(const ChannelReading& reading);
   void DiagramPainted();
+  // The records whose steps reach into the shown time range.
+  std::span<const TTimeRecord> ShownRecords() const;
   void ShowRunning(bool running);
   void SampleStored(int index);
   // One step of the recording, from one record to the next, for every channel that is drawn.
@@ -99,6 +107,7 @@ class TimePage : public WindowPage {
   QAction* coloursAction_ = nullptr;
   QAction* wholeAction_ = nullptr;
   DiagramZoom* zoom_ = nullptr;
+  DiagramYZoom* yZoom_ = nullptr;
   std::unique_ptr<TimeCursorSource> cursorSource_;
   std::unique_ptr<DiagramCursor> cursor_;  // after the source: it goes first
 };

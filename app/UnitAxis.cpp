@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "AxisRange.h"
 #include "ChannelUnits.h"
-#include "KeptAxes.h"
 
 UnitAxisRange UnitAxis(const ChannelUnits& units, int channel) {
   constexpr double kAxisVolts = 4;

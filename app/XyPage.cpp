@@ -7,9 +7,11 @@
 #include <functional>
 #include <utility>
 
+#include "AxisRange.h"
 #include "ChannelUnits.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
+#include "DiagramYZoom.h"
 #include "FilledRectangle.h"
 #include "PageTools.h"
 #include "StepSlider.h"
@@ -124,6 +126,19 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelUn
   diagram_->setXmax(4);
   diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
   LayOutRecordingPage(this, toolPanel_, diagram_);
+  // The Y axis zoomed, moved and fitted by the user (DiagramYZoom.h); a fit takes the X axis to the
+  // points too, and Home gives both back as described.
+  yZoom_ = new DiagramYZoom(*diagram_,
+                            {.ShowWhole =
+                                 [this] {
+                                   diagram_->ShowWholeXRange();
+                                   diagram_->ShowWholeYRange();
+                                 },
+                             .Fit = [this] { FitToData(); },
+                             .Zoom = nullptr,
+                             .Pan = nullptr},
+                            tr("Ganze Achsen"), tr("Beide Achsen wieder wie anfangs"),
+                            QStringLiteral("wholeAxesAction"));
   cursorSource_ = std::make_unique<XyCursorSource>(recording_, *diagram_, units);
   readingCursor_ = std::make_unique<DiagramCursor>(*diagram_, *cursorSource_);
 
@@ -233,7 +248,33 @@ void XyPage::ChannelsChanged() {
   SetAxis(
       UnitAxis(units_, cy + 1), diagram_->Ymax(), [this](double v) { diagram_->setYmin(v); },
       [this](double v) { diagram_->setYmax(v); }, [this](double v) { diagram_->setYdiv(v); });
+  // What the user fitted or zoomed belonged to the channels before.
+  diagram_->ShowWholeXRange();
+  diagram_->ShowWholeYRange();
   diagram_->Invalidate();
+}
+
+void XyPage::AddViewEntries(QMenu& menu) {
+  yZoom_->AddEntries(menu);
+}
+
+void XyPage::FitToData() {
+  const int cx = recording_.ChannelX(), cy = recording_.ChannelY();
+  const auto records = recording_.Records();
+  if (records.empty()) return;
+  // The points as the redraw draws them.
+  double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const double x = OnAxis(cx, XyRedrawVolts(records[i][cx])), y = OnAxis(cy, XyRedrawVolts(records[i][cy]));
+    xLow = i == 0 ? x : std::min(xLow, x);
+    xHigh = i == 0 ? x : std::max(xHigh, x);
+    yLow = i == 0 ? y : std::min(yLow, y);
+    yHigh = i == 0 ? y : std::max(yHigh, y);
+  }
+  // The X axis shows a part of itself only: on round steps, within its ends.
+  const AxisRange x = RoundRange(xLow, xHigh);
+  diagram_->ShowXRange(std::max(x.Min, diagram_->Xmin()), std::min(x.Max, diagram_->Xmax()));
+  yZoom_->FitTo(yLow, yHigh);
 }
 
 QString XyPage::AxisCaption(int channel) const {

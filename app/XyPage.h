@@ -13,9 +13,11 @@
 #include "XyRecording.h"
 
 class DiagramCursor;
+class DiagramYZoom;
 class FilledRectangle;
 class QFrame;
 class QLabel;
+class QMenu;
 class QToolButton;
 class StepSlider;
 class TDiagram;
@@ -39,6 +41,12 @@ class XyPage : public WindowPage {
   TDiagram* Diagram() const { return diagram_; }
   QToolButton* CopyButton() const { return copyButton_; }
   DiagramCursor* Cursor() const { return readingCursor_.get(); }
+  DiagramYZoom* YZoom() const { return yZoom_; }
+  // The diagram's view entries, after what its menu holds: the axes' zoom and fit with their keys.
+  void AddViewEntries(QMenu& menu);
+  // Both axes about the recorded points (F, a double click): Y on round steps that hold them, X on
+  // the part of its axis that does; nothing without points.
+  void FitToData();
 
  signals:
   // The recording has gone to the clipboard.
@@ -73,6 +81,7 @@ class XyPage : public WindowPage {
   StepSlider* paceSlider_ = nullptr;      // positions 0 (slow) to 4 (fast)
   TProgressBar* pointGauge_ = nullptr;
   TDiagram* diagram_ = nullptr;
+  DiagramYZoom* yZoom_ = nullptr;
   // Where the XOR cursor stands on the diagram, in the axes' units; none after a repaint has wiped it.
   std::optional<QPointF> cursor_;
   // The cursor the user moves over the recorded points.

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "DiagramClip.h"
@@ -75,12 +76,15 @@ void TDiagram::setXdiv(double value) {
   Write(*this, xdiv_, value, kRepaints);
 }
 void TDiagram::setYmin(double value) {
+  if (ymin_ != value) yZoomed_ = false;  // a new axis is shown as it is
   Write(*this, ymin_, value, kRepaints);
 }
 void TDiagram::setYmax(double value) {
+  if (ymax_ != value) yZoomed_ = false;  // a new axis is shown as it is
   Write(*this, ymax_, value, kRepaints);
 }
 void TDiagram::setYdiv(double value) {
+  if (ydiv_ != value) yZoomed_ = false;  // a new axis is shown as it is
   Write(*this, ydiv_, value, kRepaints);
 }
 
@@ -114,10 +118,11 @@ void TDiagram::Paint() {
     scale_.PlotHeight -= (legendRows - 1) * th;
   }
 
+  const double ymin = ShownYmin(), ymax = ShownYmax(), ydiv = ShownYdiv();
   if (xZoomed_)
-    DrawGrid(shownXmin_, shownXmax_, 0, ymin_, ymax_, ydiv_);
+    DrawGrid(shownXmin_, shownXmax_, 0, ymin, ymax, ydiv);
   else
-    DrawGrid(xmin_, xmax_, xdiv_, ymin_, ymax_, ydiv_);
+    DrawGrid(xmin_, xmax_, xdiv_, ymin, ymax, ydiv);
   DrawLegend(c, scale_, legend_, captionRight(), legendRows);
 
   if (sample_) {
@@ -135,6 +140,19 @@ void TDiagram::ShowXRange(double min, double max) {
   xZoomed_ = zoomed;
   shownXmin_ = min;
   shownXmax_ = max;
+  Repaint();
+}
+
+void TDiagram::ShowYRange(double min, double max, double step) {
+  // Written so that NaN limits show the axis as it is.
+  const bool zoomed = min < max && std::isfinite(min) && std::isfinite(max) &&
+                      (min != ymin_ || max != ymax_ || step != ydiv_);
+  if (zoomed == yZoomed_ && (!zoomed || (min == shownYmin_ && max == shownYmax_ && step == shownYdiv_)))
+    return;
+  yZoomed_ = zoomed;
+  shownYmin_ = min;
+  shownYmax_ = max;
+  shownYdiv_ = step;
   Repaint();
 }
 
@@ -217,7 +235,7 @@ void TDiagram::DrawYAxis() {
 
   c.SetTextAlign(TA_BASELINE | TA_RIGHT);
   const int decimals = YLabelDecimals();
-  for (double v : GridValues(s.ScaleYmin, s.ScaleYmax, s.ScaleYstep)) {
+  for (double v : YGridValues()) {
     const int py = MapY(v);
     c.MoveTo(s.PlotLeft, py);
     c.LineTo(s.PlotLeft + s.PlotWidth, py);
@@ -232,7 +250,16 @@ void TDiagram::DrawYAxis() {
 
 int TDiagram::YLabelDecimals() const {
   const int decimals = LabelDecimals(scale_.ScaleYmin, scale_.ScaleYstep);
-  return labelsFollowStep_ ? ShownLabelDecimals(decimals, scale_.ScaleYstep) : decimals;
+  return labelsFollowStep_ || yZoomed_ ? ShownLabelDecimals(decimals, scale_.ScaleYstep) : decimals;
+}
+
+std::vector<double> TDiagram::YGridValues() const {
+  const TDiagramScale& s = scale_;
+  std::vector<double> values = GridValues(s.ScaleYmin, s.ScaleYmax, s.ScaleYstep);
+  // As on a zoomed X axis: a hundredth of the shown range, not of its maximum.
+  if (yZoomed_)
+    std::erase_if(values, [&](double v) { return v > s.ScaleYmax + 0.01 * (s.ScaleYmax - s.ScaleYmin); });
+  return values;
 }
 
 int TDiagram::YCaptionOverlap() {
@@ -256,7 +283,7 @@ int TDiagram::YCaptionOverlap() {
   c.SetTextAlign(TA_BASELINE | TA_RIGHT);
   const int decimals = YLabelDecimals();
   int overlap = 0;
-  for (double v : GridValues(s.ScaleYmin, s.ScaleYmax, s.ScaleYstep)) {
+  for (double v : YGridValues()) {
     const QRect cell = c.TextCell(s.PlotLeft - tw, MapY(v), FormatLabel(v, decimals, kYLabelWidth).trimmed());
     if (cell.bottom() < captionTop || cell.top() >= captionBottom) continue;
     overlap = std::max(overlap, captionRight - cell.left());
@@ -281,10 +308,10 @@ void TDiagram::DrawRightAxis() {
   const double perValue = (axis.Max - axis.Min) / (s.ScaleYmax - s.ScaleYmin);
   const double step = s.ScaleYstep * perValue;
   int decimals = LabelDecimals(axis.Min, step);
-  if (labelsFollowStep_) decimals = ShownLabelDecimals(decimals, step);
+  if (labelsFollowStep_ || yZoomed_) decimals = ShownLabelDecimals(decimals, step);
   c.SetTextAlign(TA_BASELINE | TA_LEFT);
   int widest = 0;
-  for (double v : GridValues(s.ScaleYmin, s.ScaleYmax, s.ScaleYstep)) {
+  for (double v : YGridValues()) {
     const QString label = FormatLabel(axis.Min + (v - s.ScaleYmin) * perValue, decimals, 0);
     c.TextOut(right + tw / 2, MapY(v), label);
     widest = std::max(widest, c.TextWidth(label));
@@ -314,6 +341,8 @@ void TDiagram::DrawLine(double x1, double y1, double x2, double y2) {
   TCanvas& c = *Canvas();
   c.Pen.Color = colorLine_;
   if (xZoomed_ && !ClipToXRange(x1, y1, x2, y2, shownXmin_, shownXmax_)) return;
+  // A zoomed Y axis cuts the line to its range the same way, with the axes' roles swapped.
+  if (yZoomed_ && !ClipToXRange(y1, x1, y2, x2, shownYmin_, shownYmax_)) return;
   TPixelLine line;
   try {
     line = MapLine(scale_, x1, y1, x2, y2);
@@ -325,6 +354,7 @@ void TDiagram::DrawLine(double x1, double y1, double x2, double y2) {
 }
 
 void TDiagram::DrawPoint(double x, double y) {
+  if (yZoomed_ && !(y >= shownYmin_ && y <= shownYmax_)) return;  // not into the margins
   Canvas()->Pen.Color = colorPoint_;
   int px, py;
   try {

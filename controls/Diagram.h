@@ -94,6 +94,20 @@ class TDiagram : public TGraphicControl {
   double ShownXmin() const { return xZoomed_ ? shownXmin_ : xmin_; }
   double ShownXmax() const { return xZoomed_ ? shownXmax_ : xmax_; }
 
+  // A Y range shown in place of Ymin..Ymax with its own grid step (0 or less: a tenth of it), for
+  // reading a curve that uses a small part of the axis: the labels get the decimals the step needs,
+  // and lines and points drawn are cut to it. Unlike the X axis's, any valid range may be shown,
+  // beyond Ymin..Ymax too. Repaints at once when the shown range changes. Ymin, Ymax and Ydiv
+  // themselves, or a range that is not valid, show the axis as it is described again; so does every
+  // change of Ymin, Ymax or Ydiv.
+  void ShowYRange(double min, double max, double step);
+  void ShowWholeYRange() { ShowYRange(ymin_, ymax_, ydiv_); }
+  bool YZoomed() const { return yZoomed_; }
+  double ShownYmin() const { return yZoomed_ ? shownYmin_ : ymin_; }
+  double ShownYmax() const { return yZoomed_ ? shownYmax_ : ymax_; }
+  // The grid step shown: the shown range's own, else Ydiv as written (0 for a tenth).
+  double ShownYdiv() const { return yZoomed_ ? shownYdiv_ : ydiv_; }
+
   // Labels with at least the decimals their step needs (ShownRange.h) on the whole axes too, as a
   // zoomed X axis has them, for an owner whose steps are not the rules' tenths (0.05 s is "0.05",
   // not "0.1"). Off by default: the labels as the rules write them. Stored only.
@@ -193,6 +207,8 @@ class TDiagram : public TGraphicControl {
   int YCaptionOverlap();
   // The decimals of the Y labels at the last paint's scale.
   int YLabelDecimals() const;
+  // The values of the Y grid lines at the last paint's scale.
+  std::vector<double> YGridValues() const;
   void DrawRightAxis();
   // Text rising at 90 degrees, placed by the canvas's alignment in the turned frame.
   void TextOutVertical(int x, int y, const QString& text);
@@ -230,6 +246,10 @@ class TDiagram : public TGraphicControl {
   bool xZoomed_ = false;
   double shownXmin_ = 0;
   double shownXmax_ = 0;
+  bool yZoomed_ = false;
+  double shownYmin_ = 0;
+  double shownYmax_ = 0;
+  double shownYdiv_ = 0;
   std::vector<LegendEntry> legend_;
   const DiagramOverlay* overlay_ = nullptr;
 

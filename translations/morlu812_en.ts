@@ -195,6 +195,49 @@
     </message>
 </context>
 <context>
+    <name>DiagramYZoom</name>
+    <message>
+        <source>Y an die Daten anpassen</source>
+        <translation>Fit Y to the data</translation>
+    </message>
+    <message>
+        <source>Die Y-Achsen auf die Werte im gezeigten Bereich (auch ein Doppelklick)</source>
+        <translation>The Y axes fitted to the values in the part shown (a double click too)</translation>
+    </message>
+    <message>
+        <source>Y vergrößern</source>
+        <translation>Zoom Y in</translation>
+    </message>
+    <message>
+        <source>Die Y-Achsen strecken (auch Strg mit dem Mausrad, um den Zeiger)</source>
+        <translation>Stretch the Y axes (Ctrl with the mouse wheel too, about the pointer)</translation>
+    </message>
+    <message>
+        <source>Y verkleinern</source>
+        <translation>Zoom Y out</translation>
+    </message>
+    <message>
+        <source>Die Y-Achsen stauchen (auch Strg mit dem Mausrad)</source>
+        <translation>Squeeze the Y axes (Ctrl with the mouse wheel too)</translation>
+    </message>
+    <message>
+        <source>Y nach oben</source>
+        <translation>Y up</translation>
+    </message>
+    <message>
+        <source>Die Y-Achsen um einen Schritt zu höheren Werten verschieben</source>
+        <translation>Move the Y axes one step to higher values</translation>
+    </message>
+    <message>
+        <source>Y nach unten</source>
+        <translation>Y down</translation>
+    </message>
+    <message>
+        <source>Die Y-Achsen um einen Schritt zu tieferen Werten verschieben</source>
+        <translation>Move the Y axes one step to lower values</translation>
+    </message>
+</context>
+<context>
     <name>FileErrorText</name>
     <message>
         <source>Zugriff verweigert (keine Schreibberechtigung)</source>
@@ -473,46 +516,6 @@
     <message>
         <source>Die ganze Datei, die Y-Achsen wie beim Öffnen</source>
         <translation>The whole file, the Y axes as when it was opened</translation>
-    </message>
-    <message>
-        <source>Y an die Daten anpassen</source>
-        <translation>Fit Y to the data</translation>
-    </message>
-    <message>
-        <source>Die Y-Achsen auf die Werte im gezeigten Bereich (auch ein Doppelklick)</source>
-        <translation>The Y axes fitted to the values in the part shown (a double click too)</translation>
-    </message>
-    <message>
-        <source>Y vergrößern</source>
-        <translation>Zoom Y in</translation>
-    </message>
-    <message>
-        <source>Die Y-Achsen strecken (auch Strg mit dem Mausrad, um den Zeiger)</source>
-        <translation>Stretch the Y axes (Ctrl with the mouse wheel too, about the pointer)</translation>
-    </message>
-    <message>
-        <source>Y verkleinern</source>
-        <translation>Zoom Y out</translation>
-    </message>
-    <message>
-        <source>Die Y-Achsen stauchen (auch Strg mit dem Mausrad)</source>
-        <translation>Squeeze the Y axes (Ctrl with the mouse wheel too)</translation>
-    </message>
-    <message>
-        <source>Y nach oben</source>
-        <translation>Y up</translation>
-    </message>
-    <message>
-        <source>Die Y-Achsen um einen Schritt zu höheren Werten verschieben</source>
-        <translation>Move the Y axes one step to higher values</translation>
-    </message>
-    <message>
-        <source>Y nach unten</source>
-        <translation>Y down</translation>
-    </message>
-    <message>
-        <source>Die Y-Achsen um einen Schritt zu tieferen Werten verschieben</source>
-        <translation>Move the Y axes one step to lower values</translation>
     </message>
     <message>
         <source>in %1</source>
@@ -1040,6 +1043,10 @@ The recording is kept.</translation>
         <source>%1 in %2</source>
         <translation>%1 in %2</translation>
     </message>
+    <message>
+        <source>Die ganze Aufzeichnung, die Y-Achse wie anfangs</source>
+        <translation>The whole recording, the Y axis as at first</translation>
+    </message>
 </context>
 <context>
     <name>UserDialogs</name>
@@ -1163,6 +1170,14 @@ The recording goes on and is kept: every reading stays in the time diagram until
     <message>
         <source>%1 in %2</source>
         <translation>%1 in %2</translation>
+    </message>
+    <message>
+        <source>Ganze Achsen</source>
+        <translation>Whole axes</translation>
+    </message>
+    <message>
+        <source>Beide Achsen wieder wie anfangs</source>
+        <translation>Both axes as at first again</translation>
     </message>
 </context>
 </TS>

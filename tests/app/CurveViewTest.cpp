@@ -68,6 +68,38 @@ class CurveViewTest : public MainWindowTest {
     QApplication::sendEvent(&Diagram(), &wheel);
   }
 
+  // Ctrl with the wheel over a row of a diagram.
+  static void CtrlWheel(TDiagram& diagram, int row, int notches) {
+    const QPointF at(300, row);
+    QWheelEvent wheel(at, diagram.mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&diagram, &wheel);
+  }
+
+  // The rows of the plot area where a colour stands, top and bottom; {-1, -1} for none; and whether
+  // it stands in the margins above or below the plot area.
+  struct Rows {
+    int top = -1, bottom = -1;
+    bool inMargins = false;
+  };
+  static Rows RowsOf(TDiagram& diagram, QRgb colour) {
+    const QImage image = diagram.Image();
+    const TDiagramScale& s = diagram.Scale();
+    Rows rows;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = s.PlotLeft + 1; x < s.PlotLeft + s.PlotWidth; ++x) {
+        if ((image.pixel(x, y) & 0xFFFFFF) != colour) continue;
+        if (y < s.PlotTop || y > s.PlotTop + s.PlotHeight) {
+          rows.inMargins = true;
+        } else {
+          if (rows.top < 0) rows.top = y;
+          rows.bottom = y;
+        }
+        break;
+      }
+    return rows;
+  }
+
   std::pair<double, double> Shown() const { return {Diagram().ShownXmin(), Diagram().ShownXmax()}; }
 
   QStringList ReadoutTexts(const DiagramCursor& cursor) const {
@@ -424,6 +456,183 @@ TEST(UnitAxis, TheDescribedAxisInTheUnitWithRoundSteps) {
     EXPECT_DOUBLE_EQ(axis.High, c.axis.High) << c.factor;
     EXPECT_DOUBLE_EQ(axis.Step, c.axis.Step) << c.factor;
   }
+}
+
+// Ch7 alone, 1 V with 20 mV of noise, lies on three rows of the 0 to 4 V axis. F fits the Y axis
+// to it, Ctrl++ / Ctrl+- and Ctrl with the wheel zoom, Shift+Up / Down move a step; the curve is cut
+// to the plot area; Home gives back the described pixels, the time axis's zoom included.
+TEST_F(CurveViewTest, TheYAxisZoomsMovesAndFitsAndHomeGivesBackTheDescribedPixels) {
+  ShowTimePage();
+  for (int channel = 0; channel < ChannelCount; ++channel)
+    if (channel != 6) ChannelBox(form->TimeTab, channel)->click();
+  Record(30);
+  const QImage described = Diagram().Image().copy();
+  const Rows flat = RowsOf(Diagram(), 0x00FF00);
+  ASSERT_GE(flat.top, 0);
+  EXPECT_LE(flat.bottom - flat.top, 4);
+  const auto span = [this] { return Diagram().ShownYmax() - Diagram().ShownYmin(); };
+
+  Diagram().setFocus();
+  QTest::keyClick(&Diagram(), Qt::Key_F);
+  ASSERT_TRUE(Diagram().YZoomed());
+  EXPECT_EQ(Diagram().Ymin(), 0) << "the described axis stays as written";
+  EXPECT_EQ(Diagram().Ymax(), 4);
+  EXPECT_GE(Diagram().ShownYmin(), 0.95);
+  EXPECT_LE(Diagram().ShownYmax(), 1.05);
+  const Rows fitted = RowsOf(Diagram(), 0x00FF00);
+  EXPECT_GT(fitted.bottom - fitted.top, Diagram().Scale().PlotHeight / 2) << "the noise fills the height";
+  EXPECT_FALSE(fitted.inMargins);
+  const double fit = span();
+
+  QTest::keyClick(&Diagram(), Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_LT(span(), fit * 0.75);
+  EXPECT_FALSE(RowsOf(Diagram(), 0x00FF00).inMargins) << "cut to the plot area";
+  EXPECT_FALSE(Diagram().XZoomed()) << "the time axis stays";
+  QTest::keyClick(&Diagram(), Qt::Key_Minus, Qt::ControlModifier);
+  QTest::keyClick(&Diagram(), Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_GT(span(), fit * 1.5);
+  const double low = Diagram().ShownYmin(), step = Diagram().Scale().ScaleYstep;
+  QTest::keyClick(&Diagram(), Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_NEAR(Diagram().ShownYmin(), low + step, 1e-12);
+  QTest::keyClick(&Diagram(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_NEAR(Diagram().ShownYmin(), low, 1e-12);
+
+  // Ctrl with the wheel over 1 V: closer about it, which stays near its row; the time axis stays.
+  const double wide = span();
+  const int row = Diagram().MapY(1.0);
+  CtrlWheel(Diagram(), row, 1);
+  EXPECT_LT(span(), wide * 0.75);
+  EXPECT_NEAR(Diagram().MapY(1.0), row, Diagram().Scale().PlotHeight / 8);
+  EXPECT_FALSE(Diagram().XZoomed());
+
+  // A double click fits again; with the time axis zoomed too, Home gives back both.
+  QTest::mouseDClick(&Diagram(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 150));
+  EXPECT_DOUBLE_EQ(span(), fit);
+  Wheel(300, 1);
+  ASSERT_TRUE(Diagram().XZoomed());
+  QTest::keyClick(&Diagram(), Qt::Key_Home);
+  EXPECT_FALSE(Diagram().XZoomed());
+  EXPECT_FALSE(Diagram().YZoomed());
+  EXPECT_EQ(Diagram().Image(), described);
+  QTest::keyClick(&Diagram(), Qt::Key_F);
+  form->TimeTab->WholeRecordingAction()->trigger();  // "Ganze Aufzeichnung"
+  EXPECT_EQ(Diagram().Image(), described);
+
+  // The menu gives the keys.
+  QStringList keys;
+  for (const QAction* action : form->Keeping->Time->Menu->actions())
+    keys << action->shortcut().toString(QKeySequence::PortableText);
+  for (const char* key : {"Home", "F", "Ctrl++", "Ctrl+-", "Shift+Up", "Shift+Down"})
+    EXPECT_TRUE(keys.contains(QLatin1String(key))) << key << " in " << keys.join(' ').toStdString();
+}
+
+// A recording drawn sample by sample on a zoomed Y axis lands where the repaint draws it; a channel
+// in °C drawn alone fits to its 0 to 300 °C on an axis of -50 to 350 °C, and its axis comes back at
+// Home.
+TEST_F(CurveViewTest, ARecordingDrawnWhileTheYAxisIsZoomedLandsOnItsRows) {
+  ShowTimePage();
+  ChannelUnitTable table;
+  table[0] = {QStringLiteral("Vorlauf"), QString::fromUtf8("°C"), 100.0, -50.0};  // 0.5 to 3.5 V
+  form->Units().SetTable(table);
+  for (int channel = 1; channel < ChannelCount; ++channel) ChannelBox(form->TimeTab, channel)->click();
+  ASSERT_EQ(form->TimeTab->UnitAxisChannel(), 0);
+  EXPECT_EQ(Diagram().Ymin(), -50);
+  EXPECT_EQ(Diagram().Ymax(), 350);
+  Record(30);  // 7.5 s of the 5-s sine
+  Diagram().setFocus();
+  QTest::keyClick(&Diagram(), Qt::Key_F);
+  EXPECT_GE(Diagram().ShownYmin(), -10);
+  EXPECT_LE(Diagram().ShownYmin(), 0);
+  EXPECT_GE(Diagram().ShownYmax(), 300);
+  EXPECT_LE(Diagram().ShownYmax(), 310);
+  // Zoomed into the top of the sine: a new recording, drawn tick by tick.
+  QTest::keyClick(&Diagram(), Qt::Key_Plus, Qt::ControlModifier);
+  QTest::keyClick(&Diagram(), Qt::Key_Up, Qt::ShiftModifier);
+  QTest::keyClick(&Diagram(), Qt::Key_Up, Qt::ShiftModifier);
+  ASSERT_TRUE(Diagram().YZoomed());
+  Child<QPushButton>(form->TimeTab, "startStopButton")->click();
+  QCoreApplication::processEvents();  // the cleared diagram's repaint
+  EXPECT_TRUE(Diagram().YZoomed()) << "Start keeps the Y axis the user chose";
+  for (int i = 0; i < 30; ++i) {
+    now += 250ms;
+    Fire(&form->Readings().TimePace());
+  }
+  const QImage live = Diagram().Image().copy();
+  const Rows drawn = RowsOf(Diagram(), 0x00FF00);
+  EXPECT_GE(drawn.top, 0);
+  EXPECT_FALSE(drawn.inMargins);
+  Diagram().Repaint();
+  EXPECT_EQ(live, Diagram().Image()) << "each step where the repaint puts it";
+  Child<QPushButton>(form->TimeTab, "startStopButton")->click();
+
+  QTest::keyClick(&Diagram(), Qt::Key_Home);
+  EXPECT_FALSE(Diagram().YZoomed());
+  EXPECT_EQ(Diagram().ShownYmin(), -50);
+  EXPECT_EQ(Diagram().ShownYmax(), 350);
+
+  // Another channel ticked: volts, as described, whatever was zoomed in °C.
+  QTest::keyClick(&Diagram(), Qt::Key_F);
+  ChannelBox(form->TimeTab, 1)->click();
+  EXPECT_FALSE(Diagram().YZoomed());
+  EXPECT_EQ(Diagram().CaptionY(), "U in V");
+}
+
+// The XY diagram: F fits both axes to the points, 1.5 to 2.45 V on each, the Y keys work as on the
+// time page, the curve is cut to the plot area, and Home or another channel gives back the
+// described pixels.
+TEST_F(CurveViewTest, TheXyAxesFitThePointsAndHomeGivesBackTheDescribedPixels) {
+  CreateForm();
+  form->show();
+  form->Pages->setCurrentIndex(2);
+  QCoreApplication::processEvents();
+  TDiagram& diagram = *form->XyTab->Diagram();
+  ASSERT_EQ(diagram.size(), QSize(630, 372));
+  XyRecording& recording = form->Xy();
+  recording.Start();
+  for (int k = 0; k <= 40; ++k) {
+    const double phase = 2 * M_PI * k / 40;
+    recording.Take(TChannelValues{static_cast<int>(1975 + 475 * std::cos(phase)),
+                                  static_cast<int>(1975 + 475 * std::sin(phase))});
+  }
+  recording.Stop();
+  diagram.Repaint();
+  const QImage described = diagram.Image().copy();
+  const Rows small = RowsOf(diagram, 0x00FF00);
+  ASSERT_GE(small.top, 0);
+  EXPECT_LT(small.bottom - small.top, diagram.Scale().PlotHeight / 3);
+
+  diagram.setFocus();
+  QTest::keyClick(&diagram, Qt::Key_F);
+  EXPECT_TRUE(diagram.XZoomed());
+  EXPECT_TRUE(diagram.YZoomed());
+  for (auto [min, max] : {std::pair{diagram.ShownXmin(), diagram.ShownXmax()},
+                          std::pair{diagram.ShownYmin(), diagram.ShownYmax()}}) {
+    EXPECT_GE(min, 1.2);
+    EXPECT_LE(min, 1.5);
+    EXPECT_GE(max, 2.45);
+    EXPECT_LE(max, 2.8);
+  }
+  const Rows fitted = RowsOf(diagram, 0x00FF00);
+  EXPECT_GT(fitted.bottom - fitted.top, diagram.Scale().PlotHeight * 2 / 3);
+  QTest::keyClick(&diagram, Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_FALSE(RowsOf(diagram, 0x00FF00).inMargins);
+  const double low = diagram.ShownYmin();
+  QTest::keyClick(&diagram, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_LT(diagram.ShownYmin(), low);
+  CtrlWheel(diagram, 150, -1);
+  EXPECT_TRUE(diagram.YZoomed());
+
+  QTest::keyClick(&diagram, Qt::Key_Home);
+  EXPECT_EQ(diagram.Image(), described);
+  QTest::mouseDClick(&diagram, Qt::LeftButton, Qt::NoModifier, QPoint(300, 150));
+  EXPECT_TRUE(diagram.YZoomed());
+  // Another channel on Y and back: the described axes.
+  recording.SetChannelY(2);
+  recording.SetChannelY(1);
+  EXPECT_FALSE(diagram.XZoomed());
+  EXPECT_FALSE(diagram.YZoomed());
+  diagram.Repaint();
+  EXPECT_EQ(diagram.Image(), described);
 }
 
 TEST_F(CurveViewTest, TheXyCursorReadsTheNearestPointAndItsNumber) {

@@ -518,8 +518,12 @@ TEST_F(KeepRecordingTest, KeysAndTheRightClickOnThePages) {
     QStringList expected = {"Kopieren als Text", "Speichern unter …", "Bild speichern …"};
     if (page == 1)
       expected << "In Datei mitschreiben …"
-               << "Farben je Kanal"
-               << "Ganze Aufzeichnung";
+               << "Farben je Kanal";
+    expected << (page == 1 ? "Ganze Aufzeichnung" : "Ganze Achsen") << "Y an die Daten anpassen"
+             << "Y vergrößern"
+             << "Y verkleinern"
+             << "Y nach oben"
+             << "Y nach unten";
     expected << "Kanäle …";
     EXPECT_EQ(entries, expected);
 

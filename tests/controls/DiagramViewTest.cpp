@@ -112,6 +112,45 @@ TEST_F(DiagramTestBase, AZoomedAxisHasTheGridOfItsShownRangeAndCutsItsLines) {
   EXPECT_EQ(diagram.ShownXmax(), 43200);
 }
 
+// A Y range shown in place of the described 0 to 4: the grid and labels of 1.5 to 2.5 in steps of
+// 0.1 (two decimals past 0.25 would read "0" on the rules' own), lines and points cut to it, and the
+// described pixels back when the whole axis is shown again or Ymax is written.
+TEST_F(XyDiagram, AShownYRangeHasItsGridCutsWhatIsDrawnAndGivesBackTheAxis) {
+  xy.Repaint();
+  const QImage described = xy.Image().copy();
+  xy.ShowYRange(1.5, 2.5, 0.1);
+  ASSERT_TRUE(xy.YZoomed());
+  EXPECT_EQ(xy.Ymax(), 4);
+  EXPECT_EQ(RowsIn(xy, 61, clGray), (std::vector<int>{30, 59, 88, 118, 147, 176, 205, 234, 264, 293, 322}));
+  EXPECT_TRUE(ShowsText(xy, 60 - TextWidthW(), 293, TA_BASELINE | TA_RIGHT, QStringLiteral(" 1.6")));
+  EXPECT_TRUE(ShowsText(xy, 60 - TextWidthW(), 30, TA_BASELINE | TA_RIGHT, QStringLiteral(" 2.5")));
+  xy.ShowYRange(0.2, 0.45, 0.05);
+  EXPECT_TRUE(
+      ShowsText(xy, xy.Scale().PlotLeft - TextWidthW(), 322, TA_BASELINE | TA_RIGHT, QStringLiteral("0.20")));
+  xy.ShowYRange(1.5, 2.5, 0.1);
+
+  xy.setColorLine(clLime);
+  xy.DrawLine(1, 1, 3, 3);  // from below the shown range to above it: from 1.5 to 2.5 V only
+  const std::vector<int> rows = RowsIn(xy, xy.MapX(2), clLime);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(RowsIn(xy, xy.MapX(1.4), clLime), std::vector<int>{});
+  EXPECT_EQ(RowsIn(xy, xy.MapX(2.6), clLime), std::vector<int>{});
+  EXPECT_EQ(ColumnsIn(xy, 322, clLime).front(), xy.MapX(1.5));
+  xy.DrawPoint(2, 3);  // above: no marker in the top margin
+  EXPECT_EQ(ColumnsIn(xy, xy.MapY(2.5) - 4, kLightYellow), std::vector<int>{});
+  xy.DrawPoint(2, 2);
+  EXPECT_FALSE(ColumnsIn(xy, xy.MapY(2) - 4, kLightYellow).empty());
+
+  xy.ShowWholeYRange();
+  EXPECT_FALSE(xy.YZoomed());
+  EXPECT_EQ(xy.Image(), described);
+  xy.ShowYRange(1.5, 2.5, 0.1);
+  xy.setYmax(5);
+  EXPECT_FALSE(xy.YZoomed()) << "a new axis is shown as it is";
+  xy.setYmax(4);
+  EXPECT_EQ(xy.Image(), described);
+}
+
 // A readout turned into the next one cell by cell shows what drawing the next one whole shows.
 TEST(TextCellCopies, RedrawGivesWhatAWholeDrawGivesAndSaysWhereItChanged) {
   const QRgb ground = qRgb(0, 0, 0), ink = qRgb(255, 255, 0);
