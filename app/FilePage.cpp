@@ -434,16 +434,9 @@ void FilePage::ShowAxes(bool repaint) {
   settingUpAxes_ = true;
   diagram_->setLegend(std::move(legend));
   if (!units.empty()) {
-    // The maximum first where the range moves up, so that the diagram never holds an empty one.
+    // Shown in place of the diagram's own Y axis, which cuts the curves to it.
     const AxisRange& range = units.front().Range;
-    if (range.Min >= diagram_->Ymax()) {
-      diagram_->setYmax(range.Max);
-      diagram_->setYmin(range.Min);
-    } else {
-      diagram_->setYmin(range.Min);
-      diagram_->setYmax(range.Max);
-    }
-    diagram_->setYdiv(range.Step);
+    diagram_->ShowYRange(range.Min, range.Max, range.Step);
   }
   diagram_->setCaptionY(units.empty() ? QString() : UnitCaption(units.front().Unit));
   if (units.size() > 1)

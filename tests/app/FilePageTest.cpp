@@ -472,8 +472,8 @@ TEST_F(FilePageUnitsTest, EachUnitHasItsOwnAxisAndAChannelCanBeHidden) {
   TDiagram& diagram = *page.Diagram();
   // Volts on the left as the recording pages show them, °C on the right on the same grid lines.
   EXPECT_EQ(diagram.CaptionY(), "U in V");
-  EXPECT_EQ(diagram.Ymin(), 0);
-  EXPECT_GE(diagram.Ymax(), 4);
+  EXPECT_EQ(diagram.ShownYmin(), 0);
+  EXPECT_GE(diagram.ShownYmax(), 4);
   ASSERT_TRUE(diagram.RightAxis());
   EXPECT_EQ(diagram.RightAxis()->Caption, QString::fromUtf8("Vorlauf in °C"));
   EXPECT_LE(diagram.RightAxis()->Min, 20);
@@ -516,8 +516,8 @@ TEST_F(FilePageUnitsTest, EachUnitHasItsOwnAxisAndAChannelCanBeHidden) {
   channels->actions()[1]->trigger();
   EXPECT_EQ(diagram.CaptionY(), QString::fromUtf8("Vorlauf in °C"));
   EXPECT_FALSE(diagram.RightAxis());
-  EXPECT_LE(diagram.Ymin(), 20);
-  EXPECT_GE(diagram.Ymax(), 250);
+  EXPECT_LE(diagram.ShownYmin(), 20);
+  EXPECT_GE(diagram.ShownYmax(), 250);
   EXPECT_EQ(RowsOf(diagram, 0), std::make_pair(-1, -1));
 }
 
@@ -528,16 +528,16 @@ TEST_F(FilePageUnitsTest, TheYAxesZoomPanAndFitByKeysAndMouse) {
   FilePage& page = OpenUnits();
   TDiagram& diagram = *page.Diagram();
   diagram.setFocus();
-  const double openMin = diagram.Ymin(), openMax = diagram.Ymax();
-  const auto span = [&] { return diagram.Ymax() - diagram.Ymin(); };
+  const double openMin = diagram.ShownYmin(), openMax = diagram.ShownYmax();
+  const auto span = [&] { return diagram.ShownYmax() - diagram.ShownYmin(); };
 
   // Ch2 at 1 V hidden, the fit is the range of Ch1 and Vorlauf.
   Child<QMenu>(page, "channelsMenu")->actions()[1]->trigger();
   QTest::keyClick(&diagram, Qt::Key_F);
-  EXPECT_GE(diagram.Ymin(), 1.2);
-  EXPECT_LE(diagram.Ymin(), 1.5);
-  EXPECT_GE(diagram.Ymax(), 2.45);
-  EXPECT_LE(diagram.Ymax(), 2.8);
+  EXPECT_GE(diagram.ShownYmin(), 1.2);
+  EXPECT_LE(diagram.ShownYmin(), 1.5);
+  EXPECT_GE(diagram.ShownYmax(), 2.45);
+  EXPECT_LE(diagram.ShownYmax(), 2.8);
   const auto [top, bottom] = RowsOf(diagram, 0);
   EXPECT_GT(bottom - top, diagram.Scale().PlotHeight / 2) << "the volts fill the height";
   ASSERT_TRUE(diagram.RightAxis());
@@ -551,15 +551,23 @@ TEST_F(FilePageUnitsTest, TheYAxesZoomPanAndFitByKeysAndMouse) {
   const double fitted = span();
   QTest::keyClick(&diagram, Qt::Key_Plus, Qt::ControlModifier);
   EXPECT_LT(span(), fitted * 0.85);
+  // Both curves reach past the closer axes and are cut at the plot area's edges: nothing of them in
+  // the margin above it (the legend in the margin below is in their colours).
+  const QImage zoomed = diagram.Image();
+  for (std::size_t channel : {0u, 2u})
+    for (int y = 0; y < diagram.Scale().PlotTop; ++y)
+      for (int x = diagram.Scale().PlotLeft; x <= diagram.Scale().PlotLeft + diagram.Scale().PlotWidth; ++x)
+        ASSERT_NE(zoomed.pixel(x, y) & 0xFFFFFF, FixedRgb(ChannelColours[channel]) & 0xFFFFFF)
+            << "channel " << channel << " at " << x << ", " << y;
   EXPECT_DOUBLE_EQ(diagram.ShownXmax() - diagram.ShownXmin(), 4.0) << "the time axis stays";
   QTest::keyClick(&diagram, Qt::Key_Minus, Qt::ControlModifier);
   QTest::keyClick(&diagram, Qt::Key_Minus, Qt::ControlModifier);
   EXPECT_GT(span(), fitted * 1.2);
-  const double before = diagram.Ymin(), step = diagram.Ydiv();
+  const double before = diagram.ShownYmin(), step = diagram.ShownYdiv();
   QTest::keyClick(&diagram, Qt::Key_Up, Qt::ShiftModifier);
-  EXPECT_NEAR(diagram.Ymin(), before + step, 1e-9);
+  EXPECT_NEAR(diagram.ShownYmin(), before + step, 1e-9);
   QTest::keyClick(&diagram, Qt::Key_Down, Qt::ShiftModifier);
-  EXPECT_NEAR(diagram.Ymin(), before, 1e-9);
+  EXPECT_NEAR(diagram.ShownYmin(), before, 1e-9);
 
   // Ctrl with the wheel over 2 V: closer about it, the value under the pointer near its row.
   const double wide = span();
@@ -575,8 +583,8 @@ TEST_F(FilePageUnitsTest, TheYAxesZoomPanAndFitByKeysAndMouse) {
   QTest::mouseDClick(&diagram, Qt::LeftButton, Qt::NoModifier, QPoint(diagram.Scale().PlotLeft + 50, 100));
   EXPECT_DOUBLE_EQ(span(), fitted);
   QTest::keyClick(&diagram, Qt::Key_Home);
-  EXPECT_EQ(diagram.Ymin(), openMin);
-  EXPECT_EQ(diagram.Ymax(), openMax);
+  EXPECT_EQ(diagram.ShownYmin(), openMin);
+  EXPECT_EQ(diagram.ShownYmax(), openMax);
 
   // The menu gives the keys.
   QStringList keys;
