@@ -354,7 +354,10 @@ void TDiagram::DrawLine(double x1, double y1, double x2, double y2) {
 }
 
 void TDiagram::DrawPoint(double x, double y) {
-  if (yZoomed_ && !(y >= shownYmin_ && y <= shownYmax_)) return;  // not into the margins
+  // A zoomed axis shows no point beyond its range, in the margins.
+  if ((xZoomed_ && !(x >= shownXmin_ && x <= shownXmax_)) ||
+      (yZoomed_ && !(y >= shownYmin_ && y <= shownYmax_)))
+    return;
   Canvas()->Pen.Color = colorPoint_;
   int px, py;
   try {

@@ -85,9 +85,10 @@ class TDiagram : public TGraphicControl {
 
   // A part of the X axis shown in place of Xmin..Xmax, for a closer look at the curves: the grid
   // and labels follow their rules for that range with a tenth of it as the step (the labels with
-  // at least the decimals the step needs, ShownRange.h), and lines drawn are cut to it. Repaints at once when
-  // the shown range changes. A range that is not a part of Xmin..Xmax, or all of it, shows the whole axis
-  // again; so does every change of Xmin, Xmax or Xdiv.
+  // at least the decimals the step needs, ShownRange.h), lines drawn are cut to it and points
+  // beyond it left out. Repaints at once when the shown range changes. A range that is not a part
+  // of Xmin..Xmax, or all of it, shows the whole axis again; so does every change of Xmin, Xmax or
+  // Xdiv.
   void ShowXRange(double min, double max);
   void ShowWholeXRange() { ShowXRange(xmin_, xmax_); }
   bool XZoomed() const { return xZoomed_; }

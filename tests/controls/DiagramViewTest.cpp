@@ -140,6 +140,10 @@ TEST_F(XyDiagram, AShownYRangeHasItsGridCutsWhatIsDrawnAndGivesBackTheAxis) {
   EXPECT_EQ(ColumnsIn(xy, xy.MapY(2.5) - 4, kLightYellow), std::vector<int>{});
   xy.DrawPoint(2, 2);
   EXPECT_FALSE(ColumnsIn(xy, xy.MapY(2) - 4, kLightYellow).empty());
+  xy.ShowXRange(1, 3);
+  xy.DrawPoint(3.5, 2.2);  // right of a zoomed X axis: none in the right margin either
+  EXPECT_EQ(ColumnsIn(xy, xy.MapY(2.2), kLightYellow), std::vector<int>{});
+  xy.ShowWholeXRange();
 
   xy.ShowWholeYRange();
   EXPECT_FALSE(xy.YZoomed());
