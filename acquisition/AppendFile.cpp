@@ -171,8 +171,7 @@ AppendFile::Result AppendFile::OpenPath(const std::string& path, const std::stri
   }
   kind_ = status.st_mode & S_IFMT;
   regular_ = S_ISREG(status.st_mode);
-  device_ = status.st_dev;
-  inode_ = status.st_ino;
+  identity_ = IdentityOf(fd_);
   Result result = regular_ && status.st_size > 0 ? Inspect() : Write(header_);
   if (result.status != Status::Ok) {
     Close();
@@ -321,9 +320,9 @@ AppendFile::Result AppendFile::Follow() {
   if (!ownsFd_ || !regular_) return {};
   struct stat held {};
   if (::fstat(fd_, &held) != 0) return Failure("cannot read", errno);
-  struct stat named {};
-  const bool namedExists = StatFile(path_, &named) == 0;
-  if (namedExists && named.st_dev == device_ && named.st_ino == inode_) {
+  const FileIdentity named = IdentityOf(path_);
+  const bool namedExists = named != FileIdentity{};
+  if (namedExists && named == identity_) {
     lastSeen_ = Clock::now();
     if (held.st_size < expectedSize_) return AfterShrinking(held.st_size, 0);
     expectedSize_ = held.st_size;

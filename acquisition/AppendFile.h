@@ -24,6 +24,7 @@
 
 #include "RecentRows.h"
 #include "SyncThread.h"
+#include "SystemCalls.h"
 
 class AppendFile {
  public:
@@ -101,10 +102,9 @@ class AppendFile {
   std::mutex fdMutex_;  // held while the background flush uses fd_ and while fd_ changes
   int fd_ = -1;
   bool ownsFd_ = false;
-  bool regular_ = false;  // a regular file of its own, whose content can be checked and cut
-  mode_t kind_ = 0;       // the descriptor's file type (st_mode & S_IFMT)
-  dev_t device_ = 0;      // which file the descriptor holds
-  ino_t inode_ = 0;
+  bool regular_ = false;    // a regular file of its own, whose content can be checked and cut
+  mode_t kind_ = 0;         // the descriptor's file type (st_mode & S_IFMT)
+  FileIdentity identity_;   // which file the descriptor holds
   off_t expectedSize_ = 0;  // the size after the last write, when nobody else changed it
   RecentRows recent_{RewriteSpan, RewriteRows};
   Clock::time_point lastSeen_;              // when the path was last seen to name the open file

@@ -10,6 +10,13 @@
 #include <utility>
 #include <vector>
 
+// <windows.h> (which GoogleTest and others bring in on Windows) maps these names to its own
+// functions of the same purpose; here they are the program's.
+#undef GetPrivateProfileInt
+#undef GetPrivateProfileSection
+#undef WritePrivateProfileSection
+#undef WritePrivateProfileString
+
 // The folder that holds the program's settings file: $XDG_CONFIG_HOME, else ~/.config.
 QString ProfileDirectory();
 

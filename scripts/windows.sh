@@ -20,7 +20,7 @@ source "$(dirname "$0")/common.sh"
 MORLU812_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   libz-mingw-w64-dev                # zlib for libzip, and its zlib1.dll
-  wine64                            # the tests
+  wine wine64                       # the tests
   dpkg-dev autoconf automake libtool ninja-build xz-utils
   fonts-dejavu-core fonts-liberation2
 )
@@ -177,7 +177,8 @@ EOF
     -DCMAKE_TOOLCHAIN_FILE="$cache/project-toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_PREFIX_PATH="$prefix" -DGTest_DIR="$prefix/lib/cmake/GTest" \
-    -DMORLU812_BENCH=OFF -DMORLU812_TESTS="${MORLU812_WINDOWS_TESTS:-OFF}" \
+    -DMORLU812_BENCH=OFF -DMORLU812_TESTS="${MORLU812_WINDOWS_TESTS:-ON}" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$morlu812_root/scripts/wine-run.sh" \
     >/dev/null
   PKG_CONFIG_LIBDIR=$pkg_config_dirs cmake --build "$build_dir" --parallel "$jobs"
 }

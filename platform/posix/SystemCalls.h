@@ -9,8 +9,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+
+// Which file a descriptor or a name stands for: on POSIX the device and inode numbers, on Windows
+// the volume's serial number and the file index (its inode numbers are 0). All zero when unknown.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+inline FileIdentity IdentityOf(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return {};
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+inline FileIdentity IdentityOf(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return {};
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
 
 inline int OpenFile(const std::filesystem::path& path, int flags, int mode = 0) {
   return ::open(path.c_str(), flags, mode);

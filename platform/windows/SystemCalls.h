@@ -42,9 +42,9 @@
 #define S_ISSOCK(mode) (((mode)&S_IFMT) == S_IFSOCK)
 #endif
 
-inline int OpenFile(const std::filesystem::path& path, int flags, int mode = 0) {
-  return ::_wopen(path.c_str(), flags | O_BINARY, mode);
-}
+// Opened with every sharing allowed, as POSIX files are: a log can be renamed or deleted while it is
+// written (rotated), which the C runtime's own open forbids.
+int OpenFile(const std::filesystem::path& path, int flags, int mode = 0);
 
 inline int StatFile(const std::filesystem::path& path, struct stat* status) {
   return ::_wstat64(path.c_str(), status);  // struct stat is _stat64 with 64-bit offsets
@@ -71,6 +71,20 @@ inline int lstat(const char* path, struct stat* status) {
 
 inline int fdatasync(int fd) {
   return ::_commit(fd);
+}
+
+// Which file a descriptor or a name stands for: on POSIX the device and inode numbers, on Windows
+// the volume's serial number and the file index (its inode numbers are 0). All zero when unknown.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity IdentityOf(int fd);
+FileIdentity IdentityOf(const std::filesystem::path& path);
+inline FileIdentity IdentityOf(const std::string& utf8) {
+  return IdentityOf(PathFromUtf8(utf8));
 }
 
 // What mingw lacks; no <windows.h> here, whose macros would clash with the program's names.

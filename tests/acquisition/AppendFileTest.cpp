@@ -105,21 +105,25 @@ TEST_F(AppendFileTest, AnotherHeaderIsRefusedAndTheFileLeftAlone) {
 
 TEST_F(AppendFileTest, FailuresNameTheFile) {
   AppendFile file;
+#ifndef _WIN32  // /dev/full, and a folder's mode bits that keep its owner out, are POSIX's
   const AppendFile::Result full = file.Open("/dev/full", kHeader);
   EXPECT_EQ(full.status, Status::Failed);
   EXPECT_EQ(full.message, "/dev/full: the disk is full");
+#endif
 
   const std::string missing = (directory / "no/such/dir/log.csv").string();
   const AppendFile::Result noDirectory = file.Open(missing, kHeader);
   EXPECT_EQ(noDirectory.status, Status::Failed);
   EXPECT_EQ(noDirectory.message.rfind(missing + ": cannot open: ", 0), 0u) << noDirectory.message;
 
+#ifndef _WIN32
   const std::string locked = (directory / "locked").string();
   ASSERT_EQ(::mkdir(locked.c_str(), 0500), 0);
   const ScopedFilePermissionChecks asUser;  // root would be let in
   const AppendFile::Result unwritable = file.Open(locked + "/log.csv", kHeader);
   EXPECT_EQ(unwritable.status, Status::Failed);
   EXPECT_EQ(unwritable.message, locked + "/log.csv: cannot open: " + std::strerror(EACCES));
+#endif
 }
 
 // logrotate's copytruncate copies the file and then empties it; a row written in between is in

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <QTemporaryDir>
 #include <cstring>
@@ -133,6 +135,7 @@ TEST(CommandLine, ErrorsNameTheirCause) {
   }
 }
 
+#ifndef _WIN32  // The display server is X11 or Wayland behind a Unix socket; Windows has none to miss.
 // A display server's socket: a Unix socket that listens, at a path.
 class ListeningSocket {
  public:
@@ -211,5 +214,6 @@ TEST(WindowSystemCheck, ReachesTheDisplayServerQtWouldUse) {
     EXPECT_TRUE(check.reason.contains(c.reason)) << what.toStdString() << ": " << check.reason.toStdString();
   }
 }
+#endif
 
 }  // namespace

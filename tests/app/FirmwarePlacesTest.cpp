@@ -14,6 +14,7 @@
 #include "BoxLink.h"
 #include "CommandLine.h"
 #include "FirmwarePlaces.h"
+#include "SystemCalls.h"  // mkdtemp
 
 using ::testing::ElementsAre;
 using Path = std::filesystem::path;

@@ -83,8 +83,8 @@ TEST(GermanSession, XyRecordingCopiedWithDecimalCommas) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Only LANG speaks, as in a desktop session with German settings.
-  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE"}) unsetenv(name);
-  setenv("LANG", "de_DE.UTF-8", 1);
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE"}) qunsetenv(name);
+  qputenv("LANG", "de_DE.UTF-8");
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -1,8 +1,10 @@
 // Keeping what the window records: the diagrams' pop-up menu, saving a recording as CSV or as the
 // clipboard text, saving the diagram's picture, writing along to a file, the progress sections of
 // the status line and the question before closing.
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+#endif
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -944,6 +946,7 @@ TEST_F(KeepRecordingTest, TheProgressFollowsEachSample) {
   Child<QPushButton>(xy, "startStopButton")->click();
 }
 
+#ifndef _WIN32  // Windows has no limit on a process's file size to stand in for a full disk.
 // Files of this process cannot grow beyond a number of bytes while it lives: a write past it fails
 // (EFBIG), as a full disk fails a write, at the point the test chooses.
 class ScopedFileSizeLimit {
@@ -1025,5 +1028,6 @@ TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
   EXPECT_TRUE(form.Keeping->Time->HoldsUnkept());
   form.Keeping->Context.Dialogs.AskBeforeClosing = [](QWidget*) { return CloseAnswer::Discard; };
 }
+#endif
 
 }  // namespace

@@ -23,8 +23,8 @@ struct Session {
 // offscreen platform with a fixed style and palette; session tells the tests what was chosen.
 inline int RunInSession(int argc, char** argv, const char* lang, const char* option, Session& session) {
   ::testing::InitGoogleTest(&argc, argv);
-  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE"}) unsetenv(name);
-  setenv("LANG", lang, 1);
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE"}) qunsetenv(name);
+  qputenv("LANG", lang);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

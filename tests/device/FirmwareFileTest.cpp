@@ -40,10 +40,12 @@ TEST_F(DeviceLinkTest, FirmwareFileLoadsWholeOrNotAtAll) {
        [](auto& path) { WriteBytes(path, PatternBytes(FirmwareImageSize + 1)); },
        earlier,
        {"Max186_a.bin ist zu groß", "32769", "32768"}},
+#ifndef _WIN32  // FIFOs are POSIX's
       {"FIFO",
        [](auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
        earlier,
        {"Max186_a.bin ist keine Datei, sondern eine benannte Pipe (FIFO)"}},
+#endif
       {"directory",
        [](auto& path) { std::filesystem::create_directory(path); },
        earlier,

@@ -115,6 +115,7 @@ TEST_F(ProfileTest, WritingAKeyChangesOnlyItsLine) {
 
 // Anything but a regular file in the file's place is refused before a read, which could block for
 // ever (a FIFO without a writer) or never end (a device); the start goes on with the default.
+#ifndef _WIN32  // FIFOs, device files and symbolic links are POSIX's; Windows has none of them
 TEST_F(ProfileTest, WhatIsNoFileIsRefusedWithoutBlockingAndSaysWhatItIs) {
   struct {
     const char* name;
@@ -147,6 +148,7 @@ TEST_F(ProfileTest, WhatIsNoFileIsRefusedWithoutBlockingAndSaysWhatItIs) {
     ASSERT_EQ(::remove(path.constData()), 0);
   }
 }
+#endif
 
 TEST_F(ProfileTest, UnreadableFileSaysWhyAndGivesTheDefault) {
   Write(QStringLiteral("MORLU812.INI"), "[Morlu812]\nTimer1=100\n");
@@ -200,7 +202,7 @@ TEST_F(ProfileTest, WritingASectionKeepsEveryOtherLine) {
 
   // What cannot be written is said, and nothing is put in its place.
   QFile::remove(QDir(directory.path()).filePath(QStringLiteral("MORLU812.INI")));
-  ASSERT_EQ(mkdir(PathOf(QStringLiteral("MORLU812.INI")).constData(), 0700), 0);
+  ASSERT_TRUE(QDir(directory.path()).mkdir(QStringLiteral("MORLU812.INI")));
   const auto refused =
       WritePrivateProfileSection(QStringLiteral("Kanaele"), entries, QStringLiteral("MORLU812.INI"));
   ASSERT_TRUE(refused);

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The Windows build's tests (build-windows/, from scripts/windows.sh) under wine64, in a fresh wine
+# prefix that goes at the end: the offscreen platform with the fonts in one folder, the DLLs found
+# through WINEPATH, wine's crash debugger off. Extra arguments go to CTest.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+build_dir=${1:?usage: windows-tests.sh BUILD_DIR [ctest options]}
+shift
+cache=${MORLU812_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morlu812-windows}
+qt=$cache/qt6-mingw-w64
+host=x86_64-w64-mingw32
+
+windows_path() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
+registry_text() { local t=${1//\\/\\\\}; echo "${t//\"/\\\"}"; }
+
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/morlu812-wine.XXXXXX")
+export WINEPREFIX WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+wineboot -i >/dev/null 2>&1
+
+# Offscreen Qt draws text only with QT_QPA_FONTDIR naming one folder that holds the fonts.
+fonts=$WINEPREFIX/fonts
+mkdir -p "$fonts"
+cp /usr/share/fonts/truetype/dejavu/*.ttf /usr/share/fonts/truetype/liberation2/*.ttf "$fonts/"
+
+# Qt's regular-expression JIT on a worker thread crashes under wine (a QSaveFile on a saver's thread)
+# or keeps the process from ending (the file page's reader); wine's doing, not the program's, so it
+# is switched off here and not in the program.
+dll_dirs="$(windows_path "$cache/prefix/bin");$(windows_path "$qt/bin");$(windows_path /usr/$host/lib)"
+dll_dirs+=";$(windows_path /usr/lib/gcc/$host/12-posix)"
+cat >"$WINEPREFIX/morlu812.reg" <<REG
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]
+"Auto"="0"
+"Debugger"=""
+
+[HKEY_CURRENT_USER\\Environment]
+"QT_QPA_FONTDIR"="$(registry_text "$(windows_path "$fonts")")"
+"QT_PLUGIN_PATH"="$(registry_text "$(windows_path "$qt/plugins")")"
+"PATH"="$(registry_text "$dll_dirs")"
+"QT_ENABLE_REGEXP_JIT"="0"
+REG
+wine regedit "$(windows_path "$WINEPREFIX/morlu812.reg")" >/dev/null 2>&1
+wineserver -w
+
+# The wine server stays up for the whole run, so that each test does not start one of its own; and
+# its services start now, outside any test's output: started by a test, they would hold its pipe
+# open and CTest would wait for its end until it gives up.
+wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1
+
+# Left out under wine, each group with its reason. Suites that are POSIX's own (FIFOs, signals, Unix
+# sockets, the servers of the network outputs, the emulated USB bus, the Debian package) are not
+# built for Windows at all (tests/*/CMakeLists.txt).
+left_out=(
+  # Switch the process locale by its POSIX name (de_DE.UTF-8, ps_AF.UTF-8), which the C runtime has not.
+  '^ProcessLocales/NumberFormat\.'
+  # A session chosen by LANG with Qt's catalogues from Debian's qt6-translations-l10n; on Windows the
+  # language and the decimal style come from the user's locale, and the catalogues from the installer.
+  '^(Translations|GermanSession|TypedNumbersSession|ChannelUnit|ChannelUnitsModel)\.'
+  # Text drawn at twice the resolution: wine's font rasteriser puts some pixels elsewhere.
+  '^RatiosTurnsAndCells/CanvasTextTest\.'
+  # Mode bits that keep the owner out, a 4 GiB sparse file, symbolic links to /dev/zero, the XDG places.
+  '^ProfileTest\.(UnreadableFile|HugeFiles)' '^DeviceLinkTest\.FirmwareFile' '^FirmwarePlacesTest\.'
+  # Windows-1252 settings files: this Qt is built without ICU, whose decoder the reader takes.
+  '^ProfileTest\.FilesFromWindows'
+  # A deleted file's link count, which the C runtime's fstat does not give.
+  '^AppendFileTest\.FollowGoesOnInTheFileAtThePath'
+  # sigrok-cli, which reads the sessions back, is Debian's Linux program.
+  '^SigrokSession\.' '^FilePageTest\.(ALogWithAGapIsSaved|ASavedSessionNames)'
+  # Not yet ported: the save dialogs and the settings file's write under wine.
+  '^KeepRecordingTest\.(TheNameProposed|ALongWriteAlong|AFailingFile|TheCloseQuestionSaves|EachSaveDialog)'
+  '^ChannelsDialogTest\.OkKeeps' '^WholeFileSaverTest\.Failures'
+  '^FilePageUnitsTest\.EachUnitHasItsOwnAxis'
+)
+exclude=$(IFS='|'; echo "${left_out[*]}")
+ctest --test-dir "$build_dir" --output-on-failure --parallel "${MORLU812_WINDOWS_JOBS:-$(nproc)}" -E "$exclude" "$@"
