@@ -1,19 +1,20 @@
 #include "CommandFirmware.h"
 
 #include "FileErrorText.h"
+#include "SystemCalls.h"
 
 std::string FirmwareProblem(const FirmwareLoad& load, const std::vector<std::filesystem::path>& places) {
   using Outcome = FirmwareFileContents::Outcome;
   const FirmwareFileContents& contents = load.contents;
-  const std::string name = load.file.string();
+  const std::string name = ShownPath(load.file);
   switch (contents.outcome) {
     case Outcome::Loaded: return contents.bytes.empty() ? name + " is empty" : std::string();
     case Outcome::Missing: {
-      if (places.size() == 1) return places.front().string() + " not found";
+      if (places.size() == 1) return ShownPath(places.front()) + " not found";
       std::string text = std::string(FirmwareFileName) + " not found (looked for";
       const char* separator = " ";
       for (const std::filesystem::path& place : places) {
-        text += separator + place.string();
+        text += separator + ShownPath(place);
         separator = ", ";
       }
       return text + ")";

@@ -1,5 +1,6 @@
 #include "FirmwareSearch.h"
 
+#include "SystemCalls.h"
 #include "UiText.h"
 
 namespace {
@@ -11,11 +12,11 @@ std::string NotLoaded(const std::string& what) {
 std::string MessageFor(const FirmwareFileContents& contents, const std::filesystem::path& file,
                        std::size_t limit) {
   using Outcome = FirmwareFileContents::Outcome;
-  const std::string name = file.string();
+  const std::string name = ShownPath(file);
   switch (contents.outcome) {
     case Outcome::Loaded: return {};
     case Outcome::Missing:
-      return Filled(UiText("FirmwareSearch", "%1 nicht gefunden"), {file.filename().string()});
+      return Filled(UiText("FirmwareSearch", "%1 nicht gefunden"), {ShownPath(file.filename())});
     case Outcome::NotAFile:
       return NotLoaded(
           Filled(UiText("FirmwareSearch", "%1 ist keine Datei, sondern %2"), {name, contents.error}));
@@ -48,6 +49,6 @@ FirmwareLoad LoadFirstFirmwareFile(const std::vector<std::filesystem::path>& pla
   if (places.empty()) return load;
   load.message = MessageFor(load.contents, places.front(), limit);
   load.detail = UiText("FirmwareSearch", "Gesucht in:");
-  for (const std::filesystem::path& place : places) load.detail += "\n  " + place.string();
+  for (const std::filesystem::path& place : places) load.detail += "\n  " + ShownPath(place);
   return load;
 }

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <utility>
 
+#include "UsbPermissionAdvice.h"
+
 namespace {
 
 struct DeviceUnref {
@@ -148,10 +150,7 @@ void LibUsbBox::HintNoPermission(libusb_device* box) {
   hints_ << "morlu812: no permission to open the box " << std::hex << std::setfill('0') << std::setw(4)
          << descriptor.idVendor << ':' << std::setw(4) << descriptor.idProduct << std::dec << " (USB bus "
          << int{libusb_get_bus_number(box)} << ", device " << int{libusb_get_device_address(box)} << ").\n"
-         << "  Install the udev rule that lets the logged-in user open it:\n"
-         << "    sudo cp resources/60-morlu812.rules /etc/udev/rules.d/\n"
-         << "    sudo udevadm control --reload-rules && sudo udevadm trigger\n"
-         << "  then plug the box in again (README.md, \"Using a real box\").\n";
+         << UsbPermissionAdvice();
   hints_.flags(flags);
   hints_.fill(fill);
 }

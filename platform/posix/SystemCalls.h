@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 // Which file a descriptor or a name stands for: on POSIX the device and inode numbers, on Windows
 // the volume's serial number and the file index (its inode numbers are 0). All zero when unknown.
@@ -35,6 +36,11 @@ inline FileIdentity IdentityOf(const std::filesystem::path& path) {
 
 inline int OpenFile(const std::filesystem::path& path, int flags, int mode = 0) {
   return ::open(path.c_str(), flags, mode);
+}
+
+// A path as messages show it: the bytes it is.
+inline std::string ShownPath(const std::filesystem::path& path) {
+  return path.string();
 }
 
 inline int StatFile(const std::filesystem::path& path, struct stat* status) {

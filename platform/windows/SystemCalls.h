@@ -56,6 +56,13 @@ inline std::filesystem::path PathFromUtf8(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+// A path as messages show it: in UTF-8, with the backslashes Windows writes (a folder from Qt and a
+// name joined to it would mix both).
+inline std::string ShownPath(const std::filesystem::path& path) {
+  const std::u8string text = std::filesystem::path(path).make_preferred().u8string();
+  return std::string(text.begin(), text.end());
+}
+
 inline int OpenFile(const std::string& utf8, int flags, int mode = 0) {
   return OpenFile(PathFromUtf8(utf8), flags, mode);
 }
