@@ -346,6 +346,24 @@ CsvPiece ReadCsvPiece(std::string_view text, const CsvHeader& header, const Firs
     if (!rows.Read(line, index)) break;
   }
   if (header.HasUtc() && !piece.ticks.empty()) piece.lastUtcMilliseconds = rows.LastUtc();
+  if (!piece.fault && !piece.ticks.empty()) {
+    // Worked out here, on the piece's thread: the join then only copies them.
+    piece.steps.resize(piece.ticks.size());
+    auto restart = piece.restarts.begin();
+    for (std::size_t i = 1; i < piece.ticks.size(); ++i) {
+      if (restart != piece.restarts.end() && restart->row == i) {
+        ++restart;
+        continue;
+      }
+      const std::int64_t step = piece.ticks[i] - piece.ticks[i - 1];
+      if (TimeColumn::IsShort(step)) {
+        piece.steps[i] = static_cast<std::uint16_t>(step);
+      } else {
+        piece.steps[i] = TimeColumn::kFar;
+        piece.farSteps.emplace_back(i, step);
+      }
+    }
+  }
   return piece;
 }
 

@@ -87,9 +87,13 @@ struct CsvPiece {
   std::size_t lines = 0;  // lines that begin in the piece
   // t/s in ticks as the file gives it, one per row, and the failing row's where it was read.
   std::vector<std::int64_t> ticks;
-  std::vector<SampleColumn> values;  // per channel
-  std::vector<int> decimals;         // per channel: the most its values are written with, -1 for none
-  std::vector<Restart> restarts;     // after the first row, ascending
+  // The rows' steps as the time column keeps them, each from the row before in the piece: the first
+  // row's and each restart's are left for the join, which knows where they go.
+  std::vector<std::uint16_t> steps;
+  std::vector<std::pair<std::size_t, std::int64_t>> farSteps;  // row, step: those 16 bits do not hold
+  std::vector<SampleColumn> values;                            // per channel
+  std::vector<int> decimals;      // per channel: the most its values are written with, -1 for none
+  std::vector<Restart> restarts;  // after the first row, ascending
   // The first and the last row's utc, and the first row's fields, for the rows before and after.
   std::optional<std::int64_t> firstUtcMilliseconds, lastUtcMilliseconds;
   std::string firstUtc, firstSeconds;

@@ -5,8 +5,10 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -111,12 +113,44 @@ class PieceCutter {
   const std::size_t rowsPerPiece_;
 };
 
+// Runs the copies of joined pieces into the samples: on the pool where there is one, else at once.
+class PieceCopies {
+ public:
+  explicit PieceCopies(QThreadPool* pool) : pool_(pool) {}
+
+  void Start(std::function<void()> copy) {
+    if (!pool_) {
+      copy();
+      return;
+    }
+    while (!underWay_.empty() &&
+           underWay_.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      underWay_.front().get(), underWay_.pop_front();
+    auto task = std::make_shared<std::packaged_task<void()>>(std::move(copy));
+    underWay_.push_back(task->get_future());
+    // Before the pieces waiting to be read: a copied piece's memory goes back.
+    pool_->start([task] { (*task)(); }, 1);
+  }
+
+  // Every copy started is done: the samples may be read, or grown where that moves them.
+  void Wait() {
+    for (std::future<void>& copy : underWay_) copy.get();
+    underWay_.clear();
+  }
+
+ private:
+  QThreadPool* const pool_;
+  std::deque<std::future<void>> underWay_;
+};
+
 // Takes the pieces in, in the file's order: numbers their lines, checks that each piece's first
-// row follows the last one before, and puts the rows of restarted runs where their utc says.
+// row follows the last one before, and puts the rows of restarted runs where their utc says. Only
+// the first row of a piece and of each restarted run are looked at here; the piece's rows are
+// copied in by `copies`, on other threads, into room made for them here.
 class PieceJoiner {
  public:
-  PieceJoiner(const CsvHeader& header, const FirstRowShape& shape, KeptSamples& samples)
-      : header_(header), shape_(shape), samples_(samples) {}
+  PieceJoiner(const CsvHeader& header, const FirstRowShape& shape, KeptSamples& samples, PieceCopies& copies)
+      : header_(header), shape_(shape), samples_(samples), copies_(copies) {}
 
   bool Join(CsvPiece& piece, QString& error) {
     if (piece.shortened) {
@@ -125,10 +159,15 @@ class PieceJoiner {
     }
     const std::int64_t firstLine = linesBefore_ + 1;  // the piece's first line's number
     const std::size_t rows = piece.values.empty() ? 0 : piece.values.front().Size();
-    auto restart = piece.restarts.begin();
-    for (std::size_t i = 0; i < piece.ticks.size(); ++i) {
-      const std::int64_t raw = piece.ticks[i];
-      std::int64_t place = raw + offset_;
+    const std::size_t before = samples_.Rows();
+    const bool continues = begun_;
+    const std::int64_t placeBefore = lastPlace_;
+    // Where each run in the piece begins, and what its rows' raw ticks are moved by.
+    std::vector<std::pair<std::size_t, std::int64_t>> runs;
+    if (!piece.ticks.empty()) {
+      const std::int64_t raw = piece.ticks.front();
+      std::optional<std::int64_t> restartUtc;
+      std::string_view restartText;
       if (!begun_) {
         begun_ = true;
         firstRaw_ = raw;
@@ -136,58 +175,116 @@ class PieceJoiner {
         if (header_.HasUtc())
           samples_.firstUtc = std::chrono::system_clock::time_point(std::chrono::milliseconds(firstUtc_));
       } else {
-        std::optional<std::int64_t> restartUtc;
-        std::string_view restartText;
-        if (i == 0) {
-          const bool sooner = raw < lastRaw_;
-          const bool later = raw == lastRaw_ && header_.HasUtc() && lastUtc_ && piece.firstUtcMilliseconds &&
-                             *piece.firstUtcMilliseconds - *lastUtc_ > 1;
-          if (sooner && !header_.HasUtc())
-            return Fail(
-                LineFault{0, LineFaultKind::NotSeconds, header_.SecondsColumn(), 0, piece.firstSeconds},
-                firstLine, error);
-          if (sooner || later) {
-            if (!piece.firstUtcMilliseconds) {
-              bool outOfRange = false;
-              ParseUtcMilliseconds(piece.firstUtc, &outOfRange);
-              return Fail(LineFault{0, outOfRange ? LineFaultKind::UtcOutOfRange : LineFaultKind::NotUtc, 0,
-                                    0, piece.firstUtc},
-                          firstLine, error);
-            }
-            restartUtc = piece.firstUtcMilliseconds;
-            restartText = piece.firstUtc;
+        const bool sooner = raw < lastRaw_;
+        const bool later = raw == lastRaw_ && header_.HasUtc() && lastUtc_ && piece.firstUtcMilliseconds &&
+                           *piece.firstUtcMilliseconds - *lastUtc_ > 1;
+        if (sooner && !header_.HasUtc())
+          return Fail(LineFault{0, LineFaultKind::NotSeconds, header_.SecondsColumn(), 0, piece.firstSeconds},
+                      firstLine, error);
+        if (sooner || later) {
+          if (!piece.firstUtcMilliseconds) {
+            bool outOfRange = false;
+            ParseUtcMilliseconds(piece.firstUtc, &outOfRange);
+            return Fail(LineFault{0, outOfRange ? LineFaultKind::UtcOutOfRange : LineFaultKind::NotUtc, 0, 0,
+                                  piece.firstUtc},
+                        firstLine, error);
           }
-        } else if (restart != piece.restarts.end() && restart->row == i) {
-          restartUtc = restart->utcMilliseconds;
-          restartText = restart->utc;
-          ++restart;
-        }
-        if (restartUtc) {
-          place = (*restartUtc - firstUtc_) * (shape_.ticksPerSecond / 1000) + firstRaw_;
-          if (place < lastPlace_)
-            return Fail(LineFault{i, LineFaultKind::UtcBackwards, 0, 0, std::string(restartText)}, firstLine,
-                        error);
-          offset_ = place - raw;
-          samples_.restarts.push_back(samples_.times.Size());
+          restartUtc = piece.firstUtcMilliseconds;
+          restartText = piece.firstUtc;
         }
       }
-      if (i < rows) samples_.times.Append(place);
-      lastRaw_ = raw;
-      lastPlace_ = place;
+      if (restartUtc && !StartAgain(0, raw, *restartUtc, restartText, before, firstLine, error)) return false;
+      runs.emplace_back(0, offset_);
+      for (const ::Restart& restart : piece.restarts) {
+        lastPlace_ = piece.ticks[restart.row - 1] + offset_;
+        if (!StartAgain(restart.row, piece.ticks[restart.row], restart.utcMilliseconds, restart.utc, before,
+                        firstLine, error))
+          return false;
+        runs.emplace_back(restart.row, offset_);
+      }
+      lastRaw_ = piece.ticks.back();
+      lastPlace_ = lastRaw_ + offset_;
     }
     if (piece.fault) return Fail(*piece.fault, firstLine, error);
+    if (rows > 0 && !piece.ticks.empty()) SpliceTimes(piece, rows, before, continues, placeBefore, runs);
+    MakeRoom(piece, before + rows);
     for (std::size_t c = 0; c < piece.values.size(); ++c) {
       KeptChannel& channel = samples_.channels[c];
-      channel.values.Append(piece.values[c]);
+      channel.values.Grow(piece.values[c]);
       channel.decimals = std::max(channel.decimals, piece.decimals[c]);
     }
+    std::uint16_t* const steps =
+        rows > 0 && !piece.ticks.empty() ? samples_.times.GrowSteps(rows, lastPlace_) : nullptr;
     if (piece.tornLine) samples_.tornLine = static_cast<std::size_t>(firstLine) + *piece.tornLine;
     if (!piece.ticks.empty()) lastUtc_ = piece.lastUtcMilliseconds;
     linesBefore_ += static_cast<std::int64_t>(piece.lines);
+    copies_.Start([this, steps, before, piece = std::make_shared<CsvPiece>(std::move(piece))] {
+      if (steps) std::copy(piece->steps.begin(), piece->steps.end(), steps);
+      for (std::size_t c = 0; c < piece->values.size(); ++c)
+        samples_.channels[c].values.CopyIn(before, piece->values[c]);
+    });
     return true;
   }
 
  private:
+  // The run that starts again at the piece's row `row` goes where its utc time says.
+  bool StartAgain(std::size_t row, std::int64_t raw, std::int64_t utc, std::string_view text,
+                  std::size_t before, std::int64_t firstLine, QString& error) {
+    const std::int64_t place = (utc - firstUtc_) * (shape_.ticksPerSecond / 1000) + firstRaw_;
+    if (place < lastPlace_)
+      return Fail(LineFault{row, LineFaultKind::UtcBackwards, 0, 0, std::string(text)}, firstLine, error);
+    offset_ = place - raw;
+    samples_.restarts.push_back(before + row);
+    return true;
+  }
+
+  // The steps where a run begins, the long steps and the marks of the piece's rows, which start
+  // at the samples' row `before`.
+  void SpliceTimes(CsvPiece& piece, std::size_t rows, std::size_t before, bool continues,
+                   std::int64_t placeBefore, const std::vector<std::pair<std::size_t, std::int64_t>>& runs) {
+    TimeColumn& times = samples_.times;
+    auto far = piece.farSteps.begin();
+    for (std::size_t r = 0; r < runs.size() && runs[r].first < rows; ++r) {
+      const auto [start, offset] = runs[r];
+      const std::size_t end = r + 1 < runs.size() ? std::min(rows, runs[r + 1].first) : rows;
+      for (; far != piece.farSteps.end() && far->first < start; ++far)
+        times.AddFar(before + far->first, far->second);
+      const std::int64_t step =
+          start == 0 ? (continues ? piece.ticks[0] + offset - placeBefore : 0)
+                     : piece.ticks[start] + offset - (piece.ticks[start - 1] + runs[r - 1].second);
+      if (TimeColumn::IsShort(step)) {
+        piece.steps[start] = static_cast<std::uint16_t>(step);
+      } else {
+        piece.steps[start] = TimeColumn::kFar;
+        times.AddFar(before + start, step);
+      }
+      const std::size_t every = TimeColumn::MarkEvery();
+      for (std::size_t row = (before + start + every - 1) / every * every; row < before + end; row += every)
+        times.AddMark(piece.ticks[row - before] + offset);
+    }
+    for (; far != piece.farSteps.end() && far->first < rows; ++far)
+      times.AddFar(before + far->first, far->second);
+    piece.steps.resize(rows);
+  }
+
+  // Room in the samples for `rows` rows in all: where the columns must move for it, or a column
+  // turn to floats, the copies under way finish first.
+  void MakeRoom(const CsvPiece& piece, std::size_t rows) {
+    bool moves = header_.HasSeconds() && samples_.times.Capacity() < rows;
+    for (std::size_t c = 0; c < piece.values.size(); ++c) {
+      const SampleColumn& column = samples_.channels[c].values;
+      moves = moves || column.Capacity() < rows ||
+              (column.HoldsThousandths() && !piece.values[c].HoldsThousandths());
+    }
+    if (!moves) return;
+    copies_.Wait();
+    const auto grown = [rows](std::size_t capacity) { return std::max(rows, capacity + capacity / 2); };
+    if (header_.HasSeconds() && samples_.times.Capacity() < rows)
+      samples_.times.Reserve(grown(samples_.times.Capacity()));
+    for (KeptChannel& channel : samples_.channels)
+      if (channel.values.Capacity() < rows) channel.values.Reserve(grown(channel.values.Capacity()));
+  }
+
   bool Fail(const LineFault& fault, std::int64_t firstLine, QString& error) const {
     error = LineFaultText(fault, firstLine + static_cast<std::int64_t>(fault.line), header_);
     return false;
@@ -196,6 +293,7 @@ class PieceJoiner {
   const CsvHeader& header_;
   const FirstRowShape& shape_;
   KeptSamples& samples_;
+  PieceCopies& copies_;
   std::int64_t linesBefore_ = 1;  // the header
   bool begun_ = false;
   std::int64_t firstRaw_ = 0, firstUtc_ = 0;
@@ -277,8 +375,13 @@ KeptRead ReadKeptCsvAt(const ReadAt& read, std::int64_t size, ReadProgress* prog
   }
 
   const PieceCutter pieces(read, size, dataStart, how.pieceBytes, *header, shape, rowsPerPiece);
-  PieceJoiner joiner(*header, shape, samples);
   const std::int64_t count = pieces.Count();
+  const int threads = how.threads > 0 ? how.threads : UsableCores();
+  const bool parallel = threads > 1 && count > 1;
+  QThreadPool pool;  // before the samples go: it waits for the copies into them
+  pool.setMaxThreadCount(threads);
+  PieceCopies copies(parallel ? &pool : nullptr);
+  PieceJoiner joiner(*header, shape, samples, copies);
   // Each piece as it is joined: false ends the reading.
   const auto take = [&](CsvPiece& piece, std::int64_t k) {
     if (!joiner.Join(piece, error)) {
@@ -294,17 +397,14 @@ KeptRead ReadKeptCsvAt(const ReadAt& read, std::int64_t size, ReadProgress* prog
     }
     return true;
   };
-  const int threads = how.threads > 0 ? how.threads : UsableCores();
   bool whole = true;
-  if (threads <= 1 || count <= 1) {
+  if (!parallel) {
     for (std::int64_t k = 0; k < count && whole; ++k) {
       CsvPiece piece = pieces.Read(k);
       whole = take(piece, k);
     }
   } else {
     // A few pieces per thread under way, read and parsed at once, joined in order as they come.
-    QThreadPool pool;
-    pool.setMaxThreadCount(threads);
     std::atomic<bool> stop{false};
     std::deque<std::future<CsvPiece>> underWay;
     std::int64_t next = 0;
@@ -330,6 +430,7 @@ KeptRead ReadKeptCsvAt(const ReadAt& read, std::int64_t size, ReadProgress* prog
     }
     stop = true;
     pool.waitForDone();
+    copies.Wait();
   }
   if (!whole) return result;
   if (samples.Rows() == 0) {

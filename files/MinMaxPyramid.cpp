@@ -25,7 +25,7 @@ bool Within(const std::pair<T, T>& inner, const std::pair<T, T>& outer) {
 }  // namespace
 
 template <class T>
-void MinMaxPyramid::Levels<T>::Build(const std::vector<T>& values) {
+void MinMaxPyramid::Levels<T>::Build(const ColumnVector<T>& values) {
   levels.clear();
   if (values.size() < kBase) return;
   std::vector<std::pair<T, T>> level((values.size() + kBase - 1) / kBase);
@@ -50,7 +50,7 @@ void MinMaxPyramid::Levels<T>::Build(const std::vector<T>& values) {
 }
 
 template <class T>
-std::pair<T, T> MinMaxPyramid::Levels<T>::MinMax(const std::vector<T>& samples, std::size_t first,
+std::pair<T, T> MinMaxPyramid::Levels<T>::MinMax(const ColumnVector<T>& samples, std::size_t first,
                                                  std::size_t last) const {
   // The run is the whole blocks of the highest level it holds, with at each end blocks of each
   // level below and samples. Those ends are taken from the top down, and an end whose enclosing

@@ -26,8 +26,8 @@ class MinMaxPyramid {
   template <class T>
   struct Levels {
     std::vector<std::vector<std::pair<T, T>>> levels;
-    void Build(const std::vector<T>& values);
-    std::pair<T, T> MinMax(const std::vector<T>& samples, std::size_t first, std::size_t last) const;
+    void Build(const ColumnVector<T>& values);
+    std::pair<T, T> MinMax(const ColumnVector<T>& samples, std::size_t first, std::size_t last) const;
   };
 
   Levels<std::int16_t> thousandths_;

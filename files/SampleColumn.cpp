@@ -26,10 +26,28 @@ void SampleColumn::Append(const SampleColumn& more) {
     floats_.insert(floats_.end(), more.floats_.begin(), more.floats_.end());
 }
 
+void SampleColumn::Grow(const SampleColumn& more) {
+  if (HoldsThousandths() && !more.HoldsThousandths()) TurnToFloats();
+  if (HoldsThousandths())
+    thousandths_.resize(thousandths_.size() + more.Size());
+  else
+    floats_.resize(floats_.size() + more.Size());
+}
+
+void SampleColumn::CopyIn(std::size_t at, const SampleColumn& more) {
+  if (HoldsThousandths())
+    std::copy(more.thousandths_.begin(), more.thousandths_.end(), thousandths_.begin() + at);
+  else if (more.HoldsThousandths())
+    std::transform(more.thousandths_.begin(), more.thousandths_.end(), floats_.begin() + at,
+                   [](std::int16_t value) { return static_cast<float>(value / 1000.0); });
+  else
+    std::copy(more.floats_.begin(), more.floats_.end(), floats_.begin() + at);
+}
+
 void SampleColumn::TurnToFloats() {
   floats_.reserve(std::max(thousandths_.capacity(), thousandths_.size() + 1));
   for (const std::int16_t value : thousandths_) floats_.push_back(static_cast<float>(value / 1000.0));
-  std::vector<std::int16_t>().swap(thousandths_);
+  ColumnVector<std::int16_t>().swap(thousandths_);
   holdsFloats_ = true;
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "SampleColumn.h"
-
 std::int64_t TimeColumn::StepAt(std::size_t row) const {
   if (steps_[row] != kFar) return steps_[row];
   const auto far = std::lower_bound(far_.begin(), far_.end(), row,
@@ -77,7 +75,7 @@ void TimeColumn::Reserve(std::size_t rows) {
 void TimeColumn::Append(std::int64_t ticks) {
   const std::size_t row = steps_.size();
   const std::int64_t step = row == 0 ? 0 : ticks - last_;
-  if (step >= 0 && step < kFar) {
+  if (IsShort(step)) {
     steps_.push_back(static_cast<std::uint16_t>(step));
   } else {
     steps_.push_back(kFar);
@@ -85,6 +83,13 @@ void TimeColumn::Append(std::int64_t ticks) {
   }
   if ((row & ((std::size_t{1} << kMarkShift) - 1)) == 0) marks_.push_back(ticks);
   last_ = ticks;
+}
+
+std::uint16_t* TimeColumn::GrowSteps(std::size_t rows, std::int64_t lastTicks) {
+  const std::size_t first = steps_.size();
+  steps_.resize(first + rows);
+  last_ = lastTicks;
+  return steps_.data() + first;
 }
 
 void TimeColumn::Truncate(std::size_t rows) {

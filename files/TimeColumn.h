@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "SampleColumn.h"
+
 class TimeColumn {
  public:
   explicit TimeColumn(std::int64_t ticksPerSecond = 1000) : ticksPerSecond_(ticksPerSecond) {}
@@ -34,17 +36,30 @@ class TimeColumn {
   std::vector<std::size_t> RowsAfterStepsOver(std::int64_t limit) const;
 
   void Reserve(std::size_t rows);
+  std::size_t Capacity() const { return steps_.capacity(); }
   void Append(std::int64_t ticks);
+  // Rows whose steps were worked out elsewhere (a piece of a file, on another thread): makes room
+  // for `rows` more steps and returns where they go, for the caller to write there as Append
+  // encodes them (on any thread, before the column is read or grown again). The caller adds their
+  // marks and long steps with AddMark and AddFar; `lastTicks` is the last new row's time.
+  std::uint16_t* GrowSteps(std::size_t rows, std::int64_t lastTicks);
+  // The time of the next row that is a multiple of MarkEvery().
+  void AddMark(std::int64_t ticks) { marks_.push_back(ticks); }
+  // A step that is no short step, at `row` after those added before.
+  void AddFar(std::size_t row, std::int64_t step) { far_.emplace_back(row, step); }
+  static constexpr std::size_t MarkEvery() { return std::size_t{1} << kMarkShift; }
+  // What a step is kept as in 16 bits: itself, or kFar where far_ holds it.
+  static bool IsShort(std::int64_t step) { return step >= 0 && step < kFar; }
+  static constexpr std::uint16_t kFar = 0xFFFF;
   void Truncate(std::size_t rows);
   void ShrinkToFit();
   std::size_t Bytes() const;
 
  private:
   static constexpr int kMarkShift = 6;
-  static constexpr std::uint16_t kFar = 0xFFFF;  // the step is in far_
 
   std::int64_t ticksPerSecond_;
-  std::vector<std::uint16_t> steps_;
+  ColumnVector<std::uint16_t> steps_;
   std::vector<std::int64_t> marks_;                        // At(k << kMarkShift)
   std::vector<std::pair<std::size_t, std::int64_t>> far_;  // row, step; rows ascending
   std::int64_t last_ = 0;
