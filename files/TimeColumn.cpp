@@ -62,8 +62,24 @@ std::int64_t TimeColumn::TypicalStep() const {
 
 std::vector<std::size_t> TimeColumn::RowsAfterStepsOver(std::int64_t limit) const {
   std::vector<std::size_t> rows;
-  for (std::size_t k = 1; k < steps_.size(); ++k)
-    if (StepAt(k) > limit) rows.push_back(k);
+  if (limit >= kFar) {
+    for (const auto& [row, step] : far_)
+      if (step > limit) rows.push_back(row);
+    return rows;
+  }
+  // The short steps as they are kept: a long one is kFar, over every limit here. StepAt for each
+  // row took a day's log 8 ms.
+  const auto shortLimit = static_cast<std::uint16_t>(std::max<std::int64_t>(limit, -1) + 1);
+  auto far = far_.begin();
+  for (std::size_t k = 1; k < steps_.size(); ++k) {
+    if (steps_[k] < shortLimit) continue;
+    if (steps_[k] != kFar) {
+      rows.push_back(k);
+      continue;
+    }
+    while (far->first < k) ++far;
+    if (far->second > limit) rows.push_back(k);
+  }
   return rows;
 }
 
