@@ -74,7 +74,8 @@ enum class NumberRead { Ok, NotNumber, OutOfRange };
 // every value and its conversions well within a double.
 constexpr int kLargestExponent = 99;
 
-NumberRead ParseDecimal(const char* p, const char* end, char mark, char otherMark, Decimal& out) {
+// Any number in the shape above, however many digits it has.
+NumberRead ParseAnyDecimal(const char* p, const char* end, char mark, char otherMark, Decimal& out) {
   bool negative = false;
   if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   std::int64_t mantissa = 0;
@@ -121,6 +122,26 @@ NumberRead ParseDecimal(const char* p, const char* end, char mark, char otherMar
   return NumberRead::Ok;
 }
 
+// What the program writes, digits with a decimal mark and at most 18 digits in all, read in one
+// pass and inlined where it is called; the rest in ParseAnyDecimal. The general reading alone took
+// 40 % of a piece's instructions.
+inline NumberRead ParseDecimal(const char* begin, const char* end, char mark, char otherMark, Decimal& out) {
+  const char* p = begin;
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  std::uint64_t mantissa = 0;  // wraps harmlessly past 18 digits, which ParseAnyDecimal reads
+  const char* at = p;
+  for (; at < end && static_cast<unsigned char>(*at - '0') < 10; ++at) mantissa = mantissa * 10 + (*at - '0');
+  const char* const fraction = at < end && (*at == mark || *at == otherMark) ? ++at : nullptr;
+  for (; at < end && static_cast<unsigned char>(*at - '0') < 10; ++at) mantissa = mantissa * 10 + (*at - '0');
+  const auto digits = (at - p) - (fraction ? 1 : 0);
+  if (at != end || digits == 0 || digits > 18) return ParseAnyDecimal(begin, end, mark, otherMark, out);
+  const auto value = static_cast<std::int64_t>(mantissa);
+  out.mantissa = negative ? -value : value;
+  out.exponent = fraction ? -static_cast<int>(end - fraction) : 0;
+  return NumberRead::Ok;
+}
+
 constexpr std::array<std::int64_t, 7> kPowers{1, 10, 100, 1000, 10000, 100000, 1000000};
 
 // The value in whole units of 10^-digits, when it is one and fits.
@@ -128,7 +149,15 @@ std::optional<std::int64_t> Whole(const Decimal& value, int digits) {
   const int shift = value.exponent + digits;
   if (shift < 0 || shift >= static_cast<int>(kPowers.size())) return std::nullopt;
   const std::int64_t scale = kPowers[static_cast<std::size_t>(shift)];
-  if (std::abs(value.mantissa) > std::numeric_limits<std::int64_t>::max() / scale) return std::nullopt;
+  // The largest mantissa each scale takes, worked out once: a division for every value was a
+  // tenth of a piece's time.
+  static constexpr auto kLargest = [] {
+    std::array<std::int64_t, kPowers.size()> largest{};
+    for (std::size_t k = 0; k < kPowers.size(); ++k)
+      largest[k] = std::numeric_limits<std::int64_t>::max() / kPowers[k];
+    return largest;
+  }();
+  if (std::abs(value.mantissa) > kLargest[static_cast<std::size_t>(shift)]) return std::nullopt;
   return value.mantissa * scale;
 }
 
