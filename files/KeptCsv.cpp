@@ -65,7 +65,11 @@ class PieceCutter {
     const std::int64_t start = dataStart_ + k * pieceBytes_, end = End(k);
     // A line begins in the piece where the byte before it is a line end.
     const std::int64_t from = k == 0 ? start : start - 1;
-    std::string bytes(static_cast<std::size_t>(end - from), '\0');
+    // Left unwritten for the reading, with room for the rest of the last line (zeroing the piece
+    // and moving it for that rest took a tenth of its instructions).
+    ColumnVector<char> bytes;
+    bytes.reserve(static_cast<std::size_t>(end - from) + kReadOn);
+    bytes.resize(static_cast<std::size_t>(end - from));
     if (!ReadFully(from, bytes.data(), end - from)) return Shortened();
     std::size_t begin = 0;
     if (k > 0) {
@@ -75,11 +79,11 @@ class PieceCutter {
     }
     if (bytes.back() != '\n' && end < size_) {
       // The last line goes on past the piece: read on to its end, or until it is too long for a row.
-      const std::size_t lastLine =
-          bytes.rfind('\n') == std::string::npos || bytes.rfind('\n') < begin ? begin : bytes.rfind('\n') + 1;
+      const std::size_t lastEnd = std::string_view(bytes.data(), bytes.size()).rfind('\n');
+      const std::size_t lastLine = lastEnd == std::string_view::npos || lastEnd < begin ? begin : lastEnd + 1;
       std::int64_t at = end;
       while (at < size_) {
-        const std::int64_t more = std::min<std::int64_t>(size_ - at, 16 * 1024);
+        const std::int64_t more = std::min<std::int64_t>(size_ - at, kReadOn);
         const std::size_t old = bytes.size();
         bytes.resize(old + static_cast<std::size_t>(more));
         if (!ReadFully(at, bytes.data() + old, more)) return Shortened();
@@ -92,14 +96,16 @@ class PieceCutter {
       }
     }
     const bool endsFile = from + static_cast<std::int64_t>(bytes.size()) == size_;
-    return ReadCsvPiece(std::string_view(bytes).substr(begin), header_, shape_, k == 0, endsFile,
-                        rowsPerPiece_);
+    return ReadCsvPiece(std::string_view(bytes.data(), bytes.size()).substr(begin), header_, shape_, k == 0,
+                        endsFile, rowsPerPiece_);
   }
 
  private:
   bool ReadFully(std::int64_t offset, char* into, std::int64_t bytes) const {
     return read_(offset, into, bytes) == bytes;
   }
+  static constexpr std::int64_t kReadOn = 16 * 1024;  // read at a time past the piece's end
+
   static CsvPiece Shortened() {
     CsvPiece piece;
     piece.shortened = true;
