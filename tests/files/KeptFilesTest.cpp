@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <array>
@@ -522,6 +523,50 @@ TEST(KeptCsv, ALogWithAnyUnitsTheDialogTakesOpensAgain) {
                   0.5 * std::pow(10.0, -units[k].decimals) + 1e-7 * std::abs(value));
     }
   }
+}
+
+// Read in pieces on several threads, a log whose rows the pieces' join must piece together: a
+// step longer than 16 bits hold, a later run, a column that turns to floats after many pieces of
+// thousandths, and rows shorter than the first, more of them than its length foretells.
+TEST(KeptCsv, PiecesJoinLongStepsLaterRunsFloatsAndMoreRowsThanForetold) {
+  constexpr std::size_t kRows = 3000, kFar = 1000, kRun = 2000, kFloat = 2500;
+  const std::int64_t start = QDateTime(QDate(2026, 12, 15), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+  std::string text = "utc,t/s,Ch1/V,Ch2/V\n";
+  std::vector<std::int64_t> times;
+  std::vector<double> second;
+  std::int64_t seconds = 0, wall = start;
+  for (std::size_t row = 0; row < kRows; ++row) {
+    const std::int64_t step = row == kFar ? 100'000 : row == kRun ? 5'000 : 10;
+    if (row > 0) wall += step, seconds += step;
+    if (row == kRun) seconds = 0;
+    times.push_back(wall - start);
+    second.push_back(row == 0 ? -12.345 : row == kFloat ? 40.0 : static_cast<double>(row % 7));
+    const QString utc = QDateTime::fromMSecsSinceEpoch(wall, Qt::UTC).toString(Qt::ISODateWithMs);
+    text += utc.toStdString() + "," + std::to_string(seconds / 1000) + "." +
+            std::to_string(1000 + seconds % 1000).substr(1) + "," + (row == 0 ? "-12.345" : "1") + "," +
+            (row == 0        ? "-12.345"
+             : row == kFloat ? "40"
+                             : std::to_string(row % 7)) +
+            "\n";
+  }
+  for (const std::int64_t piece : {1, 97, 4096})
+    for (const int threads : {1, 4}) {
+      const std::string what = "pieces of " + std::to_string(piece) + ", threads " + std::to_string(threads);
+      const KeptRead read = ReadKeptCsv(text, nullptr, CsvReading{piece, threads, {}});
+      ASSERT_TRUE(read.samples) << read.error.toStdString();
+      const KeptSamples& samples = *read.samples;
+      ASSERT_EQ(samples.Rows(), kRows) << what;
+      EXPECT_FALSE(samples.channels[1].values.HoldsThousandths()) << what;
+      for (std::size_t row = 0; row < kRows; ++row) {
+        ASSERT_EQ(samples.times.At(row), times[row]) << what << ", row " << row;
+        ASSERT_EQ(samples.channels[0].values.At(row), row == 0 ? -12.345 : 1.0) << what << ", row " << row;
+        ASSERT_FLOAT_EQ(static_cast<float>(samples.channels[1].values.At(row)),
+                        static_cast<float>(second[row]))
+            << what << ", row " << row;
+      }
+      EXPECT_EQ(samples.gapsBefore, (std::vector<std::size_t>{kFar, kRun})) << what;
+      EXPECT_EQ(samples.restarts, std::vector<std::size_t>{kRun}) << what;
+    }
 }
 
 TEST(KeptCsv, ReadingStopsWhenCancelled) {
