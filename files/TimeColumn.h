@@ -48,7 +48,7 @@ class TimeColumn {
   // A step that is no short step, at `row` after those added before.
   void AddFar(std::size_t row, std::int64_t step) { far_.emplace_back(row, step); }
   static constexpr std::size_t MarkEvery() { return std::size_t{1} << kMarkShift; }
-  // What a step is kept as in 16 bits: itself, or kFar where far_ holds it.
+  // Whether 16 bits keep the step itself; the others are kFar there and kept in far_.
   static bool IsShort(std::int64_t step) { return step >= 0 && step < kFar; }
   static constexpr std::uint16_t kFar = 0xFFFF;
   void Truncate(std::size_t rows);
