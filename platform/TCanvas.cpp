@@ -82,6 +82,7 @@ const QFontMetrics& TCanvas::Metrics() const {
     inkMetrics_.reset();
     numbers_.Clear();
     numberPieces_.Clear();
+    measures_.clear();
   }
   return *cachedMetrics_;
 }
@@ -102,8 +103,26 @@ int TCanvas::Advance(const QString& text) const {
   return Advance(text, numbers_.Composable(text, cachedFont_));
 }
 
+TCanvas::ShapedMeasure& TCanvas::Measure(const QString& text) const {
+  const QFontMetrics& metrics = Metrics();  // drops another face's measures
+  if (const auto found = measures_.find(text); found != measures_.end()) return *found;
+  // Bounded for texts that keep changing, such as the labels of a time of day.
+  if (measures_.size() >= kKeptMeasures) measures_.clear();
+  return *measures_.insert(text, {metrics.horizontalAdvance(text), 0, QRect()});
+}
+
+QRect TCanvas::Ink(const QString& text) const {
+  const QFontMetrics& metrics = InkMetrics();
+  ShapedMeasure& measure = Measure(text);
+  if (measure.inkRatio != ratio_) {
+    measure.ink = metrics.boundingRect(text);
+    measure.inkRatio = ratio_;
+  }
+  return measure.ink;
+}
+
 int TCanvas::Advance(const QString& text, bool number) const {
-  return number ? qRound(numbers_.Advance(text)) : Metrics().horizontalAdvance(text);
+  return number ? qRound(numbers_.Advance(text)) : Measure(text).advance;
 }
 
 void TCanvas::Report(QRect rect) {
@@ -356,9 +375,8 @@ QRect TCanvas::TextOut(int x, int y, const QString& text) {
   painter.end();
   // Glyphs may reach beyond the cell. A number's pieces know their ink; else Qt's ink bounds of
   // the text, taken at the resolution it was drawn at, cover every pixel it set.
-  const QRect inked =
-      cell | (placed.ink ? CoveringBlocks(*placed.ink, ratio_).translated(-x, -y)
-                         : CoveringBlocks(InkMetrics().boundingRect(text), ratio_).translated(baseline));
+  const QRect inked = cell | (placed.ink ? CoveringBlocks(*placed.ink, ratio_).translated(-x, -y)
+                                         : CoveringBlocks(Ink(text), ratio_).translated(baseline));
   const QRect bounds =
       Font.Orientation == 0 ? inked : QTransform().rotate(-Font.Orientation / 10.0).mapRect(inked);
   Changed(bounds.translated(x, y));

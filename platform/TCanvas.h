@@ -11,6 +11,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -189,6 +190,20 @@ class TCanvas {
   const QFontMetrics& Metrics() const;
   // The metrics of the current face at the image's resolution, for the ink of texts drawn.
   const QFontMetrics& InkMetrics() const;
+  // What shaping gives for a text that is no composable number, in the current face: its advance,
+  // and its ink about the baseline's start in device pixels at the ratio it was taken at (0 for
+  // none yet). Shaping is most of what measuring or drawing such a text costs, and a diagram
+  // measures its captions and "W" several times a paint and draws its captions at every paint.
+  struct ShapedMeasure {
+    int advance = 0;
+    int inkRatio = 0;
+    QRect ink;
+  };
+  // The current face's measures of a text, kept among at most kKeptMeasures texts.
+  ShapedMeasure& Measure(const QString& text) const;
+  static constexpr qsizetype kKeptMeasures = 64;
+  // Its ink at the image's ratio.
+  QRect Ink(const QString& text) const;
   // The advance width of a text in the current face; a number's is summed from its characters'.
   int Advance(const QString& text) const;
   // The same for a text already known to be a composable number, or not.
@@ -220,9 +235,10 @@ class TCanvas {
   mutable std::optional<QFontMetrics> cachedMetrics_;
   mutable std::optional<QFontMetrics> inkMetrics_;  // at inkRatio_ device pixels per pixel
   mutable int inkRatio_ = 0;
-  mutable NumberGlyphs numbers_;       // of the face of cachedFont_
-  mutable NumberPieces numberPieces_;  // of that face too
-  QRect reported_;                     // the last bounds handed to OnChange
+  mutable NumberGlyphs numbers_;                    // of the face of cachedFont_
+  mutable NumberPieces numberPieces_;               // of that face too
+  mutable QHash<QString, ShapedMeasure> measures_;  // of that face too
+  QRect reported_;                                  // the last bounds handed to OnChange
   QPoint penPos_;
   unsigned textAlign_ = TA_LEFT | TA_TOP;
 };

@@ -129,6 +129,35 @@ TEST_P(CanvasTextTest, NumbersFromTheirGlyphsGiveThePixelsOfDrawText) {
   EXPECT_EQ(composed, direct);
 }
 
+// One canvas whose face and image change under the same texts, drawn again and again: each width
+// is the face's own, and each text's pixels, glyphs reaching beyond the cell included, lie in the
+// area given back at the image's ratio.
+TEST(CanvasTextMeasures, FollowTheFaceAndTheRatio) {
+  QImage flat = Striped(1), sharp = Striped(2);
+  TCanvas canvas;
+  canvas.Font.Name = QStringLiteral("ARIAL");
+  canvas.Brush.Style = bsClear;
+  const QStringList texts{QStringLiteral("W"), QStringLiteral("t in s"), QStringLiteral("jäf"),
+                          QStringLiteral("fj")};
+  struct Step {
+    QImage* image;
+    int size;
+    bool italic;
+  };
+  for (const Step& step : {Step{&flat, 8, true}, Step{&sharp, 8, true}, Step{&flat, 14, true},
+                           Step{&flat, 14, false}, Step{&sharp, 8, true}, Step{&flat, 8, true}}) {
+    canvas.SetImage(step.image);
+    canvas.Font.Size = step.size;
+    canvas.Font.Italic = step.italic;
+    const QFontMetrics metrics(canvas.Font.ToQFont());
+    for (int pass = 0; pass < 2; ++pass)
+      for (const QString& text : texts) {
+        EXPECT_EQ(canvas.TextWidth(text), metrics.horizontalAdvance(text)) << text.toStdString();
+        TextOutCoveringItsPixels(*step.image, canvas, 150, 100, text);
+      }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RatiosTurnsAndCells, CanvasTextTest,
     ::testing::Values(TextCase{1, 0, bsSolid, false, false}, TextCase{1, 900, bsSolid, false, false},
