@@ -4,12 +4,21 @@
 #include <QFile>
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 
+#include "FileErrorText.h"
 #include "SigrokSession.h"
 #include "SystemCalls.h"
 
 KeptRead ReadKeptFile(const QString& path, ReadProgress* progress, const CsvReading& how) {
   KeptRead result;
+  // Looked at before it is opened: a FIFO's open waits for a writer, for ever, and no cancel reaches it.
+  struct stat status {};
+  if (StatFile(std::filesystem::path(path.toStdU16String()), &status) == 0 && !S_ISREG(status.st_mode)) {
+    result.error = QCoreApplication::translate("KeptFile", "%1 ist keine Datei, sondern %2.")
+                       .arg(path, QString::fromStdString(FileKindText(status.st_mode)));
+    return result;
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     result.error = QCoreApplication::translate("KeptFile", "%1 lässt sich nicht öffnen: %2")

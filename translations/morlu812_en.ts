@@ -699,6 +699,10 @@
         <source>Die sigrok-Sitzung ist zu groß: Ihre %1 Werte je Kanal bräuchten ausgepackt etwa %2 Speicher, mehr als die %3, die eine Datei hier belegen darf.</source>
         <translation>The sigrok session is too large: its %1 values per channel would take about %2 of memory unpacked, more than the %3 a file may take here.</translation>
     </message>
+    <message>
+        <source>%1 ist keine Datei, sondern %2.</source>
+        <translation>%1 is not a file but %2.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

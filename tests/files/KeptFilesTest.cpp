@@ -2,6 +2,7 @@
 // and so does each saved again as a sigrok session;
 // a file that is not one of them gives a message that says where, and nothing else.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,6 +21,7 @@
 #include "RecordingCsv.h"
 #include "SigrokSession.h"
 #include "TimeRecordText.h"
+#include "Watchdog.h"
 #include "XyRecordText.h"
 
 namespace {
@@ -463,6 +465,26 @@ TEST(KeptFile, AFileCutShortWhileReadIsAMessage) {
               (path + QString::fromUtf8(" lässt sich nicht lesen: die Datei wurde beim Lesen gekürzt"))
                   .toStdString())
         << threads;
+  }
+}
+
+// What is no regular file is refused before it is opened: opening a FIFO would wait for a writer for
+// ever, and the page's reading with it; a directory says what it is too.
+TEST(KeptFile, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  QTemporaryDir directory;
+  const QString fifo = directory.filePath(QStringLiteral("box.csv"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const struct {
+    QString path;
+    const char* kind;
+  } cases[] = {{fifo, "eine benannte Pipe (FIFO)"}, {directory.path(), "ein Verzeichnis"}};
+  for (const auto& c : cases) {
+    const Watchdog watchdog(10);
+    const KeptRead read = ReadKeptFile(c.path);
+    EXPECT_FALSE(read.samples);
+    EXPECT_EQ(read.error.toStdString(), (c.path + QString::fromUtf8(" ist keine Datei, sondern ") +
+                                         QString::fromUtf8(c.kind) + QLatin1Char('.'))
+                                            .toStdString());
   }
 }
 
