@@ -143,7 +143,8 @@ std::string InfluxOutput::Check() {
   stop.start(100);
   loop.exec();
   reply->deleteLater();
-  const QByteArray body = reply->readAll();
+  // A reply given up at a stop is closed, and reading it only makes Qt warn.
+  const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (status / 100 == 2) {
     timer_ = new QTimer(context_.get());
@@ -218,7 +219,7 @@ void InfluxOutput::Answered(QNetworkReply* reply) {
     if (queue_.Size() >= kBatchRows) Send();
     return;
   }
-  const std::string said = ServerSays(reply, reply->readAll());
+  const std::string said = ServerSays(reply, reply->isOpen() ? reply->readAll() : QByteArray());
   if (!WorthRetrying(reply)) {
     queue_.Drop(pendingRows_);
     refusedByServer_ += rows;

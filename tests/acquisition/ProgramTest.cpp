@@ -243,6 +243,9 @@ TEST_F(ProgramTest, AStopWhileWaitingForTheServerEndsTheLog) {
     EXPECT_TRUE(err.endsWith("morlu812: 0 rows in 0.000 s, 0 missed ticks, 0 absences\n"))
         << err.toStdString();
     EXPECT_FALSE(err.contains(option + ":")) << err.toStdString();  // no failure of the output said
+    // Nor a warning of Qt's about the answer given up (reading an aborted reply).
+    for (const QString& line : err.split('\n', Qt::SkipEmptyParts))
+      EXPECT_TRUE(line.startsWith("morlu812: ")) << err.toStdString();
   }
 }
 
