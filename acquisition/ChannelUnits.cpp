@@ -61,8 +61,7 @@ ProfileEntries ChannelUnitsEntries(const ChannelUnitTable& table) {
 }
 
 ChannelUnitsReading ReadChannelUnits(const QString& fileName, std::ostream& messages) {
-  const std::optional<ProfileEntries> entries =
-      GetPrivateProfileSection(ChannelUnitsSection, fileName, messages);
+  const std::optional<ProfileEntries> entries = ReadSettingsSection(ChannelUnitsSection, fileName, messages);
   if (!entries) return {};
   ChannelUnitsReading reading = ChannelUnitsFromEntries(*entries);
   if (!reading.problem.isEmpty()) {
@@ -78,7 +77,7 @@ ChannelUnitsReading ReadChannelUnits(const QString& fileName, std::ostream& mess
 }
 
 std::optional<QString> WriteChannelUnits(const ChannelUnitTable& table, const QString& fileName) {
-  return WritePrivateProfileSection(ChannelUnitsSection, ChannelUnitsEntries(table), fileName);
+  return WriteSettingsSection(ChannelUnitsSection, ChannelUnitsEntries(table), fileName);
 }
 
 QString ValueText(const ChannelUnit& unit, double volts) {

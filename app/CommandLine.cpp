@@ -6,6 +6,7 @@
 #include "ChannelList.h"
 #include "NetworkOutputs.h"
 #include "NetworkTargets.h"
+#include "Profile.h"
 #include "Settle.h"
 #include "TimeSpan.h"
 
@@ -93,8 +94,9 @@ struct Options {
                               "de|en"};
   QCommandLineOption noUnits{
       "no-units",
-      "With --read or --log: leave out the columns in the channels' units (set in the "
-      "window's channels dialog, Ctrl+K, kept in MORLU812.INI), as logs without units have."};
+      QStringLiteral("With --read or --log: leave out the columns in the channels' units (set in the "
+                     "window's channels dialog, Ctrl+K, kept in ") +
+          kSettingsFileName + QStringLiteral("), as logs without units have.")};
   std::vector<QCommandLineOption> qtOptions;
 
   // The options that take a value. None of them is meant to be given twice: there is one firmware,

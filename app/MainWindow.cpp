@@ -37,7 +37,6 @@ namespace {
 constexpr QSize kPageSize(630, 405);
 constexpr int kStatusBarHeight = 19;
 constexpr int kOverviewIndex = 0;
-const QString kSettingsFile = QStringLiteral("MORLU812.INI");
 
 QFont FormFont() {
   TFont font;  // "MS Sans Serif", 8 points: 11 pixels
@@ -205,8 +204,8 @@ void MainWindow::StartBoxAndPages() {
   // for each section read from it; the time page reads it too, after this.
   std::ostringstream said;
   acquisition_->LivePace().setInterval(
-      GetPrivateProfileInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20, kSettingsFile, said));
-  units_->SetTable(ReadChannelUnits(kSettingsFile, said).table);
+      ReadSettingsInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20, kSettingsFileName, said));
+  units_->SetTable(ReadChannelUnits(kSettingsFileName, said).table);
   std::istringstream lines(said.str());
   std::set<std::string> told;
   for (std::string line; std::getline(lines, line);)
@@ -251,7 +250,7 @@ void MainWindow::EditChannels() {
     return;
   }
   channelsDialog_ = new ChannelsDialog(
-      *units_, kSettingsFile, [this](const QString& text) { Keeping->Context.Dialogs.Warn(this, text); },
+      *units_, kSettingsFileName, [this](const QString& text) { Keeping->Context.Dialogs.Warn(this, text); },
       this);
   channelsDialog_->setAttribute(Qt::WA_DeleteOnClose);
   connect(acquisition_, &Acquisition::LiveReading, channelsDialog_, [this](const ChannelReading& reading) {

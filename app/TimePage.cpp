@@ -33,7 +33,6 @@ constexpr TColor kTimeLineColor = clLime;
 // Where the choice of colours per channel is kept.
 const QString kViewSection = QStringLiteral("Ansicht");
 const QString kChannelColoursKey = QStringLiteral("FarbenJeKanal");
-const QString kSettingsFile = QStringLiteral("MORLU812.INI");
 
 }  // namespace
 
@@ -86,7 +85,7 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, const Cha
   coloursAction_->setCheckable(true);
   connect(coloursAction_, &QAction::toggled, this, [this](bool on) {
     ShowChannelColours(on);
-    WritePrivateProfileString(kViewSection, kChannelColoursKey, QString::number(on ? 1 : 0), kSettingsFile);
+    WriteSettingsValue(kViewSection, kChannelColoursKey, QString::number(on ? 1 : 0), kSettingsFileName);
   });
   // The Y axis zoomed, moved and fitted to the curves shown by the user (DiagramYZoom.h); Home
   // shows the whole recording on the described axes again.
@@ -126,7 +125,7 @@ void TimePage::SetUp() {
   durationList_->setCurrentIndex(kDefaultRow);
   std::ostringstream toldBefore;  // the main window said what is wrong with the file, just before
   const bool colours =
-      GetPrivateProfileInt(kViewSection, kChannelColoursKey, 0, kSettingsFile, toldBefore) != 0;
+      ReadSettingsInt(kViewSection, kChannelColoursKey, 0, kSettingsFileName, toldBefore) != 0;
   const QSignalBlocker quiet(coloursAction_);  // read, not chosen: nothing to write back
   coloursAction_->setChecked(colours);
   ShowChannelColours(colours);

@@ -15,6 +15,7 @@
 #include "HeadlessLog.h"
 #include "HeadlessRead.h"
 #include "MainWindow.h"
+#include "Profile.h"
 #include "SignalPipe.h"
 #include "SimulatedBox.h"
 #include "Translations.h"
@@ -40,7 +41,7 @@ void SetNames() {
 // The settings file's units as columns of the chosen channels, unless --no-units leaves them out.
 void AddUnitColumns(ReadSettings& settings) {
   if (!settings.withUnits) return;
-  const ChannelUnitsReading units = ReadChannelUnits(QStringLiteral("MORLU812.INI"), std::cerr);
+  const ChannelUnitsReading units = ReadChannelUnits(kSettingsFileName, std::cerr);
   settings.units = UnitColumns(units.table, settings.channels);
 }
 

@@ -118,8 +118,8 @@ QString ProfilePath(const QString& fileName) {
   return found.isEmpty() ? QDir(ProfileDirectory()).filePath(fileName) : found;
 }
 
-bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& fileName, std::ostream& messages) {
+bool WriteSettingsValue(const QString& section, const QString& key, const QString& value,
+                        const QString& fileName, std::ostream& messages) {
   const QString path = ProfilePath(fileName);
   std::string why;
   std::optional<ProfileText> content = ReadProfileText(path, why);
@@ -180,19 +180,19 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
   return true;
 }
 
-int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue,
-                         const QString& fileName, std::ostream& messages) {
+int ReadSettingsInt(const QString& section, const QString& key, int defaultValue, const QString& fileName,
+                    std::ostream& messages) {
   const auto value = FindValue(LocateProfile(fileName), section, key, messages);
   return value ? LeadingInteger(*value) : defaultValue;
 }
 
-std::optional<ProfileEntries> GetPrivateProfileSection(const QString& section, const QString& fileName,
-                                                       std::ostream& messages) {
+std::optional<ProfileEntries> ReadSettingsSection(const QString& section, const QString& fileName,
+                                                  std::ostream& messages) {
   return FindSection(LocateProfile(fileName), section, messages);
 }
 
-std::optional<QString> WritePrivateProfileSection(const QString& section, const ProfileEntries& entries,
-                                                  const QString& fileName) {
+std::optional<QString> WriteSettingsSection(const QString& section, const ProfileEntries& entries,
+                                            const QString& fileName) {
   QString path = LocateProfile(fileName);
   if (path.isEmpty()) path = QDir(ProfileDirectory()).filePath(fileName);
   // A settings file that is a link to one kept elsewhere stays a link.

@@ -10,12 +10,8 @@
 #include <utility>
 #include <vector>
 
-// <windows.h> (which GoogleTest and others bring in on Windows) maps these names to its own
-// functions of the same purpose; here they are the program's.
-#undef GetPrivateProfileInt
-#undef GetPrivateProfileSection
-#undef WritePrivateProfileSection
-#undef WritePrivateProfileString
+// The program's settings file, looked up in ProfileDirectory().
+inline const QString kSettingsFileName = QStringLiteral("MORLU812.INI");
 
 // The folder that holds the program's settings file: $XDG_CONFIG_HOME, else ~/.config.
 QString ProfileDirectory();
@@ -29,22 +25,26 @@ QString ProfilePath(const QString& fileName);
 // its section, which is added at the end of the file when missing. The file is written whole,
 // through a temporary file, so that a failure never leaves half of it; false then, with a German
 // line on messages.
-bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& fileName, std::ostream& messages = std::cerr);
+bool WriteSettingsValue(const QString& section, const QString& key, const QString& value,
+                        const QString& fileName, std::ostream& messages = std::cerr);
 
-// fileName is a bare name looked up in ProfileDirectory() (its case is not significant there), or a path.
-int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue,
-                         const QString& fileName, std::ostream& messages = std::cerr);
+// The integer at section/key: section and key found without regard to case, the value's leading
+// digits taken ("120ms" is 120, "abc" is 0), defaultValue only when the file, the section or the key
+// is missing. fileName is a bare name looked up in ProfileDirectory() (its case is not significant
+// there), or a path.
+int ReadSettingsInt(const QString& section, const QString& key, int defaultValue, const QString& fileName,
+                    std::ostream& messages = std::cerr);
 
-// A section's lines as key and value, in the file's order, values unquoted; comments and lines
-// without "=" left out. Nothing when the file or the section is missing.
+// A section's lines as key and value, in the file's order, values unquoted; the section found
+// without regard to case, comments and lines without "=" left out. Nothing when the file or the section is
+// missing.
 using ProfileEntries = std::vector<std::pair<QString, QString>>;
-std::optional<ProfileEntries> GetPrivateProfileSection(const QString& section, const QString& fileName,
-                                                       std::ostream& messages = std::cerr);
+std::optional<ProfileEntries> ReadSettingsSection(const QString& section, const QString& fileName,
+                                                  std::ostream& messages = std::cerr);
 
 // Puts section with entries into the file: in place of the section's lines where it stands (the
 // first time it stands there), else at the end. Every other line stays byte for byte. A missing
 // file is made, with its folder; the file is replaced whole or not at all. Returns a German reason
 // when it cannot be written, else nothing.
-std::optional<QString> WritePrivateProfileSection(const QString& section, const ProfileEntries& entries,
-                                                  const QString& fileName);
+std::optional<QString> WriteSettingsSection(const QString& section, const ProfileEntries& entries,
+                                            const QString& fileName);

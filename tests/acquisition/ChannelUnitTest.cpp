@@ -208,8 +208,8 @@ TEST_F(ChannelUnitsSettings, WrittenBesideTheLiveViewsPeriodAndReadBack) {
   EXPECT_THAT(text, HasSubstr("Factor3=2.5\nOffset3=-1.25\n"));
   EXPECT_EQ(text.find("Name4"), std::string::npos);  // channels never set keep no keys
   EXPECT_EQ(text.find("[Kanaele]"), text.rfind("[Kanaele]"));
-  EXPECT_EQ(GetPrivateProfileInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20,
-                                 QStringLiteral("MORLU812.INI")),
+  EXPECT_EQ(ReadSettingsInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20,
+                            QStringLiteral("MORLU812.INI")),
             100);
 
   const ChannelUnitsReading back = Read();

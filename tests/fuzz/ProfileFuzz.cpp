@@ -22,7 +22,7 @@ void WriteAndReadBack(const ChannelUnitTable& table, const QString& path, int pe
   Require(!WriteChannelUnits(table, path), "the channels written into a file that could be read");
   const ChannelUnitsReading back = ReadChannelUnits(path, messages);
   Require(back.problem.isEmpty() && back.table == table, "the channels read back as written");
-  Require(GetPrivateProfileInt(kPeriodSection, kPeriodKey, -1, path, messages) == period,
+  Require(ReadSettingsInt(kPeriodSection, kPeriodKey, -1, path, messages) == period,
           "the live view's period stays");
 }
 
@@ -41,13 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // that cannot be read: the defaults, and OK does not write over it.
   if (std::string why; !ReadProfileText(path, why)) {
     Require(!why.empty(), "a file that is there and not read is said");
-    Require(GetPrivateProfileInt(kPeriodSection, kPeriodKey, -1, path, messages) == -1 &&
+    Require(ReadSettingsInt(kPeriodSection, kPeriodKey, -1, path, messages) == -1 &&
                 ReadChannelUnits(path, messages).table == ChannelUnitTable{},
             "a file not read gives the defaults");
     Require(WriteChannelUnits(ChannelUnitTable{}, path).has_value(), "a file not read is not written over");
     return 0;
   }
-  const int period = GetPrivateProfileInt(kPeriodSection, kPeriodKey, -1, path, messages);
+  const int period = ReadSettingsInt(kPeriodSection, kPeriodKey, -1, path, messages);
   const ChannelUnitsReading reading = ReadChannelUnits(path, messages);
   if (!reading.problem.isEmpty()) {
     Require(reading.table == ChannelUnitTable{}, "a damaged section is no names and units at all");

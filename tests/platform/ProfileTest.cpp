@@ -36,8 +36,8 @@ class ProfileTest : public ::testing::Test {
   }
 
   int Read() {
-    return GetPrivateProfileInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20,
-                                QStringLiteral("MORLU812.INI"), messages);
+    return ReadSettingsInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20,
+                           QStringLiteral("MORLU812.INI"), messages);
   }
 
   QByteArray PathOf(const QString& name) const {
@@ -100,16 +100,16 @@ TEST_F(ProfileTest, WritingAKeyChangesOnlyItsLine) {
     for (const char* name : {"MORLU812.INI", "morlu812.ini"})
       QFile::remove(QString::fromLocal8Bit(PathOf(QString::fromLatin1(name))));
     if (*c.before) Write(QStringLiteral("morlu812.ini"), c.before);  // found in any case
-    ASSERT_TRUE(WritePrivateProfileString(QStringLiteral("Ansicht"), QStringLiteral("FarbenJeKanal"),
-                                          QStringLiteral("1"), QStringLiteral("MORLU812.INI"), messages));
+    ASSERT_TRUE(WriteSettingsValue(QStringLiteral("Ansicht"), QStringLiteral("FarbenJeKanal"),
+                                   QStringLiteral("1"), QStringLiteral("MORLU812.INI"), messages));
     QFile file(QString::fromLocal8Bit(
         PathOf(*c.before ? QStringLiteral("morlu812.ini") : QStringLiteral("MORLU812.INI"))));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.before;
     EXPECT_EQ(file.readAll(), QByteArray(c.after)) << c.before;
     EXPECT_EQ(messages.str(), "");
   }
-  EXPECT_EQ(GetPrivateProfileInt(QStringLiteral("ANSICHT"), QStringLiteral("farbenjekanal"), 0,
-                                 QStringLiteral("MORLU812.INI"), messages),
+  EXPECT_EQ(ReadSettingsInt(QStringLiteral("ANSICHT"), QStringLiteral("farbenjekanal"), 0,
+                            QStringLiteral("MORLU812.INI"), messages),
             1);
 }
 
@@ -188,13 +188,13 @@ TEST_F(ProfileTest, WritingASectionKeepsEveryOtherLine) {
     SCOPED_TRACE(c.before ? c.before : "no file");
     QFile::remove(QDir(directory.path()).filePath(QStringLiteral("MORLU812.INI")));
     if (c.before) Write(QStringLiteral("MORLU812.INI"), c.before);
-    EXPECT_EQ(WritePrivateProfileSection(QStringLiteral("Kanaele"), entries, QStringLiteral("MORLU812.INI")),
+    EXPECT_EQ(WriteSettingsSection(QStringLiteral("Kanaele"), entries, QStringLiteral("MORLU812.INI")),
               std::nullopt);
     QFile file(QDir(directory.path()).filePath(QStringLiteral("MORLU812.INI")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), c.after);
     const auto read =
-        GetPrivateProfileSection(QStringLiteral("KANAELE"), QStringLiteral("MORLU812.INI"), messages);
+        ReadSettingsSection(QStringLiteral("KANAELE"), QStringLiteral("MORLU812.INI"), messages);
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, entries);  // quotes keep the spaces around a value
   }
@@ -204,7 +204,7 @@ TEST_F(ProfileTest, WritingASectionKeepsEveryOtherLine) {
   QFile::remove(QDir(directory.path()).filePath(QStringLiteral("MORLU812.INI")));
   ASSERT_TRUE(QDir(directory.path()).mkdir(QStringLiteral("MORLU812.INI")));
   const auto refused =
-      WritePrivateProfileSection(QStringLiteral("Kanaele"), entries, QStringLiteral("MORLU812.INI"));
+      WriteSettingsSection(QStringLiteral("Kanaele"), entries, QStringLiteral("MORLU812.INI"));
   ASSERT_TRUE(refused);
   EXPECT_THAT(refused->toStdString(), HasSubstr("ist keine Datei, sondern ein Verzeichnis"));
   EXPECT_TRUE(QFileInfo(QDir(directory.path()).filePath(QStringLiteral("MORLU812.INI"))).isDir());
@@ -249,12 +249,12 @@ TEST_F(ProfileTest, HugeFilesAndBytesThatAreNoTextAreRefusedAndKept) {
     EXPECT_EQ(Read(), 20);
     EXPECT_THAT(messages.str(), HasSubstr("Einstellungsdatei " + path.toStdString() + ' ' + c.message +
                                           "; es gelten die Voreinstellungen.\n"));
-    const auto refused = WritePrivateProfileSection(QStringLiteral("Kanaele"), {{"Name1", "Kessel"}},
-                                                    QStringLiteral("MORLU812.INI"));
+    const auto refused = WriteSettingsSection(QStringLiteral("Kanaele"), {{"Name1", "Kessel"}},
+                                              QStringLiteral("MORLU812.INI"));
     ASSERT_TRUE(refused);
     EXPECT_THAT(refused->toStdString(), HasSubstr(c.message));
-    EXPECT_FALSE(WritePrivateProfileString(QStringLiteral("Morlu812"), QStringLiteral("Timer1"),
-                                           QStringLiteral("5"), QStringLiteral("MORLU812.INI"), messages));
+    EXPECT_FALSE(WriteSettingsValue(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), QStringLiteral("5"),
+                                    QStringLiteral("MORLU812.INI"), messages));
     const QFileInfo after(QString::fromLocal8Bit(path));
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(after.lastModified(), before.lastModified());
@@ -296,13 +296,12 @@ TEST_F(ProfileTest, FilesFromWindowsAreReadAndWrittenBackInTheirEncoding) {
     SCOPED_TRACE(c.name);
     Write(QStringLiteral("MORLU812.INI"), c.encode(before));
     messages.str("");
-    EXPECT_EQ(GetPrivateProfileSection(QStringLiteral("Kanaele"), QStringLiteral("MORLU812.INI"), messages),
-              read);
+    EXPECT_EQ(ReadSettingsSection(QStringLiteral("Kanaele"), QStringLiteral("MORLU812.INI"), messages), read);
     EXPECT_EQ(messages.str(), c.said ? "morlu812: Einstellungsdatei " + PathOf("MORLU812.INI").toStdString() +
                                            " ist kein UTF-8 und wird als Windows-1252 gelesen, wie ein "
                                            "Windows-Editor sie speichert.\n"
                                      : "");
-    ASSERT_EQ(WritePrivateProfileSection(QStringLiteral("Kanaele"), written, QStringLiteral("MORLU812.INI")),
+    ASSERT_EQ(WriteSettingsSection(QStringLiteral("Kanaele"), written, QStringLiteral("MORLU812.INI")),
               std::nullopt);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), c.encode(after));
@@ -311,8 +310,8 @@ TEST_F(ProfileTest, FilesFromWindowsAreReadAndWrittenBackInTheirEncoding) {
 
   // °C, € and ₂ in one file: Windows-1252 holds no ₂, so the file becomes UTF-8, its comment too.
   Write(QStringLiteral("MORLU812.INI"), windows1252(before));
-  ASSERT_EQ(WritePrivateProfileSection(QStringLiteral("Kanaele"), {{"Unit1", QString::fromUtf8("m³/s₂")}},
-                                       QStringLiteral("MORLU812.INI")),
+  ASSERT_EQ(WriteSettingsSection(QStringLiteral("Kanaele"), {{"Unit1", QString::fromUtf8("m³/s₂")}},
+                                 QStringLiteral("MORLU812.INI")),
             std::nullopt);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(file.readAll()),
@@ -324,9 +323,8 @@ TEST_F(ProfileTest, FilesFromWindowsAreReadAndWrittenBackInTheirEncoding) {
   Write(QStringLiteral("MORLU812.INI"),
         "; Caf\xC3\xA9\n[Kanaele]\nUnit1=\xB0"
         "C\n");
-  ASSERT_EQ(
-      WritePrivateProfileSection(QStringLiteral("Kanaele"), {{"Unit1", "K"}}, QStringLiteral("MORLU812.INI")),
-      std::nullopt);
+  ASSERT_EQ(WriteSettingsSection(QStringLiteral("Kanaele"), {{"Unit1", "K"}}, QStringLiteral("MORLU812.INI")),
+            std::nullopt);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(file.readAll()), QString::fromUtf8("; CafÃ©\n[Kanaele]\nUnit1=K\n"));
 }
