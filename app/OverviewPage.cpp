@@ -9,9 +9,9 @@
 
 #include "AnalogMeter.h"
 #include "AtomAnimator.h"
+#include "CachedProgressBar.h"
 #include "OverviewLayout.h"
 #include "TCanvas.h"
-#include "TProgressBar.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ OverviewPage::OverviewPage(QWidget* parent) : WindowPage(parent) {
     meter->setCaption(tr("CH%1 in Volt").arg(channel + 1));
     meters_[channel] = meter;
 
-    auto* bar = new TProgressBar(panel);
+    auto* bar = new CachedProgressBar(panel);
     bar->setObjectName(QStringLiteral("bar%1").arg(channel + 1));
     bar->setRange(0, FullScaleCount);
     bar->setValue(0);

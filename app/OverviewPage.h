@@ -12,7 +12,7 @@ class AnalogMeter;
 class QFrame;
 class QGroupBox;
 class TAtomAnimator;
-class TProgressBar;
+class CachedProgressBar;
 
 class OverviewPage : public WindowPage {
   Q_OBJECT
@@ -35,5 +35,5 @@ class OverviewPage : public WindowPage {
   QGroupBox* inputsBox_ = nullptr;
   std::array<QFrame*, ChannelCount> panels_{};
   std::array<AnalogMeter*, ChannelCount> meters_{};
-  std::array<TProgressBar*, ChannelCount> bars_{};
+  std::array<CachedProgressBar*, ChannelCount> bars_{};
 };

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "AxisRange.h"
+#include "CachedProgressBar.h"
 #include "ChannelUnits.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
@@ -15,7 +16,6 @@
 #include "FilledRectangle.h"
 #include "PageTools.h"
 #include "StepSlider.h"
-#include "TProgressBar.h"
 #include "UnitAxis.h"
 #include "XyCursor.h"
 #include "XyRecordText.h"
@@ -107,7 +107,7 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelUn
                            tr("Meßfolge: Langsam-Schnell"), toolPanel_);
   connect(paceSlider_, &StepSlider::UserMoved, this, &XyPage::PaceChosen);
 
-  pointGauge_ = new TProgressBar(toolPanel_);
+  pointGauge_ = new CachedProgressBar(toolPanel_);
   pointGauge_->setObjectName(QStringLiteral("pointGauge"));
   pointGauge_->setGeometry(484, 12, 137, 13);
   pointGauge_->setRange(0, 100);

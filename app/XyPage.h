@@ -22,7 +22,7 @@ class QToolButton;
 class StepSlider;
 class TDiagram;
 class ChannelUnits;
-class TProgressBar;
+class CachedProgressBar;
 class XyCursorSource;
 
 class XyPage : public WindowPage {
@@ -79,7 +79,7 @@ class XyPage : public WindowPage {
   StepSlider* xChannelSlider_ = nullptr;  // channel of the X axis, positions 0 to 7
   StepSlider* yChannelSlider_ = nullptr;  // channel of the Y axis
   StepSlider* paceSlider_ = nullptr;      // positions 0 (slow) to 4 (fast)
-  TProgressBar* pointGauge_ = nullptr;
+  CachedProgressBar* pointGauge_ = nullptr;
   TDiagram* diagram_ = nullptr;
   DiagramYZoom* yZoom_ = nullptr;
   // Where the XOR cursor stands on the diagram, in the axes' units; none after a repaint has wiped it.

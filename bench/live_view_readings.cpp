@@ -26,8 +26,8 @@
 #include <cstring>
 
 #include "AnalogMeter.h"
+#include "CachedProgressBar.h"
 #include "SimulatedSignals.h"
-#include "TProgressBar.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   QWidget window;
   window.resize(633, 445);
   std::array<AnalogMeter*, ChannelCount> meters{};
-  std::array<TProgressBar*, ChannelCount> bars{};
+  std::array<CachedProgressBar*, ChannelCount> bars{};
   for (int channel = 0; channel < ChannelCount; ++channel) {
     auto* panel = new QFrame(&window);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     meter->setScale(QStringLiteral("0;1;2;3;4"));
     meter->setCaption(QStringLiteral("CH%1 in Volt").arg(channel + 1));
     meters[channel] = meter;
-    auto* bar = new TProgressBar(panel);
+    auto* bar = new CachedProgressBar(panel);
     bar->setGeometry(4, 112, 137, 13);
     bar->setRange(0, FullScaleCount);
     bar->setValue(0);

@@ -16,10 +16,10 @@
 
 #include "AnalogMeter.h"
 #include "AtomAnimator.h"
+#include "CachedProgressBar.h"
 #include "Diagram.h"
 #include "MainWindowFixture.h"
 #include "ReadingPace.h"
-#include "TProgressBar.h"
 
 namespace {
 

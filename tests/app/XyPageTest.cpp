@@ -15,13 +15,13 @@
 #include <tuple>
 #include <vector>
 
+#include "CachedProgressBar.h"
 #include "ChannelUnits.h"
 #include "Diagram.h"
 #include "FilledRectangle.h"
 #include "MainWindowFixture.h"
 #include "ReadingPace.h"
 #include "StepSlider.h"
-#include "TProgressBar.h"
 #include "XyRecordText.h"
 
 namespace {
@@ -138,9 +138,9 @@ TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
     EXPECT_EQ(b.bar->tickInterval(), 1);
     EXPECT_EQ(b.bar->singleStep(), 1);
   }
-  EXPECT_EQ(Child<TProgressBar>(f, "pointGauge")->geometry(), QRect(484, 12, 137, 13));
-  EXPECT_EQ(Child<TProgressBar>(f, "pointGauge")->maximum(), 100);
-  EXPECT_EQ(Child<TProgressBar>(f, "pointGauge")->toolTip(), QString::fromUtf8("Meßpunktspeicher"));
+  EXPECT_EQ(Child<CachedProgressBar>(f, "pointGauge")->geometry(), QRect(484, 12, 137, 13));
+  EXPECT_EQ(Child<CachedProgressBar>(f, "pointGauge")->maximum(), 100);
+  EXPECT_EQ(Child<CachedProgressBar>(f, "pointGauge")->toolTip(), QString::fromUtf8("Meßpunktspeicher"));
 
   EXPECT_EQ(diagram->geometry(), QRect(0, 33, 630, 372));
   EXPECT_EQ(diagram->Color(), kDarkGreen);
@@ -213,7 +213,7 @@ TEST_F(XyPageTest, OnlyChangedReadingsAreStoredAndARepaintCountsAsAChange) {
   Click();
   EXPECT_EQ(Child<QPushButton>(f, "startStopButton")->text(), "&Stop");
   EXPECT_EQ(Child<FilledRectangle>(f, "recordingLamp")->BrushColor(), clLime);
-  EXPECT_EQ(Child<TProgressBar>(f, "pointGauge")->maximum(), 8192);
+  EXPECT_EQ(Child<CachedProgressBar>(f, "pointGauge")->maximum(), 8192);
   for (int i = 0; i < 3; ++i) Tick();
   EXPECT_EQ(r.Count(), 1);
   SetReadings({1000, 2000, 3000, 0, 0, 0, 0, 0});  // a channel on neither axis
@@ -227,7 +227,7 @@ TEST_F(XyPageTest, OnlyChangedReadingsAreStoredAndARepaintCountsAsAChange) {
   Tick();
   EXPECT_EQ(r.Count(), 3) << "the repaint wiped the cursor, so the next point counts as new";
   EXPECT_EQ(r.At(2), (TXYRecord{1000, 2001, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(Child<TProgressBar>(f, "pointGauge")->value(), 2);
+  EXPECT_EQ(Child<CachedProgressBar>(f, "pointGauge")->value(), 2);
   EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n1.00\t2.00\r\n1.00\t2.00\r\n1.00\t2.00\r\n");
 }
 
@@ -266,8 +266,8 @@ TEST_F(XyPageTest, LimitStoresTheLastPointAndDrawsItsSegmentButDoesNotCountIt) {
   EXPECT_EQ(r.Count(), 8190);
   EXPECT_EQ(Child<QPushButton>(f, "startStopButton")->text(), "&Start");
   EXPECT_EQ(Child<FilledRectangle>(f, "recordingLamp")->BrushColor(), clBtnFace);
-  EXPECT_EQ(Child<TProgressBar>(f, "pointGauge")->value(), 8189);
-  EXPECT_EQ(Child<TProgressBar>(f, "pointGauge")->maximum(), 8192);
+  EXPECT_EQ(Child<CachedProgressBar>(f, "pointGauge")->value(), 8189);
+  EXPECT_EQ(Child<CachedProgressBar>(f, "pointGauge")->maximum(), 8192);
   EXPECT_TRUE(longSegmentShows()) << "the tick draws the segment to the uncounted point";
 
   diagram->Repaint();

@@ -1,4 +1,4 @@
-#include "TProgressBar.h"
+#include "CachedProgressBar.h"
 
 #include <QBackingStore>
 #include <QEvent>
@@ -11,13 +11,13 @@
 #include <QStyleOptionProgressBar>
 #include <algorithm>
 
-TProgressBar::TProgressBar(QWidget* parent) : QProgressBar(parent) {
+CachedProgressBar::CachedProgressBar(QWidget* parent) : QProgressBar(parent) {
   keepsPictures_ = style()->name() == QLatin1String("fusion");
 }
 
 // The value enters Fusion's picture only through "started", "complete" and the fill width, which
 // Fusion counts in whole logical pixels of the contents rectangle as below, at any pixel ratio.
-TProgressBar::Fill TProgressBar::FillOf(int position) {
+CachedProgressBar::Fill CachedProgressBar::FillOf(int position) {
   if (contentsWidth_ < 0) {
     QStyleOptionProgressBar option;
     initStyleOption(&option);
@@ -28,11 +28,11 @@ TProgressBar::Fill TProgressBar::FillOf(int position) {
   return {(std::max<qint64>(position, low) - low) * contentsWidth_ / steps, position > low, position == high};
 }
 
-QString TProgressBar::text() const {
+QString CachedProgressBar::text() const {
   return isTextVisible() ? QProgressBar::text() : QString();
 }
 
-QString TProgressBar::PictureKey(const QStyleOptionProgressBar& option) {
+QString CachedProgressBar::PictureKey(const QStyleOptionProgressBar& option) {
   // Put together by appending: arg() would parse a pattern at every paint.
   const Fill fill = FillOf(option.progress);
   QString key = QStringLiteral("morlu812-bar ");
@@ -51,13 +51,13 @@ QString TProgressBar::PictureKey(const QStyleOptionProgressBar& option) {
   return key;
 }
 
-bool TProgressBar::HasBackground() const {
+bool CachedProgressBar::HasBackground() const {
   return !background_.isNull() && mapTo(window(), QPoint(0, 0)) == backgroundAt_ &&
          background_.devicePixelRatio() == devicePixelRatioF() &&
          background_.size() == size() * devicePixelRatioF();
 }
 
-void TProgressBar::CaptureBackground() {
+void CachedProgressBar::CaptureBackground() {
   captureQueued_ = false;
   if (!keepsPictures_ || !isVisible() || HasBackground()) return;
   QWidget* window = this->window();
@@ -92,13 +92,13 @@ void TProgressBar::CaptureBackground() {
   update();
 }
 
-void TProgressBar::ForgetBackground() {
+void CachedProgressBar::ForgetBackground() {
   background_ = QImage();
   contentsWidth_ = -1;
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void TProgressBar::SetPosition(int position) {
+void CachedProgressBar::SetPosition(int position) {
   if (position == value()) return;
   const Fill before = FillOf(value());
   // setValue repaints at once, with a flush of its own, when the fill has moved far enough; hold
@@ -111,7 +111,7 @@ void TProgressBar::SetPosition(int position) {
   if (!keepsPictures_ || isTextVisible() || FillOf(value()) != before) update();
 }
 
-void TProgressBar::paintEvent(QPaintEvent* event) {
+void CachedProgressBar::paintEvent(QPaintEvent* event) {
   if (capturing_) return;  // the background is being captured: the bar is not part of it
   if (!keepsPictures_ || !HasBackground()) {
     // Painted over the parents as QProgressBar is, until the background has been captured; that
@@ -120,7 +120,7 @@ void TProgressBar::paintEvent(QPaintEvent* event) {
     QProgressBar::paintEvent(event);
     if (keepsPictures_ && !captureQueued_) {
       captureQueued_ = true;
-      QMetaObject::invokeMethod(this, &TProgressBar::CaptureBackground, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, &CachedProgressBar::CaptureBackground, Qt::QueuedConnection);
     }
     return;
   }
@@ -141,7 +141,7 @@ void TProgressBar::paintEvent(QPaintEvent* event) {
   painter.drawPixmap(0, 0, picture);
 }
 
-void TProgressBar::changeEvent(QEvent* event) {
+void CachedProgressBar::changeEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::StyleChange: keepsPictures_ = style()->name() == QLatin1String("fusion"); [[fallthrough]];
     case QEvent::PaletteChange:
@@ -154,12 +154,12 @@ void TProgressBar::changeEvent(QEvent* event) {
   QProgressBar::changeEvent(event);
 }
 
-void TProgressBar::resizeEvent(QResizeEvent* event) {
+void CachedProgressBar::resizeEvent(QResizeEvent* event) {
   ForgetBackground();
   QProgressBar::resizeEvent(event);
 }
 
-void TProgressBar::moveEvent(QMoveEvent* event) {
+void CachedProgressBar::moveEvent(QMoveEvent* event) {
   ForgetBackground();
   QProgressBar::moveEvent(event);
 }

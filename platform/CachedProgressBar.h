@@ -20,11 +20,11 @@
 
 class QStyleOptionProgressBar;
 
-class TProgressBar : public QProgressBar {
+class CachedProgressBar : public QProgressBar {
   Q_OBJECT
 
  public:
-  explicit TProgressBar(QWidget* parent = nullptr);
+  explicit CachedProgressBar(QWidget* parent = nullptr);
 
   // Sets the value as setValue does; the screen follows at the window's next paint.
   void SetPosition(int position);

@@ -15,8 +15,8 @@
 #include <QWidget>
 #include <random>
 
+#include "CachedProgressBar.h"
 #include "QtPrinters.h"
-#include "TProgressBar.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ class CountPaints : public QObject {
   }
 };
 
-TEST(TProgressBar, ShowsWhatQtsOwnBarShowsForEveryPosition) {
+TEST(CachedProgressBar, ShowsWhatQtsOwnBarShowsForEveryPosition) {
   BarWindow qt(new QProgressBar);
-  auto* quick = new TProgressBar;
+  auto* quick = new CachedProgressBar;
   BarWindow ours(quick);
   ASSERT_EQ(ours.Screen().size(), qt.Screen().size());
 
@@ -95,8 +95,8 @@ TEST(TProgressBar, ShowsWhatQtsOwnBarShowsForEveryPosition) {
   EXPECT_EQ(ours.Screen(), qt.Screen()) << "a new position after a palette change";
 }
 
-TEST(TProgressBar, RepaintsWithTheWindowsNextPaintOnlyWhenThePictureChanges) {
-  auto* quick = new TProgressBar;
+TEST(CachedProgressBar, RepaintsWithTheWindowsNextPaintOnlyWhenThePictureChanges) {
+  auto* quick = new CachedProgressBar;
   BarWindow ours(quick);
   CountPaints counter;
   quick->installEventFilter(&counter);
