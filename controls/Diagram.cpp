@@ -396,31 +396,8 @@ void TDiagram::setShowHint(bool show) {
   setToolTip(showHint_ ? hint_ : QString());
 }
 
-void TDiagram::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) clickPending_ = true;
-  const QPoint at = event->position().toPoint();
-  if (OnMouseDown) OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
-}
-
-void TDiagram::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  // A click is a left press and release both inside the control.
-  const bool click = event->button() == Qt::LeftButton && clickPending_ && rect().contains(at);
-  if (event->button() == Qt::LeftButton) clickPending_ = false;
-  if (click && OnClick) OnClick(this);
-  if (OnMouseUp) OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
-}
-
 void TDiagram::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The second press of a double click is no click of its own.
-  const QPoint at = event->position().toPoint();
   if (event->button() == Qt::LeftButton && OnDblClick) OnDblClick(this);
-  if (OnMouseDown) OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
-}
-
-void TDiagram::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  if (OnMouseMove) OnMouseMove(this, event->buttons(), event->modifiers(), at.x(), at.y());
 }
 
 void TDiagram::contextMenuEvent(QContextMenuEvent* event) {

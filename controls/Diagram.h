@@ -175,23 +175,13 @@ class TDiagram : public TGraphicControl {
   QMenu* PopupMenu() const { return popupMenu_; }
   void setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
 
-  // The base control's mouse events, in client pixels.
-  std::function<void(QObject* sender)> OnClick;
+  // Raised on a double click of the left button.
   std::function<void(QObject* sender)> OnDblClick;
-  std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
-      OnMouseDown;
-  std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
-      OnMouseUp;
-  std::function<void(QObject* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y)>
-      OnMouseMove;
 
  protected:
   void Paint() override;
 
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
@@ -257,5 +247,4 @@ class TDiagram : public TGraphicControl {
   QString hint_;
   bool showHint_ = false;
   QMenu* popupMenu_ = nullptr;
-  bool clickPending_ = false;
 };

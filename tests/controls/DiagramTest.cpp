@@ -355,32 +355,20 @@ TEST_F(XyDiagram, OnPaintedFollowsEveryPaintWithTheDiagramsOwnScale) {
   EXPECT_EQ(painted, 3);
 }
 
-TEST_F(XyDiagram, BaseEventsAndHintFollowTheWindowSystem) {
-  int clicks = 0, doubleClicks = 0;
-  std::vector<QPoint> downs, ups;
-  xy.OnClick = [&](QObject*) { ++clicks; };
+TEST_F(XyDiagram, DoubleClickHintAndMenuFollowTheWindowSystem) {
+  int doubleClicks = 0;
   xy.OnDblClick = [&](QObject*) { ++doubleClicks; };
-  xy.OnMouseDown = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-    downs.emplace_back(x, y);
-  };
-  xy.OnMouseUp = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-    ups.emplace_back(x, y);
-  };
-  auto send = [&](QEvent::Type type, QPoint at) {
-    QMouseEvent event(type, at, xy.mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+  auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    QMouseEvent event(type, at, xy.mapToGlobal(at), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
     QCoreApplication::sendEvent(&xy, &event);
   };
   send(QEvent::MouseButtonPress, {10, 20});
   send(QEvent::MouseButtonRelease, {11, 21});
   send(QEvent::MouseButtonDblClick, {11, 21});
   send(QEvent::MouseButtonRelease, {11, 21});
-  send(QEvent::MouseButtonPress, {10, 20});
-  send(QEvent::MouseButtonRelease, {700, 20});  // released outside: no click
-  EXPECT_EQ(clicks, 1);
+  send(QEvent::MouseButtonDblClick, {11, 21}, Qt::RightButton);  // only the left button's counts
   EXPECT_EQ(doubleClicks, 1);
-  EXPECT_EQ(downs, (std::vector<QPoint>{{10, 20}, {11, 21}, {10, 20}}));
-  EXPECT_EQ(ups.size(), 3u);
 
   xy.setHint(QStringLiteral("Kanal 2 über Kanal 1"));
   EXPECT_TRUE(xy.toolTip().isEmpty());
