@@ -306,7 +306,11 @@ void TDiagram::DrawRightAxis() {
   const int right = s.PlotLeft + s.PlotWidth;
   // The axis's values at the left axis's grid lines.
   const double perValue = (axis.Max - axis.Min) / (s.ScaleYmax - s.ScaleYmin);
-  const double step = s.ScaleYstep * perValue;
+  // The quotient of the two ranges carries their ends' rounding: a zoomed and moved axis's step
+  // of 10 came out as 9.999999999999995, whose labels took the decimals of a fraction ("260.000").
+  double step = s.ScaleYstep * perValue;
+  if (const double whole = std::nearbyint(step); std::fabs(step - whole) <= 1e-9 * std::fabs(step))
+    step = whole;
   int decimals = LabelDecimals(axis.Min, step);
   if (labelsFollowStep_ || yZoomed_) decimals = ShownLabelDecimals(decimals, step);
   c.SetTextAlign(TA_BASELINE | TA_LEFT);

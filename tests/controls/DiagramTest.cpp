@@ -100,6 +100,20 @@ TEST_F(XyDiagram, ASecondAxisAtTheRightLabelsTheGridLinesInItsUnit) {
   EXPECT_TRUE(ShowsText(xy, right + tw / 2 + TextWidthOf(QStringLiteral("400")) + th / 2, 176,
                         TA_TOP | TA_CENTER, caption, 900));
 
+  // Zoomed in and moved up by steps, the two ranges' ends carry their sums' rounding; a step of
+  // ten degrees is still whole and its labels have no decimals (they read "260.000").
+  xy.ShowYRange(1.4 + 0.2 + 0.2, 2.6 + 0.2 + 0.2, 0.2);
+  xy.setRightAxis(TDiagram::SecondAxis{260, 320, caption});
+  xy.Repaint();
+  for (int k = 0; k <= 6; ++k)
+    EXPECT_TRUE(ShowsText(xy, right + tw / 2, xy.MapY(1.8 + 0.2 * k), TA_BASELINE | TA_LEFT,
+                          QString::number(260 + 10 * k)))
+        << 260 + 10 * k;
+  EXPECT_TRUE(ShowsText(xy, right + tw / 2 + TextWidthOf(QStringLiteral("320")) + th / 2, 176,
+                        TA_TOP | TA_CENTER, caption, 900))
+      << "the caption beside labels without decimals";
+  xy.ShowWholeYRange();
+
   xy.setRightAxis(std::nullopt);
   xy.Repaint();
   EXPECT_EQ(xy.Scale().PlotWidth, 540);
