@@ -201,8 +201,11 @@ void DiagramCursor::PaintOver(QPainter& painter, const QRect& area) const {
         painter.setPen(QPen(ink, 1));
         painter.drawLine(mark.x(), s.PlotTop, mark.x(), s.PlotTop + s.PlotHeight);
       }
-      // A value beyond the axis has its ring outside the line's column.
+      // A value beyond the axis has its ring outside the line's column; beyond a zoomed one, whose
+      // curves are cut to the plot area, it has none (it stood on the time axis's labels).
+      const bool cut = diagram_.YZoomed();
       for (const CursorReadout::Dot& dot : readout_.Dots) {
+        if (cut && (dot.At.y() < s.PlotTop || dot.At.y() > s.PlotTop + s.PlotHeight)) continue;
         if (!RingArea(dot.At, kDotRadius).intersects(area)) continue;
         painter.setPen(QPen(ToQColor(dot.Color), 1));
         painter.drawEllipse(dot.At, kDotRadius, kDotRadius);

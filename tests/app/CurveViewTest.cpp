@@ -21,6 +21,7 @@
 #include "DiagramZoom.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
+#include "Readings.h"
 #include "RecordingKeeper.h"
 #include "RecordingKeepers.h"
 #include "UnitAxis.h"
@@ -524,6 +525,29 @@ TEST_F(CurveViewTest, TheYAxisZoomsMovesAndFitsAndHomeGivesBackTheDescribedPixel
     keys << action->shortcut().toString(QKeySequence::PortableText);
   for (const char* key : {"Home", "F", "Ctrl++", "Ctrl+-", "Shift+Up", "Shift+Down"})
     EXPECT_TRUE(keys.contains(QLatin1String(key))) << key << " in " << keys.join(' ').toStdString();
+}
+
+// Zoomed, a value beyond the shown Y range has no ring in the margins, where its curve is cut off:
+// it stood on the time axis's labels.
+TEST_F(CurveViewTest, ACursorRingBeyondAZoomedYAxisStaysOutOfTheMargins) {
+  ShowTimePage();
+  for (int channel = 0; channel < ChannelCount; ++channel)
+    if (channel != 6) ChannelBox(form->TimeTab, channel)->click();
+  Record(30);
+  const double volts = CountsToVolts(form->Time().At(10).Values[6]);
+  Diagram().ShowYRange(volts + 0.02, volts + 0.22, 0.02);  // a tenth of the height below the plot area
+  DiagramCursor& cursor = *form->TimeTab->Cursor();
+  cursor.SetIndex(10);
+  QCoreApplication::processEvents();
+  const QImage kept = Diagram().Image(), shown = Diagram().ShownImage();
+  ASSERT_EQ(shown.size(), kept.size());
+  const TDiagramScale& s = Diagram().Scale();
+  const QRect plot(s.PlotLeft, s.PlotTop, s.PlotWidth + 1, s.PlotHeight + 1);
+  for (int y = 0; y < kept.height(); ++y)
+    for (int x = 0; x < kept.width(); ++x) {
+      if (plot.contains(x, y) || cursor.Box().contains(x, y)) continue;
+      ASSERT_EQ(shown.pixel(x, y), kept.pixel(x, y)) << x << "," << y;
+    }
 }
 
 // A recording drawn sample by sample on a zoomed Y axis lands where the repaint draws it; a channel
