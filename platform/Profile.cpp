@@ -107,12 +107,6 @@ int LeadingInteger(const QString& text) {
 
 }  // namespace
 
-QString ProfileDirectory() {
-  const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
-  if (!xdg.isEmpty() && QDir::isAbsolutePath(QString::fromLocal8Bit(xdg))) return QString::fromLocal8Bit(xdg);
-  return QDir::home().filePath(QStringLiteral(".config"));
-}
-
 QString ProfilePath(const QString& fileName) {
   const QString found = LocateProfile(fileName);
   return found.isEmpty() ? QDir(ProfileDirectory()).filePath(fileName) : found;

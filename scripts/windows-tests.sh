@@ -76,3 +76,30 @@ left_out=(
 )
 exclude=$(IFS='|'; echo "${left_out[*]}")
 ctest --test-dir "$build_dir" --output-on-failure --parallel "${MORLU812_WINDOWS_JOBS:-$(nproc)}" -E "$exclude" "$@"
+
+# The installer: installed silently, the installed program reads the simulated box once from the
+# Start menu's target, and the uninstaller takes everything away again, its registry entry too.
+shopt -s nullglob
+installers=("$build_dir"/morlu812-*-setup.exe)
+[ ${#installers[@]} -eq 1 ] || exit 0
+echo "Installer check: ${installers[0]##*/}"
+program_files=$WINEPREFIX/drive_c/Program\ Files/morlu812
+menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Morlu\ 8-12\ USB
+# Without the build's DLL folders in PATH and its plugin folder: the installed program has to bring its own.
+wine reg delete 'HKCU\Environment' /v PATH /f </dev/null >/dev/null 2>&1
+wine reg delete 'HKCU\Environment' /v QT_PLUGIN_PATH /f </dev/null >/dev/null 2>&1
+wine "$(windows_path "${installers[0]}")" /S </dev/null
+[ -x "$program_files/morlu812.exe" ] || { echo "error: the installer left no morlu812.exe" >&2; exit 1; }
+ls "$menu"
+read=$(wine "C:\\Program Files\\morlu812\\morlu812.exe" --simulate --read </dev/null 2>/dev/null | tr -d '\r')
+echo "$read"
+[[ $(echo "$read" | head -n 1) == utc,t/s,Ch1/V,* ]] && [ "$(echo "$read" | wc -l)" -eq 2 ] ||
+  { echo "error: the installed program did not read the simulated box" >&2; exit 1; }
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\morlu812' /v DisplayVersion </dev/null
+wine "C:\\Program Files\\morlu812\\uninstall.exe" /S </dev/null
+# The uninstaller copies itself away and goes on from there: its end is the folder's.
+for _ in $(seq 60); do [ -e "$program_files" ] || break; sleep 0.5; done
+[ ! -e "$program_files" ] && [ ! -e "$menu" ] || { echo "error: the uninstaller left files behind" >&2; exit 1; }
+! wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\morlu812' </dev/null >/dev/null 2>&1 ||
+  { echo "error: the uninstaller left its registry entry" >&2; exit 1; }
+echo "Installed, ran and uninstalled."

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows build: cross-builds the dependencies from Debian's source packages into a cache, then
-# the program and its tests with mingw-w64 into build-windows/, and runs the tests under wine64.
+# the program and its tests with mingw-w64 into build-windows/, makes the installer
+# (build-windows/morlu812-VERSION-setup.exe) and runs the tests under wine64, the installer's too.
 #
 #   scripts/windows.sh            # dependencies (once), build, tests under wine
-#   scripts/windows.sh build      # dependencies (once) and build only
+#   scripts/windows.sh build      # dependencies (once), build and installer only
 #   scripts/windows.sh dependencies
 #
 # MORLU812_WINDOWS_CACHE   where the sources and the cross-built libraries are kept
@@ -21,6 +22,8 @@ MORLU812_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   libz-mingw-w64-dev                # zlib for libzip, and its zlib1.dll
   wine wine64                       # the tests
+  nsis                              # the installer
+  qt6-translations-l10n             # Qt's German and English catalogues, for the installer
   dpkg-dev autoconf automake libtool ninja-build xz-utils
   fonts-dejavu-core fonts-liberation2
 )
@@ -183,6 +186,30 @@ EOF
   PKG_CONFIG_LIBDIR=$pkg_config_dirs cmake --build "$build_dir" --parallel "$jobs"
 }
 
+# The installer: the program, the DLLs it loads, Qt's plugins and its German and English catalogues,
+# staged in one folder for makensis (resources/windows/morlu812.nsi).
+build_installer() {
+  local stage=$build_dir/installer-stage version
+  rm -rf "$stage"
+  mkdir -p "$stage/plugins/platforms" "$stage/plugins/styles" "$stage/plugins/tls" "$stage/plugins/imageformats" \
+    "$stage/translations"
+  cp "$build_dir/app/morlu812.exe" "$morlu812_root/README.md" "$stage/"
+  cp "$qt"/bin/Qt6{Core,Gui,Widgets,Network}.dll "$prefix"/bin/*.dll /usr/$host/lib/zlib1.dll \
+    /usr/$host/lib/libwinpthread-1.dll /usr/lib/gcc/$host/12-posix/{libstdc++-6,libgcc_s_seh-1}.dll "$stage/"
+  cp "$qt/plugins/platforms/qwindows.dll" "$stage/plugins/platforms/"
+  cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/plugins/styles/"
+  cp "$qt/plugins/tls/qschannelbackend.dll" "$stage/plugins/tls/"
+  cp "$qt"/plugins/imageformats/*.dll "$stage/plugins/imageformats/"
+  cp /usr/share/qt6/translations/{qt,qtbase}_{de,en}.qm "$stage/translations/"
+  # Qt finds its plugins and catalogues beside the program.
+  printf '[Paths]\r\nPrefix=.\r\nPlugins=plugins\r\nTranslations=translations\r\n' >"$stage/qt.conf"
+  "$host-strip" "$stage/morlu812.exe"
+  version=$(sed -n 's/^project(morlu812 VERSION \([0-9.]*\).*/\1/p' "$morlu812_root/CMakeLists.txt")
+  makensis -V2 -DSTAGE="$stage" -DVERSION="$version" -DOUTFILE="$build_dir/morlu812-$version-setup.exe" \
+    "$morlu812_root/resources/windows/morlu812.nsi"
+  echo "Installer: $build_dir/morlu812-$version-setup.exe" >&2
+}
+
 ensure_packages "${MORLU812_PACKAGES[@]}" "${MORLU812_WINDOWS_PACKAGES[@]}"
 write_toolchain
 ensure_qt
@@ -192,5 +219,6 @@ build_mosquitto
 build_googletest
 [ "${1:-}" = dependencies ] && exit 0
 build_project
+build_installer
 [ "${1:-}" = build ] && exit 0
 "$morlu812_root/scripts/windows-tests.sh" "$build_dir"
