@@ -16,6 +16,7 @@
 #include <zip.h>
 
 #include <QFile>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
