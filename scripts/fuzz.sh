@@ -43,7 +43,13 @@ cmake --build "$build" --parallel "$(nproc)" --target "${selected[@]/%/_fuzz}" -
 # The harnesses that hand the readers a file write one at every run, and the settings file is
 # written back through QSaveFile, which syncs it: in memory (tmpfs) that costs nothing, on a disk
 # it made the settings harness 40 times slower.
-if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# A folder of this run's own, so that runs from two checkouts keep apart, removed at the end with
+# whatever a harness that was killed left in it.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TMPDIR=$(mktemp -d /dev/shm/morlu812-fuzz.XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 # Every leak is one, and the report names where memory went.
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1
