@@ -45,6 +45,9 @@ std::optional<std::string> LineProtocolName(const std::string& text, std::string
 // The server's own words on a failed request: 1.x answers {"error": ...}, 2.x {"message": ...}.
 std::string ServerSays(QNetworkReply* reply, const QByteArray& body) {
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  // A request past its time limit is aborted, which Qt calls "Operation canceled".
+  if (status == 0 && reply->error() == QNetworkReply::OperationCanceledError)
+    return "no answer within " + std::to_string(InfluxOutput::kRequestLimit.count()) + " s";
   if (status == 0) return reply->errorString().toStdString();
   const QJsonObject answer = QJsonDocument::fromJson(body).object();
   QString words = answer.value("error").toString();
@@ -154,6 +157,9 @@ std::string InfluxOutput::Check() {
     return {};
   }
   std::string error = "--influx: ";
+  if (status == 0 && reply->error() == QNetworkReply::OperationCanceledError)
+    return error + "the server at " + Endpoint(target_.write) + " did not answer within " +
+           std::to_string(kRequestLimit.count()) + " s";
   if (status == 0)
     return error + "cannot reach the server at " + Endpoint(target_.write) + " (" + ServerSays(reply, body) +
            ")";

@@ -211,42 +211,51 @@ TEST_F(ProgramTest, AuthFilesThatAreNoFilesAreRefusedAtOnce) {
   }
 }
 
-// A stop while the log waits for a server's first answer ends it then, with its summary, instead of
-// after the wait's limit as a failure.
-TEST_F(ProgramTest, AStopWhileWaitingForTheServerEndsTheLog) {
-  const Watchdog watchdog(30);
-  for (const char* url : {"mqtt://127.0.0.1:%1/lab", "http://127.0.0.1:%1/write?db=lab"}) {
-    SCOPED_TRACE(url);
-    // A server that takes the connection and never answers.
-    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(silent, 4), 0);
-    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const QString option = QString(url).startsWith("mqtt") ? "--mqtt" : "--influx";
-    QProcess process;
-    Start(process, {option, QString(url).arg(ntohs(address.sin_port)), "--simulate"});
-    pollfd connecting{silent, POLLIN, 0};
-    ASSERT_EQ(::poll(&connecting, 1, 10000), 1);  // the program connected and waits for the answer
-    QElapsedTimer stopped;
-    stopped.start();
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(10000));
-    // The wait's limit is 5 s: the log ends at the stop, not at the limit.
-    EXPECT_LT(stopped.elapsed(), 4000);
-    ::close(silent);
-    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-    EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
-    EXPECT_TRUE(err.endsWith("morlu812: 0 rows in 0.000 s, 0 missed ticks, 0 absences\n"))
-        << err.toStdString();
-    EXPECT_FALSE(err.contains(option + ":")) << err.toStdString();  // no failure of the output said
-    // Nor a warning of Qt's about the answer given up (reading an aborted reply).
-    for (const QString& line : err.split('\n', Qt::SkipEmptyParts))
-      EXPECT_TRUE(line.startsWith("morlu812: ")) << err.toStdString();
-  }
+// A server that takes the connection and never answers: a stop while the log waits for its first
+// answer ends the log then, with its summary, instead of after the wait's limit as a failure; without
+// a stop the limit ends it, and the message says the server was reached but did not answer.
+TEST_F(ProgramTest, AServerThatNeverAnswersEndsTheLogAtAStopOrAtTheLimit) {
+  const Watchdog watchdog(50);
+  for (const bool stop : {true, false})
+    for (const char* url : {"mqtt://127.0.0.1:%1/lab", "http://127.0.0.1:%1/write?db=lab"}) {
+      SCOPED_TRACE(std::string(url) + (stop ? " stopped" : " not stopped"));
+      const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      socklen_t length = sizeof address;
+      ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+      ASSERT_EQ(::listen(silent, 4), 0);
+      ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+      const QString option = QString(url).startsWith("mqtt") ? "--mqtt" : "--influx";
+      QProcess process;
+      Start(process, {option, QString(url).arg(ntohs(address.sin_port)), "--simulate"});
+      pollfd connecting{silent, POLLIN, 0};
+      ASSERT_EQ(::poll(&connecting, 1, 10000), 1);  // the program connected and waits for the answer
+      QElapsedTimer stopped;
+      stopped.start();
+      if (stop) ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+      ASSERT_TRUE(process.waitForFinished(10000));
+      ::close(silent);
+      const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+      // Nor a warning of Qt's about the answer given up (reading an aborted reply).
+      for (const QString& line : err.split('\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith("morlu812: ")) << err.toStdString();
+      if (!stop) {
+        EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+        const QString said = QString("morlu812: %1: the %2 at 127.0.0.1:%3 did not answer within 5 s\n")
+                                 .arg(option, option == "--mqtt" ? "broker" : "server")
+                                 .arg(ntohs(address.sin_port));
+        EXPECT_TRUE(err.endsWith(said)) << err.toStdString();
+        continue;
+      }
+      // The wait's limit is 5 s: the log ends at the stop, not at the limit.
+      EXPECT_LT(stopped.elapsed(), 4000);
+      EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
+      EXPECT_TRUE(err.endsWith("morlu812: 0 rows in 0.000 s, 0 missed ticks, 0 absences\n"))
+          << err.toStdString();
+      EXPECT_FALSE(err.contains(option + ":")) << err.toStdString();  // no failure of the output said
+    }
 }
 
 // What the program refuses to do, and how it says so: status 2 for the command line, 1 for what is
