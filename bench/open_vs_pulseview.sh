@@ -7,7 +7,8 @@
 #
 #   bench/open_vs_pulseview.sh [build] [hours...]       defaults: build, 1 24
 # Environment: ROUNDS (default 5), CORES (a taskset list for the programs, default all),
-# QUIET (seconds the screen stays the same to count as settled, default 3).
+# QUIET (seconds the screen stays the same to count as settled, default 3), OTHER (a further build
+# whose program opens the CSV log in the same rounds, "other_csv", for an A/B of two builds).
 #
 # Our window's status line says "OK" a second after the start, when the simulated box's presence is
 # first checked; that is not the file's picture, and its rows (744-772 of the screen, the window
@@ -29,6 +30,8 @@ for tool in xvfb-run pulseview; do
   command -v $tool >/dev/null || { echo "$tool is missing (Debian packages xvfb, pulseview)" >&2; exit 2; }
 done
 program=$(realpath "$build/app/morlu812")
+other=${OTHER:+$(realpath "$OTHER/app/morlu812")}
+kinds="ours_csv ours_sr pulseview_sr${other:+ other_csv}"
 settled=$(realpath "$build/bench/screen_settled")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -46,6 +49,7 @@ measure() {
   : >"$home/Max186_a.bin"  # the simulated box runs any image; an empty one keeps the message away
   case $1 in
     pulseview*) command="pulseview $2" ignore="" ;;
+    other*) command="$other --simulate $2" ignore="--ignore-rows 744-772" ;;
     *) command="$program --simulate $2" ignore="--ignore-rows 744-772" ;;
   esac
   (cd "$home" && HOME=$home XDG_CONFIG_HOME=$home xvfb-run -a -s "-screen 0 1920x1080x24" \
@@ -61,6 +65,7 @@ for round in $(seq "$rounds"); do
     measure "ours_csv_${h}h" "$log"
     measure "pulseview_sr_${h}h" "${log%.csv}.sr"
     measure "ours_sr_${h}h" "${log%.csv}.sr"
+    [ -z "$other" ] || measure "other_csv_${h}h" "$log"
   done
 done
 
@@ -68,7 +73,7 @@ echo "cores $cores, $rounds rounds, medians (time to the drawn picture, peak res
 for h in $hours; do
   pv=$(cut -d' ' -f1 "$work/pulseview_sr_${h}h" | median)
   pvk=$(cut -d' ' -f2 "$work/pulseview_sr_${h}h" | median)
-  for kind in ours_csv ours_sr pulseview_sr; do
+  for kind in $kinds; do
     t=$(cut -d' ' -f1 "$work/${kind}_${h}h" | median)
     k=$(cut -d' ' -f2 "$work/${kind}_${h}h" | median)
     printf '%3s h  %-13s %6s ms  %5.2f x PulseView   %5.0f MiB  %5.2f x PulseView  (%s runs)\n' "$h" "$kind" "$t" \
@@ -81,7 +86,7 @@ if [ $# -ge 2 ]; then
   first=$1
   eval last=\${$#}
   echo "cost per added hour, from $first h to $last h:"
-  for kind in ours_csv ours_sr pulseview_sr; do
+  for kind in $kinds; do
     a=$(cut -d' ' -f1 "$work/${kind}_${first}h" | median)
     b=$(cut -d' ' -f1 "$work/${kind}_${last}h" | median)
     printf '  %-13s %6.1f ms\n' "$kind" "$(echo "$a $b $first $last" | awk '{ print ($2 - $1) / ($4 - $3) }')"
