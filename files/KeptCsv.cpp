@@ -130,8 +130,10 @@ class PieceCopies {
       return;
     }
     while (!underWay_.empty() &&
-           underWay_.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-      underWay_.front().get(), underWay_.pop_front();
+           underWay_.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      underWay_.front().get();
+      underWay_.pop_front();
+    }
     auto task = std::make_shared<std::packaged_task<void()>>(std::move(copy));
     underWay_.push_back(task->get_future());
     // Before the pieces waiting to be read: a copied piece's memory goes back.
@@ -273,8 +275,8 @@ class PieceJoiner {
     piece.steps.resize(rows);
   }
 
-  // Room in the samples for `rows` rows in all: where the columns must move for it, or a column
-  // turn to floats, the copies under way finish first.
+  // Room in the samples for `rows` rows in all: where a column must move for it, or turn to
+  // floats, the copies under way finish first.
   void MakeRoom(const CsvPiece& piece, std::size_t rows) {
     bool moves = header_.HasSeconds() && samples_.times.Capacity() < rows;
     for (std::size_t c = 0; c < piece.values.size(); ++c) {
