@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
-#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QPixmap>
@@ -27,6 +26,7 @@
 #include "DiagramCursor.h"
 #include "DiagramYZoom.h"
 #include "DiagramZoom.h"
+#include "ElidedLabel.h"
 #include "KeptCursor.h"
 #include "KeptCurves.h"
 #include "KeptFile.h"
@@ -93,7 +93,7 @@ FilePage::FilePage(QWidget* parent) : WindowPage(parent) {
   channelsMenu_->setObjectName(QStringLiteral("channelsMenu"));
   channelsButton_->setMenu(channelsMenu_);
 
-  fileLabel_ = new QLabel(tr("Keine Datei geöffnet"), toolPanel_);
+  fileLabel_ = new ElidedLabel(tr("Keine Datei geöffnet"), toolPanel_);
   fileLabel_->setObjectName(QStringLiteral("fileLabel"));
   fileLabel_->setGeometry(kLabelLeft, 4, kLabelWidth, 25);
   fileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -19,9 +19,9 @@
 #include "UserDialogs.h"
 #include "WindowPage.h"
 
+class ElidedLabel;
 class QAction;
 class QFrame;
-class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -101,7 +101,7 @@ class FilePage : public WindowPage {
   QPushButton* saveButton_ = nullptr;
   QAction* saveAction_ = nullptr;
   QMenu* menu_ = nullptr;
-  QLabel* fileLabel_ = nullptr;
+  ElidedLabel* fileLabel_ = nullptr;  // cut in the middle, so that its end (a torn line) shows
   QProgressBar* progressBar_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
   TDiagram* diagram_ = nullptr;

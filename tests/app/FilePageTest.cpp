@@ -23,6 +23,7 @@
 #include "ChannelColours.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
+#include "ElidedLabel.h"
 #include "FilePage.h"
 #include "KeptAxes.h"
 #include "LocalTimeZone.h"
@@ -249,6 +250,25 @@ TEST_F(FilePageTest, AFileOfAnotherKindGivesAMessageAndTheShownFileStays) {
       << warnings[0].toStdString();
   EXPECT_EQ(page.Samples()->Rows(), 400u);
   EXPECT_EQ(Child<QLabel>(page, "fileLabel")->text(), shown);
+}
+
+// A file line longer than its room is cut in the middle, so that its end stays in view: the note
+// of a torn last line ran off the edge behind eight channels with long names.
+TEST_F(FilePageTest, ALongFileLineKeepsItsEndInView) {
+  CreateForm();
+  form->show();
+  FilePage& page = Page();
+  std::ofstream(directory / "lang.csv") << "t/s,Ch1/V,Vorlauf Heizkreis Nord/°C,Rücklauf Heizkreis Nord/°C\n"
+                                           "0.000,1.000,100.0,90.0\n0.100,1.000,100.0,90.0\n0.2";
+  page.Open(QString::fromStdString((directory / "lang.csv").string()));
+  ASSERT_TRUE(ReadingEnds(page));
+  auto* label = qobject_cast<ElidedLabel*>(Child<QLabel>(page, "fileLabel"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->text().endsWith(QStringLiteral("nicht gelesen"))) << label->text().toStdString();
+  EXPECT_TRUE(label->ShownText().endsWith(QStringLiteral("nicht gelesen")))
+      << label->ShownText().toStdString();
+  EXPECT_TRUE(label->ShownText().contains(QChar(0x2026)));
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->ShownText()), label->contentsRect().width());
 }
 
 TEST_F(FilePageTest, CtrlOAsksForTheFileAndAReadCanBeStopped) {
