@@ -18,6 +18,7 @@
 #include "Profile.h"
 #include "SignalPipe.h"
 #include "SimulatedBox.h"
+#include "StandardStreams.h"
 #include "Translations.h"
 #include "UsbBox.h"
 #include "WindowSystemCheck.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   // handlers (SignalPipe) instead of ending the program without its summary. What does not log lets
   // them through again at once.
   HoldStopSignals();
+  PrepareStandardStreams();
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const CommandLine line = ParseCommandLine(arguments);

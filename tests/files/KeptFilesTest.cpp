@@ -468,6 +468,7 @@ TEST(KeptFile, AFileCutShortWhileReadIsAMessage) {
   }
 }
 
+#ifndef _WIN32  // FIFOs are POSIX's
 // What is no regular file is refused before it is opened: opening a FIFO would wait for a writer for
 // ever, and the page's reading with it; a directory says what it is too.
 TEST(KeptFile, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
@@ -487,6 +488,7 @@ TEST(KeptFile, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
                                             .toStdString());
   }
 }
+#endif
 
 TEST(KeptCsv, ATornLastLineIsLeftOutAndSaid) {
   const std::string text = "t/s;Ch2/V\n0,020;2,379\n0,040;2,380\n0,060;2,3";
