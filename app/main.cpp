@@ -16,11 +16,11 @@
 #include "HeadlessRead.h"
 #include "MainWindow.h"
 #include "Profile.h"
+#include "RealBox.h"
 #include "SignalPipe.h"
 #include "SimulatedBox.h"
 #include "StandardStreams.h"
 #include "Translations.h"
-#include "UsbBox.h"
 #include "WindowSystemCheck.h"
 
 namespace {
@@ -28,7 +28,7 @@ namespace {
 constexpr char kTitle[] = "Morlu 8/12 USB";
 
 std::shared_ptr<Box> MakeBox(const CommandLine& line) {
-  if (!line.simulate) return std::make_shared<UsbBox>();
+  if (!line.simulate) return MakeRealBox();
   auto box = std::make_shared<SimulatedBox>();
   box->Attach();
   return box;
