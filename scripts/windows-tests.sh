@@ -55,10 +55,12 @@ wine cmd /c exit </dev/null >/dev/null 2>&1
 # built for Windows at all (tests/*/CMakeLists.txt).
 left_out=(
   # Switch the process locale by its POSIX name (de_DE.UTF-8, ps_AF.UTF-8), which the C runtime has not.
-  '^ProcessLocales/NumberFormat\.'
+  '^ProcessLocales/NumberFormat\..*/(de_DE|ps_AF)'
   # A session chosen by LANG with Qt's catalogues from Debian's qt6-translations-l10n; on Windows the
   # language and the decimal style come from the user's locale, and the catalogues from the installer.
-  '^(Translations|GermanSession|TypedNumbersSession|ChannelUnit|ChannelUnitsModel)\.'
+  '^Translations\.InstalledWhateverTheSessionsSettings' '^Translations\..* \((de_DE|C)\.?[A-Z0-9-]*  x1\)'
+  '^GermanSession\.' '^TypedNumbersSession\.ANumberWhoseValueTheSettingsLeaveOpenIsRefused \(de_DE'
+  '^ChannelUnit\.(ConversionByFactor|EntriesThatMakeNoConversion)' '^ChannelUnitsModel\.AsksAndFollows'
   # Text drawn at twice the resolution: wine's font rasteriser puts some pixels elsewhere.
   '^RatiosTurnsAndCells/CanvasTextTest\.'
   # Mode bits that keep the owner out, a 4 GiB sparse file, symbolic links to /dev/zero, the XDG places.
@@ -73,6 +75,10 @@ left_out=(
   '^KeepRecordingTest\.(TheNameProposed|ALongWriteAlong|AFailingFile|TheCloseQuestionSaves|EachSaveDialog)'
   '^ChannelsDialogTest\.OkKeeps' '^WholeFileSaverTest\.Failures'
   '^FilePageUnitsTest\.EachUnitHasItsOwnAxis'
+  # The firmware message names its places with Windows' separators; the test expects '/'.
+  '^Translations\.EachPagesTexts'
+  # Records on the real clock and expects its rows at their times, which a loaded wine does not keep.
+  '^TimePageTest\.RecordsTheBoxReadingsAndCopiesAllEightChannels'
 )
 exclude=$(IFS='|'; echo "${left_out[*]}")
 ctest --test-dir "$build_dir" --output-on-failure --parallel "${MORLU812_WINDOWS_JOBS:-$(nproc)}" -E "$exclude" "$@"
