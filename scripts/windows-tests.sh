@@ -81,7 +81,10 @@ left_out=(
   '^TimePageTest\.RecordsTheBoxReadingsAndCopiesAllEightChannels'
 )
 exclude=$(IFS='|'; echo "${left_out[*]}")
-ctest --test-dir "$build_dir" --output-on-failure --parallel "${MORLU812_WINDOWS_JOBS:-$(nproc)}" -E "$exclude" "$@"
+# A test is run again once when it fails: under wine a process now and then fails to start
+# ("ShellExecuteEx failed"), which says nothing of the program. A test that fails twice fails the run.
+ctest --test-dir "$build_dir" --output-on-failure --parallel "${MORLU812_WINDOWS_JOBS:-$(nproc)}" -E "$exclude" \
+  --repeat until-pass:2 "$@"
 
 # The installer: installed silently, the installed program reads the simulated box once from the
 # Start menu's target, and the uninstaller takes everything away again, its registry entry too.
