@@ -84,6 +84,7 @@ InfluxOutput::InfluxOutput(const InfluxTarget& target, std::string authFile, Net
   } else {
     problem_ = "--influx: the host tag, the machine's name '" + hostName + "', " + problem;
   }
+  for (const int channel : shape_.channels) channelFields_.push_back("Ch" + std::to_string(channel) + '=');
   for (const std::string& key : shape_.UnitKeys()) {
     if (const auto field = LineProtocolName(key, problem)) {
       unitFields_.push_back(',' + *field + '=');
@@ -184,9 +185,9 @@ void InfluxOutput::Send() {
   const CsvFormat format;
   for (const NetworkRow& row : batch_) {
     body.append(measurement_.constData(), static_cast<std::size_t>(measurement_.size()));
-    for (const int channel : shape_.channels) {
-      body += "Ch" + std::to_string(channel) + '=';
-      format.AppendThousandths(body, row.counts[static_cast<std::size_t>(channel - 1)]);
+    for (std::size_t i = 0; i < channelFields_.size(); ++i) {
+      body += channelFields_[i];
+      format.AppendThousandths(body, row.counts[static_cast<std::size_t>(shape_.channels[i] - 1)]);
       body += ',';
     }
     body += "t=";

@@ -47,10 +47,11 @@ class InfluxOutput : public NetworkOutput {
 
   InfluxTarget target_;
   std::string authFile_;
-  QByteArray authorization_;             // the header's value, never said
-  QByteArray measurement_;               // "morlu812,host=NAME "
-  std::vector<std::string> unitFields_;  // ",Vorlauf/°C=" for each of the shape's units, escaped
-  std::string problem_;                  // a name line protocol cannot carry: Start refuses
+  QByteArray authorization_;                // the header's value, never said
+  QByteArray measurement_;                  // "morlu812,host=NAME "
+  std::vector<std::string> channelFields_;  // "Ch1=" for each of the shape's channels
+  std::vector<std::string> unitFields_;     // ",Vorlauf/°C=" for each of the shape's units, escaped
+  std::string problem_;                     // a name line protocol cannot carry: Start refuses
   QThread thread_;
   std::unique_ptr<QObject> context_;  // lives on the thread; what runs there is queued to it
 

@@ -55,6 +55,7 @@ MqttOutput::MqttOutput(const MqttTarget& target, std::string authFile, NetworkRo
       authFile_(std::move(authFile)),
       protocol_(protocol == MqttProtocol::V5 ? MQTT_PROTOCOL_V5 : MQTT_PROTOCOL_V311),
       statusTopic_(target.topic + "/status") {
+  for (const int channel : shape_.channels) channelKeys_.push_back(",\"Ch" + std::to_string(channel) + "\":");
   for (const std::string& key : shape_.UnitKeys()) unitKeys_.push_back(',' + JsonString(key) + ':');
 }
 
@@ -294,9 +295,9 @@ void MqttOutput::PublishQueued() {
     message_ += "\",\"t\":";
     shape_.AppendSeconds(message_, row.sinceStart);
     message_ += ",\"unit\":\"V\"";
-    for (const int channel : shape_.channels) {
-      message_ += ",\"Ch" + std::to_string(channel) + "\":";
-      format.AppendThousandths(message_, row.counts[static_cast<std::size_t>(channel - 1)]);
+    for (std::size_t i = 0; i < channelKeys_.size(); ++i) {
+      message_ += channelKeys_[i];
+      format.AppendThousandths(message_, row.counts[static_cast<std::size_t>(shape_.channels[i] - 1)]);
     }
     for (std::size_t i = 0; i < unitKeys_.size(); ++i) {
       const UnitColumn& column = shape_.units[i];

@@ -66,7 +66,8 @@ class MqttOutput : public NetworkOutput {
   std::string user_;  // from the auth file; empty for an anonymous client
   int protocol_;      // MQTT_PROTOCOL_V5 or MQTT_PROTOCOL_V311
   std::string statusTopic_;
-  std::vector<std::string> unitKeys_;  // ,"Vorlauf/°C": for each of the shape's units
+  std::vector<std::string> channelKeys_;  // ,"Ch1": for each of the shape's channels
+  std::vector<std::string> unitKeys_;     // ,"Vorlauf/°C": for each of the shape's units
   mosquitto* client_ = nullptr;
   std::thread thread_;
   std::atomic<bool> running_ = false;  // the thread has taken over from Start
