@@ -94,7 +94,6 @@ ProfileText DecodeProfileText(const QByteArray& bytes) {
     return decoded;
   }
   decoded.codec = "windows-1252";
-  decoded.windows1252 = true;
   decoded.text = windows.decode(bytes);
   return decoded;
 }
@@ -126,7 +125,7 @@ std::optional<ProfileText> ReadProfileText(const QString& path, std::ostream& me
   std::string why;
   std::optional<ProfileText> text = ReadProfileText(path, why);
   if (!why.empty()) Say(messages, path, Text(why));
-  if (text && text->windows1252)
+  if (text && text->codec == "windows-1252")
     messages << QCoreApplication::translate(
                     "ProfileFile",
                     "morlu812: Einstellungsdatei %1 ist kein UTF-8 und wird als Windows-1252 gelesen, "

@@ -22,9 +22,8 @@ inline constexpr std::size_t kLongestProfileFile = 1024 * 1024;
 // The text of a settings file and how its bytes stand for it.
 struct ProfileText {
   QString text;                // without a byte order mark
-  QByteArray codec = "UTF-8";  // a name QStringEncoder knows: UTF-8, windows-1252, UTF-16LE ...
+  QByteArray codec = "UTF-8";  // a name QStringEncoder knows: UTF-8, windows-1252 (no UTF-8), UTF-16LE ...
   bool byteOrderMark = false;  // the file begins with one
-  bool windows1252 = false;    // not UTF-8, so read in the Windows code page
   std::string problem;         // why the bytes are no text (German); text is empty then
 };
 
