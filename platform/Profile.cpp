@@ -105,6 +105,16 @@ int LeadingInteger(const QString& text) {
   return static_cast<int>(negative ? -value : value);
 }
 
+// Writes the text over the file at path in the file's encoding, whole or not at all; says why not.
+std::optional<QString> SaveProfileText(const QString& path, const ProfileText& content) {
+  const QByteArray bytes = EncodeProfileText(content);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    return QCoreApplication::translate("Profile", "%1 lässt sich nicht schreiben: %2")
+        .arg(QDir::toNativeSeparators(path), file.errorString());
+  return std::nullopt;
+}
+
 }  // namespace
 
 QString ProfilePath(const QString& fileName) {
@@ -161,14 +171,8 @@ bool WriteSettingsValue(const QString& section, const QString& key, const QStrin
   content->text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  const QByteArray bytes = EncodeProfileText(*content);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    messages << "morlu812: "
-             << QCoreApplication::translate("Profile", "%1 lässt sich nicht schreiben: %2")
-                    .arg(QDir::toNativeSeparators(path), file.errorString())
-                    .toStdString()
-             << '\n';
+  if (const auto failed = SaveProfileText(path, *content)) {
+    messages << "morlu812: " << failed->toStdString() << '\n';
     return false;
   }
   return true;
@@ -187,8 +191,7 @@ std::optional<ProfileEntries> ReadSettingsSection(const QString& section, const 
 
 std::optional<QString> WriteSettingsSection(const QString& section, const ProfileEntries& entries,
                                             const QString& fileName) {
-  QString path = LocateProfile(fileName);
-  if (path.isEmpty()) path = QDir(ProfileDirectory()).filePath(fileName);
+  QString path = ProfilePath(fileName);
   // A settings file that is a link to one kept elsewhere stays a link.
   if (const QFileInfo info(path); info.isSymLink()) path = info.symLinkTarget();
 
@@ -241,10 +244,5 @@ std::optional<QString> WriteSettingsSection(const QString& section, const Profil
     return QCoreApplication::translate("Profile", "Der Ordner %1 lässt sich nicht anlegen")
         .arg(QDir::toNativeSeparators(folder));
   content.text = result;
-  const QByteArray bytes = EncodeProfileText(content);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    return QCoreApplication::translate("Profile", "%1 lässt sich nicht schreiben: %2")
-        .arg(QDir::toNativeSeparators(path), file.errorString());
-  return std::nullopt;
+  return SaveProfileText(path, content);
 }
