@@ -65,8 +65,9 @@ RecordingKeepers::RecordingKeepers(TimePage& timePage, TimeRecording& time, XyPa
   connect(&time, &Recording::SampleStored, TimeWriteAlong, &WriteAlong::SampleStored);
   // The count is the section's news: a one-second step alone showed none at 20 ms (a 1-s recording
   // ends before its first step, and the first 50 samples of any other read as still to come).
-  connect(&time, &Recording::SampleStored, this, &RecordingKeepers::ShowProgress);
-  connect(&xy, &Recording::SampleStored, this, &RecordingKeepers::ShowProgress);
+  // A sample changes only its own recording's section, and comes at up to 100 Hz.
+  connect(&time, &Recording::SampleStored, this, &RecordingKeepers::ShowTimeProgress);
+  connect(&xy, &Recording::SampleStored, this, &RecordingKeepers::ShowXyProgress);
   connect(&timePage, &TimePage::TextCopied, this,
           [this] { Time->NoteCopied(time_.Count(), QGuiApplication::clipboard()->text()); });
   connect(&xy, &Recording::Started, this, [this] {
@@ -84,18 +85,26 @@ RecordingKeepers::RecordingKeepers(TimePage& timePage, TimeRecording& time, XyPa
 
 RecordingKeepers::~RecordingKeepers() = default;
 
-void RecordingKeepers::ShowProgress() {
-  const bool timeRuns = time_.Running();
-  const bool xyRuns = xy_.Running();
+void RecordingKeepers::ShowTimeProgress() {
+  const bool runs = time_.Running();
   // From Start: the recording's own clock starts only at its first sample, an interval later.
-  SetSection(TimeProgressSection, timeRuns,
-             timeRuns ? TimeProgressText(std::uint32_t(time_.Clock() - timeStart_), time_.Duration(),
-                                         time_.Count(), time_.SampleCount(), time_.Interval())
-                      : QString());
-  SetSection(XyProgressSection, xyRuns,
-             xyRuns ? XyProgressText(std::uint32_t(XyClock() - xyStart_), xy_.Count(), XYPointLimit - 1)
-                    : QString());
-  if (timeRuns || xyRuns) {
+  SetSection(TimeProgressSection, runs,
+             runs ? TimeProgressText(std::uint32_t(time_.Clock() - timeStart_), time_.Duration(),
+                                     time_.Count(), time_.SampleCount(), time_.Interval())
+                  : QString());
+}
+
+void RecordingKeepers::ShowXyProgress() {
+  const bool runs = xy_.Running();
+  SetSection(
+      XyProgressSection, runs,
+      runs ? XyProgressText(std::uint32_t(XyClock() - xyStart_), xy_.Count(), XYPointLimit - 1) : QString());
+}
+
+void RecordingKeepers::ShowProgress() {
+  ShowTimeProgress();
+  ShowXyProgress();
+  if (time_.Running() || xy_.Running()) {
     if (!progressTimer_.isActive()) progressTimer_.start();
   } else {
     progressTimer_.stop();

@@ -50,6 +50,9 @@ class RecordingKeepers : public QObject {
   bool MayClose();
 
  private:
+  void ShowTimeProgress();
+  void ShowXyProgress();
+
   TimeRecording& time_;
   XyRecording& xy_;
   QTimer progressTimer_;
