@@ -211,6 +211,16 @@ class PieceReader {
     return false;
   }
 
+  // A field read as a decimal in the header's marks; a failure is the line's fault, as `notNumber` or,
+  // for a number beyond what the reader takes, as `outOfRange`.
+  bool TakeDecimal(std::string_view field, Decimal& value, std::size_t index, std::size_t k,
+                   LineFaultKind notNumber, LineFaultKind outOfRange) {
+    const NumberRead read = ParseDecimal(field.data(), field.data() + field.size(), header_.decimalMark,
+                                         header_.otherMark, value);
+    if (read == NumberRead::Ok) return true;
+    return Fail(index, read == NumberRead::OutOfRange ? outOfRange : notNumber, k, field);
+  }
+
   bool Take(ColumnKind kind, std::string_view field, std::size_t k, std::size_t index, std::size_t& channel) {
     switch (kind) {
       case ColumnKind::Utc:
@@ -233,13 +243,8 @@ class PieceReader {
         return true;
       case ColumnKind::Seconds: {
         Decimal value;
-        const NumberRead read = ParseDecimal(field.data(), field.data() + field.size(), header_.decimalMark,
-                                             header_.otherMark, value);
-        if (read != NumberRead::Ok)
-          return Fail(
-              index,
-              read == NumberRead::OutOfRange ? LineFaultKind::SecondsOutOfRange : LineFaultKind::NotSeconds,
-              k, field);
+        if (!TakeDecimal(field, value, index, k, LineFaultKind::NotSeconds, LineFaultKind::SecondsOutOfRange))
+          return false;
         const std::int64_t perSecond = shape_.ticksPerSecond;
         std::int64_t ticks;
         if (const auto whole = Whole(value, perSecond == 1000 ? 3 : 6)) {
@@ -268,13 +273,8 @@ class PieceReader {
       }
       case ColumnKind::Value: {
         Decimal value;
-        const NumberRead read = ParseDecimal(field.data(), field.data() + field.size(), header_.decimalMark,
-                                             header_.otherMark, value);
-        if (read != NumberRead::Ok)
-          return Fail(
-              index,
-              read == NumberRead::OutOfRange ? LineFaultKind::NumberOutOfRange : LineFaultKind::NotNumber, k,
-              field);
+        if (!TakeDecimal(field, value, index, k, LineFaultKind::NotNumber, LineFaultKind::NumberOutOfRange))
+          return false;
         piece_.decimals[channel] =
             std::max(piece_.decimals[channel], std::clamp(-value.exponent, 0, kMostDecimals));
         SampleColumn& column = piece_.values[channel++];
