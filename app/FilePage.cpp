@@ -31,7 +31,7 @@
 #include "KeptCurves.h"
 #include "KeptFile.h"
 #include "PageTools.h"
-#include "RecordingKeeper.h"
+#include "RecordingSaver.h"
 #include "SigrokSession.h"
 #include "WallClockAxis.h"
 #include "WholeFileSaver.h"
@@ -275,7 +275,7 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
 }
 
 void FilePage::AskAndSave() {
-  if (!samples_ || !keeping_) return;
+  if (!samples_ || !saving_) return;
   const QFileInfo shown(shownPath_);
   // An XY recording's points follow no time; a session at a made-up rate would tell its readers
   // that they were taken a second apart. The XY page offers no session for them either.
@@ -284,12 +284,12 @@ void FilePage::AskAndSave() {
         this, tr("„%1“ ist eine XY-Aufzeichnung: Ihre Punkte haben keine Zeiten, eine sigrok-Sitzung "
                  "braucht aber eine Abtastrate. Sie lässt sich daher nicht als sigrok-Sitzung speichern.")
                   .arg(shown.fileName()));
-  const QString folder = keeping_->LastFolder.isEmpty() ? shown.absolutePath() : keeping_->LastFolder;
+  const QString folder = saving_->LastFolder.isEmpty() ? shown.absolutePath() : saving_->LastFolder;
   const SaveQuestion question{tr("Speichern unter"),
                               QDir(folder).filePath(shown.completeBaseName() + QStringLiteral(".sr")),
                               {SigrokFilter()},
                               true};
-  const SaveAnswer answer = keeping_->ChooseSavePath(Dialogs, this, question);
+  const SaveAnswer answer = saving_->ChooseSavePath(Dialogs, this, question);
   if (answer.path.isEmpty()) return;
   // Worked out here, for the question before writing (50 ms for a day's log at 10 ms).
   auto layout = std::make_shared<const SigrokLayout>(KeptSigrokLayout(*samples_));
@@ -297,7 +297,7 @@ void FilePage::AskAndSave() {
   // Packed and written on the saver's thread as the samples are made: a day's log takes seconds,
   // and a gap held sample by sample may be gigabytes unpacked. The samples stay with it even when another
   // file is opened meanwhile.
-  keeping_->Saver.SaveWith(
+  saving_->Saver.SaveWith(
       answer.path,
       [samples = samples_, layout](const QString& path) {
         if (layout->hertz == 0) return tr("Die sigrok-Sitzung ließ sich nicht bilden.");

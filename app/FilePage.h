@@ -33,7 +33,7 @@ class DiagramYZoom;
 class DiagramZoom;
 class KeptCursorSource;
 class TDiagram;
-struct KeepContext;
+struct SaveContext;
 struct SigrokLayout;
 
 class FilePage : public WindowPage {
@@ -47,7 +47,7 @@ class FilePage : public WindowPage {
   QPushButton* DefaultButton() const override { return openButton_; }
 
   // Where saves go and how the window waits for them: the window's, shared with its other pages.
-  void SetKeeping(KeepContext& keeping) { keeping_ = &keeping; }
+  void SetSaving(SaveContext& saving) { saving_ = &saving; }
 
   // Asks which file, then opens it.
   void AskAndOpen();
@@ -118,7 +118,7 @@ class FilePage : public WindowPage {
   QThread* reader_ = nullptr;
   std::shared_ptr<const KeptSamples> samples_;  // shared with a save under way
   QString shownPath_;
-  KeepContext* keeping_ = nullptr;
+  SaveContext* saving_ = nullptr;
   DiagramZoom* zoom_ = nullptr;
   std::unique_ptr<KeptCursorSource> cursorSource_;
   std::unique_ptr<DiagramCursor> cursor_;  // after the source: it goes first

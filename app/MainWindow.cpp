@@ -24,7 +24,7 @@
 #include "FilePage.h"
 #include "OverviewPage.h"
 #include "Profile.h"
-#include "RecordingKeepers.h"
+#include "RecordingSavers.h"
 #include "TCanvas.h"
 #include "TimePage.h"
 #include "TimeRecording.h"
@@ -61,10 +61,10 @@ MainWindow::MainWindow(BoxLink& link, QWidget* parent) : QMainWindow(parent) {
   xy_ = new XyRecording(this);
   units_ = new ChannelUnits(this);
   BuildFrame();
-  Keeping = new RecordingKeepers(*TimeTab, *time_, *XyTab, *xy_, *units_, *StatusLine, this);
-  TimeTab->AddViewEntries(*Keeping->Time->Menu);
-  XyTab->AddViewEntries(*Keeping->Xy->Menu);
-  FileTab->SetKeeping(Keeping->Context);
+  Saving = new RecordingSavers(*TimeTab, *time_, *XyTab, *xy_, *units_, *StatusLine, this);
+  TimeTab->AddViewEntries(*Saving->Time->Menu);
+  XyTab->AddViewEntries(*Saving->Xy->Menu);
+  FileTab->SetSaving(Saving->Context);
 
   ChannelsAction = new QAction(tr("Kanäle …"), this);
   ChannelsAction->setObjectName(QStringLiteral("channelsAction"));
@@ -72,9 +72,9 @@ MainWindow::MainWindow(BoxLink& link, QWidget* parent) : QMainWindow(parent) {
   ChannelsAction->setShortcutContext(Qt::WindowShortcut);
   addAction(ChannelsAction);
   connect(ChannelsAction, &QAction::triggered, this, &MainWindow::EditChannels);
-  for (RecordingKeeper* keeper : {Keeping->Time.get(), Keeping->Xy.get()}) {
-    keeper->Menu->addSeparator();
-    keeper->Menu->addAction(ChannelsAction);
+  for (RecordingSaver* saver : {Saving->Time.get(), Saving->Xy.get()}) {
+    saver->Menu->addSeparator();
+    saver->Menu->addAction(ChannelsAction);
   }
 
   resize(kPageSize.width() + 8, kPageSize.height() + 28 + kStatusBarHeight);  // fitted at the first show
@@ -164,7 +164,7 @@ void MainWindow::FitWindowToPages() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!Keeping->MayClose()) return event->ignore();
+  if (!Saving->MayClose()) return event->ignore();
   QMainWindow::closeEvent(event);
 }
 
@@ -250,7 +250,7 @@ void MainWindow::EditChannels() {
     return;
   }
   channelsDialog_ = new ChannelsDialog(
-      *units_, kSettingsFileName, [this](const QString& text) { Keeping->Context.Dialogs.Warn(this, text); },
+      *units_, kSettingsFileName, [this](const QString& text) { Saving->Context.Dialogs.Warn(this, text); },
       this);
   channelsDialog_->setAttribute(Qt::WA_DeleteOnClose);
   connect(acquisition_, &Acquisition::LiveReading, channelsDialog_, [this](const ChannelReading& reading) {

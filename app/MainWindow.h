@@ -19,7 +19,7 @@ class ChannelUnits;
 class ChannelsDialog;
 class FilePage;
 class OverviewPage;
-class RecordingKeepers;
+class RecordingSavers;
 class TimePage;
 class TimeRecording;
 class WindowPage;
@@ -69,7 +69,7 @@ class MainWindow : public QMainWindow {
   bool BoxPresent() const { return acquisition_->BoxPresent(); }
 
   // Saving, writing along, the progress sections and the close question of the recording pages.
-  RecordingKeepers* Keeping = nullptr;
+  RecordingSavers* Saving = nullptr;
 
   // The channels' names and units, from the settings file.
   ChannelUnits& Units() const { return *units_; }

@@ -10,7 +10,7 @@
 
 #include "ChannelUnits.h"
 #include "FileErrorText.h"
-#include "RecordingKeeper.h"
+#include "RecordingSaver.h"
 #include "TimeRecording.h"
 
 QString WriteAlongFailureText(const AppendFile::Result& failure) {
@@ -23,18 +23,18 @@ QString WriteAlongFailureText(const AppendFile::Result& failure) {
 }
 
 WriteAlong::WriteAlong(const TimeRecording& recording, const ChannelUnits& units, QWidget& page,
-                       RecordingKeeper& keeper, KeepContext& context, QLabel& label, QObject* parent)
+                       RecordingSaver& saver, SaveContext& context, QLabel& label, QObject* parent)
     : QObject(parent),
       recording_(recording),
       units_(units),
       page_(page),
-      keeper_(keeper),
+      saver_(saver),
       context_(context),
       label_(label) {
   Action = new QAction(tr("In Datei mitschreiben …"), &page);
   Action->setCheckable(true);
-  keeper_.Menu->addSeparator();
-  keeper_.Menu->addAction(Action);
+  saver_.Menu->addSeparator();
+  saver_.Menu->addAction(Action);
   connect(Action, &QAction::toggled, this, &WriteAlong::Toggled);
 
   flushTimer_.setInterval(1000);
@@ -54,7 +54,7 @@ void WriteAlong::Toggled(bool on) {
 
 bool WriteAlong::TurnOn() {
   const SaveQuestion question{tr("In Datei mitschreiben"),
-                              context_.ProposedPath(keeper_.Page().name, QStringLiteral("csv")),
+                              context_.ProposedPath(saver_.Page().name, QStringLiteral("csv")),
                               {CsvFilter(), GermanCsvFilter()},
                               false};  // an existing log with the same header is continued
   const SaveAnswer answer = context_.Dialogs.AskSaveFile(&page_, question);
@@ -101,7 +101,7 @@ bool WriteAlong::Append(int index) {
     return false;
   }
   dirty_ = true;
-  keeper_.NoteKept(index + 1);
+  saver_.NoteSaved(index + 1);
   return true;
 }
 

@@ -24,19 +24,19 @@ QString WriteAlongFailureText(const AppendFile::Result& failure);
 class ChannelUnits;
 class QAction;
 class QLabel;
-class RecordingKeeper;
+class RecordingSaver;
 class QWidget;
 class TimeRecording;
-struct KeepContext;
+struct SaveContext;
 
 class WriteAlong : public QObject {
   Q_OBJECT
 
  public:
-  // Adds its checkable entry to the keeper's menu; page is the time page, where its dialogs open;
+  // Adds its checkable entry to the saver's menu; page is the time page, where its dialogs open;
   // label is the status line's section that names the file while writing along is on.
-  WriteAlong(const TimeRecording& recording, const ChannelUnits& units, QWidget& page,
-             RecordingKeeper& keeper, KeepContext& context, QLabel& label, QObject* parent = nullptr);
+  WriteAlong(const TimeRecording& recording, const ChannelUnits& units, QWidget& page, RecordingSaver& saver,
+             SaveContext& context, QLabel& label, QObject* parent = nullptr);
 
   QAction* Action = nullptr;  // "In Datei mitschreiben …", checked while on
 
@@ -58,8 +58,8 @@ class WriteAlong : public QObject {
   const TimeRecording& recording_;
   const ChannelUnits& units_;
   QWidget& page_;
-  RecordingKeeper& keeper_;
-  KeepContext& context_;
+  RecordingSaver& saver_;
+  SaveContext& context_;
   QLabel& label_;
   AppendFile file_;
   LogRowFormat rows_ = TimeCsvRows(DecimalStyle::Point);

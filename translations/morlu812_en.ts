@@ -817,7 +817,22 @@
     </message>
 </context>
 <context>
-    <name>RecordingKeeper</name>
+    <name>RecordingProgress</name>
+    <message>
+        <source>Zeit %1 von %2 · %3 von %4</source>
+        <translation>Time %1 of %2 · %3 of %4</translation>
+    </message>
+    <message>
+        <source> · erster Messwert in %1</source>
+        <translation> · first reading in %1</translation>
+    </message>
+    <message>
+        <source>XY %1 · %2 von %3</source>
+        <translation>XY %1 · %2 of %3</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingSaver</name>
     <message>
         <source>PNG-Bild (*.png)</source>
         <translation>PNG image (*.png)</translation>
@@ -884,7 +899,7 @@ The recording is kept.</translation>
     </message>
 </context>
 <context>
-    <name>RecordingKeepers</name>
+    <name>RecordingSavers</name>
     <message>
         <source>Zeit</source>
         <translation>Time</translation>
@@ -892,21 +907,6 @@ The recording is kept.</translation>
     <message>
         <source>XY</source>
         <translation>XY</translation>
-    </message>
-</context>
-<context>
-    <name>RecordingProgress</name>
-    <message>
-        <source>Zeit %1 von %2 · %3 von %4</source>
-        <translation>Time %1 of %2 · %3 of %4</translation>
-    </message>
-    <message>
-        <source> · erster Messwert in %1</source>
-        <translation> · first reading in %1</translation>
-    </message>
-    <message>
-        <source>XY %1 · %2 von %3</source>
-        <translation>XY %1 · %2 of %3</translation>
     </message>
 </context>
 <context>

@@ -18,7 +18,7 @@
 #include "ChannelUnits.h"
 #include "ChannelsDialog.h"
 #include "MainWindowFixture.h"
-#include "RecordingKeepers.h"
+#include "RecordingSavers.h"
 
 using ::testing::HasSubstr;
 
@@ -96,8 +96,8 @@ TEST_F(ChannelsDialogTest, OpensFromTheKeysAndBothMenusAndPreviewsTheLiveReading
   EXPECT_FALSE(form->Readings().LivePace().Enabled());  // back to the page's rule
 
   // The same entry in both diagrams' menus; a second call brings the open dialog up again.
-  for (RecordingKeeper* keeper : {form->Keeping->Time.get(), form->Keeping->Xy.get()}) {
-    EXPECT_TRUE(keeper->Menu->actions().contains(form->ChannelsAction));
+  for (RecordingSaver* saver : {form->Saving->Time.get(), form->Saving->Xy.get()}) {
+    EXPECT_TRUE(saver->Menu->actions().contains(form->ChannelsAction));
     form->ChannelsAction->trigger();
     ChannelsDialog* opened = form->OpenChannelsDialog();
     ASSERT_TRUE(opened);

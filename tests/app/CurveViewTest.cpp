@@ -22,8 +22,8 @@
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
 #include "Readings.h"
-#include "RecordingKeeper.h"
-#include "RecordingKeepers.h"
+#include "RecordingSaver.h"
+#include "RecordingSavers.h"
 #include "UnitAxis.h"
 
 namespace {
@@ -340,7 +340,7 @@ TEST_F(CurveViewTest, ColoursPerChannelGiveEightColoursAndALegendAndAreKeptInThe
   Record(30);
   const QImage described = Diagram().Image().copy();
   QAction& colours = *form->TimeTab->ChannelColoursAction();
-  EXPECT_TRUE(form->Keeping->Time->Menu->actions().contains(&colours));
+  EXPECT_TRUE(form->Saving->Time->Menu->actions().contains(&colours));
   EXPECT_FALSE(colours.isChecked());
 
   colours.trigger();
@@ -521,7 +521,7 @@ TEST_F(CurveViewTest, TheYAxisZoomsMovesAndFitsAndHomeGivesBackTheDescribedPixel
 
   // The menu gives the keys.
   QStringList keys;
-  for (const QAction* action : form->Keeping->Time->Menu->actions())
+  for (const QAction* action : form->Saving->Time->Menu->actions())
     keys << action->shortcut().toString(QKeySequence::PortableText);
   for (const char* key : {"Home", "F", "Ctrl++", "Ctrl+-", "Shift+Up", "Shift+Down"})
     EXPECT_TRUE(keys.contains(QLatin1String(key))) << key << " in " << keys.join(' ').toStdString();

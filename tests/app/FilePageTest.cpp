@@ -29,7 +29,7 @@
 #include "LocalTimeZone.h"
 #include "MainWindowFixture.h"
 #include "RecordingCsv.h"
-#include "RecordingKeepers.h"
+#include "RecordingSavers.h"
 #include "SigrokCli.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "../usb/ScopedFilePermissionChecks.h"
 #include "ClipboardKeeping.h"
 #include "QtPrinters.h"
-#include "RecordingKeeper.h"
 #include "RecordingProgress.h"
+#include "RecordingSaver.h"
 #include "WholeFileSaver.h"
 
 namespace {
@@ -58,7 +58,7 @@ TEST(ProposedFileName, PageDateAndTime) {
   EXPECT_EQ(ProposedFileName("XY", when.addSecs(9), "png"), "XY 2026-12-15 21-30-09.png");
 
   // The folder chosen last is proposed next; the name is dated by the context's clock.
-  KeepContext context;
+  SaveContext context;
   context.WallClock = [] { return std::chrono::system_clock::from_time_t(0); };
   context.NoteChosen(QDir::tempPath() + "/recording.csv");
   const QString expected =

@@ -7,23 +7,23 @@
 #include <filesystem>
 #include <string>
 
-#include "KeepRecordingFixture.h"
 #include "QtPrinters.h"
+#include "SaveRecordingFixture.h"
 #include "WriteAlong.h"
 
 namespace {
 
-class TinyDiskTest : public KeepRecordingTest {
+class TinyDiskTest : public SaveRecordingTest {
  protected:
   void SetUp() override {
     const char* mounted = std::getenv("MORLU812_TINY_DISK");
     if (!mounted) GTEST_SKIP() << "run through on_tiny_disk.sh";
     disk = mounted;
-    KeepRecordingTest::SetUp();
+    SaveRecordingTest::SetUp();
   }
 
   void TearDown() override {
-    KeepRecordingTest::TearDown();
+    SaveRecordingTest::TearDown();
     if (!disk.empty())
       for (const auto& entry : std::filesystem::directory_iterator(disk)) std::filesystem::remove_all(entry);
   }
@@ -47,14 +47,14 @@ class TinyDiskTest : public KeepRecordingTest {
 TEST_F(TinyDiskTest, WritingAlongRunsIntoAFullDiskMidRecording) {
   FillUpTo(4096);
   answers.push_back({OnDisk("along.csv"), 0});
-  keepers->TimeWriteAlong->Action->trigger();
-  ASSERT_TRUE(keepers->TimeWriteAlong->IsOn());
+  savers->TimeWriteAlong->Action->trigger();
+  ASSERT_TRUE(savers->TimeWriteAlong->IsOn());
   StartTime(3);
   TimeTicks(510, 20ms);
 
   EXPECT_FALSE(TimeRuns());
   EXPECT_EQ(timeRecording->Count(), 500);
-  EXPECT_FALSE(keepers->TimeWriteAlong->IsOn());
+  EXPECT_FALSE(savers->TimeWriteAlong->IsOn());
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_TRUE(warnings[0].startsWith(
       QStringLiteral("In „%1“ kann nicht weiter mitgeschrieben werden: der Datenträger ist voll.\n\n"
@@ -71,7 +71,7 @@ TEST_F(TinyDiskTest, WritingAlongRunsIntoAFullDiskMidRecording) {
   EXPECT_GT(written.size(), all.size() / 20);
   EXPECT_LT(written.size(), all.size() / 5);
   EXPECT_EQ(all.substr(0, written.size()), written);
-  EXPECT_TRUE(keepers->Time->HoldsUnkept());
+  EXPECT_TRUE(savers->Time->HoldsUnsaved());
 }
 
 // Saving onto the full disk: a German reason, no half file, and the recording unkept.
@@ -83,7 +83,7 @@ TEST_F(TinyDiskTest, SavingOntoAFullDiskSaysSo) {
     SCOPED_TRACE(filter);
     warnings.clear();
     answers.push_back({OnDisk("saved"), filter});
-    SaveAs(*keepers->Time);
+    SaveAs(*savers->Time);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0],
               QStringLiteral("„%1“ konnte nicht gespeichert werden.\n"
@@ -93,7 +93,7 @@ TEST_F(TinyDiskTest, SavingOntoAFullDiskSaysSo) {
     EXPECT_FALSE(std::filesystem::exists(disk / "saved"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk), {}), 1);  // the filler alone
   }
-  EXPECT_TRUE(keepers->Time->HoldsUnkept());
+  EXPECT_TRUE(savers->Time->HoldsUnsaved());
 }
 
 }  // namespace

@@ -42,8 +42,8 @@
 #include "OverviewPage.h"
 #include "PageTools.h"
 #include "QtPrinters.h"
-#include "RecordingKeepers.h"
 #include "RecordingProgress.h"
+#include "RecordingSavers.h"
 #include "SessionMain.h"
 #include "TimePage.h"
 #include "Translations.h"
@@ -72,11 +72,9 @@ TEST(Translations, InstalledWhateverTheSessionsSettings) {
 TEST(Translations, KeyNamesInTheRecordingMenus) {
   RealTimeBox realTime;
   MainWindow form(realTime.link);
-  for (const RecordingKeeper* keeper : {form.Keeping->Time.get(), form.Keeping->Xy.get()}) {
-    EXPECT_EQ(keeper->CopyAction->shortcut().toString(QKeySequence::NativeText),
-              Expected("Strg+C", "Ctrl+C"));
-    EXPECT_EQ(keeper->SaveAction->shortcut().toString(QKeySequence::NativeText),
-              Expected("Strg+S", "Ctrl+S"));
+  for (const RecordingSaver* saver : {form.Saving->Time.get(), form.Saving->Xy.get()}) {
+    EXPECT_EQ(saver->CopyAction->shortcut().toString(QKeySequence::NativeText), Expected("Strg+C", "Ctrl+C"));
+    EXPECT_EQ(saver->SaveAction->shortcut().toString(QKeySequence::NativeText), Expected("Strg+S", "Ctrl+S"));
   }
   EXPECT_EQ(QKeySequence(Qt::SHIFT | Qt::Key_F10).toString(QKeySequence::NativeText),
             Expected("Umschalt+F10", "Shift+F10"));
@@ -195,13 +193,13 @@ TEST(Translations, EachPagesTexts) {
        "Ch&5"},
       {"timeDiagram caption", [](MainWindow& w) { return w.TimeTab->Diagram()->Caption(); }, "Titel",
        "Title"},
-      {"time menu copy", [](MainWindow& w) { return w.Keeping->Time->CopyAction->text(); },
+      {"time menu copy", [](MainWindow& w) { return w.Saving->Time->CopyAction->text(); },
        "Kopieren als Text", "Copy as Text"},
-      {"time menu save", [](MainWindow& w) { return w.Keeping->Time->SaveAction->text(); },
+      {"time menu save", [](MainWindow& w) { return w.Saving->Time->SaveAction->text(); },
        "Speichern unter …", "Save As …"},
-      {"time menu picture", [](MainWindow& w) { return w.Keeping->Time->PictureAction->text(); },
+      {"time menu picture", [](MainWindow& w) { return w.Saving->Time->PictureAction->text(); },
        "Bild speichern …", "Save Picture …"},
-      {"time menu write along", [](MainWindow& w) { return w.Keeping->TimeWriteAlong->Action->text(); },
+      {"time menu write along", [](MainWindow& w) { return w.Saving->TimeWriteAlong->Action->text(); },
        "In Datei mitschreiben …", "Log to File …"},
       // The XY page.
       {"xy startStopButton hint",
@@ -218,7 +216,7 @@ TEST(Translations, EachPagesTexts) {
        "Meßfolge: Langsam-Schnell", "Reading pace: slow-fast"},
       {"pointGauge", [](MainWindow& w) { return Property(Child(w.XyTab, "pointGauge"), "accessibleName"); },
        "Meßpunktspeicher", "Point memory"},
-      {"xy menu save", [](MainWindow& w) { return w.Keeping->Xy->SaveAction->text(); }, "Speichern unter …",
+      {"xy menu save", [](MainWindow& w) { return w.Saving->Xy->SaveAction->text(); }, "Speichern unter …",
        "Save As …"},
       // Dialogs and the status line.
       {"close question", [](MainWindow&) { return DiscardQuestion(); }, "Aufzeichnung verwerfen?",

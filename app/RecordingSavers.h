@@ -1,5 +1,5 @@
 #pragma once
-// The window's keeping of its recordings: a keeper for the time and the XY page, writing along on
+// The window's saving of its recordings: a saver for the time and the XY page, writing along on
 // the time page, the status line's sections at its right (the write-along file while it is on, the
 // progress of each running recording), and the question before closing the window.
 
@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "MillisecondClock.h"
-#include "RecordingKeeper.h"
+#include "RecordingSaver.h"
 
 class ChannelUnits;
 class ElidedLabel;
@@ -20,18 +20,18 @@ class WriteAlong;
 class XyPage;
 class XyRecording;
 
-class RecordingKeepers : public QObject {
+class RecordingSavers : public QObject {
   Q_OBJECT
 
  public:
   // The files saved and written along have the unit columns of units.
-  RecordingKeepers(TimePage& timePage, TimeRecording& time, XyPage& xyPage, XyRecording& xy,
-                   const ChannelUnits& units, QStatusBar& statusBar, QObject* parent = nullptr);
-  ~RecordingKeepers() override;
+  RecordingSavers(TimePage& timePage, TimeRecording& time, XyPage& xyPage, XyRecording& xy,
+                  const ChannelUnits& units, QStatusBar& statusBar, QObject* parent = nullptr);
+  ~RecordingSavers() override;
 
-  KeepContext Context;  // tests replace its dialogs and clock
-  std::unique_ptr<RecordingKeeper> Time;
-  std::unique_ptr<RecordingKeeper> Xy;
+  SaveContext Context;  // tests replace its dialogs and clock
+  std::unique_ptr<RecordingSaver> Time;
+  std::unique_ptr<RecordingSaver> Xy;
   WriteAlong* TimeWriteAlong = nullptr;
   // The XY recording's clock, for its progress; the time recording's progress goes by its
   // stopwatch's clock.

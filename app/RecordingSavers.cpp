@@ -1,4 +1,4 @@
-#include "RecordingKeepers.h"
+#include "RecordingSavers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -36,21 +36,21 @@ void SetSection(QLabel* section, bool shown, const QString& text) {
 
 }  // namespace
 
-RecordingKeepers::RecordingKeepers(TimePage& timePage, TimeRecording& time, XyPage& xyPage, XyRecording& xy,
-                                   const ChannelUnits& units, QStatusBar& statusBar, QObject* parent)
+RecordingSavers::RecordingSavers(TimePage& timePage, TimeRecording& time, XyPage& xyPage, XyRecording& xy,
+                                 const ChannelUnits& units, QStatusBar& statusBar, QObject* parent)
     : QObject(parent), time_(time), xy_(xy) {
   // A long file name gives way to the progress beside it.
   WriteAlongSection = Section<ElidedLabel>("WriteAlongSection", statusBar);
   TimeProgressSection = Section("TimeProgressSection", statusBar);
   XyProgressSection = Section("XyProgressSection", statusBar);
 
-  Time = std::make_unique<RecordingKeeper>(
-      KeptPage{tr("Zeit"), &timePage, timePage.Diagram(), timePage.CopyButton(),
-               std::make_unique<KeptTimeRecording>(time, units)},
+  Time = std::make_unique<RecordingSaver>(
+      ExportedPage{tr("Zeit"), &timePage, timePage.Diagram(), timePage.CopyButton(),
+                   std::make_unique<TimeRecordingExport>(time, units)},
       Context);
-  Xy = std::make_unique<RecordingKeeper>(KeptPage{tr("XY"), &xyPage, xyPage.Diagram(), xyPage.CopyButton(),
-                                                  std::make_unique<KeptXyRecording>(xy, units)},
-                                         Context);
+  Xy = std::make_unique<RecordingSaver>(ExportedPage{tr("XY"), &xyPage, xyPage.Diagram(), xyPage.CopyButton(),
+                                                     std::make_unique<XyRecordingExport>(xy, units)},
+                                        Context);
   TimeWriteAlong = new WriteAlong(time, units, timePage, *Time, Context, *WriteAlongSection, this);
 
   connect(&time, &Recording::Started, this, [this] {
@@ -66,8 +66,8 @@ RecordingKeepers::RecordingKeepers(TimePage& timePage, TimeRecording& time, XyPa
   // The count is the section's news: a one-second step alone showed none at 20 ms (a 1-s recording
   // ends before its first step, and the first 50 samples of any other read as still to come).
   // A sample changes only its own recording's section, and comes at up to 100 Hz.
-  connect(&time, &Recording::SampleStored, this, &RecordingKeepers::ShowTimeProgress);
-  connect(&xy, &Recording::SampleStored, this, &RecordingKeepers::ShowXyProgress);
+  connect(&time, &Recording::SampleStored, this, &RecordingSavers::ShowTimeProgress);
+  connect(&xy, &Recording::SampleStored, this, &RecordingSavers::ShowXyProgress);
   connect(&timePage, &TimePage::TextCopied, this,
           [this] { Time->NoteCopied(time_.Count(), QGuiApplication::clipboard()->text()); });
   connect(&xy, &Recording::Started, this, [this] {
@@ -75,17 +75,17 @@ RecordingKeepers::RecordingKeepers(TimePage& timePage, TimeRecording& time, XyPa
     xyStart_ = XyClock();
     ShowProgress();
   });
-  connect(&xy, &Recording::Ended, this, &RecordingKeepers::ShowProgress);
+  connect(&xy, &Recording::Ended, this, &RecordingSavers::ShowProgress);
   connect(&xyPage, &XyPage::TextCopied, this,
           [this] { Xy->NoteCopied(xy_.Count(), QGuiApplication::clipboard()->text()); });
 
   progressTimer_.setInterval(1000);
-  connect(&progressTimer_, &QTimer::timeout, this, &RecordingKeepers::ShowProgress);
+  connect(&progressTimer_, &QTimer::timeout, this, &RecordingSavers::ShowProgress);
 }
 
-RecordingKeepers::~RecordingKeepers() = default;
+RecordingSavers::~RecordingSavers() = default;
 
-void RecordingKeepers::ShowTimeProgress() {
+void RecordingSavers::ShowTimeProgress() {
   const bool runs = time_.Running();
   // From Start: the recording's own clock starts only at its first sample, an interval later.
   SetSection(TimeProgressSection, runs,
@@ -94,14 +94,14 @@ void RecordingKeepers::ShowTimeProgress() {
                   : QString());
 }
 
-void RecordingKeepers::ShowXyProgress() {
+void RecordingSavers::ShowXyProgress() {
   const bool runs = xy_.Running();
   SetSection(
       XyProgressSection, runs,
       runs ? XyProgressText(std::uint32_t(XyClock() - xyStart_), xy_.Count(), XYPointLimit - 1) : QString());
 }
 
-void RecordingKeepers::ShowProgress() {
+void RecordingSavers::ShowProgress() {
   ShowTimeProgress();
   ShowXyProgress();
   if (time_.Running() || xy_.Running()) {
@@ -111,18 +111,18 @@ void RecordingKeepers::ShowProgress() {
   }
 }
 
-bool RecordingKeepers::MayClose() {
+bool RecordingSavers::MayClose() {
   Context.Saver.WaitForAll();  // a save under way counts once it is done, and its failure is told
-  if (!Time->HoldsUnkept() && !Xy->HoldsUnkept()) return true;
+  if (!Time->HoldsUnsaved() && !Xy->HoldsUnsaved()) return true;
   switch (Context.Dialogs.AskBeforeClosing(Time->Page().page->window())) {
     case CloseAnswer::Discard: return true;
     case CloseAnswer::Cancel: return false;
     case CloseAnswer::Save: break;
   }
-  // Each recording that is not kept, into a file of its own; a running one ends once its file is
+  // Each recording that is not saved, into a file of its own; a running one ends once its file is
   // chosen, so that the file holds all of it. A save cancelled or failed keeps the window open.
-  for (auto [keeper, recording] :
-       {std::pair<RecordingKeeper*, Recording*>{Time.get(), &time_}, {Xy.get(), &xy_}})
-    if (keeper->HoldsUnkept() && !keeper->SaveAndWait([recording] { recording->Stop(); })) return false;
+  for (auto [saver, recording] :
+       {std::pair<RecordingSaver*, Recording*>{Time.get(), &time_}, {Xy.get(), &xy_}})
+    if (saver->HoldsUnsaved() && !saver->SaveAndWait([recording] { recording->Stop(); })) return false;
   return true;
 }

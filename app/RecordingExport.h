@@ -1,5 +1,5 @@
 #pragma once
-// What a keeper reads of the recording it keeps: whether it runs, how many samples it holds, and
+// What a saver reads of the recording it saves: whether it runs, how many samples it holds, and
 // its samples as the clipboard text and as CSV, the same for the time and the XY recording.
 
 #include <QByteArray>
@@ -12,9 +12,9 @@ class Recording;
 class TimeRecording;
 class XyRecording;
 
-class KeptRecording {
+class RecordingExport {
  public:
-  virtual ~KeptRecording() = default;
+  virtual ~RecordingExport() = default;
   virtual const Recording& Model() const = 0;
   virtual QString Text() const = 0;
   virtual QByteArray Csv(DecimalStyle style) const = 0;
@@ -25,9 +25,9 @@ class KeptRecording {
 
 // All eight channels, the files' rows dated from the recording's first reading; the files have the
 // unit columns of the channels' units when saved.
-class KeptTimeRecording final : public KeptRecording {
+class TimeRecordingExport final : public RecordingExport {
  public:
-  KeptTimeRecording(const TimeRecording& recording, const ChannelUnits& units)
+  TimeRecordingExport(const TimeRecording& recording, const ChannelUnits& units)
       : recording_(recording), units_(units) {}
   const Recording& Model() const override;
   QString Text() const override;
@@ -41,9 +41,9 @@ class KeptTimeRecording final : public KeptRecording {
 };
 
 // The two channels on the axes now, X first.
-class KeptXyRecording final : public KeptRecording {
+class XyRecordingExport final : public RecordingExport {
  public:
-  KeptXyRecording(const XyRecording& recording, const ChannelUnits& units)
+  XyRecordingExport(const XyRecording& recording, const ChannelUnits& units)
       : recording_(recording), units_(units) {}
   const Recording& Model() const override;
   QString Text() const override;

@@ -1,4 +1,4 @@
-#include "RecordingKeeper.h"
+#include "RecordingSaver.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -16,7 +16,7 @@
 namespace {
 
 QString PngFilter() {
-  return RecordingKeeper::tr("PNG-Bild (*.png)");
+  return RecordingSaver::tr("PNG-Bild (*.png)");
 }
 
 // An action of the page: its shortcut works in the whole window while the page is shown, wherever
@@ -39,22 +39,22 @@ QString CsvFilter() {
 }
 
 QString GermanCsvFilter() {
-  return RecordingKeeper::tr("CSV (Semikolon, Dezimalkomma) (*.csv)");
+  return RecordingSaver::tr("CSV (Semikolon, Dezimalkomma) (*.csv)");
 }
 
 QString TextFilter() {
-  return RecordingKeeper::tr("Text (Tabulator) (*.txt)");
+  return RecordingSaver::tr("Text (Tabulator) (*.txt)");
 }
 
 QString SigrokFilter() {
-  return RecordingKeeper::tr("sigrok-Sitzung (*.sr)");
+  return RecordingSaver::tr("sigrok-Sitzung (*.sr)");
 }
 
 QString ProposedFileName(const QString& page, const QDateTime& when, const QString& suffix) {
   return page + when.toString(QStringLiteral(" yyyy-MM-dd HH-mm-ss.")) + suffix;
 }
 
-QString KeepContext::ProposedPath(const QString& page, const QString& suffix) const {
+QString SaveContext::ProposedPath(const QString& page, const QString& suffix) const {
   QString folder = LastFolder;
   if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
@@ -64,11 +64,11 @@ QString KeepContext::ProposedPath(const QString& page, const QString& suffix) co
   return QDir(folder).filePath(ProposedFileName(page, now.toLocalTime(), suffix));
 }
 
-void KeepContext::NoteChosen(const QString& path) {
+void SaveContext::NoteChosen(const QString& path) {
   LastFolder = QFileInfo(path).absolutePath();
 }
 
-bool KeepContext::IsWrittenAlong(const QString& path) const {
+bool SaveContext::IsWrittenAlong(const QString& path) const {
   if (WriteAlongPath.isEmpty()) return false;
   const QFileInfo chosen(path);
   const QFileInfo along(WriteAlongPath);
@@ -76,7 +76,7 @@ bool KeepContext::IsWrittenAlong(const QString& path) const {
          (chosen.exists() && chosen.canonicalFilePath() == along.canonicalFilePath());
 }
 
-SaveAnswer KeepContext::ChooseSavePath(const UserDialogs& dialogs, QWidget* parent,
+SaveAnswer SaveContext::ChooseSavePath(const UserDialogs& dialogs, QWidget* parent,
                                        const SaveQuestion& question) {
   SaveAnswer answer = dialogs.AskSaveFile(parent, question);
   if (answer.path.isEmpty()) return answer;
@@ -85,12 +85,12 @@ SaveAnswer KeepContext::ChooseSavePath(const UserDialogs& dialogs, QWidget* pare
   NoteChosen(answer.path);
   if (!IsWrittenAlong(answer.path)) return answer;
   dialogs.Warn(parent,
-               RecordingKeeper::tr("In „%1“ wird gerade mitgeschrieben; bitte einen anderen Namen wählen.")
+               RecordingSaver::tr("In „%1“ wird gerade mitgeschrieben; bitte einen anderen Namen wählen.")
                    .arg(QDir::toNativeSeparators(answer.path)));
   return {};
 }
 
-RecordingKeeper::RecordingKeeper(KeptPage page, KeepContext& context, QObject* parent)
+RecordingSaver::RecordingSaver(ExportedPage page, SaveContext& context, QObject* parent)
     : QObject(parent), page_(std::move(page)), context_(context) {
   Menu = new QMenu(page_.page);
   Menu->setObjectName(page_.diagram->objectName() + QStringLiteral("Menu"));
@@ -98,9 +98,9 @@ RecordingKeeper::RecordingKeeper(KeptPage page, KeepContext& context, QObject* p
   CopyAction = PageAction(tr("Kopieren als Text"), QKeySequence::Copy, page_.page);
   connect(CopyAction, &QAction::triggered, page_.copyButton, &QToolButton::click);
   SaveAction = PageAction(tr("Speichern unter …"), QKeySequence::Save, page_.page);
-  connect(SaveAction, &QAction::triggered, this, &RecordingKeeper::SaveAs);
+  connect(SaveAction, &QAction::triggered, this, &RecordingSaver::SaveAs);
   PictureAction = PageAction(tr("Bild speichern …"), {}, page_.page);
-  connect(PictureAction, &QAction::triggered, this, &RecordingKeeper::SavePicture);
+  connect(PictureAction, &QAction::triggered, this, &RecordingSaver::SavePicture);
   Menu->addAction(CopyAction);
   Menu->addAction(SaveAction);
   Menu->addAction(PictureAction);
@@ -110,29 +110,29 @@ RecordingKeeper::RecordingKeeper(KeptPage page, KeepContext& context, QObject* p
   // diagram itself, so the window passes them on while the page is shown.
   for (const QKeySequence& key : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
     QAction* popUp = PageAction(QString(), key, page_.page);
-    connect(popUp, &QAction::triggered, this, &RecordingKeeper::PopUpAtDiagram);
+    connect(popUp, &QAction::triggered, this, &RecordingSaver::PopUpAtDiagram);
   }
 }
 
-void RecordingKeeper::PopUpAtDiagram() {
+void RecordingSaver::PopUpAtDiagram() {
   Menu->popup(page_.diagram->mapToGlobal(page_.diagram->rect().center()));
 }
 
-void RecordingKeeper::Warn(const QString& text) const {
+void RecordingSaver::Warn(const QString& text) const {
   context_.Dialogs.Warn(page_.page, text);
 }
 
-void RecordingKeeper::SaveAs() {
+void RecordingSaver::SaveAs() {
   Save({});
 }
 
-bool RecordingKeeper::SaveAndWait(const std::function<void()>& chosen) {
+bool RecordingSaver::SaveAndWait(const std::function<void()>& chosen) {
   if (!Save(chosen)) return false;
   context_.Saver.WaitForAll();
-  return !HoldsUnkept();
+  return !HoldsUnsaved();
 }
 
-bool RecordingKeeper::Save(const std::function<void()>& chosen) {
+bool RecordingSaver::Save(const std::function<void()>& chosen) {
   QStringList filters{CsvFilter(), GermanCsvFilter(), TextFilter()};
   if (page_.recording->SavesSigrok()) filters << SigrokFilter();
   const SaveQuestion question{tr("Speichern unter"), context_.ProposedPath(page_.name, QStringLiteral("csv")),
@@ -141,7 +141,7 @@ bool RecordingKeeper::Save(const std::function<void()>& chosen) {
   if (answer.path.isEmpty()) return false;
   if (chosen) chosen();
   // The bytes are taken now, on this thread; the recording may grow while the disk works.
-  const KeptRecording& recording = *page_.recording;
+  const RecordingExport& recording = *page_.recording;
   const int count = recording.Model().Count();
   const QString filter = question.filters.value(answer.filter);
   QByteArray bytes = filter == TextFilter()        ? recording.Text().toUtf8()
@@ -161,13 +161,13 @@ bool RecordingKeeper::Save(const std::function<void()>& chosen) {
                                   "bleibt erhalten.")
                                    .arg(QDir::toNativeSeparators(path), error));
                         } else if (generation == generation_) {
-                          NoteKept(count);
+                          NoteSaved(count);
                         }
                       });
   return true;
 }
 
-void RecordingKeeper::SavePicture() {
+void RecordingSaver::SavePicture() {
   // What the diagram shows now, cursor and all, at its own resolution.
   QImage picture = page_.diagram->ShownImage();
   const SaveQuestion question{
@@ -180,29 +180,29 @@ void RecordingKeeper::SavePicture() {
   });
 }
 
-void RecordingKeeper::NoteStarted() {
-  kept_ = 0;
+void RecordingSaver::NoteStarted() {
+  saved_ = 0;
   copied_ = 0;
   copiedText_.clear();
   ++generation_;
 }
 
-void RecordingKeeper::NoteKept(int count) {
-  kept_ = std::max(kept_, count);
+void RecordingSaver::NoteSaved(int count) {
+  saved_ = std::max(saved_, count);
 }
 
-void RecordingKeeper::NoteCopied(int count, const QString& text) {
+void RecordingSaver::NoteCopied(int count, const QString& text) {
   copied_ = count;
   copiedText_ = text;
 }
 
 // A copy counts while the clipboard still holds it (nothing copied since, here or elsewhere; a
 // clipboard manager that took it over holds the same text) and keeps it after the program ends.
-bool RecordingKeeper::HoldsUnkept() const {
+bool RecordingSaver::HoldsUnsaved() const {
   const Recording& recording = page_.recording->Model();
   if (recording.Running()) return true;
   const int count = recording.Count();
-  if (count <= kept_) return false;
+  if (count <= saved_) return false;
   return count > copied_ || !context_.ClipboardOutlivesProgram() ||
          QGuiApplication::clipboard()->text() != copiedText_;
 }

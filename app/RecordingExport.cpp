@@ -1,4 +1,4 @@
-#include "KeptRecording.h"
+#include "RecordingExport.h"
 
 #include "ChannelUnits.h"
 #include "RecordingCsv.h"
@@ -8,31 +8,31 @@
 #include "XyRecordText.h"
 #include "XyRecording.h"
 
-const Recording& KeptTimeRecording::Model() const {
+const Recording& TimeRecordingExport::Model() const {
   return recording_;
 }
 
-QString KeptTimeRecording::Text() const {
+QString TimeRecordingExport::Text() const {
   return TimeRecordText(recording_.Records());
 }
 
-QByteArray KeptTimeRecording::Csv(DecimalStyle style) const {
+QByteArray TimeRecordingExport::Csv(DecimalStyle style) const {
   return TimeRecordingCsv(recording_.Records(), recording_.ClockStartUtc(), style, units_.Table());
 }
 
-QByteArray KeptTimeRecording::Sigrok() const {
+QByteArray TimeRecordingExport::Sigrok() const {
   return TimeRecordingSigrok(recording_.Records(), recording_.Interval(), units_);
 }
 
-const Recording& KeptXyRecording::Model() const {
+const Recording& XyRecordingExport::Model() const {
   return recording_;
 }
 
-QString KeptXyRecording::Text() const {
+QString XyRecordingExport::Text() const {
   return XyRecordText(recording_.Records(), recording_.ChannelX(), recording_.ChannelY());
 }
 
-QByteArray KeptXyRecording::Csv(DecimalStyle style) const {
+QByteArray XyRecordingExport::Csv(DecimalStyle style) const {
   return XyRecordingCsv(recording_.Records(), recording_.ChannelX(), recording_.ChannelY(), style,
                         units_.Table());
 }

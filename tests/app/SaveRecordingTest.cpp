@@ -37,9 +37,9 @@
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "ElidedLabel.h"
-#include "KeepRecordingFixture.h"
 #include "KeptFile.h"
 #include "QtPrinters.h"
+#include "SaveRecordingFixture.h"
 #include "StepSlider.h"
 #include "Watchdog.h"
 #include "WriteAlong.h"
@@ -47,7 +47,7 @@
 namespace {
 
 // A small recording of each page, saved as each type: the bytes in the file.
-TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
+TEST_F(SaveRecordingTest, SavingGivesTheExpectedBytes) {
   const auto timeRecorded = [this] { RecordTwoTimeSamples(); };
   const auto xyRecorded = [this] { RecordTwoXyPoints(); };
   const auto nothing = [] {};
@@ -99,7 +99,7 @@ TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
     c.fillTime();
     c.fillXy();
     Answer("saved", c.filter);
-    SaveAs(c.timePage ? *keepers->Time : *keepers->Xy);
+    SaveAs(c.timePage ? *savers->Time : *savers->Xy);
     EXPECT_EQ(Read("saved"), c.bytes);
     ASSERT_EQ(questions.size(), 1u);
     QStringList filters{"CSV (*.csv)", "CSV (Semikolon, Dezimalkomma) (*.csv)", "Text (Tabulator) (*.txt)"};
@@ -111,10 +111,10 @@ TEST_F(KeepRecordingTest, SavingGivesTheExpectedBytes) {
 }
 
 // A time recording saved as a sigrok session reads back as recorded, at the recording's rate.
-TEST_F(KeepRecordingTest, ATimeRecordingSavedAsASigrokSessionReadsBack) {
+TEST_F(SaveRecordingTest, ATimeRecordingSavedAsASigrokSessionReadsBack) {
   RecordTwoTimeSamples(3);  // 10 s, every 20 ms
   Answer("saved.sr", 3);
-  SaveAs(*keepers->Time);
+  SaveAs(*savers->Time);
   EXPECT_TRUE(warnings.empty());
   const KeptRead read = ReadKeptFile(Path("saved.sr"));
   ASSERT_TRUE(read.samples) << read.error.toStdString();
@@ -127,7 +127,7 @@ TEST_F(KeepRecordingTest, ATimeRecordingSavedAsASigrokSessionReadsBack) {
 
 // The channels that have a unit add a column each after the volts to the CSV files, saved or written
 // along; the tab-separated text stays the clipboard's.
-TEST_F(KeepRecordingTest, ChannelsWithAUnitAddColumnsToTheCsvFiles) {
+TEST_F(SaveRecordingTest, ChannelsWithAUnitAddColumnsToTheCsvFiles) {
   ChannelUnitTable units;
   units[0] = {QStringLiteral("Vorlauf"), QStringLiteral("°C"), 100, 0};
   units[1] = {QStringLiteral("Kessel"), QString(), 2, 0};  // a name alone adds no column
@@ -167,7 +167,7 @@ TEST_F(KeepRecordingTest, ChannelsWithAUnitAddColumnsToTheCsvFiles) {
       xyRecorded();
     }
     Answer("saved", c.filter);
-    SaveAs(c.timePage ? *keepers->Time : *keepers->Xy);
+    SaveAs(c.timePage ? *savers->Time : *savers->Xy);
     EXPECT_EQ(Read("saved"), c.bytes);
     EXPECT_TRUE(warnings.empty());
   }
@@ -177,7 +177,7 @@ TEST_F(KeepRecordingTest, ChannelsWithAUnitAddColumnsToTheCsvFiles) {
   FreshWindow();
   form->Units().SetTable(units);
   WriteAll(files / "old.csv", TimeCsvHeader(DecimalStyle::Point));
-  WriteAlong& along = *keepers->TimeWriteAlong;
+  WriteAlong& along = *savers->TimeWriteAlong;
   Answer("old.csv");
   along.Action->trigger();
   EXPECT_FALSE(along.IsOn());
@@ -203,8 +203,8 @@ TEST_F(KeepRecordingTest, ChannelsWithAUnitAddColumnsToTheCsvFiles) {
               11);
 }
 
-TEST_F(KeepRecordingTest, TheNameProposedIsDatedAndTheFolderChosenLastIsProposedNext) {
-  keepers->Time->SaveAction->trigger();  // cancelled
+TEST_F(SaveRecordingTest, TheNameProposedIsDatedAndTheFolderChosenLastIsProposedNext) {
+  savers->Time->SaveAction->trigger();  // cancelled
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0].caption, "Speichern unter");
   const QDateTime local = QDateTime::fromSecsSinceEpoch(
@@ -213,8 +213,8 @@ TEST_F(KeepRecordingTest, TheNameProposedIsDatedAndTheFolderChosenLastIsProposed
       << questions[0].proposedPath.toStdString();
 
   Answer("first.csv");
-  SaveAs(*keepers->Xy);
-  keepers->Xy->PictureAction->trigger();
+  SaveAs(*savers->Xy);
+  savers->Xy->PictureAction->trigger();
   ASSERT_EQ(questions.size(), 3u);
   EXPECT_EQ(questions[2].caption, "Bild speichern");
   EXPECT_EQ(questions[2].filters, QStringList({"PNG-Bild (*.png)"}));
@@ -224,10 +224,10 @@ TEST_F(KeepRecordingTest, TheNameProposedIsDatedAndTheFolderChosenLastIsProposed
 
 // The file holds exactly the pixels the diagram shows, the XY cursor and the reading cursor
 // included.
-TEST_F(KeepRecordingTest, PictureEqualsTheDiagramsImage) {
+TEST_F(SaveRecordingTest, PictureEqualsTheDiagramsImage) {
   form->show();
-  for (auto [page, keeper, diagram] : {std::tuple{1, keepers->Time.get(), time->Diagram()},
-                                       std::tuple{2, keepers->Xy.get(), xy->Diagram()}}) {
+  for (auto [page, saver, diagram] :
+       {std::tuple{1, savers->Time.get(), time->Diagram()}, std::tuple{2, savers->Xy.get(), xy->Diagram()}}) {
     form->Pages->setCurrentIndex(page);
     StartTime(3);
     TimeTicks(30, 20ms);
@@ -238,8 +238,8 @@ TEST_F(KeepRecordingTest, PictureEqualsTheDiagramsImage) {
     const QImage shown = diagram->ShownImage();
     EXPECT_NE(shown, diagram->Image()) << page;
     Answer("picture.png");
-    keeper->PictureAction->trigger();
-    keepers->Context.Saver.WaitForAll();
+    saver->PictureAction->trigger();
+    savers->Context.Saver.WaitForAll();
     QImage saved(Path("picture.png"));
     ASSERT_FALSE(saved.isNull());
     saved.setDevicePixelRatio(shown.devicePixelRatio());
@@ -252,9 +252,9 @@ TEST_F(KeepRecordingTest, PictureEqualsTheDiagramsImage) {
 
 // Turned on in the middle of one recording and left on for the next: the file holds both whole
 // recordings, row for row as saving each of them afterwards gives.
-TEST_F(KeepRecordingTest, WritingAlongGivesTheRowsOfSavingAfterwards) {
-  WriteAlong& along = *keepers->TimeWriteAlong;
-  QLabel& section = *keepers->WriteAlongSection;
+TEST_F(SaveRecordingTest, WritingAlongGivesTheRowsOfSavingAfterwards) {
+  WriteAlong& along = *savers->TimeWriteAlong;
+  QLabel& section = *savers->WriteAlongSection;
   const QString described = form->StatusText();
   EXPECT_FALSE(section.isVisibleTo(form.get()));
 
@@ -271,7 +271,7 @@ TEST_F(KeepRecordingTest, WritingAlongGivesTheRowsOfSavingAfterwards) {
   ASSERT_FALSE(TimeRuns());
   ASSERT_EQ(timeRecording->Count(), 50);
   Answer("first.csv");
-  SaveAs(*keepers->Time);
+  SaveAs(*savers->Time);
   EXPECT_EQ(Read("along.csv"), Read("first.csv"));
 
   now += 5s;
@@ -280,7 +280,7 @@ TEST_F(KeepRecordingTest, WritingAlongGivesTheRowsOfSavingAfterwards) {
   EXPECT_TRUE(along.IsOn());
   Child<QPushButton>(time, "startStopButton")->click();
   Answer("second.csv");
-  SaveAs(*keepers->Time);
+  SaveAs(*savers->Time);
   const std::string second = Read("second.csv");
   const std::string header = second.substr(0, second.find('\n') + 1);
   EXPECT_EQ(Read("along.csv"), Read("first.csv") + second.substr(header.size()));
@@ -288,10 +288,10 @@ TEST_F(KeepRecordingTest, WritingAlongGivesTheRowsOfSavingAfterwards) {
   // Saving over the file written along to is refused: the rows to come would go nowhere.
   const std::string along2 = Read("along.csv");
   Answer("along.csv");
-  SaveAs(*keepers->Time);
+  SaveAs(*savers->Time);
   Answer("along.csv");
-  keepers->Time->PictureAction->trigger();
-  keepers->Context.Saver.WaitForAll();
+  savers->Time->PictureAction->trigger();
+  savers->Context.Saver.WaitForAll();
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_TRUE(warnings[0].contains(Path("along.csv"))) << warnings[0].toStdString();
   EXPECT_EQ(Read("along.csv"), along2);
@@ -309,25 +309,25 @@ TEST_F(KeepRecordingTest, WritingAlongGivesTheRowsOfSavingAfterwards) {
 
 // At the window's designed size, a long name of the file written along to is cut in the middle; the
 // progress beside it and the described text keep their whole width.
-TEST_F(KeepRecordingTest, ALongWriteAlongNameGivesWayToTheProgress) {
+TEST_F(SaveRecordingTest, ALongWriteAlongNameGivesWayToTheProgress) {
   form->show();
   StartTime(3);
   TimeTicks(102, 20ms);
   const std::string name =
       "Messreihe Heizkreis 2 Vorlauf und Rücklauf nach dem Umbau der Pumpe, zweiter Versuch.csv";
   Answer(name);
-  keepers->TimeWriteAlong->Action->trigger();
-  ASSERT_TRUE(keepers->TimeWriteAlong->IsOn());
+  savers->TimeWriteAlong->Action->trigger();
+  ASSERT_TRUE(savers->TimeWriteAlong->IsOn());
   QCoreApplication::processEvents();  // the status line's new layout
 
-  const QLabel& progress = *keepers->TimeProgressSection;
+  const QLabel& progress = *savers->TimeProgressSection;
   EXPECT_EQ(progress.text(), "Zeit 0:00:02 von 0:00:10 · 102 von 500");
   EXPECT_GE(progress.width(), progress.sizeHint().width());
   EXPECT_LE(progress.geometry().right(), form->StatusLine->width());
   const QLabel& described = *Child<QLabel>(form->StatusLine, "statusText");
   EXPECT_GE(described.width(), described.sizeHint().width());
 
-  const ElidedLabel& along = *keepers->WriteAlongSection;
+  const ElidedLabel& along = *savers->WriteAlongSection;
   EXPECT_EQ(along.text(), "Mitschreiben: " + QString::fromStdString(name));  // whole, for a screen reader
   const QString shown = along.ShownText();
   EXPECT_TRUE(shown.startsWith("Mitschreiben: Messreihe")) << shown.toStdString();
@@ -340,7 +340,7 @@ TEST_F(KeepRecordingTest, ALongWriteAlongNameGivesWayToTheProgress) {
 
 // A German-style CSV file read back as a spreadsheet under German settings reads it: ";" between
 // fields, decimal commas, one row per sample with the recording's own times and readings.
-TEST_F(KeepRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
+TEST_F(SaveRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
   const QLocale german(QLocale::German, QLocale::Germany);
   // The file's lines split into fields; every line, the last one included, ends with LF.
   const auto table = [this](const std::string& name) {
@@ -396,14 +396,14 @@ TEST_F(KeepRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
          TimeTicks(40, 20ms);
          stopTime();
          Answer("german.csv", 1);
-         SaveAs(*keepers->Time);
+         SaveAs(*savers->Time);
        },
        true},
       {"readings beyond the box's range saved",
        [&] {
          RecordTime({{{-5, 0, 4096, 99999, 1, 10, 100, 4095}, 0}, {{-1234, 1, 2, 3, 4, 5, 6, 7}, 86399999}});
          Answer("german.csv", 1);
-         SaveAs(*keepers->Time);
+         SaveAs(*savers->Time);
        },
        true},
       {"time recording written along from its middle",
@@ -411,7 +411,7 @@ TEST_F(KeepRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
          StartTime(3);
          TimeTicks(7, 20ms);
          Answer("german.csv", 1);
-         keepers->TimeWriteAlong->Action->trigger();
+         savers->TimeWriteAlong->Action->trigger();
          EXPECT_EQ(questions.back().filters,
                    QStringList({"CSV (*.csv)", "CSV (Semikolon, Dezimalkomma) (*.csv)"}));
          TimeTicks(30, 20ms);
@@ -425,7 +425,7 @@ TEST_F(KeepRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
          XyTicks(30);
          Child<QPushButton>(xy, "startStopButton")->click();
          Answer("german.csv", 1);
-         SaveAs(*keepers->Xy);
+         SaveAs(*savers->Xy);
        },
        false},
   };
@@ -441,13 +441,13 @@ TEST_F(KeepRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
       ASSERT_GT(xyRecording->Count(), 10);
       checkXy(table("german.csv"));
     }
-    if (keepers->TimeWriteAlong->IsOn()) keepers->TimeWriteAlong->Action->trigger();
+    if (savers->TimeWriteAlong->IsOn()) savers->TimeWriteAlong->Action->trigger();
   }
 }
 
 // A directory, a read-only place, a full disk or a file of another kind: the message names the file
 // and the reason in German, the recording stays whole and unkept, and a running recording goes on.
-TEST_F(KeepRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
+TEST_F(SaveRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
   std::filesystem::create_directory(files / "folder");
   std::filesystem::create_directory(files / "readonly");
   std::filesystem::permissions(files / "readonly",
@@ -481,15 +481,15 @@ TEST_F(KeepRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
     warnings.clear();
     answers.push_back({f.path, f.filter});
     if (f.writeAlong) {
-      keepers->TimeWriteAlong->Action->trigger();
+      savers->TimeWriteAlong->Action->trigger();
     } else {
-      SaveAs(*keepers->Time);
+      SaveAs(*savers->Time);
     }
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(warnings[0].contains(f.path)) << warnings[0].toStdString();
     EXPECT_TRUE(warnings[0].contains(f.reason)) << warnings[0].toStdString();
-    EXPECT_FALSE(keepers->TimeWriteAlong->IsOn());
-    EXPECT_FALSE(keepers->TimeWriteAlong->Action->isChecked());
+    EXPECT_FALSE(savers->TimeWriteAlong->IsOn());
+    EXPECT_FALSE(savers->TimeWriteAlong->Action->isChecked());
     EXPECT_TRUE(std::equal(before.begin(), before.end(), timeRecording->Records().begin(),
                            [](const TTimeRecord& a, const TTimeRecord& b) {
                              return a.Values == b.Values && a.Elapsed == b.Elapsed;
@@ -500,20 +500,20 @@ TEST_F(KeepRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
   EXPECT_TRUE(TimeRuns());
   EXPECT_EQ(timeRecording->Count(), 11);
   Child<QPushButton>(time, "startStopButton")->click();
-  EXPECT_TRUE(keepers->Time->HoldsUnkept());
+  EXPECT_TRUE(savers->Time->HoldsUnsaved());
 }
 
-TEST_F(KeepRecordingTest, KeysAndTheRightClickOnThePages) {
+TEST_F(SaveRecordingTest, KeysAndTheRightClickOnThePages) {
   form->show();
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  for (auto [page, keeper, focus] :
-       {std::tuple{1, keepers->Time.get(), static_cast<QWidget*>(ChannelBox(time, 2))},
-        std::tuple{2, keepers->Xy.get(), static_cast<QWidget*>(Child<StepSlider>(xy, "xChannelSlider"))}}) {
+  for (auto [page, saver, focus] :
+       {std::tuple{1, savers->Time.get(), static_cast<QWidget*>(ChannelBox(time, 2))},
+        std::tuple{2, savers->Xy.get(), static_cast<QWidget*>(Child<StepSlider>(xy, "xChannelSlider"))}}) {
     SCOPED_TRACE(page);
     form->Pages->setCurrentIndex(page);
     focus->setFocus();
-    QMenu& menu = *keeper->Menu;
+    QMenu& menu = *saver->Menu;
     QStringList entries;
     for (const QAction* action : menu.actions())
       if (!action->isSeparator()) entries << action->text();
@@ -560,7 +560,7 @@ TEST_F(KeepRecordingTest, KeysAndTheRightClickOnThePages) {
 
 // Right after a page is chosen by its tab, with the mouse or with Alt and the tab's letter, each key
 // of the page works wherever the focus has gone, and none works on a page that does not have it.
-TEST_F(KeepRecordingTest, EachKeyWorksRightAfterChoosingItsPage) {
+TEST_F(SaveRecordingTest, EachKeyWorksRightAfterChoosingItsPage) {
   form->show();
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -577,13 +577,13 @@ TEST_F(KeepRecordingTest, EachKeyWorksRightAfterChoosingItsPage) {
   struct Page {
     int index;
     Qt::Key letter;  // with Alt
-    RecordingKeeper* keeper;
+    RecordingSaver* saver;
     QWidget* focusBefore;  // where the focus is on the page left
     QString text;          // what Ctrl+C copies
   } pages[] = {{0, Qt::Key_Udiaeresis, nullptr, ChannelBox(time, 2), {}},
-               {1, Qt::Key_Z, keepers->Time.get(), Child<StepSlider>(xy, "yChannelSlider"),
+               {1, Qt::Key_Z, savers->Time.get(), Child<StepSlider>(xy, "yChannelSlider"),
                 "t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V"},
-               {2, Qt::Key_X, keepers->Xy.get(), ChannelBox(time, 2), "Ch1 in V\tCh2 in V\r\n"}};
+               {2, Qt::Key_X, savers->Xy.get(), ChannelBox(time, 2), "Ch1 in V\tCh2 in V\r\n"}};
   for (const Page& page : pages) {
     for (const bool byMouse : {true, false}) {
       for (const bool fromTabRow : {true, false}) {
@@ -613,17 +613,17 @@ TEST_F(KeepRecordingTest, EachKeyWorksRightAfterChoosingItsPage) {
           QWidget* focus = QApplication::focusWidget();
           QTest::keyClick(focus ? focus : form.get(), key.key.key(), key.key.keyboardModifiers());
           QMenu* shown = nullptr;
-          for (RecordingKeeper* keeper : {keepers->Time.get(), keepers->Xy.get()})
-            if (keeper->Menu->isVisible()) shown = keeper->Menu;
+          for (RecordingSaver* saver : {savers->Time.get(), savers->Xy.get()})
+            if (saver->Menu->isVisible()) shown = saver->Menu;
           if (shown) shown->close();
 
           EXPECT_EQ(QGuiApplication::clipboard()->text(),
-                    key.effect == Effect::Copied && page.keeper ? page.text : QStringLiteral("before"));
-          ASSERT_EQ(questions.size(), key.effect == Effect::SaveAsked && page.keeper ? 1u : 0u);
+                    key.effect == Effect::Copied && page.saver ? page.text : QStringLiteral("before"));
+          ASSERT_EQ(questions.size(), key.effect == Effect::SaveAsked && page.saver ? 1u : 0u);
           if (!questions.empty()) {
-            EXPECT_TRUE(questions[0].proposedPath.contains("/" + page.keeper->Page().name + " "));
+            EXPECT_TRUE(questions[0].proposedPath.contains("/" + page.saver->Page().name + " "));
           }
-          EXPECT_EQ(shown, key.effect == Effect::MenuShown && page.keeper ? page.keeper->Menu : nullptr);
+          EXPECT_EQ(shown, key.effect == Effect::MenuShown && page.saver ? page.saver->Menu : nullptr);
         }
       }
     }
@@ -632,12 +632,12 @@ TEST_F(KeepRecordingTest, EachKeyWorksRightAfterChoosingItsPage) {
 
 // The question comes when a recording runs or holds samples that were neither copied, saved nor
 // written along, once for both pages; otherwise the window closes without it.
-TEST_F(KeepRecordingTest, TheCloseQuestionComesExactlyWhenSomethingWouldBeLost) {
+TEST_F(SaveRecordingTest, TheCloseQuestionComesExactlyWhenSomethingWouldBeLost) {
   // Whether the window asks on a desktop whose clipboard outlives the program (a clipboard manager
   // runs) and on one whose clipboard goes with it.
   struct Asks {
-    bool withKeeper;
-    bool withoutKeeper;
+    bool withSaver;
+    bool withoutSaver;
   };
   constexpr Asks always{true, true};
   constexpr Asks never{false, false};
@@ -672,19 +672,19 @@ TEST_F(KeepRecordingTest, TheCloseQuestionComesExactlyWhenSomethingWouldBeLost) 
        [&] { recordTime(), stopTime(), copyTime(), QGuiApplication::clipboard()->setText("other"); }, always},
       {"copied, then the other page copied",
        [&] { recordTime(), stopTime(), copyTime(), recordXy(), copyXy(); }, always},
-      {"saved", [&] { recordTime(), stopTime(), Answer("a.txt", 2), SaveAs(*keepers->Time); }, never},
+      {"saved", [&] { recordTime(), stopTime(), Answer("a.txt", 2), SaveAs(*savers->Time); }, never},
       {"copied and saved",
-       [&] { recordTime(), stopTime(), copyTime(), Answer("a.csv"), SaveAs(*keepers->Time); }, never},
+       [&] { recordTime(), stopTime(), copyTime(), Answer("a.csv"), SaveAs(*savers->Time); }, never},
       {"only its picture saved",
        [&] {
          recordTime(), stopTime(), Answer("a.png");
-         keepers->Time->PictureAction->trigger();
+         savers->Time->PictureAction->trigger();
        },
        always},
       {"written along",
        [&] {
          Answer("along.csv");
-         keepers->TimeWriteAlong->Action->trigger();
+         savers->TimeWriteAlong->Action->trigger();
          recordTime(), stopTime();
        },
        never},
@@ -695,14 +695,14 @@ TEST_F(KeepRecordingTest, TheCloseQuestionComesExactlyWhenSomethingWouldBeLost) 
       {"the copy of an earlier recording",
        [&] { recordTime(), stopTime(), copyTime(), recordTime(), stopTime(); }, always},
   };
-  for (const bool keeper : {true, false}) {
+  for (const bool saver : {true, false}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) +
-                   (keeper ? ", with a clipboard keeper" : ", without a clipboard keeper"));
+                   (saver ? ", with a clipboard saver" : ", without a clipboard saver"));
       FreshWindow();
-      keepers->Context.ClipboardOutlivesProgram = [keeper] { return keeper; };
+      savers->Context.ClipboardOutlivesProgram = [saver] { return saver; };
       c.make();
-      const bool asks = keeper ? c.asks.withKeeper : c.asks.withoutKeeper;
+      const bool asks = saver ? c.asks.withSaver : c.asks.withoutSaver;
       closeQuestions = 0;
       closeAnswer = CloseAnswer::Cancel;
       EXPECT_EQ(Closes(), !asks);  // "Abbrechen" keeps the window
@@ -718,15 +718,15 @@ TEST_F(KeepRecordingTest, TheCloseQuestionComesExactlyWhenSomethingWouldBeLost) 
 // "Speichern …" saves each recording not kept yet, each into a file of its own, then closes; a
 // running one ends when its file is chosen, so that the file holds all of it. A save cancelled or
 // failed keeps the window open, and what was saved stays saved.
-TEST_F(KeepRecordingTest, TheCloseQuestionSavesAndThenCloses) {
+TEST_F(SaveRecordingTest, TheCloseQuestionSavesAndThenCloses) {
   Child<QPushButton>(xy, "startStopButton")->click();
   XyTicks(10);
   Child<QPushButton>(xy, "startStopButton")->click();
   StartTime(3);
   TimeTicks(10, 20ms);
   closeAnswer = CloseAnswer::Save;
-  const auto file = [this](RecordingKeeper& keeper) {
-    return keeper.Page().recording->Csv(DecimalStyle::Point).toStdString();
+  const auto file = [this](RecordingSaver& saver) {
+    return saver.Page().recording->Csv(DecimalStyle::Point).toStdString();
   };
 
   EXPECT_FALSE(Closes());  // the time recording's dialog cancelled
@@ -739,7 +739,7 @@ TEST_F(KeepRecordingTest, TheCloseQuestionSavesAndThenCloses) {
   EXPECT_EQ(questions.size(), 3u);
   EXPECT_FALSE(TimeRuns());
   EXPECT_EQ(timeRecording->Count(), 15);
-  EXPECT_EQ(Read("time.csv"), file(*keepers->Time));
+  EXPECT_EQ(Read("time.csv"), file(*savers->Time));
 
   Answer("missing/xy.csv");  // cannot be written
   EXPECT_FALSE(Closes());
@@ -749,7 +749,7 @@ TEST_F(KeepRecordingTest, TheCloseQuestionSavesAndThenCloses) {
 
   Answer("xy.csv");
   EXPECT_TRUE(Closes());
-  EXPECT_EQ(Read("xy.csv"), file(*keepers->Xy));
+  EXPECT_EQ(Read("xy.csv"), file(*savers->Xy));
   EXPECT_EQ(closeQuestions, 4);
 }
 
@@ -774,7 +774,7 @@ void TypeAndEnter(const QString& text) {
 
 // Every save dialog takes a name typed at once, into its name field, whatever the dialog before was
 // left with; a typed extension of an offered type chooses that type in the list.
-TEST_F(KeepRecordingTest, EachSaveDialogTakesTheTypedNameAndItsType) {
+TEST_F(SaveRecordingTest, EachSaveDialogTakesTheTypedNameAndItsType) {
   form->show();
   std::ofstream(files / "a.csv") << "a";
   const SaveQuestion question{
@@ -818,11 +818,11 @@ TEST_F(KeepRecordingTest, EachSaveDialogTakesTheTypedNameAndItsType) {
 
 // A name's extension of an offered type chooses that type, whichever the list showed, as a native
 // dialog may leave it; another extension, or none, keeps the type chosen.
-TEST_F(KeepRecordingTest, TheNamesExtensionChoosesTheTypeSaved) {
+TEST_F(SaveRecordingTest, TheNamesExtensionChoosesTheTypeSaved) {
   RecordTwoTimeSamples(3);
   const auto saved = [this](const std::string& name, int filter) {
     Answer(name, filter);
-    SaveAs(*keepers->Time);
+    SaveAs(*savers->Time);
     return Read(name);
   };
   const std::string csv = saved("ref.csv", 0), german = saved("ref-de.csv", 1), text = saved("ref.txt", 2);
@@ -847,7 +847,7 @@ TEST_F(KeepRecordingTest, TheNamesExtensionChoosesTheTypeSaved) {
 }
 
 // The window system's close question offers the three answers; Escape and Enter keep the window.
-TEST_F(KeepRecordingTest, TheCloseQuestionOffersSaving) {
+TEST_F(SaveRecordingTest, TheCloseQuestionOffersSaving) {
   const UserDialogs standard = UserDialogs::Standard();
   const auto answer = [&](const std::function<void(QMessageBox&)>& user) {
     QTimer::singleShot(0, [&] {
@@ -876,9 +876,9 @@ TEST_F(KeepRecordingTest, TheCloseQuestionOffersSaving) {
   EXPECT_EQ(answer([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }), CloseAnswer::Cancel);
 }
 
-TEST_F(KeepRecordingTest, TheProgressSectionsCount) {
-  QLabel& timeSection = *keepers->TimeProgressSection;
-  QLabel& xySection = *keepers->XyProgressSection;
+TEST_F(SaveRecordingTest, TheProgressSectionsCount) {
+  QLabel& timeSection = *savers->TimeProgressSection;
+  QLabel& xySection = *savers->XyProgressSection;
   form->show();
   const QString described = form->StatusText();
   EXPECT_FALSE(timeSection.isVisible());
@@ -890,21 +890,21 @@ TEST_F(KeepRecordingTest, TheProgressSectionsCount) {
   EXPECT_TRUE(timeSection.isVisible());
   EXPECT_EQ(timeSection.text(), "Zeit 0:00:00 von 24:00:00 · 0 von 1500 · erster Messwert in 0:00:58");
   now += 30s;
-  keepers->ShowProgress();  // the section's own second
+  savers->ShowProgress();  // the section's own second
   EXPECT_EQ(timeSection.text(), "Zeit 0:00:30 von 24:00:00 · 0 von 1500 · erster Messwert in 0:00:28");
   now += 27600ms;
   timeTick();  // the first sample
   TimeTicks(2, 57600ms);
-  keepers->ShowProgress();
+  savers->ShowProgress();
   EXPECT_EQ(timeSection.text(), "Zeit 0:02:52 von 24:00:00 · 3 von 1500");
   now += 15s;
-  keepers->ShowProgress();
+  savers->ShowProgress();
   EXPECT_EQ(timeSection.text(), "Zeit 0:03:07 von 24:00:00 · 3 von 1500");
 
   Child<QPushButton>(xy, "startStopButton")->click();
   EXPECT_EQ(xySection.text(), "XY 0:00:00 · 0 von 8190");
   XyTicks(12);  // the simulated signals move at every tick
-  keepers->ShowProgress();
+  savers->ShowProgress();
   EXPECT_EQ(xySection.text(), QStringLiteral("XY 0:00:01 · %1 von 8190").arg(xyRecording->Count()));
   EXPECT_GT(xyRecording->Count(), 0);
   EXPECT_TRUE(timeSection.isVisible());
@@ -918,8 +918,8 @@ TEST_F(KeepRecordingTest, TheProgressSectionsCount) {
 
 // Without the section's own second: each stored sample brings the count up to date, and the wait for
 // the first sample goes with it.
-TEST_F(KeepRecordingTest, TheProgressFollowsEachSample) {
-  QLabel& timeSection = *keepers->TimeProgressSection;
+TEST_F(SaveRecordingTest, TheProgressFollowsEachSample) {
+  QLabel& timeSection = *savers->TimeProgressSection;
   form->show();
   const struct {
     int row;
@@ -938,7 +938,7 @@ TEST_F(KeepRecordingTest, TheProgressFollowsEachSample) {
     Child<QPushButton>(time, "startStopButton")->click();
   }
 
-  QLabel& xySection = *keepers->XyProgressSection;
+  QLabel& xySection = *savers->XyProgressSection;
   Child<QPushButton>(xy, "startStopButton")->click();
   XyTicks(5);  // the simulated signals move at every tick
   ASSERT_GT(xyRecording->Count(), 0);
@@ -973,7 +973,7 @@ class ScopedFileSizeLimit {
 // On the real event loop and clock, with the window's own warning: the file written along to fails
 // after a few rows, within a tick. The warning comes at once and stays; the recording goes on to
 // its end, with every sample in the window, and the file keeps the whole rows written before.
-TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
+TEST(SaveRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
   const Watchdog watchdog(20);  // a modal warning within the tick would never return
   RealTimeBox realTime;
   TempDirectory files;
@@ -983,14 +983,14 @@ TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
   TimePage& page = *form.TimeTab;
   const TimeRecording& recording = form.Time();
   form.Pages->setCurrentIndex(1);
-  form.Keeping->Context.Dialogs.AskSaveFile = [&](QWidget*, const SaveQuestion&) {
+  form.Saving->Context.Dialogs.AskSaveFile = [&](QWidget*, const SaveQuestion&) {
     return SaveAnswer{path, 0};
   };
   const ScopedFileSizeLimit limit(1000);                       // the header and about ten rows
   Child<QComboBox>(page, "durationList")->setCurrentIndex(0);  // 1 s, 50 samples at 20 ms
   Child<QPushButton>(page, "startStopButton")->click();
-  form.Keeping->TimeWriteAlong->Action->trigger();
-  ASSERT_TRUE(form.Keeping->TimeWriteAlong->IsOn());
+  form.Saving->TimeWriteAlong->Action->trigger();
+  ASSERT_TRUE(form.Saving->TimeWriteAlong->IsOn());
 
   QEventLoop loop;
   QTimer poll;
@@ -1004,7 +1004,7 @@ TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
 
   EXPECT_FALSE(recording.Running());  // ended by its own duration or count
   EXPECT_GE(recording.Count(), 40);
-  EXPECT_FALSE(form.Keeping->TimeWriteAlong->IsOn());
+  EXPECT_FALSE(form.Saving->TimeWriteAlong->IsOn());
   const auto* warning = form.findChild<QMessageBox*>(QStringLiteral("Warning"));
   ASSERT_NE(warning, nullptr);
   EXPECT_TRUE(warning->isVisible());
@@ -1025,8 +1025,8 @@ TEST(KeepRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
   EXPECT_LT(written.size(), all.size());
   EXPECT_EQ(all.substr(0, written.size()), written);
   for (int i = 1; i < recording.Count(); ++i) EXPECT_GT(recording.At(i).Elapsed, recording.At(i - 1).Elapsed);
-  EXPECT_TRUE(form.Keeping->Time->HoldsUnkept());
-  form.Keeping->Context.Dialogs.AskBeforeClosing = [](QWidget*) { return CloseAnswer::Discard; };
+  EXPECT_TRUE(form.Saving->Time->HoldsUnsaved());
+  form.Saving->Context.Dialogs.AskBeforeClosing = [](QWidget*) { return CloseAnswer::Discard; };
 }
 #endif
 

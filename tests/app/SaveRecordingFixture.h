@@ -14,7 +14,7 @@
 #include "../acquisition/TempDirectory.h"
 #include "MainWindowFixture.h"
 #include "ReadingPace.h"
-#include "RecordingKeepers.h"
+#include "RecordingSavers.h"
 #include "StepSlider.h"
 #include "TimePage.h"
 #include "XyPage.h"
@@ -26,7 +26,7 @@ inline const WallTime kFirstSample = std::chrono::sys_days(std::chrono::year(202
 
 // A window over the simulated box on the test's clock, its dialogs answered by the test: the file
 // chosen is the next of `answers` (empty: cancelled), warnings and close questions are recorded.
-class KeepRecordingTest : public MainWindowTest {
+class SaveRecordingTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
@@ -38,7 +38,7 @@ class KeepRecordingTest : public MainWindowTest {
     CreateForm();
     time = form->TimeTab;
     xy = form->XyTab;
-    keepers = form->Keeping;
+    savers = form->Saving;
     timeRecording = &form->Time();
     xyRecording = &form->Xy();
     // The test ticks by hand; events delivered while it waits for a file must not tick as well.
@@ -51,22 +51,22 @@ class KeepRecordingTest : public MainWindowTest {
     timeRecording->WallClock = [this] {
       return kFirstSample + std::chrono::duration_cast<std::chrono::milliseconds>(now);
     };
-    keepers->XyClock = [this] { return static_cast<std::uint32_t>(now / 1ms); };
-    keepers->Context.WallClock = [] { return kFirstSample; };
-    keepers->Context.Dialogs = {[this](QWidget*, const SaveQuestion& question) {
-                                  questions.push_back(question);
-                                  if (answers.empty()) return SaveAnswer{};
-                                  SaveAnswer answer = answers.front();
-                                  answers.erase(answers.begin());
-                                  return answer;
-                                },
-                                [this](QWidget*, const QString& text) { warnings.push_back(text); },
-                                [this](QWidget*) {
-                                  ++closeQuestions;
-                                  return closeAnswer;
-                                },
-                                [](QWidget*, const QString&, const QStringList&) { return QString(); },
-                                [](QWidget*, const QString&, const QString&) { return true; }};
+    savers->XyClock = [this] { return static_cast<std::uint32_t>(now / 1ms); };
+    savers->Context.WallClock = [] { return kFirstSample; };
+    savers->Context.Dialogs = {[this](QWidget*, const SaveQuestion& question) {
+                                 questions.push_back(question);
+                                 if (answers.empty()) return SaveAnswer{};
+                                 SaveAnswer answer = answers.front();
+                                 answers.erase(answers.begin());
+                                 return answer;
+                               },
+                               [this](QWidget*, const QString& text) { warnings.push_back(text); },
+                               [this](QWidget*) {
+                                 ++closeQuestions;
+                                 return closeAnswer;
+                               },
+                               [](QWidget*, const QString&, const QStringList&) { return QString(); },
+                               [](QWidget*, const QString&, const QString&) { return true; }};
   }
 
   void TearDown() override {
@@ -126,9 +126,9 @@ class KeepRecordingTest : public MainWindowTest {
   }
 
   // Saves through the menu and waits for the file.
-  void SaveAs(RecordingKeeper& keeper) {
-    keeper.SaveAction->trigger();
-    keepers->Context.Saver.WaitForAll();
+  void SaveAs(RecordingSaver& saver) {
+    saver.SaveAction->trigger();
+    savers->Context.Saver.WaitForAll();
   }
 
   bool Closes() {
@@ -143,7 +143,7 @@ class KeepRecordingTest : public MainWindowTest {
   XyRecording* xyRecording = nullptr;
   std::function<void()> timeTick;
   std::function<void()> xyTick;
-  RecordingKeepers* keepers = nullptr;
+  RecordingSavers* savers = nullptr;
   std::vector<SaveAnswer> answers;
   std::vector<SaveQuestion> questions;
   std::vector<QString> warnings;
