@@ -116,7 +116,11 @@ NumberRead ParseAnyDecimal(const char* p, const char* end, char mark, char other
     if (negativeExponent) exponent = -exponent;
   }
   if (p != end) return NumberRead::NotNumber;
-  if (beyond) return NumberRead::OutOfRange;
+  if (beyond) {
+    // A zero is 0 whatever its exponent says; other digits with such an exponent are out of range.
+    if (mantissa != 0) return NumberRead::OutOfRange;
+    exponent = 0;
+  }
   out.mantissa = negative ? -mantissa : mantissa;
   out.exponent = exponent - decimals + dropped;
   return NumberRead::Ok;

@@ -392,8 +392,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Hand-made values beyond what a time or a sample can be: refused, not overflowed.
         BadFile{"seconds_beyond_a_double", "t/s,Ch1/V\n1e400,1.000\n",
                 "Zeile 2, Spalte 1: „1e400“ ist keine Zeit in Sekunden zwischen"},
-        BadFile{"seconds_zero_with_a_huge_exponent", "t/s,Ch1/V\n0.000,1.000\n0e400,1.000\n",
-                "Zeile 3, Spalte 1: „0e400“ ist keine Zeit in Sekunden zwischen"},
         BadFile{"seconds_too_far_apart", "t/s,Ch1/V\n-9e15,1.000\n9e15,1.000\n",
                 "Zeile 2, Spalte 1: „-9e15“ ist keine Zeit in Sekunden zwischen"},
         BadFile{"value_beyond_a_double", "t/s;Ch1/V\n0,000;1e400\n",
@@ -497,6 +495,21 @@ TEST(KeptCsv, ATornLastLineIsLeftOutAndSaid) {
   EXPECT_EQ(read.samples->Rows(), 2u);
   EXPECT_EQ(read.samples->tornLine, std::optional<std::size_t>(4));
   EXPECT_EQ(read.samples->channels[0].values.At(1), 2.38);
+}
+
+// A zero is 0 whatever its exponent says, in either column and either decimal style; an exponent
+// that large on any other digits is still refused (above).
+TEST(KeptCsv, AZeroWithAHugeExponentIsZero) {
+  for (const std::string text : {"t/s,Ch1/V\n0e400,1.000\n0.5,0e400\n1.0,-0.00E-999\n2,0E+99999999999\n",
+                                 "t/s;Ch1/V\n0e400;1,000\n0,5;0e400\n1,0;-0,00E-999\n2;0E+99999999999\n"}) {
+    const KeptRead read = ReadKeptCsv(text);
+    ASSERT_TRUE(read.samples) << text << ": " << read.error.toStdString();
+    ASSERT_EQ(read.samples->Rows(), 4u);
+    EXPECT_EQ(read.samples->times.At(0), 0);
+    EXPECT_EQ(read.samples->times.At(1), read.samples->times.TicksPerSecond() / 2);
+    EXPECT_EQ(read.samples->channels[0].values.At(0), 1.0);
+    for (std::size_t row = 1; row < 4; ++row) EXPECT_EQ(read.samples->channels[0].values.At(row), 0.0) << row;
+  }
 }
 
 TEST(KeptCsv, UnitColumnsAfterTheChannelsAreChannelsOfTheirOwn) {
