@@ -31,15 +31,6 @@ std::optional<QString> TextProblem(const QString& text, int limit, const QString
 
 }  // namespace
 
-bool AnyUnit(const ChannelUnitTable& table) {
-  return std::any_of(table.begin(), table.end(), [](const ChannelUnit& unit) { return unit.HasUnit(); });
-}
-
-QString ChannelName(const ChannelUnitTable& table, int channel) {
-  const QString& name = table[static_cast<std::size_t>(channel - 1)].name;
-  return name.isEmpty() ? QStringLiteral("Ch%1").arg(channel) : name;
-}
-
 int UnitDecimals(double factor) {
   // One count is a thousandth of a volt; the small allowance keeps 100 at 1 and not 2 when the
   // logarithm comes out a hair above 2.
@@ -161,15 +152,4 @@ std::optional<ChannelProblem> CheckChannelUnit(const ChannelUnit& unit) {
         QCoreApplication::translate("ChannelUnit", "der Betrag des Offsets darf höchstens %1 sein")
             .arg(QLocale().toString(kLargestOffset, 'f', 0))};
   return std::nullopt;
-}
-
-std::vector<UnitColumn> UnitColumns(const ChannelUnitTable& table, const std::vector<int>& channels) {
-  std::vector<UnitColumn> columns;
-  for (const int channel : channels) {
-    const ChannelUnit& unit = table[static_cast<std::size_t>(channel - 1)];
-    if (!unit.HasUnit()) continue;
-    columns.push_back({channel, (ChannelName(table, channel) + QLatin1Char('/') + unit.unit).toStdString(),
-                       unit.factor, unit.offset, UnitDecimals(unit.factor)});
-  }
-  return columns;
 }

@@ -8,10 +8,6 @@
 class QLocale;
 #include <array>
 #include <optional>
-#include <string>
-#include <vector>
-
-#include "CsvFormat.h"
 
 // Long enough for "Vorlauf Kessel 2" and "m³/h"; short enough for a column head and a legend.
 constexpr int kChannelNameLimit = 24;
@@ -33,13 +29,8 @@ struct ChannelUnit {
   bool operator==(const ChannelUnit&) const = default;
 };
 
-// Channel k + 1 at index k.
+// Channel k + 1 at index k: the inputs' names, units and conversions.
 using ChannelUnitTable = std::array<ChannelUnit, 8>;
-
-bool AnyUnit(const ChannelUnitTable& table);
-
-// "Vorlauf", or "Ch3" for channel 3 without a name.
-QString ChannelName(const ChannelUnitTable& table, int channel);
 
 // How many decimals a value in the unit is given: as many as one count (a millivolt) moves it,
 // factor 100 → 1, factor 1 → 3, factor 0.001 → 6; at most 9.
@@ -83,6 +74,3 @@ QString ChannelProblemText(int channel, const ChannelProblem& problem);
 // character that would split a CSV column, a column that would be headed like a column of volts
 // ("Ch3/V"), a factor of 0 or beyond the bounds, an offset beyond them, a number that is none.
 std::optional<ChannelProblem> CheckChannelUnit(const ChannelUnit& unit);
-
-// The unit columns of a file for the chosen channels that have a unit, in their order: "Vorlauf/°C".
-std::vector<UnitColumn> UnitColumns(const ChannelUnitTable& table, const std::vector<int>& channels);

@@ -88,25 +88,3 @@ QString ValueText(const ChannelUnit& unit, double volts) {
   return QLocale().toString(value, 'f', decimals) + QLatin1Char(' ') +
          (unit.HasUnit() ? unit.unit : QStringLiteral("V"));
 }
-
-void ChannelUnits::SetTable(const ChannelUnitTable& table) {
-  if (table == table_) return;
-  table_ = table;
-  emit Changed();
-}
-
-QString ChannelUnits::Unit(int channel) const {
-  return HasUnit(channel) ? Channel(channel).unit : QStringLiteral("V");
-}
-
-double ChannelUnits::Value(int channel, double volts) const {
-  return HasUnit(channel) ? Channel(channel).Value(volts) : volts;
-}
-
-int ChannelUnits::Decimals(int channel) const {
-  return HasUnit(channel) ? UnitDecimals(Channel(channel).factor) : 3;
-}
-
-QString ChannelUnits::Text(int channel, double volts) const {
-  return ValueText(Channel(channel), volts);
-}

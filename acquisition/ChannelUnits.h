@@ -1,7 +1,6 @@
 #pragma once
-// The eight channels' names and units as a model the window's views ask and follow: a view shows
-// "Vorlauf" and "21,4 °C" where it showed "Ch1" and volts, and redraws on Changed. Kept in the
-// settings file's section [Kanaele], apart from the section the live view's period stands in:
+// The eight inputs' names and units (the channel table's, ChannelTable.h), kept in the settings
+// file's section [Kanaele], apart from the section the live view's period stands in:
 //
 //   [Kanaele]
 //   Name1=Vorlauf
@@ -13,7 +12,6 @@
 // section that is damaged (a key of a group missing, text where a number belongs, a factor of 0, a
 // unit too long) is taken as no names and units at all, and said once, rather than half of it.
 
-#include <QObject>
 #include <QString>
 #include <iosfwd>
 #include <optional>
@@ -42,30 +40,3 @@ std::optional<QString> WriteChannelUnits(const ChannelUnitTable& table, const QS
 // The value with its unit in the process locale: "21,4 °C" under German settings; volts for a
 // channel without a unit, "2,500 V".
 QString ValueText(const ChannelUnit& unit, double volts);
-
-class ChannelUnits : public QObject {
-  Q_OBJECT
-
- public:
-  explicit ChannelUnits(QObject* parent = nullptr) : QObject(parent) {}
-
-  const ChannelUnitTable& Table() const { return table_; }
-  // Emits Changed when the table differs.
-  void SetTable(const ChannelUnitTable& table);
-
-  // Channels are numbered 1 to 8.
-  const ChannelUnit& Channel(int channel) const { return table_[static_cast<std::size_t>(channel - 1)]; }
-  QString Name(int channel) const { return ChannelName(table_, channel); }  // "Vorlauf", or "Ch3"
-  bool HasUnit(int channel) const { return Channel(channel).HasUnit(); }
-  QString Unit(int channel) const;                // "°C", or "V" for a channel without a unit
-  double Value(int channel, double volts) const;  // volts for a channel without a unit
-  int Decimals(int channel) const;                // 3 for volts
-  // The value with its unit in the process locale: "21,4 °C" under German settings, "2,500 V".
-  QString Text(int channel, double volts) const;
-
- signals:
-  void Changed();
-
- private:
-  ChannelUnitTable table_;
-};

@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "ChannelTable.h"
 #include "ChannelUnits.h"
 
 namespace {
@@ -45,9 +46,9 @@ QLabel* Between(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-ChannelsDialog::ChannelsDialog(ChannelUnits& units, QString settingsFile,
+ChannelsDialog::ChannelsDialog(ChannelTable& channels, QString settingsFile,
                                std::function<void(const QString&)> warn, QWidget* parent)
-    : QDialog(parent), units_(units), settingsFile_(std::move(settingsFile)), warn_(std::move(warn)) {
+    : QDialog(parent), channels_(channels), settingsFile_(std::move(settingsFile)), warn_(std::move(warn)) {
   setObjectName(QStringLiteral("channelsDialog"));
   setWindowTitle(tr("Kanäle"));
 
@@ -61,7 +62,7 @@ ChannelsDialog::ChannelsDialog(ChannelUnits& units, QString settingsFile,
     head->setFont(bold);
     grid->addWidget(head, 0, column);
   }
-  for (int channel = 1; channel <= 8; ++channel) BuildRow(channel, units_.Channel(channel), grid);
+  for (int channel = 1; channel <= 8; ++channel) BuildRow(channel, channels_.Numbered(channel), grid);
   grid->setColumnStretch(5, 1);
 
   message_ = new QLabel(this);
@@ -287,7 +288,7 @@ void ChannelsDialog::accept() {
     table[static_cast<std::size_t>(channel - 1)] = read.unit;
   }
   message_->clear();
-  units_.SetTable(table);
+  channels_.SetUnits(table);
   if (const auto failure = WriteChannelUnits(table, settingsFile_); failure && warn_)
     warn_(tr("Die Kanäle gelten, bis das Programm endet, konnten aber nicht in der Einstellungsdatei "
              "gespeichert werden: %1.")

@@ -15,7 +15,7 @@
 #include "ChannelUnit.h"
 #include "Readings.h"
 
-class ChannelUnits;
+class ChannelTable;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -26,7 +26,7 @@ class ChannelsDialog : public QDialog {
 
  public:
   // warn tells what could not be saved, without holding up the window.
-  ChannelsDialog(ChannelUnits& units, QString settingsFile, std::function<void(const QString&)> warn,
+  ChannelsDialog(ChannelTable& channels, QString settingsFile, std::function<void(const QString&)> warn,
                  QWidget* parent = nullptr);
 
   // The newest reading, for the preview; until one comes the preview is empty.
@@ -64,7 +64,7 @@ class ChannelsDialog : public QDialog {
   void ModeChosen(Row& row, int mode);
   void UpdatePreview(int channel);
 
-  ChannelUnits& units_;
+  ChannelTable& channels_;
   QString settingsFile_;
   std::function<void(const QString&)> warn_;
   std::array<Row, 8> rows_{};

@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 
+#include "ChannelTable.h"
 #include "ChannelUnits.h"
 #include "ChannelsDialog.h"
 #include "FilePage.h"
@@ -59,9 +60,9 @@ MainWindow::MainWindow(BoxLink& link, QWidget* parent) : QMainWindow(parent) {
   acquisition_->LivePace().setEnabled(true);  // the overview is the page shown first
   time_ = new TimeRecording(this);
   xy_ = new XyRecording(this);
-  units_ = new ChannelUnits(this);
+  channels_ = new ChannelTable(this);
   BuildFrame();
-  Saving = new RecordingSavers(*TimeTab, *time_, *XyTab, *xy_, *units_, *StatusLine, this);
+  Saving = new RecordingSavers(*TimeTab, *time_, *XyTab, *xy_, *channels_, *StatusLine, this);
   TimeTab->AddViewEntries(*Saving->Time->Menu);
   XyTab->AddViewEntries(*Saving->Xy->Menu);
   FileTab->SetSaving(Saving->Context);
@@ -104,8 +105,8 @@ void MainWindow::BuildFrame() {
   Pages = new QTabWidget(this);
   Pages->setObjectName(QStringLiteral("pages"));
   OverviewTab = new OverviewPage;
-  TimeTab = new TimePage(*time_, *acquisition_, *units_);
-  XyTab = new XyPage(*xy_, *acquisition_, *units_);
+  TimeTab = new TimePage(*time_, *acquisition_, *channels_);
+  XyTab = new XyPage(*xy_, *acquisition_, *channels_);
   FileTab = new FilePage;
   pages_ = {OverviewTab, TimeTab, XyTab, FileTab};
   const char* captions[] = {QT_TR_NOOP("&Übersicht"), QT_TR_NOOP("&Zeit-Diagramm"),
@@ -205,7 +206,7 @@ void MainWindow::StartBoxAndPages() {
   std::ostringstream said;
   acquisition_->LivePace().setInterval(
       ReadSettingsInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20, kSettingsFileName, said));
-  units_->SetTable(ReadChannelUnits(kSettingsFileName, said).table);
+  channels_->SetUnits(ReadChannelUnits(kSettingsFileName, said).table);
   std::istringstream lines(said.str());
   std::set<std::string> told;
   for (std::string line; std::getline(lines, line);)
@@ -250,8 +251,8 @@ void MainWindow::EditChannels() {
     return;
   }
   channelsDialog_ = new ChannelsDialog(
-      *units_, kSettingsFileName, [this](const QString& text) { Saving->Context.Dialogs.Warn(this, text); },
-      this);
+      *channels_, kSettingsFileName,
+      [this](const QString& text) { Saving->Context.Dialogs.Warn(this, text); }, this);
   channelsDialog_->setAttribute(Qt::WA_DeleteOnClose);
   connect(acquisition_, &Acquisition::LiveReading, channelsDialog_, [this](const ChannelReading& reading) {
     if (reading) channelsDialog_->ShowReading(*reading);

@@ -15,7 +15,7 @@ class QStatusBar;
 class QLabel;
 class QTabWidget;
 class BoxLink;
-class ChannelUnits;
+class ChannelTable;
 class ChannelsDialog;
 class FilePage;
 class OverviewPage;
@@ -72,7 +72,7 @@ class MainWindow : public QMainWindow {
   RecordingSavers* Saving = nullptr;
 
   // The channels' names and units, from the settings file.
-  ChannelUnits& Units() const { return *units_; }
+  ChannelTable& Channels() const { return *channels_; }
   // "Kanäle …", Ctrl+K anywhere in the window, and in the pop-up menus of the time and XY diagrams.
   QAction* ChannelsAction = nullptr;
   // Opens the channels dialog, or brings the open one to the front. While it is open the live view
@@ -102,7 +102,7 @@ class MainWindow : public QMainWindow {
   Acquisition* acquisition_ = nullptr;
   TimeRecording* time_ = nullptr;
   XyRecording* xy_ = nullptr;
-  ChannelUnits* units_ = nullptr;
+  ChannelTable* channels_ = nullptr;
   QPointer<ChannelsDialog> channelsDialog_;
   std::array<WindowPage*, 4> pages_{};  // in tab order
   QLabel* statusText_ = nullptr;

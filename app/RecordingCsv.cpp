@@ -8,7 +8,7 @@ QByteArray ToBytes(const std::string& text) {
 
 }  // namespace
 
-LogRowFormat TimeCsvRows(DecimalStyle style, const ChannelUnitTable& units) {
+LogRowFormat TimeCsvRows(DecimalStyle style, const ChannelTable& units) {
   std::vector<int> channels{1, 2, 3, 4, 5, 6, 7, 8};
   std::vector<UnitColumn> columns = UnitColumns(units, channels);
   return LogRowFormat(std::move(channels), style, SecondsPrecision::Milliseconds, std::move(columns));
@@ -25,7 +25,7 @@ void AppendTimeCsvRow(std::string& out, const LogRowFormat& rows, const TTimeRec
 }
 
 QByteArray TimeRecordingCsv(std::span<const TTimeRecord> records, WallTime firstSample, DecimalStyle style,
-                            const ChannelUnitTable& units) {
+                            const ChannelTable& units) {
   const LogRowFormat rows = TimeCsvRows(style, units);
   std::string text = rows.Header();
   text.reserve(text.size() + records.size() * 90);
@@ -34,7 +34,7 @@ QByteArray TimeRecordingCsv(std::span<const TTimeRecord> records, WallTime first
 }
 
 QByteArray XyRecordingCsv(std::span<const TXYRecord> records, int channelX, int channelY, DecimalStyle style,
-                          const ChannelUnitTable& units) {
+                          const ChannelTable& units) {
   const CsvFormat format(style);
   const std::vector<UnitColumn> columns = UnitColumns(units, {channelX + 1, channelY + 1});
   std::string text = "Ch" + std::to_string(channelX + 1) + "/V" + format.Separator() + "Ch" +

@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "ChannelUnit.h"
+#include "ChannelTable.h"
 #include "CsvFormat.h"
 #include "TimeRecord.h"
 #include "XyRecord.h"
@@ -22,16 +22,17 @@
 using WallTime = std::chrono::system_clock::time_point;
 
 // The time recording's columns: "utc,t/s,Ch1/V,…,Ch8/V" and the unit columns.
-LogRowFormat TimeCsvRows(DecimalStyle style, const ChannelUnitTable& units = {});
+// The unit columns are those of the channels' units; a table as it starts has none.
+LogRowFormat TimeCsvRows(DecimalStyle style, const ChannelTable& units = ChannelTable());
 // The header without unit columns, with its line end.
 std::string TimeCsvHeader(DecimalStyle style);
 // One record's row with its line end, at the end of out.
 void AppendTimeCsvRow(std::string& out, const LogRowFormat& rows, const TTimeRecord& record,
                       WallTime firstSample);
 QByteArray TimeRecordingCsv(std::span<const TTimeRecord> records, WallTime firstSample, DecimalStyle style,
-                            const ChannelUnitTable& units = {});
+                            const ChannelTable& units = ChannelTable());
 
 // "ChX/V,ChY/V" for positions of the channel track bars and the unit columns of the two, then one row
 // per point.
 QByteArray XyRecordingCsv(std::span<const TXYRecord> records, int channelX, int channelY, DecimalStyle style,
-                          const ChannelUnitTable& units = {});
+                          const ChannelTable& units = ChannelTable());

@@ -1,6 +1,6 @@
 #include "RecordingExport.h"
 
-#include "ChannelUnits.h"
+#include "ChannelTable.h"
 #include "RecordingCsv.h"
 #include "RecordingSigrok.h"
 #include "TimeRecordText.h"
@@ -17,7 +17,7 @@ QString TimeRecordingExport::Text() const {
 }
 
 QByteArray TimeRecordingExport::Csv(DecimalStyle style) const {
-  return TimeRecordingCsv(recording_.Records(), recording_.ClockStartUtc(), style, units_.Table());
+  return TimeRecordingCsv(recording_.Records(), recording_.ClockStartUtc(), style, units_);
 }
 
 QByteArray TimeRecordingExport::Sigrok() const {
@@ -33,6 +33,5 @@ QString XyRecordingExport::Text() const {
 }
 
 QByteArray XyRecordingExport::Csv(DecimalStyle style) const {
-  return XyRecordingCsv(recording_.Records(), recording_.ChannelX(), recording_.ChannelY(), style,
-                        units_.Table());
+  return XyRecordingCsv(recording_.Records(), recording_.ChannelX(), recording_.ChannelY(), style, units_);
 }

@@ -7,7 +7,7 @@
 
 #include "CsvFormat.h"
 
-class ChannelUnits;
+class ChannelTable;
 class Recording;
 class TimeRecording;
 class XyRecording;
@@ -27,7 +27,7 @@ class RecordingExport {
 // unit columns of the channels' units when saved.
 class TimeRecordingExport final : public RecordingExport {
  public:
-  TimeRecordingExport(const TimeRecording& recording, const ChannelUnits& units)
+  TimeRecordingExport(const TimeRecording& recording, const ChannelTable& units)
       : recording_(recording), units_(units) {}
   const Recording& Model() const override;
   QString Text() const override;
@@ -37,13 +37,13 @@ class TimeRecordingExport final : public RecordingExport {
 
  private:
   const TimeRecording& recording_;
-  const ChannelUnits& units_;
+  const ChannelTable& units_;
 };
 
 // The two channels on the axes now, X first.
 class XyRecordingExport final : public RecordingExport {
  public:
-  XyRecordingExport(const XyRecording& recording, const ChannelUnits& units)
+  XyRecordingExport(const XyRecording& recording, const ChannelTable& units)
       : recording_(recording), units_(units) {}
   const Recording& Model() const override;
   QString Text() const override;
@@ -51,5 +51,5 @@ class XyRecordingExport final : public RecordingExport {
 
  private:
   const XyRecording& recording_;
-  const ChannelUnits& units_;
+  const ChannelTable& units_;
 };

@@ -37,7 +37,7 @@ void SetSection(QLabel* section, bool shown, const QString& text) {
 }  // namespace
 
 RecordingSavers::RecordingSavers(TimePage& timePage, TimeRecording& time, XyPage& xyPage, XyRecording& xy,
-                                 const ChannelUnits& units, QStatusBar& statusBar, QObject* parent)
+                                 const ChannelTable& units, QStatusBar& statusBar, QObject* parent)
     : QObject(parent), time_(time), xy_(xy) {
   // A long file name gives way to the progress beside it.
   WriteAlongSection = Section<ElidedLabel>("WriteAlongSection", statusBar);

@@ -10,7 +10,7 @@
 #include "MillisecondClock.h"
 #include "RecordingSaver.h"
 
-class ChannelUnits;
+class ChannelTable;
 class ElidedLabel;
 class QLabel;
 class QStatusBar;
@@ -26,7 +26,7 @@ class RecordingSavers : public QObject {
  public:
   // The files saved and written along have the unit columns of units.
   RecordingSavers(TimePage& timePage, TimeRecording& time, XyPage& xyPage, XyRecording& xy,
-                  const ChannelUnits& units, QStatusBar& statusBar, QObject* parent = nullptr);
+                  const ChannelTable& units, QStatusBar& statusBar, QObject* parent = nullptr);
   ~RecordingSavers() override;
 
   SaveContext Context;  // tests replace its dialogs and clock

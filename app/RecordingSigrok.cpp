@@ -1,15 +1,15 @@
 #include "RecordingSigrok.h"
 
-#include "ChannelUnits.h"
+#include "ChannelTable.h"
 #include "KeptSamples.h"
 #include "SigrokSession.h"
 
 QByteArray TimeRecordingSigrok(std::span<const TTimeRecord> records, int intervalMs,
-                               const ChannelUnits& units) {
+                               const ChannelTable& units) {
   if (records.empty()) return {};
   KeptSamples samples;
   for (int channel = 1; channel <= ChannelCount; ++channel) {
-    samples.channels.push_back(KeptChannel{units.Name(channel), QStringLiteral("V"), {}, {}});
+    samples.channels.push_back(KeptChannel{units.Numbered(channel).Name(), QStringLiteral("V"), {}, {}});
     samples.channels.back().values.Reserve(records.size());
   }
   for (const TTimeRecord& record : records)

@@ -9,8 +9,8 @@
 
 #include "TimeRecord.h"
 
-class ChannelUnits;
+class ChannelTable;
 
 // The session's bytes; empty for a recording without samples.
 QByteArray TimeRecordingSigrok(std::span<const TTimeRecord> records, int intervalMs,
-                               const ChannelUnits& units);
+                               const ChannelTable& units);

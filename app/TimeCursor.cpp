@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <algorithm>
 
-#include "ChannelUnits.h"
+#include "ChannelTable.h"
 #include "Diagram.h"
 #include "TimePage.h"
 #include "TimeRecording.h"
@@ -50,13 +50,12 @@ CursorReadout TimeCursorSource::ReadoutAt(int index) const {
     const double volts = CountsToVolts(record.Values[channel]);
     const TColor colour = page_.CurveColour(channel);
     // A channel with a unit reads in it, the volts beside.
-    const ChannelUnits& units = page_.Units();
-    const int number = channel + 1;
-    const QString text = units.HasUnit(number) ? QCoreApplication::translate("TimePage", "%1 = %2 (%3 V)")
-                                                     .arg(units.Name(number), units.Text(number, volts),
-                                                          locale.toString(volts, 'f', 3))
-                                               : QCoreApplication::translate("TimePage", "%1 = %2 V")
-                                                     .arg(units.Name(number), locale.toString(volts, 'f', 3));
+    const Channel& shown = page_.Channels().Numbered(channel + 1);
+    const QString text = shown.HasUnit()
+                             ? QCoreApplication::translate("TimePage", "%1 = %2 (%3 V)")
+                                   .arg(shown.Name(), shown.Text(volts), locale.toString(volts, 'f', 3))
+                             : QCoreApplication::translate("TimePage", "%1 = %2 V")
+                                   .arg(shown.Name(), locale.toString(volts, 'f', 3));
     readout.Texts.push_back({text, page_.ChannelColoursShown() ? colour : diagram_.ColorText()});
     try {
       readout.Dots.push_back({QPoint(column, diagram_.MapY(page_.Plotted(channel, volts))), colour});

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "ChannelColours.h"
-#include "ChannelUnits.h"
+#include "ChannelTable.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "DiagramYZoom.h"
@@ -36,9 +36,9 @@ const QString kChannelColoursKey = QStringLiteral("FarbenJeKanal");
 
 }  // namespace
 
-TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, const ChannelUnits& units,
+TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, const ChannelTable& channels,
                    QWidget* parent)
-    : WindowPage(parent), recording_(recording), pace_(acquisition.TimePace()), units_(units) {
+    : WindowPage(parent), recording_(recording), pace_(acquisition.TimePace()), channels_(channels) {
   setObjectName(QStringLiteral("timePage"));
   toolPanel_ = MakeToolPanel("toolPanel", this);
 
@@ -103,7 +103,7 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, const Cha
   wholeAction_ = yZoom_->WholeAction();
 
   connect(&acquisition, &Acquisition::TimeReading, this, &TimePage::ReadingTaken);
-  connect(&units_, &ChannelUnits::Changed, this, [this] {
+  connect(&channels_, &ChannelTable::Changed, this, [this] {
     UpdateLegend();
     ShowYAxis();
     diagram_->Invalidate();
@@ -153,24 +153,23 @@ void TimePage::UpdateLegend() {
   if (channelColours_)
     for (int channel = 0; channel < ChannelCount; ++channel) {
       if (!(channelMask_ & (1 << channel))) continue;
-      const int number = channel + 1;
-      const QString name = units_.HasUnit(number)
-                               ? tr("%1 in %2").arg(units_.Name(number), units_.Unit(number))
-                               : units_.Name(number);
+      const Channel& shown = channels_.Numbered(channel + 1);
+      const QString name = shown.HasUnit() ? tr("%1 in %2").arg(shown.Name(), shown.Unit()) : shown.Name();
       legend.push_back({name, ChannelColours[channel]});
     }
   diagram_->setLegend(std::move(legend));
 }
 
 double TimePage::Plotted(int channel, double volts) const {
-  return channel == unitAxisChannel_ ? units_.Value(channel + 1, volts) : volts;
+  return channel == unitAxisChannel_ ? channels_.Numbered(channel + 1).Value(volts) : volts;
 }
 
 void TimePage::ShowYAxis() {
   int alone = -1;
   for (int channel = 0; channel < ChannelCount; ++channel)
     if (channelMask_ & (1 << channel)) alone = alone == -1 ? channel : ChannelCount;
-  const int axisChannel = alone >= 0 && alone < ChannelCount && units_.HasUnit(alone + 1) ? alone : -1;
+  const int axisChannel =
+      alone >= 0 && alone < ChannelCount && channels_.Numbered(alone + 1).HasUnit() ? alone : -1;
   if (axisChannel == unitAxisChannel_ && axisChannel < 0) return;  // the described axis stays untouched
   // A range the user chose for another channel means nothing on this axis (nor for another
   // conversion of this one: the limits change, which shows the axis whole).
@@ -181,8 +180,9 @@ void TimePage::ShowYAxis() {
   UnitAxisRange axis{0, 4, 0};
   QString caption = tr("U in V");
   if (axisChannel >= 0) {
-    axis = UnitAxis(units_, axisChannel + 1);
-    caption = tr("%1 in %2").arg(units_.Name(axisChannel + 1), units_.Unit(axisChannel + 1));
+    const Channel& shown = channels_.Numbered(axisChannel + 1);
+    axis = UnitAxis(shown);
+    caption = tr("%1 in %2").arg(shown.Name(), shown.Unit());
   }
   diagram_->setCaptionY(caption);
   diagram_->setLabelsFollowStep(axisChannel >= 0);

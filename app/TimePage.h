@@ -21,9 +21,9 @@ class QComboBox;
 class QFrame;
 class QMenu;
 class QToolButton;
+class ChannelTable;
 class TDiagram;
 class TimeCursorSource;
-class ChannelUnits;
 class TimeRecording;
 struct TTimeRecord;
 
@@ -31,7 +31,7 @@ class TimePage : public WindowPage {
   Q_OBJECT
 
  public:
-  TimePage(TimeRecording& recording, Acquisition& acquisition, const ChannelUnits& units,
+  TimePage(TimeRecording& recording, Acquisition& acquisition, const ChannelTable& channels,
            QWidget* parent = nullptr);
   ~TimePage() override;
 
@@ -61,7 +61,7 @@ class TimePage : public WindowPage {
   int UnitAxisChannel() const { return unitAxisChannel_; }
   // Where a channel's value in volts lies on the Y axis: in its unit on that channel's axis.
   double Plotted(int channel, double volts) const;
-  const ChannelUnits& Units() const { return units_; }
+  const ChannelTable& Channels() const { return channels_; }
   DiagramCursor* Cursor() const { return cursor_.get(); }
   DiagramZoom* Zoom() const { return zoom_; }
   DiagramYZoom* YZoom() const { return yZoom_; }
@@ -94,7 +94,7 @@ class TimePage : public WindowPage {
 
   TimeRecording& recording_;
   ReadingPace& pace_;
-  const ChannelUnits& units_;
+  const ChannelTable& channels_;
   int unitAxisChannel_ = -1;
   QFrame* toolPanel_ = nullptr;
   QPushButton* startStopButton_ = nullptr;

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "AxisRange.h"
-#include "ChannelUnits.h"
+#include "ChannelTable.h"
 
-UnitAxisRange UnitAxis(const ChannelUnits& units, int channel) {
+UnitAxisRange UnitAxis(const Channel& channel) {
   constexpr double kAxisVolts = 4;
-  if (!units.HasUnit(channel)) return {0, kAxisVolts, 0};
-  double low = units.Value(channel, 0), high = units.Value(channel, kAxisVolts);
+  if (!channel.HasUnit()) return {0, kAxisVolts, 0};
+  double low = channel.Value(0), high = channel.Value(kAxisVolts);
   if (low > high) std::swap(low, high);
   const double step = RoundStep((high - low) / 10);  // 1, 2 or 5 times a power of ten
   // The small allowance keeps an end that is a whole number of steps, but for a rounding error,

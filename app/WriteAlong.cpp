@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
-#include "ChannelUnits.h"
+#include "ChannelTable.h"
 #include "FileErrorText.h"
 #include "RecordingSaver.h"
 #include "TimeRecording.h"
@@ -22,7 +22,7 @@ QString WriteAlongFailureText(const AppendFile::Result& failure) {
   return WriteAlong::tr("die Datei lässt sich nicht beschreiben");
 }
 
-WriteAlong::WriteAlong(const TimeRecording& recording, const ChannelUnits& units, QWidget& page,
+WriteAlong::WriteAlong(const TimeRecording& recording, const ChannelTable& units, QWidget& page,
                        RecordingSaver& saver, SaveContext& context, QLabel& label, QObject* parent)
     : QObject(parent),
       recording_(recording),
@@ -62,7 +62,7 @@ bool WriteAlong::TurnOn() {
   context_.NoteChosen(answer.path);
   const DecimalStyle style =
       question.filters.value(answer.filter) == GermanCsvFilter() ? DecimalStyle::Comma : DecimalStyle::Point;
-  rows_ = TimeCsvRows(style, units_.Table());
+  rows_ = TimeCsvRows(style, units_);
   const AppendFile::Result opened =
       file_.Open(QFile::encodeName(answer.path).toStdString(), rows_.Header(),
                  [this](std::string_view line) { return rows_.IsWholeRow(line); });

@@ -21,7 +21,7 @@
 // What went wrong with the file written along to, in German: "der Datenträger ist voll".
 QString WriteAlongFailureText(const AppendFile::Result& failure);
 
-class ChannelUnits;
+class ChannelTable;
 class QAction;
 class QLabel;
 class RecordingSaver;
@@ -35,7 +35,7 @@ class WriteAlong : public QObject {
  public:
   // Adds its checkable entry to the saver's menu; page is the time page, where its dialogs open;
   // label is the status line's section that names the file while writing along is on.
-  WriteAlong(const TimeRecording& recording, const ChannelUnits& units, QWidget& page, RecordingSaver& saver,
+  WriteAlong(const TimeRecording& recording, const ChannelTable& units, QWidget& page, RecordingSaver& saver,
              SaveContext& context, QLabel& label, QObject* parent = nullptr);
 
   QAction* Action = nullptr;  // "In Datei mitschreiben …", checked while on
@@ -56,7 +56,7 @@ class WriteAlong : public QObject {
   void ShowState();
 
   const TimeRecording& recording_;
-  const ChannelUnits& units_;
+  const ChannelTable& units_;
   QWidget& page_;
   RecordingSaver& saver_;
   SaveContext& context_;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "ChannelUnits.h"
+#include "ChannelTable.h"
 #include "Diagram.h"
 #include "XyRecording.h"
 
@@ -23,8 +23,8 @@ std::optional<QPoint> XyCursorSource::PixelOf(int index) const {
   const int cx = recording_.ChannelX(), cy = recording_.ChannelY();
   // Where the redraw draws it: each axis in its channel's unit.
   try {
-    return QPoint(diagram_.MapX(units_.Value(cx + 1, XyRedrawVolts(record[cx]))),
-                  diagram_.MapY(units_.Value(cy + 1, XyRedrawVolts(record[cy]))));
+    return QPoint(diagram_.MapX(channels_.Numbered(cx + 1).Value(XyRedrawVolts(record[cx]))),
+                  diagram_.MapY(channels_.Numbered(cy + 1).Value(XyRedrawVolts(record[cy]))));
   } catch (const DiagramMappingError&) {
     return std::nullopt;
   }
@@ -51,12 +51,13 @@ CursorReadout XyCursorSource::ReadoutAt(int index) const {
   const TColor ink = diagram_.ColorText();
   readout.Texts.push_back({QCoreApplication::translate("XyPage", "Punkt %1").arg(index + 1), ink});
   // A channel with a unit reads in it, the volts beside.
-  const auto text = [&](const char* axis, int channel) {
-    const double volts = CountsToVolts(record[channel]);
+  const auto text = [&](const char* axis, int input) {
+    const Channel& channel = channels_.Numbered(input + 1);
+    const double volts = CountsToVolts(record[input]);
     const QString shown = locale.toString(volts, 'f', 3);
-    return units_.HasUnit(channel + 1)
+    return channel.HasUnit()
                ? QCoreApplication::translate("XyPage", "%1 = %2 (%3 V)")
-                     .arg(QLatin1String(axis), units_.Text(channel + 1, volts), shown)
+                     .arg(QLatin1String(axis), channel.Text(volts), shown)
                : QCoreApplication::translate("XyPage", "%1 = %2 V").arg(QLatin1String(axis), shown);
   };
   readout.Texts.push_back({text("X", recording_.ChannelX()), ink});

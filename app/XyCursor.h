@@ -7,7 +7,7 @@
 
 #include "DiagramCursor.h"
 
-class ChannelUnits;
+class ChannelTable;
 class TDiagram;
 class XyRecording;
 
@@ -16,8 +16,8 @@ double XyRedrawVolts(std::int32_t counts);
 
 class XyCursorSource : public CursorSource {
  public:
-  XyCursorSource(const XyRecording& recording, const TDiagram& diagram, const ChannelUnits& units)
-      : recording_(recording), diagram_(diagram), units_(units) {}
+  XyCursorSource(const XyRecording& recording, const TDiagram& diagram, const ChannelTable& channels)
+      : recording_(recording), diagram_(diagram), channels_(channels) {}
 
   int Count() const override;
   int NearestTo(QPoint pixel) const override;
@@ -29,5 +29,5 @@ class XyCursorSource : public CursorSource {
 
   const XyRecording& recording_;
   const TDiagram& diagram_;
-  const ChannelUnits& units_;
+  const ChannelTable& channels_;
 };

@@ -9,7 +9,7 @@
 
 #include "AxisRange.h"
 #include "CachedProgressBar.h"
-#include "ChannelUnits.h"
+#include "ChannelTable.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "DiagramYZoom.h"
@@ -75,8 +75,9 @@ class XorPen {
 
 }  // namespace
 
-XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelUnits& units, QWidget* parent)
-    : WindowPage(parent), recording_(recording), pace_(acquisition.XyPace()), units_(units) {
+XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelTable& channels,
+               QWidget* parent)
+    : WindowPage(parent), recording_(recording), pace_(acquisition.XyPace()), channels_(channels) {
   setObjectName(QStringLiteral("xyPage"));
   toolPanel_ = MakeToolPanel("toolPanel", this);
 
@@ -139,7 +140,7 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelUn
                              .Pan = nullptr},
                             tr("Ganze Achsen"), tr("Beide Achsen wieder wie anfangs"),
                             QStringLiteral("wholeAxesAction"));
-  cursorSource_ = std::make_unique<XyCursorSource>(recording_, *diagram_, units);
+  cursorSource_ = std::make_unique<XyCursorSource>(recording_, *diagram_, channels_);
   readingCursor_ = std::make_unique<DiagramCursor>(*diagram_, *cursorSource_);
 
   pace_.setInterval(XYTimeIntervals[kDefaultPace]);
@@ -151,7 +152,7 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelUn
   connect(&recording_, &Recording::Ended, this, [this] { ShowRunning(false); });
   connect(&recording_, &Recording::SampleStored, this, &XyPage::PointStored);
   connect(&recording_, &XyRecording::ChannelsChanged, this, &XyPage::ChannelsChanged);
-  connect(&units_, &ChannelUnits::Changed, this, &XyPage::ChannelsChanged);
+  connect(&channels_, &ChannelTable::Changed, this, &XyPage::ChannelsChanged);
 }
 
 XyPage::~XyPage() = default;
@@ -241,12 +242,13 @@ void XyPage::ChannelsChanged() {
   diagram_->setCaptionX(AxisCaption(cx));
   diagram_->setCaptionY(AxisCaption(cy));
   // A unit's round steps need their decimals; volts keep the labels the rules give them.
-  diagram_->setLabelsFollowStep(units_.HasUnit(cx + 1) || units_.HasUnit(cy + 1));
+  const Channel &x = channels_.Numbered(cx + 1), &y = channels_.Numbered(cy + 1);
+  diagram_->setLabelsFollowStep(x.HasUnit() || y.HasUnit());
   SetAxis(
-      UnitAxis(units_, cx + 1), diagram_->Xmax(), [this](double v) { diagram_->setXmin(v); },
+      UnitAxis(x), diagram_->Xmax(), [this](double v) { diagram_->setXmin(v); },
       [this](double v) { diagram_->setXmax(v); }, [this](double v) { diagram_->setXdiv(v); });
   SetAxis(
-      UnitAxis(units_, cy + 1), diagram_->Ymax(), [this](double v) { diagram_->setYmin(v); },
+      UnitAxis(y), diagram_->Ymax(), [this](double v) { diagram_->setYmin(v); },
       [this](double v) { diagram_->setYmax(v); }, [this](double v) { diagram_->setYdiv(v); });
   // What the user fitted or zoomed belonged to the channels before.
   diagram_->ShowWholeXRange();
@@ -278,11 +280,12 @@ void XyPage::FitToData() {
 }
 
 QString XyPage::AxisCaption(int channel) const {
-  return tr("%1 in %2").arg(units_.Name(channel + 1), units_.Unit(channel + 1));
+  const Channel& shown = channels_.Numbered(channel + 1);
+  return tr("%1 in %2").arg(shown.Name(), shown.Unit());
 }
 
 double XyPage::OnAxis(int channel, double volts) const {
-  return units_.Value(channel + 1, volts);
+  return channels_.Numbered(channel + 1).Value(volts);
 }
 
 void XyPage::PaceChosen() {

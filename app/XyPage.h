@@ -21,7 +21,7 @@ class QMenu;
 class QToolButton;
 class StepSlider;
 class TDiagram;
-class ChannelUnits;
+class ChannelTable;
 class CachedProgressBar;
 class XyCursorSource;
 
@@ -29,7 +29,7 @@ class XyPage : public WindowPage {
   Q_OBJECT
 
  public:
-  XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelUnits& units,
+  XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelTable& channels,
          QWidget* parent = nullptr);
   ~XyPage() override;
 
@@ -68,7 +68,7 @@ class XyPage : public WindowPage {
 
   XyRecording& recording_;
   ReadingPace& pace_;
-  const ChannelUnits& units_;
+  const ChannelTable& channels_;
   QFrame* toolPanel_ = nullptr;
   FilledRectangle* recordingLamp_ = nullptr;  // clLime while recording
   QPushButton* startStopButton_ = nullptr;

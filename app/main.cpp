@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "BoxLink.h"
+#include "ChannelTable.h"
 #include "ChannelUnits.h"
 #include "CommandLine.h"
 #include "DeviceMessageBox.h"
@@ -42,8 +43,8 @@ void SetNames() {
 // The settings file's units as columns of the chosen channels, unless --no-units leaves them out.
 void AddUnitColumns(ReadSettings& settings) {
   if (!settings.withUnits) return;
-  const ChannelUnitsReading units = ReadChannelUnits(kSettingsFileName, std::cerr);
-  settings.units = UnitColumns(units.table, settings.channels);
+  const ChannelTable channels(ReadChannelUnits(kSettingsFileName, std::cerr).table);
+  settings.units = UnitColumns(channels, settings.channels);
 }
 
 int RunHeadless(int argc, char** argv, CommandLine line, BoxLink& link) {

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <sstream>
 
+#include "ChannelTable.h"
 #include "ChannelUnits.h"
 #include "Profile.h"
 #include "TempDirectory.h"
@@ -163,14 +164,15 @@ TEST(ChannelUnit, UnitColumnsOfTheChosenChannelsThatHaveAUnit) {
   table[0] = Unit("Vorlauf", "°C", 100, 0);
   table[1] = Unit("Kessel", "", 2, 0);  // a name alone makes no column
   table[3] = Unit("", "bar", 2.5, -1.25);
-  const std::vector<UnitColumn> columns = UnitColumns(table, {2, 4, 1});
+  const ChannelTable channels(table);
+  const std::vector<UnitColumn> columns = UnitColumns(channels, {2, 4, 1});
   ASSERT_EQ(columns.size(), 2u);
   EXPECT_EQ(columns[0].channel, 4);
   EXPECT_EQ(columns[0].heading, "Ch4/bar");
   EXPECT_EQ(columns[0].decimals, 3);
   EXPECT_EQ(columns[1].heading, "Vorlauf/°C");
   EXPECT_EQ(columns[1].decimals, 1);
-  EXPECT_TRUE(UnitColumns(table, {2, 3}).empty());
+  EXPECT_TRUE(UnitColumns(channels, {2, 3}).empty());
 }
 
 class ChannelUnitsSettings : public ::testing::Test {
@@ -248,23 +250,49 @@ TEST_F(ChannelUnitsSettings, ADamagedSectionIsNoUnitsAndSaidOnce) {
   EXPECT_EQ(Read().table[0], Unit("Druck", "bar", 2.5, -1.25));
 }
 
-TEST(ChannelUnitsModel, AsksAndFollows) {
-  ChannelUnits units;
-  QSignalSpy changed(&units, &ChannelUnits::Changed);
-  EXPECT_EQ(units.Name(3), "Ch3");
-  EXPECT_EQ(units.Unit(3), "V");
-  EXPECT_EQ(units.Text(3, 1.5), "1,500 V");
+TEST(ChannelTable, AsksAndFollows) {
+  ChannelTable channels;
+  QSignalSpy changed(&channels, &ChannelTable::Changed);
+  QSignalSpy shownChanged(&channels, &ChannelTable::ShownChanged);
+  ASSERT_EQ(channels.Channels().size(), 8u);
+  for (int k = 0; k < 8; ++k) {
+    const Channel& channel = channels.Channels()[static_cast<std::size_t>(k)];
+    EXPECT_EQ(channel.number, k + 1);
+    EXPECT_EQ(channel.input, k);
+    EXPECT_EQ(channel.colour, DefaultChannelColours[k]);
+    EXPECT_TRUE(channel.shown);
+  }
+  EXPECT_EQ(channels.Numbered(3).Name(), "Ch3");
+  EXPECT_EQ(channels.Numbered(3).Unit(), "V");
+  EXPECT_EQ(channels.Numbered(3).Text(1.5), "1,500 V");
 
   ChannelUnitTable table;
   table[2] = Unit("Vorlauf", "°C", 100, 0);
-  units.SetTable(table);
-  units.SetTable(table);  // the same again is no change
+  channels.SetUnits(table);
+  channels.SetUnits(table);  // the same again is no change
   EXPECT_EQ(changed.count(), 1);
-  EXPECT_EQ(units.Name(3), "Vorlauf");
-  EXPECT_EQ(units.Unit(3), "°C");
-  EXPECT_DOUBLE_EQ(units.Value(3, 0.2145), 21.45);
-  EXPECT_EQ(units.Text(3, 0.2145), "21,4 °C");  // one count's step: a tenth of a degree
-  EXPECT_EQ(units.Text(4, 2.5), "2,500 V");
+  EXPECT_EQ(channels.Units(), table);
+  const Channel& third = channels.Numbered(3);
+  EXPECT_EQ(third.Name(), "Vorlauf");
+  EXPECT_EQ(third.Unit(), "°C");
+  EXPECT_DOUBLE_EQ(third.Value(0.2145), 21.45);
+  EXPECT_EQ(third.Text(0.2145), "21,4 °C");  // one count's step: a tenth of a degree
+  EXPECT_EQ(channels.Numbered(4).Text(2.5), "2,500 V");
+  EXPECT_DOUBLE_EQ(third.Volts({0, 0, 2145}), 2.145);
+  // A name alone changes no value: without a unit the channel shows volts, whatever its factor.
+  table[3] = Unit("Kessel", "", 2, 1);
+  channels.SetUnits(table);
+  EXPECT_DOUBLE_EQ(channels.Numbered(4).Value(1.5), 1.5);
+  EXPECT_EQ(channels.Numbered(4).Decimals(), 3);
+
+  // Which channels are drawn is told apart from what they measure.
+  channels.SetShown(5, false);
+  channels.SetShown(5, false);
+  EXPECT_FALSE(channels.Numbered(5).shown);
+  EXPECT_EQ(shownChanged.count(), 1);
+  EXPECT_EQ(changed.count(), 2);
+  channels.SetUnits({});  // the units go, the choice of channels drawn stays
+  EXPECT_FALSE(channels.Numbered(5).shown);
 }
 
 }  // namespace

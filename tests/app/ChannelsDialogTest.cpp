@@ -15,7 +15,7 @@
 #include <QTest>
 
 #include "../acquisition/TempDirectory.h"
-#include "ChannelUnits.h"
+#include "ChannelTable.h"
 #include "ChannelsDialog.h"
 #include "MainWindowFixture.h"
 #include "RecordingSavers.h"
@@ -180,7 +180,7 @@ TEST_F(ChannelsDialogTest, BadEntriesAreRefusedNamingTheChannelAndField) {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_THAT(dialog.MessageText().toStdString(), HasSubstr(c.message));
     EXPECT_EQ(dialog.focusWidget(), Edit(dialog, c.field));
-    EXPECT_EQ(form->Units().Table(), ChannelUnitTable{});
+    EXPECT_EQ(form->Channels().Units(), ChannelUnitTable{});
     EXPECT_FALSE(std::filesystem::exists(directory / "MORLU812.INI"));
     Press(dialog, QDialogButtonBox::Cancel);
   }
@@ -189,7 +189,7 @@ TEST_F(ChannelsDialogTest, BadEntriesAreRefusedNamingTheChannelAndField) {
 TEST_F(ChannelsDialogTest, OkKeepsTheChannelsInTheSettingsFileAndCancelChangesNothing) {
   WriteSettings("[Morlu812]\nTimer1=100\n");
   CreateForm();
-  QSignalSpy changed(&form->Units(), &ChannelUnits::Changed);
+  QSignalSpy changed(&form->Channels(), &ChannelTable::Changed);
   ChannelsDialog& dialog = Open();
   Type(dialog, "name1", " Vorlauf ");
   Type(dialog, "unit1", "°C");
@@ -207,7 +207,7 @@ TEST_F(ChannelsDialogTest, OkKeepsTheChannelsInTheSettingsFileAndCancelChangesNo
   ChannelUnitTable expected;
   expected[0] = {QStringLiteral("Vorlauf"), QStringLiteral("°C"), 100, -0.5};
   expected[2] = {QString(), QStringLiteral("bar"), 2.5, -1.25};
-  EXPECT_EQ(form->Units().Table(), expected);
+  EXPECT_EQ(form->Channels().Units(), expected);
   EXPECT_EQ(changed.count(), 1);
   const std::string saved = Settings();
   EXPECT_TRUE(saved.starts_with("[Morlu812]\nTimer1=100\n")) << saved;
@@ -217,9 +217,9 @@ TEST_F(ChannelsDialogTest, OkKeepsTheChannelsInTheSettingsFileAndCancelChangesNo
   // The next start reads them back; the dialog shows them in the session's decimal style, and a
   // factor and offset switched to two points become the line's points at 0 and 4 V.
   CreateForm();
-  EXPECT_EQ(form->Units().Table(), expected);
+  EXPECT_EQ(form->Channels().Units(), expected);
   EXPECT_EQ(form->Readings().LivePace().Interval(), 100);
-  QSignalSpy unchanged(&form->Units(), &ChannelUnits::Changed);
+  QSignalSpy unchanged(&form->Channels(), &ChannelTable::Changed);
   ChannelsDialog& again = Open();
   EXPECT_EQ(Edit(again, "name1")->text(), "Vorlauf");
   EXPECT_EQ(Edit(again, "offset1")->text(), "-0,5");
@@ -231,7 +231,7 @@ TEST_F(ChannelsDialogTest, OkKeepsTheChannelsInTheSettingsFileAndCancelChangesNo
   EXPECT_EQ(Edit(again, "valueTwo3")->text(), "8,75");
   Type(again, "name1", "Kessel");
   Press(again, QDialogButtonBox::Cancel);
-  EXPECT_EQ(form->Units().Table(), expected);
+  EXPECT_EQ(form->Channels().Units(), expected);
   EXPECT_EQ(unchanged.count(), 0);
   EXPECT_EQ(Settings(), saved);
 }

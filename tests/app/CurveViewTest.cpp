@@ -15,7 +15,7 @@
 #include <tuple>
 
 #include "ChannelColours.h"
-#include "ChannelUnits.h"
+#include "ChannelTable.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "DiagramZoom.h"
@@ -384,7 +384,7 @@ TEST_F(CurveViewTest, AChannelsUnitIsReadInTheLegendTheCursorAndItsOwnAxis) {
   const QImage inVolts = Diagram().Image().copy();
   ChannelUnitTable table;
   table[5] = {QStringLiteral("Vorlauf"), QString::fromUtf8("°C"), 40.0, -20.0};  // 2.5 V: 80 °C
-  form->Units().SetTable(table);
+  form->Channels().SetUnits(table);
   form->TimeTab->ChannelColoursAction()->trigger();
   QCoreApplication::processEvents();
   EXPECT_EQ(Diagram().Legend()[5].Text, QString::fromUtf8("Vorlauf in °C"));
@@ -421,7 +421,7 @@ TEST_F(CurveViewTest, AChannelsUnitIsReadInTheLegendTheCursorAndItsOwnAxis) {
   ASSERT_EQ(cursor.Texts().size(), 2u);
   // Ends between round numbers (-1.25 and 8.75 bar) widen to them, so that no label reads -1 at -1.25.
   table[5] = {QStringLiteral("Druck"), QStringLiteral("bar"), 2.5, -1.25};
-  form->Units().SetTable(table);
+  form->Channels().SetUnits(table);
   EXPECT_EQ(std::make_tuple(Diagram().Ymin(), Diagram().Ymax(), Diagram().Ydiv()),
             std::make_tuple(-2.0, 9.0, 1.0));
   // Another channel ticked: volts again, as described.
@@ -450,9 +450,7 @@ TEST(UnitAxis, TheDescribedAxisInTheUnitWithRoundSteps) {
   for (const auto& c : cases) {
     ChannelUnitTable table;
     table[2] = {QStringLiteral("K"), QString::fromUtf8(c.unit), c.factor, c.offset};
-    ChannelUnits units;
-    units.SetTable(table);
-    const UnitAxisRange axis = UnitAxis(units, 3);
+    const UnitAxisRange axis = UnitAxis(ChannelTable(table).Numbered(3));
     EXPECT_DOUBLE_EQ(axis.Low, c.axis.Low) << c.factor;
     EXPECT_DOUBLE_EQ(axis.High, c.axis.High) << c.factor;
     EXPECT_DOUBLE_EQ(axis.Step, c.axis.Step) << c.factor;
@@ -557,7 +555,7 @@ TEST_F(CurveViewTest, ARecordingDrawnWhileTheYAxisIsZoomedLandsOnItsRows) {
   ShowTimePage();
   ChannelUnitTable table;
   table[0] = {QStringLiteral("Vorlauf"), QString::fromUtf8("°C"), 100.0, -50.0};  // 0.5 to 3.5 V
-  form->Units().SetTable(table);
+  form->Channels().SetUnits(table);
   for (int channel = 1; channel < ChannelCount; ++channel) ChannelBox(form->TimeTab, channel)->click();
   ASSERT_EQ(form->TimeTab->UnitAxisChannel(), 0);
   EXPECT_EQ(Diagram().Ymin(), -50);

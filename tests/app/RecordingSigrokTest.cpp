@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ChannelUnits.h"
+#include "ChannelTable.h"
 #include "KeptFile.h"
 #include "RecordingSigrok.h"
 #include "SigrokSession.h"
@@ -30,10 +30,9 @@ TEST(RecordingSigrok, RatesAreWholeHertzAndSamplesAreHeldForTheirInterval) {
   records[0].Elapsed = 0;
   records[1].Elapsed = 30;
   records[2].Elapsed = 91;  // a millisecond late
-  ChannelUnits units;
   ChannelUnitTable table;
   table[1].name = QStringLiteral("Kessel");
-  units.SetTable(table);
+  const ChannelTable units(table);
   const QByteArray bytes = TimeRecordingSigrok(records, 30, units);
   QTemporaryDir directory;
   QFile file(directory.filePath(QStringLiteral("r.sr")));

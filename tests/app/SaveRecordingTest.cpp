@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "../usb/ScopedFilePermissionChecks.h"
-#include "ChannelUnits.h"
+#include "ChannelTable.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "ElidedLabel.h"
@@ -160,7 +160,7 @@ TEST_F(SaveRecordingTest, ChannelsWithAUnitAddColumnsToTheCsvFiles) {
     SCOPED_TRACE(c.name);
     FreshWindow();
     QLocale::setDefault(QLocale::c());
-    form->Units().SetTable(units);
+    form->Channels().SetUnits(units);
     if (c.timePage) {
       timeRecorded();
     } else {
@@ -175,7 +175,7 @@ TEST_F(SaveRecordingTest, ChannelsWithAUnitAddColumnsToTheCsvFiles) {
   // Written along: the columns of the units when it was turned on, and an older file without them is
   // left as it is.
   FreshWindow();
-  form->Units().SetTable(units);
+  form->Channels().SetUnits(units);
   WriteAll(files / "old.csv", TimeCsvHeader(DecimalStyle::Point));
   WriteAlong& along = *savers->TimeWriteAlong;
   Answer("old.csv");
@@ -190,7 +190,7 @@ TEST_F(SaveRecordingTest, ChannelsWithAUnitAddColumnsToTheCsvFiles) {
   ASSERT_TRUE(along.IsOn());
   StartTime(0);
   TimeTicks(3, 20ms);
-  form->Units().SetTable({});  // changed while writing along: the file keeps its columns
+  form->Channels().SetUnits({});  // changed while writing along: the file keeps its columns
   TimeTicks(2, 20ms);
   const std::string written = Read("along.csv");
   EXPECT_TRUE(

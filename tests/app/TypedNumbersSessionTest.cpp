@@ -13,7 +13,7 @@
 #include <clocale>
 
 #include "../acquisition/TempDirectory.h"
-#include "ChannelUnits.h"
+#include "ChannelTable.h"
 #include "ChannelsDialog.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
@@ -64,14 +64,14 @@ TEST(TypedNumbersSession, ANumberWhoseValueTheSettingsLeaveOpenIsRefused) {
                 "Channel 1, Factor: “%1” is ambiguous (a thousands separator or a decimal mark?): "
                 "write “1000” or “%2”.");
   EXPECT_EQ(dialog->MessageText(), message.arg(open, one));
-  EXPECT_EQ(form.Units().Channel(1).factor, 1.0);  // nothing taken
-  EXPECT_FALSE(form.Units().HasUnit(1));
+  EXPECT_EQ(form.Channels().Numbered(1).factor, 1.0);  // nothing taken
+  EXPECT_FALSE(form.Channels().Numbered(1).HasUnit());
 
   TypeOver(factor, one);
   QTest::mouseClick(ok, Qt::LeftButton);
   EXPECT_EQ(form.OpenChannelsDialog(), nullptr);
-  EXPECT_TRUE(form.Units().HasUnit(1));
-  EXPECT_EQ(form.Units().Channel(1).factor, 1.0);
+  EXPECT_TRUE(form.Channels().Numbered(1).HasUnit());
+  EXPECT_EQ(form.Channels().Numbered(1).factor, 1.0);
 
   form.EditChannels();  // a thousand, written without the separator, is one thousand
   dialog = form.OpenChannelsDialog();
@@ -80,7 +80,7 @@ TEST(TypedNumbersSession, ANumberWhoseValueTheSettingsLeaveOpenIsRefused) {
   QTest::mouseClick(
       dialog->findChild<QDialogButtonBox*>(QStringLiteral("channelsButtons"))->button(QDialogButtonBox::Ok),
       Qt::LeftButton);
-  EXPECT_EQ(form.Units().Channel(1).factor, 1000.0);
+  EXPECT_EQ(form.Channels().Numbered(1).factor, 1000.0);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "CachedProgressBar.h"
-#include "ChannelUnits.h"
+#include "ChannelTable.h"
 #include "Diagram.h"
 #include "FilledRectangle.h"
 #include "MainWindowFixture.h"
@@ -412,7 +412,7 @@ TEST_F(XyPageTest, ChannelNamesAndUnitsCaptionAndScaleTheAxes) {
   // round numbers its grid lines then stand at.
   table[1] = {QStringLiteral("Druck"), QStringLiteral("bar"), 2.5, -1.25};
   table[2] = {QStringLiteral("Pumpe"), QString(), 1.0, 0.0};
-  form->Units().SetTable(table);
+  form->Channels().SetUnits(table);
   QCoreApplication::processEvents();
   EXPECT_EQ(diagram->CaptionX(), QString::fromUtf8("Vorlauf in °C"));
   EXPECT_EQ(diagram->CaptionY(), "Druck in bar");
@@ -434,7 +434,7 @@ TEST_F(XyPageTest, ChannelNamesAndUnitsCaptionAndScaleTheAxes) {
   EXPECT_EQ(std::make_pair(diagram->Ymin(), diagram->Ymax()), std::make_pair(0.0, 4.0));
   Child<StepSlider>(*form->XyTab, "yChannelSlider")->triggerAction(QAbstractSlider::SliderSingleStepSub);
 
-  form->Units().SetTable({});
+  form->Channels().SetUnits({});
   QCoreApplication::processEvents();
   EXPECT_EQ(diagram->CaptionX(), "Ch1 in V");
   EXPECT_EQ(diagram->CaptionY(), "Ch2 in V");

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ChannelUnit.h"
+#include "ChannelTable.h"
 #include "CsvFormat.h"
 #include "KeptFile.h"
 #include "RecordingCsv.h"
@@ -74,7 +74,7 @@ QByteArray Log(const std::vector<TTimeRecord>& records, DecimalStyle style, Seco
                bool twoRuns = false, bool units = false) {
   const std::vector<int> channels{1, 3, 8};
   const LogRowFormat format(channels, style, precision,
-                            units ? UnitColumns(Units(), channels) : std::vector<UnitColumn>{});
+                            units ? UnitColumns(ChannelTable(Units()), channels) : std::vector<UnitColumn>{});
   std::string text = format.Header();
   for (std::size_t k = 0; k < records.size(); ++k) {
     const std::uint32_t runStart = twoRuns && k >= kSecondRun ? records[kSecondRun].Elapsed : 0;
@@ -86,7 +86,7 @@ QByteArray Log(const std::vector<TTimeRecord>& records, DecimalStyle style, Seco
 
 // Written along over two recordings: each one's t/s from its own first sample.
 QByteArray WrittenAlong(const std::vector<TTimeRecord>& records, DecimalStyle style, bool units) {
-  const LogRowFormat rows = TimeCsvRows(style, units ? Units() : ChannelUnitTable{});
+  const LogRowFormat rows = TimeCsvRows(style, ChannelTable(units ? Units() : ChannelUnitTable{}));
   std::string text = rows.Header();
   for (std::size_t k = 0; k < records.size(); ++k) {
     TTimeRecord record = records[k];
@@ -133,7 +133,7 @@ TEST_P(KeptFilesTest, WrittenAndOpenedAgainGivesTheSameSamples) {
   const KeptSamples& samples = *read.samples;
   ASSERT_EQ(samples.Rows(), records.size());
   const std::vector<UnitColumn> units =
-      kind.units ? UnitColumns(Units(), kind.channels) : std::vector<UnitColumn>{};
+      kind.units ? UnitColumns(ChannelTable(Units()), kind.channels) : std::vector<UnitColumn>{};
   ASSERT_EQ(samples.channels.size(), kind.channels.size() + units.size());
   for (std::size_t c = 0; c < kind.channels.size(); ++c) {
     EXPECT_EQ(samples.channels[c].name, QStringLiteral("Ch%1").arg(kind.channels[c]));
@@ -317,7 +317,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {1, 2, 3, 4, 5, 6, 7, 8},
                 1000},
         Written{"saved_time_comma_units",
-                [](const auto& r) { return TimeRecordingCsv(r, kStart, DecimalStyle::Comma, Units()); },
+                [](const auto& r) {
+                  return TimeRecordingCsv(r, kStart, DecimalStyle::Comma, ChannelTable(Units()));
+                },
                 {1, 2, 3, 4, 5, 6, 7, 8},
                 1000,
                 1,
@@ -327,7 +329,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {5, 2},
                 0},
         Written{"saved_xy_point_units",
-                [](const auto& r) { return XyRecordingCsv(Points(r), 0, 2, DecimalStyle::Point, Units()); },
+                [](const auto& r) {
+                  return XyRecordingCsv(Points(r), 0, 2, DecimalStyle::Point, ChannelTable(Units()));
+                },
                 {1, 3},
                 0,
                 1,
@@ -542,7 +546,8 @@ TEST(KeptCsv, ALogWithAnyUnitsTheDialogTakesOpensAgain) {
   for (const ChannelUnitTable& table : {replacement, longNames, bounds}) {
     std::vector<int> channels{1, 2, 3, 4, 5, 6, 7, 8};
     for (const ChannelUnit& unit : table) ASSERT_FALSE(CheckChannelUnit(unit));
-    const std::vector<UnitColumn> units = UnitColumns(table, channels);
+    const ChannelTable channelTable(table);
+    const std::vector<UnitColumn> units = UnitColumns(channelTable, channels);
     const LogRowFormat format(channels, DecimalStyle::Point, SecondsPrecision::Milliseconds, units);
     std::string text = format.Header();
     const std::array<std::int32_t, 8> counts{4095, 4095, 4095, 4095, 4095, 4095, 4095, 4095};
@@ -552,7 +557,7 @@ TEST(KeptCsv, ALogWithAnyUnitsTheDialogTakesOpensAgain) {
     ASSERT_EQ(read.samples->channels.size(), 8 + units.size());
     for (std::size_t k = 0; k < units.size(); ++k) {
       const ChannelUnit& unit = table[static_cast<std::size_t>(units[k].channel - 1)];
-      EXPECT_EQ(read.samples->channels[8 + k].name, ChannelName(table, units[k].channel));
+      EXPECT_EQ(read.samples->channels[8 + k].name, channelTable.Numbered(units[k].channel).Name());
       EXPECT_EQ(read.samples->channels[8 + k].unit, unit.unit);
       // As written, rounded to the column's decimals, and as a float keeps it.
       const double value = unit.Value(4.095);

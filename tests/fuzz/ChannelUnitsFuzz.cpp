@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ChannelTable.h"
 #include "ChannelUnits.h"
 #include "CsvFormat.h"
 #include "FuzzSupport.h"
@@ -43,7 +44,8 @@ constexpr std::array<std::array<std::int32_t, 8>, 3> kRows{{
 void CheckLog(const ChannelUnitTable& table, DecimalStyle style, SecondsPrecision precision) {
   std::vector<int> channels(8);
   std::iota(channels.begin(), channels.end(), 1);
-  const std::vector<UnitColumn> units = UnitColumns(table, channels);
+  const ChannelTable channelTable(table);
+  const std::vector<UnitColumn> units = UnitColumns(channelTable, channels);
   const LogRowFormat format(channels, style, precision, units);
   const std::string header = format.Header();
   std::string text = header;
@@ -66,7 +68,7 @@ void CheckLog(const ChannelUnitTable& table, DecimalStyle style, SecondsPrecisio
   for (std::size_t k = 0; k < units.size(); ++k) {
     const KeptChannel& column = samples.channels[8 + k];
     const ChannelUnit& unit = table[static_cast<std::size_t>(units[k].channel - 1)];
-    Require(column.name == ChannelName(table, units[k].channel) && column.unit == unit.unit,
+    Require(column.name == channelTable.Numbered(units[k].channel).Name() && column.unit == unit.unit,
             "a unit column's name and unit");
     for (std::size_t row = 0; row < kRows.size(); ++row) {
       const double written = unit.Value(kRows[row][static_cast<std::size_t>(units[k].channel - 1)] / 1000.0);

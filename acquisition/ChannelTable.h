@@ -1,0 +1,90 @@
+#pragma once
+// The channels as the window's views, the files written and the headless log know them: one table
+// of channels, each with its number, its name, unit and conversion (ChannelUnit.h), its colour and
+// whether the time page draws it. The box's eight inputs come first, channel k + 1 converting input
+// k's readings; a channel whose values are worked out from others comes after them, saying so where
+// its value comes from, and the views that walk the table's channels show it as they show an input.
+// The inputs' names, units and conversions are what the settings file's [Kanaele] keeps
+// (ChannelUnits.h); the colours start as the palette below, and every channel starts shown.
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "ChannelUnit.h"
+#include "CsvFormat.h"
+#include "Readings.h"
+
+// A colour as red, green and blue; the views turn it into what they draw with.
+struct ChannelColour {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const ChannelColour&) const = default;
+};
+
+// The channels' colours as they start: the Okabe–Ito palette, which stays apart under the common
+// colour-vision deficiencies, lightened where it fell below a 4.5:1 contrast against the diagrams'
+// dark green ground (black became white).
+inline constexpr ChannelColour DefaultChannelColours[] = {
+    {230, 159, 0},    // orange
+    {86, 180, 233},   // sky blue
+    {40, 220, 180},   // bluish green
+    {240, 228, 66},   // yellow
+    {130, 170, 255},  // blue
+    {255, 120, 70},   // vermilion
+    {230, 150, 200},  // reddish purple
+    {255, 255, 255},  // white, for Okabe–Ito's black
+};
+inline constexpr int DefaultChannelColourCount = std::size(DefaultChannelColours);
+
+struct Channel : ChannelUnit {
+  int number = 1;  // 1 to 8 for the inputs
+  int input = 0;   // the box's input (0 to 7) whose readings the channel converts
+  ChannelColour colour;
+  bool shown = true;
+
+  QString Name() const;  // "Vorlauf", or "Ch3"
+  QString Unit() const;  // "°C", or "V" for a channel without a unit
+  // What it shows for volts: in its unit, or the volts themselves without one.
+  double Value(double volts) const { return HasUnit() ? ChannelUnit::Value(volts) : volts; }
+  int Decimals() const;  // 3 for volts
+  // The value with its unit in the process locale: "21,4 °C" under German settings, "2,500 V".
+  QString Text(double volts) const;
+  // Its value in volts in a reading of the eight inputs.
+  double Volts(const TChannelValues& counts) const { return CountsToVolts(counts[input]); }
+  bool operator==(const Channel&) const = default;
+};
+
+// The model the views ask and follow.
+class ChannelTable : public QObject {
+  Q_OBJECT
+
+ public:
+  // The eight inputs in volts without names, in the palette's colours, all shown.
+  explicit ChannelTable(QObject* parent = nullptr);
+  // With the inputs' names, units and conversions.
+  explicit ChannelTable(const ChannelUnitTable& units, QObject* parent = nullptr);
+
+  const std::vector<Channel>& Channels() const { return channels_; }
+  // By its number; the inputs are 1 to 8.
+  const Channel& Numbered(int number) const { return channels_[static_cast<std::size_t>(number - 1)]; }
+
+  // The inputs' names, units and conversions, as the settings file keeps them.
+  ChannelUnitTable Units() const;
+  // Emits Changed when they differ.
+  void SetUnits(const ChannelUnitTable& units);
+  // Emits ShownChanged when it differs.
+  void SetShown(int number, bool shown);
+
+ signals:
+  // A channel's name, unit, conversion or colour.
+  void Changed();
+  // Which channels the time page draws.
+  void ShownChanged();
+
+ private:
+  std::vector<Channel> channels_;
+};
+
+// The unit columns of a file for the chosen channels that have a unit, in their order: "Vorlauf/°C".
+std::vector<UnitColumn> UnitColumns(const ChannelTable& table, const std::vector<int>& channels);
