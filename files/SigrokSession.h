@@ -73,6 +73,8 @@ std::uint64_t SigrokColumnsBytes(std::uint64_t rows, std::size_t channels, doubl
 // The analog channels of a session, with their times from its sample rate, and their units where
 // their names carry them. A session whose samples would take more than memoryBudget bytes, or
 // whose entries hold other than what they say, is refused before it takes the memory. progress
-// counts the archive's bytes read, and stops the reading when told.
+// counts the archive's bytes read, and stops the reading when told. entryRead is called after each
+// entry has been unpacked.
 KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress = nullptr,
-                           std::uint64_t memoryBudget = SigrokMemoryBudget());
+                           std::uint64_t memoryBudget = SigrokMemoryBudget(),
+                           const std::function<void()>& entryRead = {});

@@ -126,15 +126,26 @@ std::uint64_t SigrokMemoryBudget() {
   return budget;
 }
 
-KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uint64_t memoryBudget) {
+KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uint64_t memoryBudget,
+                           const std::function<void()>& entryRead) {
   KeptRead result;
+  // Held open beside libzip's own descriptor of the file: a read that fails where the file has
+  // become shorter than it was (emptied or cut by another program) says so, rather than calling
+  // the session damaged.
+  QFile file(path);
+  const qint64 sizeAtStart = file.open(QIODevice::ReadOnly) ? file.size() : -1;
+  const auto failed = [&](QString damaged) {
+    result.readFailed = sizeAtStart >= 0 && file.size() < sizeAtStart;
+    result.error = result.readFailed
+                       ? QCoreApplication::translate("KeptFile", "Die Datei wurde beim Lesen gekürzt.")
+                       : std::move(damaged);
+    return result;
+  };
   int code = 0;
   std::unique_ptr<zip_t, ZipCloser> archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
-  if (!archive) {
-    result.error = QCoreApplication::translate("KeptFile", "%1 ist kein lesbares ZIP-Archiv: %2")
-                       .arg(path, ZipError(code));
-    return result;
-  }
+  if (!archive)
+    return failed(QCoreApplication::translate("KeptFile", "%1 ist kein lesbares ZIP-Archiv: %2")
+                      .arg(path, ZipError(code)));
   const zip_int64_t metadataIndex = zip_name_locate(archive.get(), "metadata", 0);
   const std::optional<EntrySize> metadataSize =
       metadataIndex < 0 ? std::nullopt : SizeOf(archive.get(), metadataIndex);
@@ -143,17 +154,23 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uin
         "KeptFile", "Die Datei ist ein ZIP-Archiv, aber keine sigrok-Sitzung (ihr fehlen die Metadaten).");
     return result;
   }
-  QByteArray metadata;
-  if (metadataSize->size > kMetadataLimit || Unpack(archive.get(), *metadataSize, metadataSize->size,
-                                                    [&](const unsigned char* bytes, std::size_t count) {
-                                                      metadata.append(reinterpret_cast<const char*>(bytes),
-                                                                      static_cast<qsizetype>(count));
-                                                      return true;
-                                                    }) != Unpacked::Whole) {
-    result.error = QCoreApplication::translate(
-        "KeptFile", "Die sigrok-Sitzung ist beschädigt: Ihre Metadaten lassen sich nicht lesen.");
+  if (metadataSize->size > kMetadataLimit) {
+    result.error =
+        QCoreApplication::translate("KeptFile",
+                                    "Die sigrok-Sitzung ist zu groß: Ihre Metadaten sind ausgepackt "
+                                    "%1, mehr als die %2, die hier gelesen werden.")
+            .arg(DataSize(metadataSize->size), DataSize(kMetadataLimit));
     return result;
   }
+  QByteArray metadata;
+  if (Unpack(archive.get(), *metadataSize, metadataSize->size,
+             [&](const unsigned char* bytes, std::size_t count) {
+               metadata.append(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(count));
+               return true;
+             }) != Unpacked::Whole)
+    return failed(QCoreApplication::translate(
+        "KeptFile", "Die sigrok-Sitzung ist beschädigt: Ihre Metadaten lassen sich nicht lesen."));
+  if (entryRead) entryRead();
   std::uint64_t packedRead = metadataSize->packed;
   if (progress) progress->bytesRead = static_cast<std::int64_t>(packedRead);
 
@@ -272,14 +289,13 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uin
         result.cancelled = true;
         return result;
       }
-      if (end == Unpacked::Broken || unpacked % 4 != 0) {
-        result.error =
+      if (end == Unpacked::Broken || unpacked % 4 != 0)
+        return failed(
             QCoreApplication::translate(
                 "KeptFile", "Die sigrok-Sitzung ist beschädigt: Die Werte von „%1“ lassen sich nicht lesen.")
-                .arg(sigrokName);
-        return result;
-      }
+                .arg(sigrokName));
       packedRead += entry.packed;
+      if (entryRead) entryRead();
     }
     samples.channels.push_back(std::move(channel));
   }

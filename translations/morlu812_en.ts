@@ -703,6 +703,10 @@
         <source>%1 ist keine Datei, sondern %2.</source>
         <translation>%1 is not a file but %2.</translation>
     </message>
+    <message>
+        <source>Die sigrok-Sitzung ist zu groß: Ihre Metadaten sind ausgepackt %1, mehr als die %2, die hier gelesen werden.</source>
+        <translation>The sigrok session is too large: its metadata takes %1 unpacked, more than the %2 read here.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -322,7 +322,7 @@ TEST(SigrokSession, ArchivesThatWouldTakeTooMuchOrHoldOtherThanTheySayAreRefused
        WithSaidSize(WithSaidSize(small, "analog-1-1-1", 8000), "analog-1-2-1", 8000), 5'000'000,
        "beschädigt"},
       {"metadata of 2 MB", zip("metadata.sr", {{"metadata", metadata + std::string(2 << 20, '#')}}),
-       5'000'000, "Metadaten"},
+       5'000'000, "zu groß: Ihre Metadaten sind ausgepackt"},
   };
   for (const auto& c : cases) {
     const QString path = directory.filePath(QStringLiteral("case.sr"));
@@ -339,6 +339,29 @@ TEST(SigrokSession, ArchivesThatWouldTakeTooMuchOrHoldOtherThanTheySayAreRefused
     EXPECT_FALSE(read.samples) << c.what;
     EXPECT_NE(read.error.toStdString().find(c.message), std::string::npos)
         << c.what << ": " << read.error.toStdString();
+  }
+}
+
+// A session emptied or cut short by another program while it is read says so: it is not damaged.
+TEST(SigrokSession, ASessionCutShortWhileItIsReadSaysSo) {
+  QTemporaryDir directory;
+  const QString path = directory.filePath(QStringLiteral("kurz.sr"));
+  const QByteArray bytes = SigrokSessionBytes(ThreeChannels(200000), {50, {}});
+  for (const qint64 left : {qint64{0}, bytes.size() / 2}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    int entries = 0;
+    const KeptRead read = ReadSigrokSession(path, nullptr, SigrokMemoryBudget(), [&] {
+      if (++entries == 1) {
+        EXPECT_TRUE(QFile::resize(path, left));
+      }
+    });
+    EXPECT_GE(entries, 1);
+    EXPECT_FALSE(read.samples) << left;
+    EXPECT_TRUE(read.readFailed) << left;
+    EXPECT_EQ(read.error.toStdString(), "Die Datei wurde beim Lesen gekürzt.") << left;
   }
 }
 
