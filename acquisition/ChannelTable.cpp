@@ -52,6 +52,16 @@ void ChannelTable::SetShown(int number, bool shown) {
   emit ShownChanged();
 }
 
+const Channel* ChannelTable::WrittenFrom(const QString& name, const QString& unit) const {
+  if (unit == QLatin1String("V") && name.size() == 3 && name.startsWith(QLatin1String("Ch"))) {
+    const int number = name[2].digitValue();
+    if (number >= 1 && number <= ChannelCount) return &Numbered(number);
+  }
+  for (const Channel& channel : channels_)
+    if (channel.Name() == name) return &channel;
+  return nullptr;
+}
+
 std::vector<UnitColumn> UnitColumns(const ChannelTable& table, const std::vector<int>& channels) {
   std::vector<UnitColumn> columns;
   for (const int number : channels) {

@@ -76,6 +76,12 @@ class ChannelTable : public QObject {
   // Emits ShownChanged when it differs.
   void SetShown(int number, bool shown);
 
+  // The channel a file's column of values was written from, by its name and unit: "Ch3" in volts is
+  // input 3's volts, whatever its name now; any other name is that of the channel it names
+  // ("Vorlauf" in °C, a unit column; "Kessel" in volts, a sigrok channel). None for a name the
+  // table does not hold, such as another program's.
+  const Channel* WrittenFrom(const QString& name, const QString& unit) const;
+
  signals:
   // A channel's name, unit, conversion or colour.
   void Changed();

@@ -21,12 +21,13 @@
 #include <cmath>
 #include <new>
 
-#include "ChannelColours.h"
+#include "ChannelTable.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "DiagramYZoom.h"
 #include "DiagramZoom.h"
 #include "ElidedLabel.h"
+#include "FileChannelColours.h"
 #include "KeptCursor.h"
 #include "KeptCurves.h"
 #include "KeptFile.h"
@@ -57,7 +58,7 @@ QString SpanText(double seconds, bool rows) {
 
 }  // namespace
 
-FilePage::FilePage(QWidget* parent) : WindowPage(parent) {
+FilePage::FilePage(const ChannelTable& channels, QWidget* parent) : WindowPage(parent), channels_(channels) {
   setObjectName(QStringLiteral("filePage"));
   toolPanel_ = MakeToolPanel("fileToolPanel", this);
   openButton_ = new QPushButton(tr("Ö&ffnen …"), toolPanel_);
@@ -148,6 +149,13 @@ FilePage::FilePage(QWidget* parent) : WindowPage(parent) {
   progressTimer_ = new QTimer(this);
   progressTimer_->setInterval(100);
   connect(progressTimer_, &QTimer::timeout, this, &FilePage::ShowProgress);
+  // A channel renamed or recoloured: the columns written from it follow.
+  connect(&channels_, &ChannelTable::Changed, this, [this] {
+    if (!samples_) return;
+    colours_ = FileChannelColours(samples_->channels, channels_);
+    MakeChannelActions();
+    ShowAxes();
+  });
 }
 
 FilePage::~FilePage() {
@@ -267,6 +275,7 @@ void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
   axes_ = KeptAxes();
   axes_.SetShown(kept, std::vector<bool>(kept.channels.size(), true));
   axes_.Fit(kept, 0, kept.Rows(), false);
+  colours_ = FileChannelColours(kept.channels, channels_);
   MakeChannelActions();
   ShowAxes(false);
   settingUpAxes_ = false;
@@ -349,7 +358,7 @@ std::vector<KeptCurve> FilePage::Curves() const {
   for (std::size_t c = 0; c < samples_->channels.size(); ++c) {
     if (!axes_.Shown()[c]) continue;
     const KeptAxes::Mapping mapping = axes_.MappingOf(*samples_, c);
-    curves.push_back({c, ChannelColours[c % ChannelColours.size()], mapping.Scale, mapping.Offset});
+    curves.push_back({c, colours_[c], mapping.Scale, mapping.Offset});
   }
   return curves;
 }
@@ -369,7 +378,7 @@ void FilePage::MakeChannelActions() {
   for (std::size_t c = 0; c < kept.channels.size(); ++c) {
     const KeptChannel& channel = kept.channels[c];
     QPixmap swatch(12, 12);
-    swatch.fill(ToQColor(ChannelColours[c % ChannelColours.size()]));
+    swatch.fill(ToQColor(colours_[c]));
     QAction* action = channelsMenu_->addAction(
         QIcon(swatch),
         channel.unit == QLatin1String("V") ? channel.name : tr("%1 in %2").arg(channel.name, channel.unit));
@@ -428,7 +437,7 @@ void FilePage::ShowAxes(bool repaint) {
     const KeptChannel& channel = kept.channels[c];
     legend.push_back(
         {channel.unit == QLatin1String("V") ? channel.name : tr("%1 in %2").arg(channel.name, channel.unit),
-         ChannelColours[c % ChannelColours.size()]});
+         colours_[c]});
   }
   const bool wasSettingUp = settingUpAxes_;
   settingUpAxes_ = true;

@@ -19,6 +19,7 @@
 #include "UserDialogs.h"
 #include "WindowPage.h"
 
+class ChannelTable;
 class ElidedLabel;
 class QAction;
 class QFrame;
@@ -40,7 +41,8 @@ class FilePage : public WindowPage {
   Q_OBJECT
 
  public:
-  explicit FilePage(QWidget* parent = nullptr);
+  // The curves of a file's columns written from the table's channels have those channels' colours.
+  explicit FilePage(const ChannelTable& channels, QWidget* parent = nullptr);
   ~FilePage() override;
 
   void Release() override;
@@ -116,7 +118,9 @@ class FilePage : public WindowPage {
   };
   std::shared_ptr<Job> job_;
   QThread* reader_ = nullptr;
+  const ChannelTable& channels_;
   std::shared_ptr<const KeptSamples> samples_;  // shared with a save under way
+  std::vector<TColor> colours_;                 // each of its channels' curve colour
   QString shownPath_;
   SaveContext* saving_ = nullptr;
   DiagramZoom* zoom_ = nullptr;

@@ -107,7 +107,7 @@ void MainWindow::BuildFrame() {
   OverviewTab = new OverviewPage;
   TimeTab = new TimePage(*time_, *acquisition_, *channels_);
   XyTab = new XyPage(*xy_, *acquisition_, *channels_);
-  FileTab = new FilePage;
+  FileTab = new FilePage(*channels_);
   pages_ = {OverviewTab, TimeTab, XyTab, FileTab};
   const char* captions[] = {QT_TR_NOOP("&Übersicht"), QT_TR_NOOP("&Zeit-Diagramm"),
                             QT_TR_NOOP("&XY-Diagramm"), QT_TR_NOOP("&Datei")};

@@ -45,12 +45,11 @@ CursorReadout TimeCursorSource::ReadoutAt(int index) const {
   readout.Texts.push_back(
       {QCoreApplication::translate("TimePage", "t = %1 s").arg(locale.toString(t, 'f', 3)),
        diagram_.ColorText()});
-  for (int channel = 0; channel < ChannelCount; ++channel) {
-    if (!(page_.DrawnChannels() & (1 << channel))) continue;
-    const double volts = CountsToVolts(record.Values[channel]);
-    const TColor colour = page_.CurveColour(channel);
+  for (const Channel& shown : page_.Channels().Channels()) {
+    if (!shown.shown) continue;
+    const double volts = shown.Volts(record.Values);
+    const TColor colour = page_.CurveColour(shown);
     // A channel with a unit reads in it, the volts beside.
-    const Channel& shown = page_.Channels().Numbered(channel + 1);
     const QString text = shown.HasUnit()
                              ? QCoreApplication::translate("TimePage", "%1 = %2 (%3 V)")
                                    .arg(shown.Name(), shown.Text(volts), locale.toString(volts, 'f', 3))
@@ -58,7 +57,7 @@ CursorReadout TimeCursorSource::ReadoutAt(int index) const {
                                    .arg(shown.Name(), locale.toString(volts, 'f', 3));
     readout.Texts.push_back({text, page_.ChannelColoursShown() ? colour : diagram_.ColorText()});
     try {
-      readout.Dots.push_back({QPoint(column, diagram_.MapY(page_.Plotted(channel, volts))), colour});
+      readout.Dots.push_back({QPoint(column, diagram_.MapY(page_.Plotted(shown, volts))), colour});
     } catch (const DiagramMappingError&) {
     }
   }

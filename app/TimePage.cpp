@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "ChannelColours.h"
+#include "ChannelPen.h"
 #include "ChannelTable.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
@@ -36,7 +36,7 @@ const QString kChannelColoursKey = QStringLiteral("FarbenJeKanal");
 
 }  // namespace
 
-TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, const ChannelTable& channels,
+TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, ChannelTable& channels,
                    QWidget* parent)
     : WindowPage(parent), recording_(recording), pace_(acquisition.TimePace()), channels_(channels) {
   setObjectName(QStringLiteral("timePage"));
@@ -56,13 +56,15 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, const Cha
   // Only the user's choice counts as a change; selecting a row from code raises nothing.
   connect(durationList_, &QComboBox::activated, this, &TimePage::DurationPicked);
 
-  for (int channel = 0; channel < ChannelCount; ++channel) {
-    auto* box = new QCheckBox(tr("Ch&%1").arg(channel + 1), toolPanel_);
-    box->setObjectName(QStringLiteral("channelBox%1").arg(channel + 1));
-    box->setGeometry(kChannelBoxLeft[channel], 8, 41, 17);
-    box->setChecked(true);
-    connect(box, &QCheckBox::clicked, this, &TimePage::ChannelsTicked);
-    channelBoxes_[channel] = box;
+  // A box for each of the box's inputs; ticking it draws the channel.
+  for (const Channel& channel : channels_.Channels()) {
+    const int number = channel.number;
+    auto* box = new QCheckBox(tr("Ch&%1").arg(number), toolPanel_);
+    box->setObjectName(QStringLiteral("channelBox%1").arg(number));
+    box->setGeometry(kChannelBoxLeft[channel.input], 8, 41, 17);
+    box->setChecked(channel.shown);
+    connect(box, &QCheckBox::toggled, this, [this, number](bool on) { channels_.SetShown(number, on); });
+    channelBoxes_[channel.input] = box;
   }
 
   diagram_ = MakeRecordingDiagram("timeDiagram", this);
@@ -103,6 +105,7 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, const Cha
   wholeAction_ = yZoom_->WholeAction();
 
   connect(&acquisition, &Acquisition::TimeReading, this, &TimePage::ReadingTaken);
+  connect(&channels_, &ChannelTable::ShownChanged, this, &TimePage::ShownChannelsChanged);
   connect(&channels_, &ChannelTable::Changed, this, [this] {
     UpdateLegend();
     ShowYAxis();
@@ -144,33 +147,33 @@ void TimePage::ShowChannelColours(bool shown) {
   diagram_->Invalidate();
 }
 
-TColor TimePage::CurveColour(int channel) const {
-  return channelColours_ ? ChannelColours[channel] : kTimeLineColor;
+TColor TimePage::CurveColour(const Channel& channel) const {
+  return channelColours_ ? ChannelPen(channel.colour) : kTimeLineColor;
 }
 
 void TimePage::UpdateLegend() {
   std::vector<LegendEntry> legend;
   if (channelColours_)
-    for (int channel = 0; channel < ChannelCount; ++channel) {
-      if (!(channelMask_ & (1 << channel))) continue;
-      const Channel& shown = channels_.Numbered(channel + 1);
-      const QString name = shown.HasUnit() ? tr("%1 in %2").arg(shown.Name(), shown.Unit()) : shown.Name();
-      legend.push_back({name, ChannelColours[channel]});
+    for (const Channel& channel : channels_.Channels()) {
+      if (!channel.shown) continue;
+      const QString name =
+          channel.HasUnit() ? tr("%1 in %2").arg(channel.Name(), channel.Unit()) : channel.Name();
+      legend.push_back({name, CurveColour(channel)});
     }
   diagram_->setLegend(std::move(legend));
 }
 
-double TimePage::Plotted(int channel, double volts) const {
-  return channel == unitAxisChannel_ ? channels_.Numbered(channel + 1).Value(volts) : volts;
+double TimePage::Plotted(const Channel& channel, double volts) const {
+  return channel.number == unitAxisChannel_ ? channel.Value(volts) : volts;
 }
 
 void TimePage::ShowYAxis() {
-  int alone = -1;
-  for (int channel = 0; channel < ChannelCount; ++channel)
-    if (channelMask_ & (1 << channel)) alone = alone == -1 ? channel : ChannelCount;
-  const int axisChannel =
-      alone >= 0 && alone < ChannelCount && channels_.Numbered(alone + 1).HasUnit() ? alone : -1;
-  if (axisChannel == unitAxisChannel_ && axisChannel < 0) return;  // the described axis stays untouched
+  const Channel* alone = nullptr;
+  int shown = 0;
+  for (const Channel& channel : channels_.Channels())
+    if (channel.shown && shown++ == 0) alone = &channel;
+  const int axisChannel = shown == 1 && alone->HasUnit() ? alone->number : 0;
+  if (axisChannel == unitAxisChannel_ && axisChannel == 0) return;  // the described axis stays untouched
   // A range the user chose for another channel means nothing on this axis (nor for another
   // conversion of this one: the limits change, which shows the axis whole).
   if (axisChannel != unitAxisChannel_) diagram_->ShowWholeYRange();
@@ -179,13 +182,12 @@ void TimePage::ShowYAxis() {
   // decimals they need.
   UnitAxisRange axis{0, 4, 0};
   QString caption = tr("U in V");
-  if (axisChannel >= 0) {
-    const Channel& shown = channels_.Numbered(axisChannel + 1);
-    axis = UnitAxis(shown);
-    caption = tr("%1 in %2").arg(shown.Name(), shown.Unit());
+  if (axisChannel != 0) {
+    axis = UnitAxis(*alone);
+    caption = tr("%1 in %2").arg(alone->Name(), alone->Unit());
   }
   diagram_->setCaptionY(caption);
-  diagram_->setLabelsFollowStep(axisChannel >= 0);
+  diagram_->setLabelsFollowStep(axisChannel != 0);
   // Each write repaints; the lower end first where it rises past the old upper one.
   if (axis.Low >= diagram_->Ymax()) {
     diagram_->setYmax(axis.High);
@@ -198,24 +200,26 @@ void TimePage::ShowYAxis() {
 }
 
 void TimePage::Activated() {
-  ChannelsTicked();
+  ShownChannelsChanged();
 }
 
 void TimePage::Release() {
   pace_.setEnabled(false);  // no reading may reach the recording once the window goes
 }
 
-void TimePage::ChannelsTicked() {
-  channelMask_ = 0;
-  for (int channel = 0; channel < ChannelCount; ++channel)
-    if (channelBoxes_[channel]->isChecked()) channelMask_ += 1 << channel;
+void TimePage::ShownChannelsChanged() {
+  for (const Channel& channel : channels_.Channels()) {
+    QCheckBox* box = channelBoxes_[channel.input];
+    const QSignalBlocker quiet(box);
+    box->setChecked(channel.shown);
+  }
   UpdateLegend();
   ShowYAxis();
   diagram_->Invalidate();  // the next repaint draws the recording with the new selection
 }
 
 void TimePage::StartStopClicked() {
-  ChannelsTicked();
+  ShownChannelsChanged();
   if (recording_.Running())
     recording_.Stop();
   else
@@ -254,11 +258,11 @@ void TimePage::SampleStored(int index) {
 }
 
 void TimePage::DrawTimeStep(const TTimeRecord& from, const TTimeRecord& to) {
-  for (int channel = 0; channel < ChannelCount; ++channel) {
-    if (!(channelMask_ & (1 << channel))) continue;
+  for (const Channel& channel : channels_.Channels()) {
+    if (!channel.shown) continue;
     diagram_->setColorLine(CurveColour(channel));
-    diagram_->DrawLine(from.Elapsed / 1000.0, Plotted(channel, CountsToVolts(from.Values[channel])),
-                       to.Elapsed / 1000.0, Plotted(channel, CountsToVolts(to.Values[channel])));
+    diagram_->DrawLine(from.Elapsed / 1000.0, Plotted(channel, channel.Volts(from.Values)),
+                       to.Elapsed / 1000.0, Plotted(channel, channel.Volts(to.Values)));
   }
 }
 
@@ -290,9 +294,9 @@ void TimePage::FitToData() {
   for (const TTimeRecord& record : ShownRecords()) {
     const double t = record.Elapsed / 1000.0;
     if (t < xmin || t > xmax) continue;
-    for (int channel = 0; channel < ChannelCount; ++channel) {
-      if (!(channelMask_ & (1 << channel))) continue;
-      const double value = Plotted(channel, CountsToVolts(record.Values[channel]));
+    for (const Channel& channel : channels_.Channels()) {
+      if (!channel.shown) continue;
+      const double value = Plotted(channel, channel.Volts(record.Values));
       low = found ? std::min(low, value) : value;
       high = found ? std::max(high, value) : value;
       found = true;

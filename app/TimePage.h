@@ -1,7 +1,8 @@
 #pragma once
-// The time page, a view of the time recording: Start/Stop, the duration list, the channels drawn,
-// the curves drawn as the recording grows and redrawn at every repaint, and the copy button. While
-// the recording runs, the acquisition reads at its interval and the page hands each reading on.
+// The time page, a view of the time recording: Start/Stop, the duration list, the channels drawn
+// (the channel table's shown channels, ticked in their boxes), the curves drawn as the recording
+// grows and redrawn at every repaint, and the copy button. While the recording runs, the acquisition
+// reads at its interval and the page hands each reading on.
 
 #include <array>
 #include <memory>
@@ -22,6 +23,7 @@ class QFrame;
 class QMenu;
 class QToolButton;
 class ChannelTable;
+struct Channel;
 class TDiagram;
 class TimeCursorSource;
 class TimeRecording;
@@ -31,11 +33,11 @@ class TimePage : public WindowPage {
   Q_OBJECT
 
  public:
-  TimePage(TimeRecording& recording, Acquisition& acquisition, const ChannelTable& channels,
+  TimePage(TimeRecording& recording, Acquisition& acquisition, ChannelTable& channels,
            QWidget* parent = nullptr);
   ~TimePage() override;
 
-  // The window's steps: the duration row at creation, the channels drawn whenever the page is
+  // The window's steps: the duration row at creation, the diagram redrawn whenever the page is
   // shown, the recording's pace stopped at destruction.
   void SetUp() override;
   void Activated() override;
@@ -44,9 +46,6 @@ class TimePage : public WindowPage {
 
   TDiagram* Diagram() const { return diagram_; }
   QToolButton* CopyButton() const { return copyButton_; }
-  // Bit k set: channel k + 1 is drawn. 0 until the page is first shown.
-  int DrawnChannels() const { return channelMask_; }
-
   // The diagram's view entries, after what its menu holds: "Farben je Kanal" (kept in the settings
   // file), "Ganze Aufzeichnung" and the Y axis's zoom and fit (DiagramYZoom.h) with their keys.
   void AddViewEntries(QMenu& menu);
@@ -55,12 +54,12 @@ class TimePage : public WindowPage {
   // Each channel's curve in a colour of its own, named in a legend; else all in one colour.
   bool ChannelColoursShown() const { return channelColours_; }
   void ShowChannelColours(bool shown);
-  TColor CurveColour(int channel) const;
-  // The channel (0 to 7) whose unit the Y axis shows: the one channel drawn, when it has a unit;
-  // -1 while the axis shows volts.
+  TColor CurveColour(const Channel& channel) const;
+  // The number of the channel whose unit the Y axis shows: the one channel drawn, when it has a
+  // unit; 0 while the axis shows volts.
   int UnitAxisChannel() const { return unitAxisChannel_; }
   // Where a channel's value in volts lies on the Y axis: in its unit on that channel's axis.
-  double Plotted(int channel, double volts) const;
+  double Plotted(const Channel& channel, double volts) const;
   const ChannelTable& Channels() const { return channels_; }
   DiagramCursor* Cursor() const { return cursor_.get(); }
   DiagramZoom* Zoom() const { return zoom_; }
@@ -74,8 +73,9 @@ class TimePage : public WindowPage {
   void TextCopied();
 
  private:
-  // Takes the ticked channels as those drawn; the next repaint draws the recording with them.
-  void ChannelsTicked();
+  // The boxes, the legend and the Y axis follow the channels drawn; the next repaint draws the
+  // recording with them.
+  void ShownChannelsChanged();
   // The legend names the channels drawn while each has its colour.
   void UpdateLegend();
   // The Y axis in the unit of the one channel drawn, when it has one; else in volts as described.
@@ -94,15 +94,14 @@ class TimePage : public WindowPage {
 
   TimeRecording& recording_;
   ReadingPace& pace_;
-  const ChannelTable& channels_;
-  int unitAxisChannel_ = -1;
+  ChannelTable& channels_;
+  int unitAxisChannel_ = 0;
   QFrame* toolPanel_ = nullptr;
   QPushButton* startStopButton_ = nullptr;
   QToolButton* copyButton_ = nullptr;
   QComboBox* durationList_ = nullptr;
   std::array<QCheckBox*, ChannelCount> channelBoxes_{};
   TDiagram* diagram_ = nullptr;
-  int channelMask_ = 0;
   bool channelColours_ = false;
   QAction* coloursAction_ = nullptr;
   QAction* wholeAction_ = nullptr;

@@ -35,7 +35,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ChannelColours.h"
+#include "ChannelPen.h"
 #include "CsvFormat.h"
 #include "Diagram.h"
 #include "FilePage.h"
@@ -166,7 +166,8 @@ FilePage& PageWith(int hours) {
   static auto& pages = *new std::map<int, std::unique_ptr<FilePage>>;
   std::unique_ptr<FilePage>& page = pages[hours];
   if (page) return *page;
-  page = std::make_unique<FilePage>();
+  static auto& channels = *new ChannelTable;
+  page = std::make_unique<FilePage>(channels);
   page->show();
   page->resize(1920, 1080);
   QCoreApplication::processEvents();
@@ -279,7 +280,7 @@ QCustomPlot& PlotWith(int hours) {
     for (std::size_t row = 0; row < samples.Rows(); ++row)
       data[static_cast<qsizetype>(row)].value = samples.channels[c].values.At(row);
     QCPGraph* graph = plot->addGraph();
-    graph->setPen(QPen(ToQColor(ChannelColours[c % ChannelColours.size()])));
+    graph->setPen(QPen(ToQColor(DefaultChannelPens[c % DefaultChannelPens.size()])));
     graph->data()->set(data, true);
   }
   plot->show();

@@ -14,7 +14,7 @@
 #include <set>
 #include <tuple>
 
-#include "ChannelColours.h"
+#include "ChannelPen.h"
 #include "ChannelTable.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
@@ -349,7 +349,7 @@ TEST_F(CurveViewTest, ColoursPerChannelGiveEightColoursAndALegendAndAreKeptInThe
   // With the top margin, where channel 8's 4.095 V lie.
   const std::set<QRgb> plot = ColoursIn(coloured, QRect(61, 0, 539, 322));
   const std::set<QRgb> margin = ColoursIn(coloured, QRect(0, 323, 630, 49));
-  for (TColor colour : ChannelColours) {
+  for (TColor colour : DefaultChannelPens) {
     EXPECT_TRUE(plot.contains(FixedRgb(colour) & 0xFFFFFF)) << std::hex << colour;
     EXPECT_TRUE(std::ranges::any_of(margin, [&](QRgb p) { return Inks(p, FixedRgb(colour), 0x004000); }))
         << std::hex << colour;  // the legend
@@ -395,7 +395,7 @@ TEST_F(CurveViewTest, AChannelsUnitIsReadInTheLegendTheCursorAndItsOwnAxis) {
   const std::set<QRgb> caption = ColoursIn(Diagram().Image(), QRect(middle - 16, row, 32, 12));
   for (int channel = 0; channel < ChannelCount - 1; ++channel)  // Ch8's white is the caption's ink too
     EXPECT_FALSE(std::ranges::any_of(caption, [&](QRgb p) {
-      return Inks(p, FixedRgb(ChannelColours[channel]), 0x004000);
+      return Inks(p, FixedRgb(DefaultChannelPens[channel]), 0x004000);
     })) << channel;
 
   DiagramCursor& cursor = *form->TimeTab->Cursor();
@@ -412,7 +412,7 @@ TEST_F(CurveViewTest, AChannelsUnitIsReadInTheLegendTheCursorAndItsOwnAxis) {
   for (int channel = 0; channel < ChannelCount; ++channel)
     if (channel != 5) ChannelBox(form->TimeTab, channel)->click();
   QCoreApplication::processEvents();
-  EXPECT_EQ(form->TimeTab->UnitAxisChannel(), 5);
+  EXPECT_EQ(form->TimeTab->UnitAxisChannel(), 6);
   EXPECT_EQ(Diagram().Ymin(), -20);
   EXPECT_EQ(Diagram().Ymax(), 140);
   EXPECT_EQ(Diagram().CaptionY(), QString::fromUtf8("Vorlauf in °C"));
@@ -426,7 +426,7 @@ TEST_F(CurveViewTest, AChannelsUnitIsReadInTheLegendTheCursorAndItsOwnAxis) {
             std::make_tuple(-2.0, 9.0, 1.0));
   // Another channel ticked: volts again, as described.
   ChannelBox(form->TimeTab, 0)->click();
-  EXPECT_EQ(form->TimeTab->UnitAxisChannel(), -1);
+  EXPECT_EQ(form->TimeTab->UnitAxisChannel(), 0);
   EXPECT_EQ(Diagram().Ymin(), 0);
   EXPECT_EQ(Diagram().Ymax(), 4);
   EXPECT_EQ(Diagram().CaptionY(), "U in V");
@@ -557,7 +557,7 @@ TEST_F(CurveViewTest, ARecordingDrawnWhileTheYAxisIsZoomedLandsOnItsRows) {
   table[0] = {QStringLiteral("Vorlauf"), QString::fromUtf8("°C"), 100.0, -50.0};  // 0.5 to 3.5 V
   form->Channels().SetUnits(table);
   for (int channel = 1; channel < ChannelCount; ++channel) ChannelBox(form->TimeTab, channel)->click();
-  ASSERT_EQ(form->TimeTab->UnitAxisChannel(), 0);
+  ASSERT_EQ(form->TimeTab->UnitAxisChannel(), 1);
   EXPECT_EQ(Diagram().Ymin(), -50);
   EXPECT_EQ(Diagram().Ymax(), 350);
   Record(30);  // 7.5 s of the 5-s sine

@@ -20,7 +20,7 @@
 #include <iomanip>
 #include <string>
 
-#include "ChannelColours.h"
+#include "ChannelPen.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "ElidedLabel.h"
@@ -57,7 +57,7 @@ class FilePageTest : public MainWindowTest {
     const QImage image = diagram.Image();
     const QPoint at(diagram.MapX(t), diagram.MapY(volts));
     for (int dx = -1; dx <= 1; ++dx)
-      if ((image.pixel(at.x() + dx, at.y()) & 0xFFFFFF) == (FixedRgb(ChannelColours[1]) & 0xFFFFFF))
+      if ((image.pixel(at.x() + dx, at.y()) & 0xFFFFFF) == (FixedRgb(DefaultChannelPens[7]) & 0xFFFFFF))
         return true;
     return false;
   }
@@ -474,7 +474,7 @@ class FilePageUnitsTest : public FilePageTest {
   static std::pair<int, int> RowsOf(TDiagram& diagram, std::size_t channel) {
     const QImage image = diagram.Image();
     const TDiagramScale& s = diagram.Scale();
-    const QRgb colour = FixedRgb(ChannelColours[channel]) & 0xFFFFFF;
+    const QRgb colour = FixedRgb(DefaultChannelPens[channel]) & 0xFFFFFF;
     int top = -1, bottom = -1;
     for (int y = s.PlotTop; y <= s.PlotTop + s.PlotHeight; ++y)
       for (int x = s.PlotLeft + 1; x < s.PlotLeft + s.PlotWidth; ++x)
@@ -577,7 +577,7 @@ TEST_F(FilePageUnitsTest, TheYAxesZoomPanAndFitByKeysAndMouse) {
   for (std::size_t channel : {0u, 2u})
     for (int y = 0; y < diagram.Scale().PlotTop; ++y)
       for (int x = diagram.Scale().PlotLeft; x <= diagram.Scale().PlotLeft + diagram.Scale().PlotWidth; ++x)
-        ASSERT_NE(zoomed.pixel(x, y) & 0xFFFFFF, FixedRgb(ChannelColours[channel]) & 0xFFFFFF)
+        ASSERT_NE(zoomed.pixel(x, y) & 0xFFFFFF, FixedRgb(DefaultChannelPens[channel]) & 0xFFFFFF)
             << "channel " << channel << " at " << x << ", " << y;
   EXPECT_DOUBLE_EQ(diagram.ShownXmax() - diagram.ShownXmin(), 4.0) << "the time axis stays";
   QTest::keyClick(&diagram, Qt::Key_Minus, Qt::ControlModifier);

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <cmath>
 
-#include "ChannelColours.h"
+#include "ChannelPen.h"
 #include "Diagram.h"
 #include "KeptCurves.h"
 #include "KeptSamples.h"
@@ -69,16 +69,16 @@ TEST(KeptCurves, LinesHiddenByLaterChannelsLeaveThePictureAsDrawnChannelByChanne
   samples.Finish();
 
   RowsDiagram diagram(kRows);
-  const QImage together = diagram.Drawn([&] { DrawKeptCurves(diagram.view, samples, ChannelColours); });
+  const QImage together = diagram.Drawn([&] { DrawKeptCurves(diagram.view, samples, DefaultChannelPens); });
   const QImage oneByOne = diagram.Drawn([&] {
     for (std::size_t c = 0; c < samples.channels.size(); ++c)
-      DrawKeptCurves(diagram.view, OnlyChannel(samples, c), std::span(ChannelColours).subspan(c, 1));
+      DrawKeptCurves(diagram.view, OnlyChannel(samples, c), std::span(DefaultChannelPens).subspan(c, 1));
   });
   EXPECT_EQ(together, oneByOne);
 
   const int column = diagram.view.MapX(kRows / 2.0);
   const auto shows = [&](double volts, std::size_t channel) {
-    return together.pixel(column, diagram.view.MapY(volts)) == ToQColor(ChannelColours[channel]).rgb();
+    return together.pixel(column, diagram.view.MapY(volts)) == ToQColor(DefaultChannelPens[channel]).rgb();
   };
   EXPECT_TRUE(shows(4.3, 1));  // channel 2 above the last channel
   EXPECT_TRUE(shows(3.0, 3));  // the last channel over all
@@ -99,10 +99,10 @@ TEST(KeptCurves, JoinsLeftOutOnlyWhereTheColumnsLinesSetTheirPixels) {
   RowsDiagram diagram(kRows);
   const int columns = diagram.view.MapX(kRows - 1) - diagram.view.MapX(0);
   const std::vector<std::size_t> bounds = ColumnRows(samples, 0, kRows - 1, columns);
-  const QImage together = diagram.Drawn([&] { DrawKeptCurves(diagram.view, samples, ChannelColours); });
+  const QImage together = diagram.Drawn([&] { DrawKeptCurves(diagram.view, samples, DefaultChannelPens); });
   const QImage withEveryJoin = diagram.Drawn([&] {
     for (std::size_t c = 0; c < samples.channels.size(); ++c) {
-      DrawKeptCurves(diagram.view, OnlyChannel(samples, c), std::span(ChannelColours).subspan(c, 1));
+      DrawKeptCurves(diagram.view, OnlyChannel(samples, c), std::span(DefaultChannelPens).subspan(c, 1));
       const SampleColumn& values = samples.channels[c].values;
       for (std::size_t k = 1; k + 1 < bounds.size(); ++k)
         if (bounds[k - 1] < bounds[k] && bounds[k] < bounds[k + 1])

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../device/DeviceLinkFixture.h"
+#include "ChannelTable.h"
 #include "MainWindow.h"
 #include "OverviewPage.h"
 #include "ReadingPace.h"
@@ -34,6 +35,14 @@ T* Child(const QObject& parent, const char* name) {
 template <class Page>
 QCheckBox* ChannelBox(const Page& page, int index) {
   return Child<QCheckBox>(page, QStringLiteral("channelBox%1").arg(index + 1).toLatin1().constData());
+}
+
+// The channels the time page draws, bit k for channel k + 1.
+inline int ShownChannels(const ChannelTable& table) {
+  int shown = 0;
+  for (const Channel& channel : table.Channels())
+    if (channel.shown) shown |= 1 << (channel.number - 1);
+  return shown;
 }
 
 // A tick of one of the acquisition's paces, as the event loop delivers it.

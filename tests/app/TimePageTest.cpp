@@ -159,7 +159,7 @@ TEST_F(TimePageTest, PageIsBuiltWithItsSettingsAndIdle) {
   EXPECT_EQ(form.Readings().TimePace().objectName(), "timePace");
   EXPECT_FALSE(form.Readings().TimePace().Enabled());
   EXPECT_EQ(form.Time().Count(), 0);
-  EXPECT_EQ(form.TimeTab->DrawnChannels(), 0);
+  EXPECT_EQ(ShownChannels(form.Channels()), 0xFF);  // as the boxes, all ticked
   for (int i = 0; i < TimeRecordCapacity; ++i) {
     EXPECT_EQ(form.Time().At(i).Elapsed, 0u);
     EXPECT_EQ(form.Time().At(i).Values, TChannelValues{});
@@ -174,17 +174,19 @@ TEST_F(TimePageTest, PageIsBuiltWithItsSettingsAndIdle) {
   EXPECT_EQ(diagram.geometry(), QRect(0, 33, 730, 422));
 }
 
-TEST_F(TimePageTest, ShowingThePageSelectsTheTickedChannels) {
+// The boxes show the channel table's shown channels and set them.
+TEST_F(TimePageTest, TheBoxesTickTheChannelsDrawn) {
   MainWindow& form = CreateTimeForm();
   form.show();
-  form.Pages->setCurrentIndex(2);
-  EXPECT_EQ(form.TimeTab->DrawnChannels(), 0);  // only the time page's own activation computes it
   form.Pages->setCurrentIndex(1);
-  EXPECT_EQ(form.TimeTab->DrawnChannels(), 0xFF);
+  EXPECT_EQ(ShownChannels(form.Channels()), 0xFF);
   ChannelBox(form.TimeTab, 2)->click();  // the user unticks CH3
-  EXPECT_EQ(form.TimeTab->DrawnChannels(), 0xFB);
+  EXPECT_EQ(ShownChannels(form.Channels()), 0xFB);
   ChannelBox(form.TimeTab, 7)->click();
-  EXPECT_EQ(form.TimeTab->DrawnChannels(), 0x7B);
+  EXPECT_EQ(ShownChannels(form.Channels()), 0x7B);
+  form.Channels().SetShown(3, true);
+  EXPECT_TRUE(ChannelBox(form.TimeTab, 2)->isChecked());
+  EXPECT_EQ(ShownChannels(form.Channels()), 0x7F);
 }
 
 // Ticks a millisecond early, so that only the sample count can end a recording: every row stops
@@ -291,7 +293,7 @@ TEST_F(TimePageTest, RecordsTheBoxReadingsAndCopiesAllEightChannelsWhateverIsTic
   for (int channel = 1; channel < ChannelCount; ++channel)
     ChannelBox(form.TimeTab, channel)->setChecked(false);
   Start(3);
-  EXPECT_EQ(form.TimeTab->DrawnChannels(), 1);
+  EXPECT_EQ(ShownChannels(form.Channels()), 1);
   now = 1s;
   Ticks(3, 20ms);
   // Channels 6 and 8 stand still at 2.5 V and 4.095 V; the rest move with their signals.
@@ -417,7 +419,7 @@ TEST_F(TimePageTest, UntickingHidesACurveAtTheNextRepaintAndTickingShowsAllOfIt)
   // During the recording, all but CH6 (2.5 V): still on screen until the next repaint.
   for (int channel = 0; channel < ChannelCount; ++channel)
     if (channel != 5) ChannelBox(form.TimeTab, channel)->click();
-  EXPECT_EQ(form.TimeTab->DrawnChannels(), 0x20);
+  EXPECT_EQ(ShownChannels(form.Channels()), 0x20);
   EXPECT_EQ(Curves(diagram).rows.size(), allRows);
   Ticks(50, 20ms);
   DeliverPaints();
