@@ -58,11 +58,7 @@ RecordingSavers::RecordingSavers(TimePage& timePage, TimeRecording& time, XyPage
     timeStart_ = time_.Clock();
     ShowProgress();
   });
-  connect(&time, &Recording::Ended, this, [this] {
-    TimeWriteAlong->Flush();  // the finished recording is on the disk at once
-    ShowProgress();
-  });
-  connect(&time, &Recording::SampleStored, TimeWriteAlong, &WriteAlong::SampleStored);
+  connect(&time, &Recording::Ended, this, &RecordingSavers::ShowProgress);
   // The count is the section's news: a one-second step alone showed none at 20 ms (a 1-s recording
   // ends before its first step, and the first 50 samples of any other read as still to come).
   // A sample changes only its own recording's section, and comes at up to 100 Hz.

@@ -10,8 +10,8 @@
 
 #include "ChannelTable.h"
 #include "FileErrorText.h"
+#include "RecordingCsv.h"
 #include "RecordingSaver.h"
-#include "TimeRecording.h"
 
 QString WriteAlongFailureText(const AppendFile::Result& failure) {
   if (failure.status == AppendFile::Status::HeaderDiffers)
@@ -25,20 +25,19 @@ QString WriteAlongFailureText(const AppendFile::Result& failure) {
 WriteAlong::WriteAlong(const TimeRecording& recording, const ChannelTable& units, QWidget& page,
                        RecordingSaver& saver, SaveContext& context, QLabel& label, QObject* parent)
     : QObject(parent),
-      recording_(recording),
       units_(units),
       page_(page),
       saver_(saver),
       context_(context),
-      label_(label) {
+      label_(label),
+      file_([this](const AppendFile::Result& failure) { Fail(failure); }),
+      rows_(recording, file_) {
   Action = new QAction(tr("In Datei mitschreiben …"), &page);
   Action->setCheckable(true);
   saver_.Menu->addSeparator();
   saver_.Menu->addAction(Action);
   connect(Action, &QAction::toggled, this, &WriteAlong::Toggled);
-
-  flushTimer_.setInterval(1000);
-  connect(&flushTimer_, &QTimer::timeout, this, &WriteAlong::Flush);
+  connect(&rows_, &TimeRecordingRows::Taken, this, [this](int count) { saver_.NoteSaved(count); });
   ShowState();
 }
 
@@ -62,10 +61,8 @@ bool WriteAlong::TurnOn() {
   context_.NoteChosen(answer.path);
   const DecimalStyle style =
       question.filters.value(answer.filter) == GermanCsvFilter() ? DecimalStyle::Comma : DecimalStyle::Point;
-  rows_ = TimeCsvRows(style, units_);
   const AppendFile::Result opened =
-      file_.Open(QFile::encodeName(answer.path).toStdString(), rows_.Header(),
-                 [this](std::string_view line) { return rows_.IsWholeRow(line); });
+      file_.Open(QFile::encodeName(answer.path).toStdString(), TimeCsvRows(style, units_));
   if (opened.status != AppendFile::Status::Ok) {
     context_.Dialogs.Warn(&page_,
                           tr("In „%1“ kann nicht mitgeschrieben werden: %2.")
@@ -73,43 +70,13 @@ bool WriteAlong::TurnOn() {
     return false;
   }
   context_.WriteAlongPath = answer.path;
-  dirty_ = true;  // the header, and perhaps a cut torn line
-  flushTimer_.start();
-  // A recording under way goes in from its first sample.
-  if (recording_.Running())
-    for (int index = 0; index < recording_.Count() && IsOn(); ++index) Append(index);
-  return IsOn();
+  return rows_.Subscribe();  // a recording under way goes in from its first sample
 }
 
 void WriteAlong::TurnOff() {
-  flushTimer_.stop();
+  rows_.Unsubscribe();
   file_.Close();  // flushes
-  dirty_ = false;
   context_.WriteAlongPath.clear();
-}
-
-void WriteAlong::SampleStored(int index) {
-  if (IsOn()) Append(index);
-}
-
-bool WriteAlong::Append(int index) {
-  row_.clear();
-  AppendTimeCsvRow(row_, rows_, recording_.At(index), recording_.ClockStartUtc());
-  const AppendFile::Result written = file_.Append(row_);
-  if (written.status != AppendFile::Status::Ok) {
-    Fail(written);
-    return false;
-  }
-  dirty_ = true;
-  saver_.NoteSaved(index + 1);
-  return true;
-}
-
-void WriteAlong::Flush() {
-  if (!IsOn() || !dirty_) return;
-  const AppendFile::Result flushed = file_.SyncInBackground();
-  if (flushed.status != AppendFile::Status::Ok) return Fail(flushed);
-  dirty_ = false;
 }
 
 // The recording goes on in memory; the file keeps the whole rows written so far.

@@ -1,22 +1,21 @@
 #pragma once
-// "In Datei mitschreiben …" of the time page: while it is on, every sample the time recording
-// stores is appended at once to a CSV file through the crash-safe writer (one write per row on an
-// O_APPEND descriptor), and the file is flushed to the disk once a second and at the end of each
-// recording, so that a crash loses at most the last second's rows. It stays on for later
-// recordings until it is turned off. Turned on during a recording, it first writes the samples
-// taken so far, so that the file holds the whole recording. The file is CSV as the log writes it,
-// or in the German style, as chosen with the file, with the unit columns of the channels' units at
-// the moment it is turned on: a file keeps the columns its header names.
+// "In Datei mitschreiben …" of the time page: while it is on, the time recording's samples go to a
+// file written along (WriteAlongFile, fed by TimeRecordingRows): each sample stored is in the file at
+// once, and a crash loses at most the last second's rows. It stays on for later recordings until it
+// is turned off. Turned on during a recording, it first writes the samples taken so far, so that the
+// file holds the whole recording. The file is CSV as the log writes it, or in the German style, as
+// chosen with the file, with the unit columns of the channels' units at the moment it is turned on:
+// a file keeps the columns its header names.
 //
 // A file that fails turns writing along off and says so without holding up the recording: the
 // samples stay in the window, whole, as if it had never been on.
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include "AppendFile.h"
-#include "RecordingCsv.h"
+#include "TimeRecordingRows.h"
+#include "WriteAlongFile.h"
 
 // What went wrong with the file written along to, in German: "der Datenträger ist voll".
 QString WriteAlongFailureText(const AppendFile::Result& failure);
@@ -42,28 +41,18 @@ class WriteAlong : public QObject {
 
   bool IsOn() const { return file_.IsOpen(); }
 
-  // The recording stored sample index.
-  void SampleStored(int index);
-  // Flushes what was written since the last flush, off the window's thread.
-  void Flush();
-
  private:
   void Toggled(bool on);
   bool TurnOn();
   void TurnOff();
-  bool Append(int index);
   void Fail(const AppendFile::Result& failure);
   void ShowState();
 
-  const TimeRecording& recording_;
   const ChannelTable& units_;
   QWidget& page_;
   RecordingSaver& saver_;
   SaveContext& context_;
   QLabel& label_;
-  AppendFile file_;
-  LogRowFormat rows_ = TimeCsvRows(DecimalStyle::Point);
-  std::string row_;  // kept, so that a row a tick takes no allocation
-  QTimer flushTimer_;
-  bool dirty_ = false;
+  WriteAlongFile file_;
+  TimeRecordingRows rows_;
 };

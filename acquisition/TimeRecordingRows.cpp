@@ -1,0 +1,31 @@
+#include "TimeRecordingRows.h"
+
+#include "RowSink.h"
+#include "TimeRecording.h"
+
+TimeRecordingRows::TimeRecordingRows(const TimeRecording& recording, RowSink& sink, QObject* parent)
+    : QObject(parent), recording_(recording), sink_(sink) {
+  connect(&recording, &Recording::SampleStored, this, [this](int index) {
+    if (subscribed_) Feed(index);
+  });
+  connect(&recording, &Recording::Ended, this, [this] {
+    if (subscribed_) sink_.End();
+  });
+}
+
+bool TimeRecordingRows::Subscribe() {
+  subscribed_ = true;
+  if (recording_.Running())
+    for (int index = 0; index < recording_.Count() && subscribed_; ++index) Feed(index);
+  return subscribed_;
+}
+
+void TimeRecordingRows::Feed(int index) {
+  const TTimeRecord& record = recording_.At(index);
+  const std::chrono::milliseconds elapsed(record.Elapsed);
+  if (!sink_.Take(recording_.ClockStartUtc() + elapsed, elapsed, record.Values)) {
+    subscribed_ = false;
+    return;
+  }
+  emit Taken(index + 1);
+}
