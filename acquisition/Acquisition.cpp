@@ -42,10 +42,14 @@ void Acquisition::PresenceTick() {
 }
 
 void Acquisition::CheckPresence() {
+  BoxPresence seen{.wasPresent = link_.Present()};
+  const std::uint64_t arrivals = link_.Arrivals();
   link_.ReadDescriptor();
-  const bool present = link_.CheckPresence();
+  seen.present = link_.CheckPresence();
+  seen.newArrival = link_.Arrivals() != arrivals;
   const BoxResult<std::int32_t> error = link_.LastError();
-  emit PresenceChecked(present, error ? *error : 0);
+  emit PresenceChecked(seen.present, error ? *error : 0);
+  emit PresenceSeen(seen);
 }
 
 void Acquisition::ReadLive() {

@@ -48,7 +48,7 @@ class Acquisition : public QObject {
   ScheduledPace& ScheduleRows(std::chrono::nanoseconds interval, TickScheduler::Ends ends);
 
   // The presence pace's ticks ask for the box's presence only, with fewer requests than the window's
-  // check, and emit PresenceSeen.
+  // check (which emits PresenceChecked, then PresenceSeen).
   void AskPresenceOnly() { presenceOnly_ = true; }
   // The presence test alone; the log also asks it after a failed row.
   BoxPresence CheckPresenceOnly();

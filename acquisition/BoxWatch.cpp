@@ -5,17 +5,16 @@
 #include "ScheduledPace.h"
 
 BoxWatch::BoxWatch(Acquisition& acquisition, ScheduledPace& rows, LogConsole& console,
-                   std::chrono::milliseconds presencePeriod, std::chrono::milliseconds settle, Ended ended)
+                   std::chrono::milliseconds settle, Ended ended)
     : acquisition_(acquisition),
       rows_(rows),
       scheduler_(rows.Scheduler()),
       console_(console),
       settle_(settle),
       ended_(std::move(ended)) {
-  acquisition_.AskPresenceOnly();
-  acquisition_.PresencePace().setInterval(static_cast<int>(presencePeriod.count()));
-  QObject::connect(&acquisition_, &Acquisition::PresenceSeen, &settleTimer_,
-                   [this](const BoxPresence& seen) { Follow(seen); });
+  QObject::connect(&acquisition_, &Acquisition::PresenceSeen, &settleTimer_, [this](const BoxPresence& seen) {
+    if (!stopped_) Follow(seen);
+  });
   settleTimer_.setSingleShot(true);
   QObject::connect(&settleTimer_, &QTimer::timeout, [this] { Resume(); });
 }
@@ -26,7 +25,6 @@ void BoxWatch::Start() {
   } else {
     console_.Say("waiting for the box");
   }
-  acquisition_.PresencePace().setEnabled(true);
 }
 
 void BoxWatch::Answered() {
@@ -50,7 +48,6 @@ void BoxWatch::Failed() {
 
 void BoxWatch::Stop() {
   stopped_ = true;
-  acquisition_.PresencePace().setEnabled(false);
   settleTimer_.stop();
   if (!acquisition_.BoxPresent() && absences_ > 0) absentTotal_ += scheduler_.Now() - absentSince_;
 }

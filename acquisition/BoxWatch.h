@@ -3,7 +3,8 @@
 // stop while it is gone, and go on when it is back. A box can leave (the presence check, or a failed
 // row, shows it), arrive (given the firmware, then left to settle), be unplugged and plugged in again
 // between two looks (its arrival count shows it; an absence like any other), or stay and not answer
-// (its rows count as missed, said once as it begins and once as it ends).
+// (its rows count as missed, said once as it begins and once as it ends). It follows the presence
+// checks of the acquisition's presence pace, whoever runs it: the headless log's own, or the window's.
 
 #include <QTimer>
 #include <chrono>
@@ -21,15 +22,15 @@ class BoxWatch {
   using Ended = std::function<void()>;
 
   BoxWatch(Acquisition& acquisition, ScheduledPace& rows, LogConsole& console,
-           std::chrono::milliseconds presencePeriod, std::chrono::milliseconds settle, Ended ended);
+           std::chrono::milliseconds settle, Ended ended);
 
-  // The first look at the box, then one each presence period.
+  // The first look at the box; then it follows each presence check.
   void Start();
   // A row was read and written.
   void Answered();
   // A row's reading failed: the box is gone, came back, or is there and silent.
   void Failed();
-  // No more looks; an absence that lasts until now is counted.
+  // No more following; an absence that lasts until now is counted.
   void Stop();
 
   int Absences() const { return absences_; }

@@ -1,42 +1,20 @@
 #include "HeadlessLog.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <utility>
 
 #include "Acquisition.h"
 #include "CommandFirmware.h"
-#include "LogFile.h"
-#include "LogSummary.h"
-#include "NetworkOutputs.h"
-#include "ScheduledPace.h"
 #include "SignalPipe.h"
-
-namespace {
-
-using namespace std::chrono;
-
-// Intervals below this get t/s in microseconds: at a few milliseconds a row's own millisecond says
-// little, and two rows can fall into one.
-constexpr milliseconds kMicrosecondsBelow{10};
-
-}  // namespace
 
 HeadlessLog::HeadlessLog(LogSettings settings, BoxLink& link, std::FILE* err, Timing timing)
     : settings_(std::move(settings)),
       acquisition_(std::make_unique<Acquisition>(link)),
-      rows_(acquisition_->ScheduleRows(settings_.interval, {settings_.duration, settings_.count})),
-      scheduler_(rows_.Scheduler()),
-      timing_(timing),
       console_(err),
-      box_(*acquisition_, rows_, console_, timing_.presencePeriod, timing_.settle, [this] { Finish(0); }),
-      progress_(*acquisition_, scheduler_, settings_.channels, settings_.decimalStyle, console_) {
-  // The sinks are asked as the pace's gate, before the acquisition reads, so that a stalled pipe
-  // costs no request. A gate rather than a due tick the log answers by asking for a reading: every
-  // reading stays the acquisition's own, and the log only hands on what it is given.
-  rows_.SetGate([this] { return RowWanted(); });
-  connect(acquisition_.get(), &Acquisition::RowReading, this, &HeadlessLog::TakeRow);
-  connect(&rows_, &ScheduledPace::Finished, this, [this] { Finish(0); });
+      log_(std::make_unique<RowLog>(settings_, *acquisition_, console_, timing)),
+      progress_(*acquisition_, log_->Scheduler(), settings_.channels, settings_.decimalStyle, console_) {
+  acquisition_->AskPresenceOnly();
+  acquisition_->PresencePace().setInterval(static_cast<int>(timing.presencePeriod.count()));
 }
 
 HeadlessLog::~HeadlessLog() = default;
@@ -45,117 +23,21 @@ int HeadlessLog::Run() {
   if (!LoadFirmwareForCommand(acquisition_->Link(), settings_.firmwareNeeded, "--log",
                               [this](const std::string& line) { console_.Say(line); }))
     return 1;
-  const SecondsPrecision precision = settings_.interval < kMicrosecondsBelow ? SecondsPrecision::Microseconds
-                                                                             : SecondsPrecision::Milliseconds;
-  if (!StartNetworkOutputs(precision)) return 1;
-  if (!settings_.path.empty()) {
-    file_ = std::make_unique<LogFile>(
-        LogFilePlan{settings_.path, settings_.sync, timing_.stallLimit, timing_.followPeriod},
-        LogRowFormat(settings_.channels, settings_.decimalStyle, precision, settings_.units),
-        [this](const std::string& line) { console_.Say(line); }, [this](int status) { Fail(status); });
-    if (const int status = file_->Open(); status != 0) return status;
-    sinks_.Add(*file_);
-  }
-  if (network_) sinks_.Add(*network_);
-  sinks_.Add(progress_);
-
-  // From here on a signal ends the log with its summary; one that came earlier waited for this.
-  signals_ = std::make_unique<SignalPipe>();
-  connect(signals_.get(), &SignalPipe::stopRequested, this, [this] { Finish(0); });
-  connect(signals_.get(), &SignalPipe::reopenRequested, this, [this] {
-    if (file_ && !finished_) file_->Reopen();
-  });
-
-  box_.Start();
-  if (file_) file_->Start();
-  if (console_.IsTerminal()) progress_.Start();
+  if (const int status = log_->Open(); status != 0) return status;
+  log_->Add(progress_);
 
   QEventLoop loop;
-  loop_ = &loop;
-  if (!finished_) loop.exec();
-  loop_ = nullptr;
-  return status_;
-}
+  // From here on a signal ends the log with its summary; one that came earlier waited for this.
+  signals_ = std::make_unique<SignalPipe>();
+  connect(signals_.get(), &SignalPipe::stopRequested, this, [this] { log_->Finish(0); });
+  connect(signals_.get(), &SignalPipe::reopenRequested, this, [this] { log_->Reopen(); });
 
-// A tick that no sink would take is counted as missed, and the box is not asked. A file that has
-// taken nothing for the stall limit ends the log, since its reader has most likely stopped for good.
-bool HeadlessLog::RowWanted() {
-  if (sinks_.Ready()) return true;
-  scheduler_.RowMissed();
-  if (file_ && file_->GaveUp()) Finish(1);
-  return false;
-}
-
-// A failed reading makes no row; the box watch finds out why.
-void HeadlessLog::TakeRow(system_clock::time_point utc, microseconds since,
-                          const BoxResult<TChannelValues>& values) {
-  if (!values) {
-    scheduler_.RowMissed();
-    box_.Failed();
-    return;
-  }
-  if (!sinks_.Take(utc, since, *values)) return;
-  scheduler_.RowTaken();
-  box_.Answered();
-}
-
-// A failure while the log ends already only changes its exit status.
-void HeadlessLog::Fail(int status) {
-  if (finished_) {
-    status_ = status;
-  } else {
-    Finish(status);
-  }
-}
-
-void HeadlessLog::Finish(int status) {
-  if (finished_) return;
-  finished_ = true;
-  status_ = status;
-  rows_.Stop();
-  box_.Stop();
-  sinks_.End();
-  if (network_)
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);  // what the outputs said meanwhile
-  console_.Say(LogSummary({.rows = scheduler_.Rows(),
-                           .elapsed = scheduler_.Started() ? scheduler_.SinceStart() : nanoseconds(0),
-                           .fileName = file_ ? file_->Name() : std::string(),
-                           .missed = scheduler_.Missed(),
-                           .absences = box_.Absences(),
-                           .absentTotal = box_.AbsentTotal()}));
-  if (network_)
-    for (const std::string& line : network_->Summaries()) console_.Say(line);
-  if (loop_) loop_->exit(status_);
-}
-
-// The network outputs speak from their own threads; their lines are said on the log's.
-bool HeadlessLog::StartNetworkOutputs(SecondsPrecision precision) {
-  if (!settings_.network.Any()) return true;
-  const NetworkRowShape shape{settings_.channels, precision, settings_.units};
-  network_ = std::make_unique<NetworkOutputs>(settings_.network, shape, [this](const std::string& line) {
-    QMetaObject::invokeMethod(
-        this, [this, line] { console_.SayNow(line); }, Qt::QueuedConnection);
-  });
-  // An output that cannot go on at all (a broker that refuses the very first row) ends the log, even
-  // one that was ending already.
-  network_->SetFailure([this](const std::string& why) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, why] {
-          console_.Say(why);
-          Fail(1);
-        },
-        Qt::QueuedConnection);
-  });
-  if (const std::string error = network_->Start(); !error.empty()) {
-    network_.reset();
-    // A stop that came while an output waited for its server ends the log with its summary, as one
-    // during the rest of the start does, and is no failure.
-    if (StopRequested()) return true;
-    console_.Say(error);
-    return false;
-  }
-  return true;
+  log_->Start([&loop](int status) { loop.exit(status); });
+  acquisition_->PresencePace().setEnabled(true);
+  if (console_.IsTerminal()) progress_.Start();
+  if (!log_->Finished()) loop.exec();
+  acquisition_->PresencePace().setEnabled(false);
+  return log_->Status();
 }
 
 int RunHeadlessLog(const LogSettings& settings, BoxLink& link) {
