@@ -51,7 +51,7 @@ class RowLog : public QObject {
   // A sink after the file and the network outputs.
   void Add(RowSink& sink) { sinks_.Add(sink); }
   // The box watch and the file's schedules; the rows follow once the box is there and has settled.
-  void Start(Ended ended);
+  void Start(Ended ended = {});
   // Opens the file at its path again (SIGHUP, log rotation).
   void Reopen();
   // Ends the log: no more rows, the sinks' last flush, the summary.

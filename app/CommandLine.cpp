@@ -50,12 +50,19 @@ struct Options {
                                   "status 1 when no box is there, or without the firmware file (except "
                                   "with --simulate).")
                               .arg(kFirmwareSettleTime.count())};
-  QCommandLineOption log{"log",
-                         "Without a window: append one CSV row per interval to FILE (\"-\" is standard "
-                         "output) until the duration or count is reached or the program is stopped "
-                         "(SIGINT, SIGTERM). SIGHUP reopens FILE. Waits for a box that is not there yet. "
-                         "Needs the firmware file, as --read does (not with --simulate).",
-                         "FILE"};
+  QCommandLineOption log{
+      "log",
+      "Without a window (unless --window): append one CSV row per interval to FILE (\"-\" is standard "
+      "output) until the duration or count is reached or the program is stopped "
+      "(SIGINT, SIGTERM). SIGHUP reopens FILE. Waits for a box that is not there yet. "
+      "Needs the firmware file, as --read does (not with --simulate).",
+      "FILE"};
+  QCommandLineOption window{"window",
+                            "With --log, --mqtt or --influx: open the window as well and log from it, "
+                            "the same rows on the same schedule into the same file and outputs, until "
+                            "the window is closed, the duration or count is reached, or the program is "
+                            "stopped (SIGINT, SIGTERM: the log ends with its summary and the program "
+                            "at once). The messages and the summary go to standard error."};
   QCommandLineOption interval{"interval", "With --log: time between rows, e.g. 10ms, 1s, 5min (default 1s).",
                               "TIME", "1s"};
   QCommandLineOption duration{"duration",
@@ -119,9 +126,9 @@ struct Options {
     parser.setApplicationDescription(
         "Operates the Morlu 8/12 USB data-acquisition box: eight analog inputs, "
         "shown live, recorded over time or one against another. Without "
-        "--read, --log, --mqtt or --influx it opens its window.");
-    parser.addOptions({help, version, simulate, firmware, language, read, log, interval, duration, count,
-                       channels, sync, decimalComma, noUnits, mqtt, mqttAuth, influx, influxAuth});
+        "--read, --log, --mqtt or --influx it opens its window; with --window it logs from the window.");
+    parser.addOptions({help, version, simulate, firmware, language, read, log, window, interval, duration,
+                       count, channels, sync, decimalComma, noUnits, mqtt, mqttAuth, influx, influxAuth});
     for (const QCommandLineOption& option : qtOptions) parser.addOption(option);
     parser.addPositionalArgument("file",
                                  "A file to open on the window's file page: a log, a saved or copied "
@@ -223,18 +230,20 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
   // A network output logs on its own as well; the file is then left out.
   if (parser.isSet(options.log) || parser.isSet(options.mqtt) || parser.isSet(options.influx))
     line.mode = RunMode::Log;
+  const bool window = parser.isSet(options.window);
+  if (window && line.mode != RunMode::Log) return "--window needs --log, --mqtt or --influx";
 
   for (const QCommandLineOption* option :
        {&options.interval, &options.duration, &options.count, &options.sync})
     if (parser.isSet(*option) && line.mode != RunMode::Log)
       return QString("--%1 needs --log").arg(option->names().constFirst());
-  if (!line.openFile.isEmpty() && line.mode != RunMode::Window)
+  if (!line.openFile.isEmpty() && line.mode != RunMode::Window && !window)
     return QString(
                "unexpected argument '%1' (a file is opened by the window, not with --read, --log, "
-               "--mqtt or --influx)")
+               "--mqtt or --influx without --window)")
         .arg(line.openFile);
-  if (parser.isSet(options.language) && line.mode != RunMode::Window)
-    return "--language is for the window (not with --read, --log, --mqtt or --influx)";
+  if (parser.isSet(options.language) && line.mode != RunMode::Window && !window)
+    return "--language is for the window (not with --read, --log, --mqtt or --influx without --window)";
   for (const QCommandLineOption* option : {&options.channels, &options.decimalComma, &options.noUnits})
     if (parser.isSet(*option) && line.mode == RunMode::Window)
       return QString("--%1 needs --read or --log").arg(option->names().constFirst());
@@ -271,6 +280,10 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
     if (!ok || count < 1)
       return QString("--count: '%1' is not a number of rows (1 or more)").arg(parser.value(options.count));
     line.log.count = count;
+  }
+  if (window) {
+    line.mode = RunMode::Window;
+    line.logFromWindow = true;
   }
   return {};
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The program's command line, checked before anything else runs (no window system needed): the window
 // with a real or simulated box, or the headless --read and --log (also started by --mqtt or --influx
-// alone). Qt's own options (-platform, -style
-// ...) are accepted here and left for QApplication to take.
+// alone), or the window that logs as well (--window with --log, --mqtt or --influx). Qt's own options
+// (-platform, -style ...) are accepted here and left for QApplication to take.
 
 #include <QString>
 #include <QStringList>
@@ -22,11 +22,16 @@ struct CommandLine {
   QString firmware;   // --firmware: the firmware file, or empty to look for it in the usual places
   QString openFile;   // a file to open on the window's file page
   ReadSettings read;  // --read
-  LogSettings log;    // --log
-  QString error;      // set for an unknown option, a bad value or a stray argument
+  LogSettings log;    // --log, --mqtt, --influx
+  // --window with them: the window runs the log, on the acquisition its pages read from.
+  bool logFromWindow = false;
+  QString error;  // set for an unknown option, a bad value or a stray argument
 
   // --language: the window's language; without it the environment chooses.
   std::optional<UiLanguage> language;
+
+  // Whether a log runs, headless or from the window.
+  bool Logs() const { return mode == RunMode::Log || logFromWindow; }
 };
 
 // arguments[0] is the program.

@@ -1,6 +1,6 @@
 // Program start: the command line first, then the box and its link, then either the headless reading
-// or log (QtCore only, no window system needed), or the application object, the main window and the
-// message loop.
+// or log (QtCore only, no window system needed), or the application object, the main window (and the
+// log it runs, with --window) and the message loop.
 #include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
@@ -22,6 +22,7 @@
 #include "SimulatedBox.h"
 #include "StandardStreams.h"
 #include "Translations.h"
+#include "WindowLog.h"
 #include "WindowSystemCheck.h"
 
 namespace {
@@ -60,7 +61,7 @@ int RunHeadless(int argc, char** argv, CommandLine line, BoxLink& link) {
   return RunHeadlessLog(line.log, link);
 }
 
-int RunWindow(int argc, char** argv, const CommandLine& line, BoxLink& link) {
+int RunWindow(int argc, char** argv, CommandLine line, BoxLink& link) {
   QApplication application(argc, argv);  // takes Qt's own options off the command line
   SetNames();
   InstallTranslations(application, ChooseUiLanguage(line.language, LanguageEnvironment::FromProcess()));
@@ -68,9 +69,18 @@ int RunWindow(int argc, char** argv, const CommandLine& line, BoxLink& link) {
   QApplication::setDesktopFileName(QStringLiteral("morlu812"));  // the menu entry's icon and name
   link.SetMessageSink(ShowDeviceMessage);
   MainWindow window(link);
+  std::unique_ptr<WindowLog> log;
+  if (line.logFromWindow) {
+    AddUnitColumns(line.log);
+    log = std::make_unique<WindowLog>(line.log, window.Readings());
+    if (const int status = log->Start(); status != 0) return status;
+  }
   window.show();
   if (!line.openFile.isEmpty()) window.OpenFile(line.openFile);
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  if (!log) return status;
+  const int logStatus = log->Finish();
+  return logStatus != 0 ? logStatus : status;
 }
 
 }  // namespace
@@ -84,7 +94,7 @@ int main(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const CommandLine line = ParseCommandLine(arguments);
-  if (line.mode != RunMode::Log || !line.error.isEmpty() || line.help || line.version) ReleaseStopSignals();
+  if (!line.Logs() || !line.error.isEmpty() || line.help || line.version) ReleaseStopSignals();
   if (!line.error.isEmpty()) {
     std::fprintf(stderr, "morlu812: %s\nTry 'morlu812 --help' for more.\n", qPrintable(line.error));
     return 2;

@@ -364,6 +364,73 @@ TEST_F(NetworkOutputTest, EveryRowOfATenSecondLogArrives) {
   EXPECT_EQ(stored, std::set<QString>(fileRows.begin(), fileRows.end()));
 }
 
+// The window logs as the headless log does (--window): the same header and rows in the file, each of
+// them at the broker and in the database under the same names, while the window's own paces read the
+// same box. SIGTERM ends the log with its summary and the outputs' last flush, then the program.
+TEST_F(NetworkOutputTest, TheWindowFeedsTheSameOutputsAsTheHeadlessLog) {
+  const Watchdog watchdog(50);
+  WriteChannels(kChannels);
+  WriteAll(directory / "Max186_a.bin", "");  // the simulated box takes any image; the window asks for one
+  Broker broker;
+  Influx influx;
+  Subscriber rows(broker, "lab/box1");
+  const QStringList outputs{
+      "--log",       "log.csv",         "--interval", "20ms",       "--mqtt",        broker.Url("lab/box1"),
+      "--mqtt-auth", Auth("mqtt.auth"), "--influx",   influx.Url(), "--influx-auth", Auth("influx.auth")};
+  const Outcome headless = Execute(outputs + QStringList{"--count", "3"});
+  ASSERT_EQ(headless.exitCode, 0) << headless.err.toStdString();
+  const QStringList headlessLines = FileLines();
+  std::filesystem::remove(directory / "log.csv");
+  WaitUntil([&] { return rows.Lines().size() >= 3; });
+  const QStringList headlessMessages = rows.Lines();
+  const QJsonArray headlessPoints = influx.Points();
+  influx.Query("DROP SERIES FROM morlu812");
+
+  QProcess window;
+  Start(window, outputs + QStringList{"--window", "-platform", "offscreen"});
+  ASSERT_TRUE(WaitUntil([&] {
+    return std::filesystem::exists(directory / "log.csv") && FileRows().size() >= 50;
+  })) << QString::fromLocal8Bit(window.readAllStandardError()).toStdString();
+  ::kill(static_cast<pid_t>(window.processId()), SIGTERM);
+  ASSERT_TRUE(WaitUntil([&] { return window.state() == QProcess::NotRunning; }));
+  const QString err = QString::fromLocal8Bit(window.readAllStandardError());
+  EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(window.exitCode(), 0) << err.toStdString();
+
+  const QStringList fileRows = FileRows();
+  ASSERT_EQ(FileLines().first(), headlessLines.first());
+  const QString count = QString::number(fileRows.size());
+  EXPECT_TRUE(err.contains(QRegularExpression("morlu812: " + count + R"( rows in \d+\.\d{3} s to log.csv)")))
+      << err.toStdString();
+  EXPECT_TRUE(err.contains(broker.Url("lab/box1") + ": " + count + " rows delivered, none lost\n"))
+      << err.toStdString();
+  EXPECT_TRUE(err.contains(influx.Url() + "&precision=ns: " + count + " rows delivered, none lost\n"))
+      << err.toStdString();
+
+  // The headless log's rows and messages are the same shape: its message for each of its rows.
+  for (qsizetype i = 1; i < headlessLines.size(); ++i)
+    EXPECT_EQ(headlessMessages.value(i - 1), MessageFor(headlessLines[i]));
+  EXPECT_EQ(headlessPoints.size(), 3);
+  std::set<QString> expected;
+  for (const QString& row : fileRows) expected.insert(MessageFor(row));
+  std::set<QString> received;
+  EXPECT_TRUE(WaitUntil([&] {
+    const QStringList lines = rows.Lines().mid(headlessMessages.size());
+    received = {lines.begin(), lines.end()};
+    return received.size() >= expected.size();
+  }));
+  EXPECT_EQ(received, expected);
+  EXPECT_EQ(Retained(broker, "lab/box1/status"), "offline");
+
+  const QJsonObject series = influx.Query("SELECT * FROM morlu812")["results"][0]["series"][0].toObject();
+  QStringList columns;
+  for (const QJsonValue& column : series["columns"].toArray()) columns << column.toString();
+  std::set<QString> stored;
+  for (const QJsonValue& point : series["values"].toArray())
+    stored.insert(RowFor(point.toArray(), columns, fileRows.first()));
+  EXPECT_EQ(stored, std::set<QString>(fileRows.begin(), fileRows.end()));
+}
+
 // The broker goes away for 2 s in the middle of a log: the rows wait and arrive when it is back, or
 // are counted as lost; what happened is said.
 TEST_F(NetworkOutputTest, ABrokerThatStopsAndStartsAgainGetsTheRowsThatWaited) {

@@ -52,6 +52,25 @@ TEST(CommandLine, ModesAndSwitches) {
   EXPECT_EQ(withFile.error, "");
   EXPECT_EQ(withFile.mode, RunMode::Window);
   EXPECT_EQ(withFile.openFile, QString::fromUtf8("Messung vom Montag.csv"));
+  EXPECT_FALSE(withFile.Logs());
+}
+
+// --window: the window runs the log the same options describe without it, and takes what only the
+// window takes as well.
+TEST(CommandLine, TheWindowLogsWithWindow) {
+  const CommandLine line = ParseCommandLine(
+      Arguments({"--mqtt", "mqtt://h/lab", "--interval", "20ms", "--window", "--language", "en", "a.csv"}));
+  ASSERT_EQ(line.error, "");
+  EXPECT_EQ(line.mode, RunMode::Window);
+  EXPECT_TRUE(line.logFromWindow);
+  EXPECT_TRUE(line.Logs());
+  EXPECT_EQ(line.log.network.mqttUrl, "mqtt://h/lab");
+  EXPECT_EQ(line.log.interval, 20ms);
+  EXPECT_EQ(line.log.path, "");
+  EXPECT_EQ(line.openFile, "a.csv");
+  const CommandLine headless = ParseCommandLine(Arguments({"--log", "x"}));
+  EXPECT_FALSE(headless.logFromWindow);
+  EXPECT_TRUE(headless.Logs());
 }
 
 TEST(CommandLine, LogSettings) {
@@ -114,6 +133,9 @@ TEST(CommandLine, ErrorsNameTheirCause) {
       {{"--language", "fr"}, "--language: 'fr' is not a language of the window (de or en)"},
       {{"--language", "EN"}, "--language: 'EN' is not a language"},
       {{"--log", "x", "--language", "en"}, "--language is for the window"},
+      {{"--window"}, "--window needs --log, --mqtt or --influx"},
+      {{"--read", "--window"}, "--window needs --log, --mqtt or --influx"},
+      {{"--window", "--log", "--simulate"}, "--log: FILE is missing"},
       // An option given twice would have the second silently replace the first; a switch says the
       // same thing again.
       {{"--log", "a.csv", "--log", "b.csv"}, "--log is given twice; give it once"},
