@@ -320,6 +320,29 @@ QString RowFor(const QJsonArray& point, const QStringList& columns, const QStrin
   return row;
 }
 
+// Each of the file's rows arrived at the broker as its message (after the first skip messages) and is
+// in the database, and nothing else.
+void ExpectEveryRowArrived(const QStringList& fileRows, Subscriber& rows, const Influx& influx,
+                           qsizetype skip = 0) {
+  std::set<QString> expected;
+  for (const QString& row : fileRows) expected.insert(MessageFor(row));
+  std::set<QString> received;
+  EXPECT_TRUE(WaitUntil([&] {
+    const QStringList lines = rows.Lines().mid(skip);
+    received = {lines.begin(), lines.end()};
+    return received.size() >= expected.size();
+  }));
+  EXPECT_EQ(received, expected);
+
+  const QJsonObject series = influx.Query("SELECT * FROM morlu812")["results"][0]["series"][0].toObject();
+  QStringList columns;
+  for (const QJsonValue& column : series["columns"].toArray()) columns << column.toString();
+  std::set<QString> stored;
+  for (const QJsonValue& point : series["values"].toArray())
+    stored.insert(RowFor(point.toArray(), columns, fileRows.first()));
+  EXPECT_EQ(stored, std::set<QString>(fileRows.begin(), fileRows.end()));
+}
+
 // Every row of a 10 s log at 10 ms arrives at the broker and in the database, exactly as the file
 // has it, the values in the channels' units under their column heads; at the end the status says
 // offline.
@@ -344,24 +367,8 @@ TEST_F(NetworkOutputTest, EveryRowOfATenSecondLogArrives) {
       << run.err.toStdString();
   EXPECT_FALSE(run.err.contains("s3cret")) << run.err.toStdString();
 
-  std::set<QString> expected;
-  for (const QString& row : fileRows) expected.insert(MessageFor(row));
-  std::set<QString> received;
-  EXPECT_TRUE(WaitUntil([&] {
-    const QStringList lines = rows.Lines();
-    received = {lines.begin(), lines.end()};
-    return received.size() >= expected.size();
-  }));
-  EXPECT_EQ(received, expected);
+  ExpectEveryRowArrived(fileRows, rows, influx);
   EXPECT_EQ(Retained(broker, "lab/box1/status"), "offline");
-
-  const QJsonObject series = influx.Query("SELECT * FROM morlu812")["results"][0]["series"][0].toObject();
-  QStringList columns;
-  for (const QJsonValue& column : series["columns"].toArray()) columns << column.toString();
-  std::set<QString> stored;
-  for (const QJsonValue& point : series["values"].toArray())
-    stored.insert(RowFor(point.toArray(), columns, fileRows.first()));
-  EXPECT_EQ(stored, std::set<QString>(fileRows.begin(), fileRows.end()));
 }
 
 // The window logs as the headless log does (--window): the same header and rows in the file, each of
@@ -411,24 +418,8 @@ TEST_F(NetworkOutputTest, TheWindowFeedsTheSameOutputsAsTheHeadlessLog) {
   for (qsizetype i = 1; i < headlessLines.size(); ++i)
     EXPECT_EQ(headlessMessages.value(i - 1), MessageFor(headlessLines[i]));
   EXPECT_EQ(headlessPoints.size(), 3);
-  std::set<QString> expected;
-  for (const QString& row : fileRows) expected.insert(MessageFor(row));
-  std::set<QString> received;
-  EXPECT_TRUE(WaitUntil([&] {
-    const QStringList lines = rows.Lines().mid(headlessMessages.size());
-    received = {lines.begin(), lines.end()};
-    return received.size() >= expected.size();
-  }));
-  EXPECT_EQ(received, expected);
+  ExpectEveryRowArrived(fileRows, rows, influx, headlessMessages.size());
   EXPECT_EQ(Retained(broker, "lab/box1/status"), "offline");
-
-  const QJsonObject series = influx.Query("SELECT * FROM morlu812")["results"][0]["series"][0].toObject();
-  QStringList columns;
-  for (const QJsonValue& column : series["columns"].toArray()) columns << column.toString();
-  std::set<QString> stored;
-  for (const QJsonValue& point : series["values"].toArray())
-    stored.insert(RowFor(point.toArray(), columns, fileRows.first()));
-  EXPECT_EQ(stored, std::set<QString>(fileRows.begin(), fileRows.end()));
 }
 
 // The broker goes away for 2 s in the middle of a log: the rows wait and arrive when it is back, or
