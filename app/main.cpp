@@ -71,7 +71,8 @@ int RunWindow(int argc, char** argv, CommandLine line, BoxLink& link) {
   MainWindow window(link);
   std::unique_ptr<WindowLog> log;
   if (line.logFromWindow) {
-    AddUnitColumns(line.log);
+    // The window's channel table, as the settings file gave it; the log keeps these columns.
+    if (line.log.withUnits) line.log.units = UnitColumns(window.Channels(), line.log.channels);
     log = std::make_unique<WindowLog>(line.log, window.Readings());
     if (const int status = log->Start(); status != 0) return status;
   }
