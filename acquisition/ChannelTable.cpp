@@ -3,7 +3,7 @@
 #include "ChannelUnits.h"
 
 QString Channel::Name() const {
-  return name.isEmpty() ? QStringLiteral("Ch%1").arg(number) : name;
+  return name.isEmpty() ? QString::fromStdString(VoltsName(number)) : name;
 }
 
 QString Channel::Unit() const {

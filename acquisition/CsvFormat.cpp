@@ -81,6 +81,12 @@ void AppendUtcTime(std::string& out, std::chrono::system_clock::time_point time)
   out += 'Z';
 }
 
+std::string VoltsName(int channel) {
+  std::string name = "Ch";
+  AppendInteger(name, channel);
+  return name;
+}
+
 LogRowFormat::LogRowFormat(std::vector<int> channels, DecimalStyle style, SecondsPrecision precision,
                            std::vector<UnitColumn> units)
     : channels_(std::move(channels)), units_(std::move(units)), format_(style), precision_(precision) {}
@@ -91,8 +97,7 @@ std::string LogRowFormat::Header() const {
   header += "t/s";
   for (const int channel : channels_) {
     format_.AppendSeparator(header);
-    header += "Ch";
-    AppendInteger(header, channel);
+    header += VoltsName(channel);
     header += "/V";
   }
   for (const UnitColumn& unit : units_) {

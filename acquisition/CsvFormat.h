@@ -14,6 +14,9 @@
 // "." with "," between fields; or "," with ";" between fields, for spreadsheets in German settings.
 enum class DecimalStyle { Point, Comma };
 
+// What an input's volts go by in every file and output: "Ch3" for channel 3, headed "Ch3/V".
+std::string VoltsName(int channel);
+
 // A column of values in a channel's unit, after the volts: factor · volts + offset, rounded to
 // decimals, headed "Name/unit".
 struct UnitColumn {

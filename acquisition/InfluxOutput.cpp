@@ -84,7 +84,7 @@ InfluxOutput::InfluxOutput(const InfluxTarget& target, std::string authFile, Net
   } else {
     problem_ = "--influx: the host tag, the machine's name '" + hostName + "', " + problem;
   }
-  for (const int channel : shape_.channels) channelFields_.push_back("Ch" + std::to_string(channel) + '=');
+  for (const std::string& key : shape_.VoltsKeys()) channelFields_.push_back(key + '=');
   for (const std::string& key : shape_.UnitKeys()) {
     if (const auto field = LineProtocolName(key, problem)) {
       unitFields_.push_back(',' + *field + '=');

@@ -55,7 +55,7 @@ MqttOutput::MqttOutput(const MqttTarget& target, std::string authFile, NetworkRo
       authFile_(std::move(authFile)),
       protocol_(protocol == MqttProtocol::V5 ? MQTT_PROTOCOL_V5 : MQTT_PROTOCOL_V311),
       statusTopic_(target.topic + "/status") {
-  for (const int channel : shape_.channels) channelKeys_.push_back(",\"Ch" + std::to_string(channel) + "\":");
+  for (const std::string& key : shape_.VoltsKeys()) channelKeys_.push_back(",\"" + key + "\":");
   for (const std::string& key : shape_.UnitKeys()) unitKeys_.push_back(',' + JsonString(key) + ':');
 }
 

@@ -46,12 +46,18 @@ void NetworkRowShape::AppendSeconds(std::string& out, std::chrono::microseconds 
   }
 }
 
+std::vector<std::string> NetworkRowShape::VoltsKeys() const {
+  std::vector<std::string> keys;
+  for (const int channel : channels) keys.push_back(VoltsName(channel));
+  return keys;
+}
+
 std::vector<std::string> NetworkRowShape::UnitKeys() const {
   std::vector<std::string> keys;
   for (const UnitColumn& column : units) {
     std::string key = column.heading;
     if (std::find(keys.begin(), keys.end(), key) != keys.end())
-      key.insert(std::min(key.find('/'), key.size()), " (Ch" + std::to_string(column.channel) + ')');
+      key.insert(std::min(key.find('/'), key.size()), " (" + VoltsName(column.channel) + ')');
     keys.push_back(std::move(key));
   }
   return keys;

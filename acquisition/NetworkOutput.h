@@ -52,6 +52,8 @@ struct NetworkRowShape {
   std::vector<UnitColumn> units;
 
   void AppendSeconds(std::string& out, std::chrono::microseconds sinceStart) const;
+  // The names the chosen channels' volts go by, in their order: "Ch3".
+  std::vector<std::string> VoltsKeys() const;
   // The names the values in units go by, in their order: the file's column heads ("Vorlauf/°C"). A
   // head that an earlier column has too gets its channel's number ("Vorlauf (Ch2)/°C"): a JSON object
   // or an InfluxDB point keeps only one value of a name.

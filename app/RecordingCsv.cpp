@@ -37,8 +37,7 @@ QByteArray XyRecordingCsv(std::span<const TXYRecord> records, int channelX, int 
                           const ChannelTable& units) {
   const CsvFormat format(style);
   const std::vector<UnitColumn> columns = UnitColumns(units, {channelX + 1, channelY + 1});
-  std::string text = "Ch" + std::to_string(channelX + 1) + "/V" + format.Separator() + "Ch" +
-                     std::to_string(channelY + 1) + "/V";
+  std::string text = VoltsName(channelX + 1) + "/V" + format.Separator() + VoltsName(channelY + 1) + "/V";
   for (const UnitColumn& column : columns) {
     format.AppendSeparator(text);
     text += column.heading;
