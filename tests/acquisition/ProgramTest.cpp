@@ -14,9 +14,13 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <random>
 
+#include "FreeDisplay.h"
 #include "TempDirectory.h"
 #include "Watchdog.h"
 
@@ -400,29 +404,47 @@ TEST_F(ProgramTest, ASecondLoggerOnTheFileIsRefused) {
 }
 
 // SIGHUP and SIGTERM that come while the program is still starting wait for the log, which ends with
-// its summary, instead of ending the program without one.
+// its summary, instead of ending the program without one. The log goes into a FIFO kept full here,
+// so that the program's start waits at its header until both signals have come: they fall within
+// it however late either process runs.
 TEST_F(ProgramTest, SignalsWhileStartingEndTheLogWithItsSummary) {
+  const std::string fifo = (directory / "log.csv").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Its reader, which is its writer too: filled to the last byte, the program finds a reader and no
+  // room.
+  const int pipe = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(pipe, 0);
+  const std::string page(4096, 'x');
+  while (::write(pipe, page.data(), page.size()) > 0) {
+  }
+  while (::write(pipe, page.data(), 1) > 0) {
+  }
   QProcess process;
   Start(process, {"--log", "log.csv", "--simulate"});
   ASSERT_TRUE(process.waitForStarted());
   const auto pid = static_cast<pid_t>(process.processId());
-  // The program's first step holds SIGTERM (signal 15, bit 14 of the mask) back; sent from then on.
-  QElapsedTimer waited;
-  waited.start();
-  while (true) {
+  const auto statusLine = [pid](const char* name) {
     QFile status(QString("/proc/%1/status").arg(pid));
-    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    if (!status.open(QIODevice::ReadOnly)) return std::uint64_t{0};
     const QByteArray text = status.readAll();
-    const qsizetype at = text.indexOf("SigBlk:");
-    ASSERT_GE(at, 0);
-    if ((text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().toULongLong(nullptr, 16) >> 14) & 1)
-      break;
-    ASSERT_LT(waited.elapsed(), 10000);
-    QThread::usleep(100);
-  }
+    const qsizetype at = text.indexOf(name);
+    if (at < 0) return std::uint64_t{0};
+    const qsizetype from = at + qsizetype(std::strlen(name));
+    return std::uint64_t{text.mid(from, text.indexOf('\n', at) - from).trimmed().toULongLong(nullptr, 16)};
+  };
+  // The program's first step holds SIGTERM (signal 15, bit 14 of the mask) back; sent from then on.
+  const Watchdog watchdog(30);
+  while (!((statusLine("SigBlk:") >> 14) & 1)) QThread::usleep(100);
   ::kill(pid, SIGHUP);
   ::kill(pid, SIGTERM);
-  ASSERT_TRUE(process.waitForFinished(10000));
+  // Both wait, held back, while the program waits for room for its header.
+  EXPECT_EQ(statusLine("ShdPnd:") & ((1u << (SIGHUP - 1)) | (1u << (SIGTERM - 1))),
+            (1u << (SIGHUP - 1)) | (1u << (SIGTERM - 1)));
+  std::array<char, 65536> drained;
+  while (!process.waitForFinished(10))
+    while (::read(pipe, drained.data(), drained.size()) > 0) {
+    }
+  ::close(pipe);
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process.exitCode(), 0);
   const QString err = QString::fromLocal8Bit(process.readAllStandardError());
@@ -464,12 +486,14 @@ TEST(ProgramStart, WithoutDisplayOptionsAreCheckedFirstThenTheWindowSystem) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove("QT_QPA_PLATFORM");
-  environment.insert("DISPLAY", "unix:97");
+  const QString free = FreeXDisplay();
+  environment.insert("DISPLAY", free);
   process.setProcessEnvironment(environment);
   process.start(MORLU812_PROGRAM, {"--simulate", "-platform", "xcb"});
   ASSERT_TRUE(process.waitForFinished(10000));
   EXPECT_EQ(process.exitCode(), 1);
-  EXPECT_TRUE(process.readAllStandardError().contains("the X display 'unix:97' cannot be reached"));
+  EXPECT_TRUE(process.readAllStandardError().contains(
+      QString("the X display '%1' cannot be reached").arg(free).toUtf8()));
 }
 
 TEST(ProgramStart, AnOffscreenPlatformNeedsNoDisplay) {

@@ -11,6 +11,9 @@
 
 #include "CommandLine.h"
 #include "WindowSystemCheck.h"
+#ifndef _WIN32
+#include "FreeDisplay.h"
+#endif
 
 namespace {
 
@@ -203,6 +206,8 @@ TEST(WindowSystemCheck, ReachesTheDisplayServerQtWouldUse) {
   const QString live = directory.filePath("live");
   const QString dead = directory.filePath("dead");
   const ListeningSocket server(live);
+  const QString free = FreeXDisplay();
+  const QByteArray unreachable = QString("the X display '%1' cannot be reached").arg(free).toUtf8();
   struct {
     const char* platformArgument;
     std::vector<std::pair<const char*, QString>> environment;
@@ -215,7 +220,7 @@ TEST(WindowSystemCheck, ReachesTheDisplayServerQtWouldUse) {
       {"xcb", {{"QT_QPA_PLATFORM", "offscreen"}}, false, "DISPLAY is not set"},  // the argument wins
       {"", {{"DISPLAY", live + ":0"}}, true, ""},
       {"", {{"DISPLAY", dead + ":0"}}, false, "cannot be reached"},
-      {"", {{"DISPLAY", "unix:97"}}, false, "the X display 'unix:97' cannot be reached"},
+      {"", {{"DISPLAY", free}}, false, unreachable.constData()},
       {"", {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"WAYLAND_DISPLAY", live}}, true, ""},
       {"",
        {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", directory.path()}, {"WAYLAND_DISPLAY", "live"}},
