@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -12,13 +13,13 @@
 
 #include "ChannelPen.h"
 #include "ChannelTable.h"
+#include "CurveCursor.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "DiagramYZoom.h"
 #include "DiagramZoom.h"
 #include "PageTools.h"
 #include "Profile.h"
-#include "TimeCursor.h"
 #include "TimeRecordText.h"
 #include "TimeRecording.h"
 #include "TimeTables.h"
@@ -38,7 +39,11 @@ const QString kChannelColoursKey = QStringLiteral("FarbenJeKanal");
 
 TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, ChannelTable& channels,
                    QWidget* parent)
-    : WindowPage(parent), recording_(recording), pace_(acquisition.TimePace()), channels_(channels) {
+    : WindowPage(parent),
+      recording_(recording),
+      pace_(acquisition.TimePace()),
+      channels_(channels),
+      rows_(recording) {
   setObjectName(QStringLiteral("timePage"));
   toolPanel_ = MakeToolPanel("toolPanel", this);
 
@@ -73,15 +78,18 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, ChannelTa
   diagram_->setCaptionX(tr("t in s"));
   diagram_->setCaptionY(tr("U in V"));
   diagram_->setXmax(10);
-  diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
+  view_ = std::make_unique<CurveView>(*diagram_, CurveDrawing::Steps);
+  view_->SetRows(&rows_);
+  diagram_->OnPainted = [this](QObject*) { view_->Draw(); };
   LayOutRecordingPage(this, toolPanel_, diagram_);
 
   zoom_ = new DiagramZoom(*diagram_);
-  cursorSource_ = std::make_unique<TimeCursorSource>(recording_, *this, *diagram_);
+  cursorSource_ =
+      std::make_unique<CurveCursorSource>(*view_, [this](std::size_t row) { return CursorTexts(row); });
   cursor_ = std::make_unique<DiagramCursor>(*diagram_, *cursorSource_);
   // A cursor stepped out of a zoomed view takes the view along.
   connect(cursor_.get(), &DiagramCursor::Stepped, this,
-          [this](int index) { zoom_->Reveal(recording_.At(index).Elapsed / 1000.0); });
+          [this](int index) { zoom_->Reveal(rows_.XOf(static_cast<std::size_t>(index))); });
 
   coloursAction_ = new QAction(tr("Farben je Kanal"), this);
   coloursAction_->setCheckable(true);
@@ -107,6 +115,7 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, ChannelTa
   connect(&acquisition, &Acquisition::TimeReading, this, &TimePage::ReadingTaken);
   connect(&channels_, &ChannelTable::ShownChanged, this, &TimePage::ShownChannelsChanged);
   connect(&channels_, &ChannelTable::Changed, this, [this] {
+    UpdateCurves();
     UpdateLegend();
     ShowYAxis();
     diagram_->Invalidate();
@@ -143,6 +152,7 @@ void TimePage::AddViewEntries(QMenu& menu) {
 void TimePage::ShowChannelColours(bool shown) {
   if (shown == channelColours_) return;
   channelColours_ = shown;
+  UpdateCurves();
   UpdateLegend();
   diagram_->Invalidate();
 }
@@ -163,8 +173,38 @@ void TimePage::UpdateLegend() {
   diagram_->setLegend(std::move(legend));
 }
 
-double TimePage::Plotted(const Channel& channel, double volts) const {
-  return channel.number == unitAxisChannel_ ? channel.Value(volts) : volts;
+void TimePage::UpdateCurves() {
+  std::vector<Curve> curves;
+  for (const Channel& channel : channels_.Channels()) {
+    if (!channel.shown) continue;
+    Curve& curve = curves.emplace_back();
+    curve.Channel = static_cast<std::size_t>(channel.input);
+    curve.Colour = CurveColour(channel);
+    // The one on the unit's axis in its unit, at volts * factor + offset as the channel gives it.
+    if (channel.number == unitAxisChannel_ && channel.HasUnit()) {
+      curve.Scale = channel.factor;
+      curve.Offset = channel.offset;
+    }
+  }
+  view_->SetCurves(std::move(curves));
+}
+
+std::vector<LegendEntry> TimePage::CursorTexts(std::size_t row) const {
+  const TTimeRecord& record = recording_.At(static_cast<int>(row));
+  const QLocale locale;
+  std::vector<LegendEntry> texts;
+  texts.push_back({tr("t = %1 s").arg(locale.toString(rows_.XOf(row), 'f', 3)), diagram_->ColorText()});
+  for (const Channel& shown : channels_.Channels()) {
+    if (!shown.shown) continue;
+    const double volts = shown.Volts(record.Values);
+    // A channel with a unit reads in it, the volts beside.
+    const QString text =
+        shown.HasUnit()
+            ? tr("%1 = %2 (%3 V)").arg(shown.Name(), shown.Text(volts), locale.toString(volts, 'f', 3))
+            : tr("%1 = %2 V").arg(shown.Name(), locale.toString(volts, 'f', 3));
+    texts.push_back({text, channelColours_ ? CurveColour(shown) : diagram_->ColorText()});
+  }
+  return texts;
 }
 
 void TimePage::ShowYAxis() {
@@ -178,6 +218,7 @@ void TimePage::ShowYAxis() {
   // conversion of this one: the limits change, which shows the axis whole).
   if (axisChannel != unitAxisChannel_) diagram_->ShowWholeYRange();
   unitAxisChannel_ = axisChannel;
+  UpdateCurves();
   // The described axis, 0 to 4 V, in the channel's unit (UnitAxis), its round steps with the
   // decimals they need.
   UnitAxisRange axis{0, 4, 0};
@@ -213,6 +254,7 @@ void TimePage::ShownChannelsChanged() {
     const QSignalBlocker quiet(box);
     box->setChecked(channel.shown);
   }
+  UpdateCurves();
   UpdateLegend();
   ShowYAxis();
   diagram_->Invalidate();  // the next repaint draws the recording with the new selection
@@ -250,59 +292,16 @@ void TimePage::ReadingTaken(const ChannelReading& reading) {
 
 void TimePage::SampleStored(int index) {
   if (index == 0) return;
-  const TTimeRecord& from = recording_.At(index - 1);
-  const TTimeRecord& to = recording_.At(index);
+  const auto row = static_cast<std::size_t>(index);
   // A zoomed view that showed the recording's end follows it; its repaint draws the new step.
-  if (zoom_->FollowEnd(from.Elapsed / 1000.0, to.Elapsed / 1000.0)) return;
-  DrawTimeStep(from, to);
-}
-
-void TimePage::DrawTimeStep(const TTimeRecord& from, const TTimeRecord& to) {
-  for (const Channel& channel : channels_.Channels()) {
-    if (!channel.shown) continue;
-    diagram_->setColorLine(CurveColour(channel));
-    diagram_->DrawLine(from.Elapsed / 1000.0, Plotted(channel, channel.Volts(from.Values)),
-                       to.Elapsed / 1000.0, Plotted(channel, channel.Volts(to.Values)));
-  }
-}
-
-std::span<const TTimeRecord> TimePage::ShownRecords() const {
-  auto records = recording_.Records();
-  if (diagram_->XZoomed()) {
-    // Only the steps that reach into the shown range: from the last sample at or before its
-    // start to the first at or after its end.
-    const auto stamp = [](const TTimeRecord& r) { return r.Elapsed / 1000.0; };
-    const auto first = std::ranges::upper_bound(records, diagram_->ShownXmin(), {}, stamp);
-    const auto last = std::ranges::lower_bound(records, diagram_->ShownXmax(), {}, stamp);
-    const auto from = first == records.begin() ? first : first - 1;
-    const auto to = last == records.end() ? last : last + 1;
-    records = records.subspan(from - records.begin(), to - from);
-  }
-  return records;
-}
-
-void TimePage::DiagramPainted() {
-  const auto records = ShownRecords();
-  for (std::size_t i = 1; i < records.size(); ++i) DrawTimeStep(records[i - 1], records[i]);
+  if (zoom_->FollowEnd(rows_.XOf(row - 1), rows_.XOf(row))) return;
+  view_->DrawStep(row);
 }
 
 void TimePage::FitToData() {
   // The drawn channels' values in the shown part of the recording, as the curves plot them.
-  const double xmin = diagram_->ShownXmin(), xmax = diagram_->ShownXmax();
-  double low = 0, high = 0;
-  bool found = false;
-  for (const TTimeRecord& record : ShownRecords()) {
-    const double t = record.Elapsed / 1000.0;
-    if (t < xmin || t > xmax) continue;
-    for (const Channel& channel : channels_.Channels()) {
-      if (!channel.shown) continue;
-      const double value = Plotted(channel, channel.Volts(record.Values));
-      low = found ? std::min(low, value) : value;
-      high = found ? std::max(high, value) : value;
-      found = true;
-    }
-  }
-  if (found) yZoom_->FitTo(low, high);
+  if (const auto range = view_->ValueRange(diagram_->ShownXmin(), diagram_->ShownXmax()))
+    yZoom_->FitTo(range->first, range->second);
 }
 
 void TimePage::DurationPicked() {

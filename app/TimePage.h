@@ -6,10 +6,12 @@
 
 #include <array>
 #include <memory>
-#include <span>
 
 #include "Acquisition.h"
+#include "CurveView.h"
+#include "DiagramLegend.h"
 #include "Readings.h"
+#include "RecordingCurveRows.h"
 #include "TColor.h"
 #include "WindowPage.h"
 
@@ -24,10 +26,9 @@ class QMenu;
 class QToolButton;
 class ChannelTable;
 struct Channel;
+class CurveCursorSource;
 class TDiagram;
-class TimeCursorSource;
 class TimeRecording;
-struct TTimeRecord;
 
 class TimePage : public WindowPage {
   Q_OBJECT
@@ -58,8 +59,6 @@ class TimePage : public WindowPage {
   // The number of the channel whose unit the Y axis shows: the one channel drawn, when it has a
   // unit; 0 while the axis shows volts.
   int UnitAxisChannel() const { return unitAxisChannel_; }
-  // Where a channel's value in volts lies on the Y axis: in its unit on that channel's axis.
-  double Plotted(const Channel& channel, double volts) const;
   const ChannelTable& Channels() const { return channels_; }
   DiagramCursor* Cursor() const { return cursor_.get(); }
   DiagramZoom* Zoom() const { return zoom_; }
@@ -76,21 +75,20 @@ class TimePage : public WindowPage {
   // The boxes, the legend and the Y axis follow the channels drawn; the next repaint draws the
   // recording with them.
   void ShownChannelsChanged();
-  // The legend names the channels drawn while each has its colour.
+  // The legend names the channels drawn while each has its colour; the view draws them, in their
+  // colours, the one on the unit's axis in its unit.
   void UpdateLegend();
+  void UpdateCurves();
+  // The cursor's readout at a row: its time and the drawn channels' values.
+  std::vector<LegendEntry> CursorTexts(std::size_t row) const;
   // The Y axis in the unit of the one channel drawn, when it has one; else in volts as described.
   void ShowYAxis();
   void StartStopClicked();
   void DurationPicked();
   void CopyClicked();
   void ReadingTaken(const ChannelReading& reading);
-  void DiagramPainted();
-  // The records whose steps reach into the shown time range.
-  std::span<const TTimeRecord> ShownRecords() const;
   void ShowRunning(bool running);
   void SampleStored(int index);
-  // One step of the recording, from one record to the next, for every channel that is drawn.
-  void DrawTimeStep(const TTimeRecord& from, const TTimeRecord& to);
 
   TimeRecording& recording_;
   ReadingPace& pace_;
@@ -107,6 +105,8 @@ class TimePage : public WindowPage {
   QAction* wholeAction_ = nullptr;
   DiagramZoom* zoom_ = nullptr;
   DiagramYZoom* yZoom_ = nullptr;
-  std::unique_ptr<TimeCursorSource> cursorSource_;
+  TimeCurveRows rows_;
+  std::unique_ptr<CurveView> view_;
+  std::unique_ptr<CurveCursorSource> cursorSource_;
   std::unique_ptr<DiagramCursor> cursor_;  // after the source: it goes first
 };

@@ -1,6 +1,7 @@
 #include "XyPage.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "AxisRange.h"
 #include "CachedProgressBar.h"
 #include "ChannelTable.h"
+#include "CurveCursor.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "DiagramYZoom.h"
@@ -17,7 +19,6 @@
 #include "PageTools.h"
 #include "StepSlider.h"
 #include "UnitAxis.h"
-#include "XyCursor.h"
 #include "XyRecordText.h"
 #include "XyRecording.h"
 
@@ -28,6 +29,8 @@ constexpr int kDefaultPace = 3;  // 100 ms
 constexpr int kGaugeMaximum = 8192;
 // Pen colour of the recorded curve.
 constexpr TColor kLineColor = clLime;
+// A repaint reads no count above 4094 (a point stored at 4095 is drawn there as it comes).
+constexpr double kRepaintCeiling = CountsToVolts(4094);
 
 QLabel* MakeLabel(const char* name, const QString& caption, int left, int top, QWidget* parent) {
   auto* label = new QLabel(caption, parent);
@@ -77,7 +80,11 @@ class XorPen {
 
 XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelTable& channels,
                QWidget* parent)
-    : WindowPage(parent), recording_(recording), pace_(acquisition.XyPace()), channels_(channels) {
+    : WindowPage(parent),
+      recording_(recording),
+      pace_(acquisition.XyPace()),
+      channels_(channels),
+      rows_(recording) {
   setObjectName(QStringLiteral("xyPage"));
   toolPanel_ = MakeToolPanel("toolPanel", this);
 
@@ -125,6 +132,9 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelTa
   diagram_->setCaptionX(AxisCaption(recording_.ChannelX()));
   diagram_->setCaptionY(AxisCaption(recording_.ChannelY()));
   diagram_->setXmax(4);
+  view_ = std::make_unique<CurveView>(*diagram_, CurveDrawing::Steps);
+  view_->SetRows(&rows_);
+  UpdateCurve();
   diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
   LayOutRecordingPage(this, toolPanel_, diagram_);
   // The Y axis zoomed, moved and fitted by the user (DiagramYZoom.h); a fit takes the X axis to the
@@ -140,7 +150,8 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelTa
                              .Pan = nullptr},
                             tr("Ganze Achsen"), tr("Beide Achsen wieder wie anfangs"),
                             QStringLiteral("wholeAxesAction"));
-  cursorSource_ = std::make_unique<XyCursorSource>(recording_, *diagram_, channels_);
+  cursorSource_ =
+      std::make_unique<CurveCursorSource>(*view_, [this](std::size_t row) { return CursorTexts(row); });
   readingCursor_ = std::make_unique<DiagramCursor>(*diagram_, *cursorSource_);
 
   pace_.setInterval(XYTimeIntervals[kDefaultPace]);
@@ -183,16 +194,10 @@ void XyPage::ReadingTaken(const ChannelReading& reading) {
 
 void XyPage::PointStored(int index) {
   if (index > 0) {
-    const int cx = recording_.ChannelX();
-    const int cy = recording_.ChannelY();
-    const TXYRecord& from = recording_.At(index - 1);
-    const TXYRecord& to = recording_.At(index);
     TCanvas& canvas = *diagram_->GetCanvas();
     const TPenMode mode = canvas.Pen.Mode;  // XOR within a tick, for the cursor
-    diagram_->setColorLine(kLineColor);
     canvas.Pen.Mode = pmCopy;
-    diagram_->DrawLine(OnAxis(cx, CountsToVolts(from[cx])), OnAxis(cy, CountsToVolts(from[cy])),
-                       OnAxis(cx, CountsToVolts(to[cx])), OnAxis(cy, CountsToVolts(to[cy])));
+    view_->DrawStep(static_cast<std::size_t>(index));
     canvas.Pen.Mode = mode;
   }
   if (index < recording_.Count()) pointGauge_->SetPosition(index);
@@ -220,16 +225,7 @@ void XyPage::ShowRunning(bool running) {
 }
 
 void XyPage::DiagramPainted() {
-  const int cx = recording_.ChannelX();
-  const int cy = recording_.ChannelY();
-  const auto records = recording_.Records();
-  diagram_->setColorLine(kLineColor);
-  for (std::size_t i = 1; i < records.size(); ++i) {
-    const TXYRecord& from = records[i - 1];
-    const TXYRecord& to = records[i];
-    diagram_->DrawLine(OnAxis(cx, XyRedrawVolts(from[cx])), OnAxis(cy, XyRedrawVolts(from[cy])),
-                       OnAxis(cx, XyRedrawVolts(to[cx])), OnAxis(cy, XyRedrawVolts(to[cy])));
-  }
+  view_->Draw();
   // The repaint has wiped the cursor, and the next reading counts as a change.
   cursor_.reset();
   recording_.ForgetPrevious();
@@ -238,6 +234,7 @@ void XyPage::DiagramPainted() {
 // The recording has forgotten the cursor (or the channels' units have changed); the repaint redraws
 // the stored points with the channels chosen now, each axis in its channel's unit.
 void XyPage::ChannelsChanged() {
+  UpdateCurve();
   const int cx = recording_.ChannelX(), cy = recording_.ChannelY();
   diagram_->setCaptionX(AxisCaption(cx));
   diagram_->setCaptionY(AxisCaption(cy));
@@ -267,7 +264,8 @@ void XyPage::FitToData() {
   // The points as the redraw draws them.
   double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const double x = OnAxis(cx, XyRedrawVolts(records[i][cx])), y = OnAxis(cy, XyRedrawVolts(records[i][cy]));
+    const double x = OnAxis(cx, std::min(CountsToVolts(records[i][cx]), kRepaintCeiling)),
+                 y = OnAxis(cy, std::min(CountsToVolts(records[i][cy]), kRepaintCeiling));
     xLow = i == 0 ? x : std::min(xLow, x);
     xHigh = i == 0 ? x : std::max(xHigh, x);
     yLow = i == 0 ? y : std::min(yLow, y);
@@ -286,6 +284,45 @@ QString XyPage::AxisCaption(int channel) const {
 
 double XyPage::OnAxis(int channel, double volts) const {
   return channels_.Numbered(channel + 1).Value(volts);
+}
+
+void XyPage::UpdateCurve() {
+  const Channel &x = channels_.Numbered(recording_.ChannelX() + 1),
+                &y = channels_.Numbered(recording_.ChannelY() + 1);
+  Curve curve;
+  curve.Channel = static_cast<std::size_t>(y.input);
+  curve.XChannel = static_cast<std::size_t>(x.input);
+  curve.Colour = kLineColor;
+  curve.RepaintCeiling = kRepaintCeiling;
+  // Each axis in its channel's unit, at volts * factor + offset; volts as they are without one.
+  if (y.HasUnit()) {
+    curve.Scale = y.factor;
+    curve.Offset = y.offset;
+  }
+  if (x.HasUnit()) {
+    curve.XScale = x.factor;
+    curve.XOffset = x.offset;
+  }
+  view_->SetCurves({curve});
+}
+
+std::vector<LegendEntry> XyPage::CursorTexts(std::size_t row) const {
+  const TXYRecord& record = recording_.At(static_cast<int>(row));
+  const QLocale locale;
+  const TColor ink = diagram_->ColorText();
+  std::vector<LegendEntry> texts;
+  texts.push_back({tr("Punkt %1").arg(row + 1), ink});
+  // A channel with a unit reads in it, the volts beside.
+  const auto text = [&](const char* axis, int input) {
+    const Channel& channel = channels_.Numbered(input + 1);
+    const double volts = CountsToVolts(record[input]);
+    const QString shown = locale.toString(volts, 'f', 3);
+    return channel.HasUnit() ? tr("%1 = %2 (%3 V)").arg(QLatin1String(axis), channel.Text(volts), shown)
+                             : tr("%1 = %2 V").arg(QLatin1String(axis), shown);
+  };
+  texts.push_back({text("X", recording_.ChannelX()), ink});
+  texts.push_back({text("Y", recording_.ChannelY()), ink});
+  return texts;
 }
 
 void XyPage::PaceChosen() {

@@ -9,6 +9,9 @@
 #include <optional>
 
 #include "Acquisition.h"
+#include "CurveView.h"
+#include "DiagramLegend.h"
+#include "RecordingCurveRows.h"
 #include "WindowPage.h"
 #include "XyRecording.h"
 
@@ -23,7 +26,7 @@ class StepSlider;
 class TDiagram;
 class ChannelTable;
 class CachedProgressBar;
-class XyCursorSource;
+class CurveCursorSource;
 
 class XyPage : public WindowPage {
   Q_OBJECT
@@ -65,6 +68,10 @@ class XyPage : public WindowPage {
   QString AxisCaption(int channel) const;
   // A channel's volts where its axis shows them: in its unit where it has one.
   double OnAxis(int channel, double volts) const;
+  // The recording's curve, the Y axis's channel against the X axis's, each in its unit.
+  void UpdateCurve();
+  // The cursor's readout at a point: its number and its X and Y values.
+  std::vector<LegendEntry> CursorTexts(std::size_t row) const;
 
   XyRecording& recording_;
   ReadingPace& pace_;
@@ -85,6 +92,8 @@ class XyPage : public WindowPage {
   // Where the XOR cursor stands on the diagram, in the axes' units; none after a repaint has wiped it.
   std::optional<QPointF> cursor_;
   // The cursor the user moves over the recorded points.
-  std::unique_ptr<XyCursorSource> cursorSource_;
+  XyCurveRows rows_;
+  std::unique_ptr<CurveView> view_;
+  std::unique_ptr<CurveCursorSource> cursorSource_;
   std::unique_ptr<DiagramCursor> readingCursor_;  // after the source: it goes first
 };

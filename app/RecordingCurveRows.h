@@ -1,0 +1,42 @@
+#pragma once
+// The recordings' samples as the curve view and its cursor pull them (CurveRows.h): a channel's
+// value in volts, a time recording's rows at their seconds since its first sample, an XY
+// recording's points in the order they were stored.
+
+#include "CurveRows.h"
+
+class TimeRecording;
+class XyRecording;
+
+class TimeCurveRows : public CurveRows {
+ public:
+  explicit TimeCurveRows(const TimeRecording& recording) : recording_(recording) {}
+
+  std::size_t Rows() const override;
+  double XOf(std::size_t row) const override;
+  std::size_t FirstAtOrAfter(double x) const override;
+  std::size_t Nearest(double x) const override;
+  double Value(std::size_t channel, std::size_t row) const override;
+  // A missed reading stores nothing: the rows run on without gaps.
+  bool GapBetween(std::size_t, std::size_t) const override { return false; }
+
+ private:
+  const TimeRecording& recording_;
+};
+
+// An XY recording's rows have no times: a point's place is its number. A row may be the point a
+// full recording stored past its count.
+class XyCurveRows : public CurveRows {
+ public:
+  explicit XyCurveRows(const XyRecording& recording) : recording_(recording) {}
+
+  std::size_t Rows() const override;
+  double XOf(std::size_t row) const override { return static_cast<double>(row); }
+  std::size_t FirstAtOrAfter(double x) const override;
+  std::size_t Nearest(double x) const override;
+  double Value(std::size_t channel, std::size_t row) const override;
+  bool GapBetween(std::size_t, std::size_t) const override { return false; }
+
+ private:
+  const XyRecording& recording_;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// What a curve view and its cursor pull from the samples they show: rows in the order of their place
+// on the X axis (seconds since the first row, or the row itself where rows have no times), each
+// channel's value at a row, the least and greatest of a run of rows, and where rows are missing. A
+// file opened again gives them from its columns and pyramids; a recording from its samples.
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+class CurveRows {
+ public:
+  virtual ~CurveRows() = default;
+
+  virtual std::size_t Rows() const = 0;
+  // The row's place on the X axis.
+  virtual double XOf(std::size_t row) const = 0;
+  // The first row at x or later; Rows() where there is none.
+  virtual std::size_t FirstAtOrAfter(double x) const = 0;
+  // The row nearest to x (the earlier one of two as near); 0 without rows.
+  virtual std::size_t Nearest(double x) const = 0;
+  virtual double Value(std::size_t channel, std::size_t row) const = 0;
+  // The least and greatest of the channel's rows [first, end); (0, 0) for none. Row by row here,
+  // which a recording of a few thousand samples affords; a file's pyramids answer in a few steps.
+  virtual std::pair<double, double> MinMax(std::size_t channel, std::size_t first, std::size_t end) const {
+    if (first >= end) return {0, 0};
+    double low = Value(channel, first), high = low;
+    for (std::size_t row = first + 1; row < end; ++row) {
+      const double value = Value(channel, row);
+      low = std::min(low, value);
+      high = std::max(high, value);
+    }
+    return {low, high};
+  }
+  // Whether rows are missing between two rows, before < after.
+  virtual bool GapBetween(std::size_t before, std::size_t after) const = 0;
+};
