@@ -2,12 +2,15 @@
 // The log the window runs (--window with --log, --mqtt or --influx): the headless log's rows
 // (RowLog), on the acquisition the window's pages read from, so that the file, the broker and the
 // database get the rows, the schedule and the bytes they get without a window. Its messages and its
-// summary go to standard error, in English as the command line's. SIGINT and SIGTERM end the log
-// with its summary and then the program, without the window's close question; SIGHUP reopens the
-// file. Otherwise it runs until the window closes, or until its duration or count is reached, or a
-// file or output cannot go on; the window stays open then.
+// summary go to standard error, in English as the command line's; a section of the status line says
+// what it is at ("Protokoll box.csv · Zeilen: 120"), and whether it has ended or stopped. SIGINT and
+// SIGTERM end the log with its summary and then the program, without the window's close question;
+// SIGHUP reopens the file. Otherwise it runs until the window closes, or until its duration or count
+// is reached, or a file or output cannot go on; the window stays open then.
 
 #include <QObject>
+#include <QString>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -15,13 +18,17 @@
 #include "RowLog.h"
 
 class Acquisition;
+class QLabel;
+class QStatusBar;
 class SignalPipe;
 
 class WindowLog : public QObject {
   Q_OBJECT
 
  public:
-  WindowLog(LogSettings settings, Acquisition& acquisition, std::FILE* err = stderr, LogTiming timing = {});
+  // Its section goes at the right end of statusLine.
+  WindowLog(LogSettings settings, Acquisition& acquisition, QStatusBar& statusLine, std::FILE* err = stderr,
+            LogTiming timing = {});
   ~WindowLog() override;
 
   // Opens the file and reaches the outputs, then runs; 0, or the exit status after saying why not.
@@ -30,8 +37,16 @@ class WindowLog : public QObject {
   int Finish();
 
   const RowLog& Log() const { return *log_; }
+  QLabel* Section = nullptr;
+
+  // Brings the section up to date; a timer does so every second while the log runs.
+  void ShowState();
 
  private:
+  const Acquisition& acquisition_;
+  QString name_;   // the file's name, or the outputs'
+  QString where_;  // the file's path, or the outputs' URLs
+  QTimer stateTimer_;
   LogConsole console_;
   std::unique_ptr<RowLog> log_;
   std::unique_ptr<SignalPipe> signals_;

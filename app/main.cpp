@@ -73,7 +73,7 @@ int RunWindow(int argc, char** argv, CommandLine line, BoxLink& link) {
   if (line.logFromWindow) {
     // The window's channel table, as the settings file gave it; the log keeps these columns.
     if (line.log.withUnits) line.log.units = UnitColumns(window.Channels(), line.log.channels);
-    log = std::make_unique<WindowLog>(line.log, window.Readings());
+    log = std::make_unique<WindowLog>(line.log, window.Readings(), *window.StatusLine);
     if (const int status = log->Start(); status != 0) return status;
   }
   window.show();

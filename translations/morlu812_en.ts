@@ -1095,6 +1095,37 @@ The recording is kept.</translation>
     </message>
 </context>
 <context>
+    <name>WindowLog</name>
+    <message>
+        <source>Standardausgabe</source>
+        <translation>standard output</translation>
+    </message>
+    <message>
+        <source>Protokoll %1 abgebrochen · Zeilen: %2</source>
+        <translation>Log %1 stopped · rows: %2</translation>
+    </message>
+    <message>
+        <source>Der Grund steht in der Standardfehlerausgabe.</source>
+        <translation>The reason is on standard error.</translation>
+    </message>
+    <message>
+        <source>Protokoll %1 beendet · Zeilen: %2</source>
+        <translation>Log %1 ended · rows: %2</translation>
+    </message>
+    <message>
+        <source>Protokoll %1 · wartet auf die Box</source>
+        <translation>Log %1 · waiting for the box</translation>
+    </message>
+    <message>
+        <source>Protokoll %1 · Zeilen: %2</source>
+        <translation>Log %1 · rows: %2</translation>
+    </message>
+    <message>
+        <source> · verpasst: %1</source>
+        <translation> · missed: %1</translation>
+    </message>
+</context>
+<context>
     <name>WriteAlong</name>
     <message>
         <source>die Datei lässt sich nicht beschreiben</source>

@@ -1,11 +1,6 @@
 // Keeping what the window records: the diagrams' pop-up menu, saving a recording as CSV or as the
 // clipboard text, saving the diagram's picture, writing along to a file, the progress sections of
 // the status line and the question before closing.
-#ifndef _WIN32
-#include <signal.h>
-#include <sys/resource.h>
-#endif
-
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -43,6 +38,9 @@
 #include "StepSlider.h"
 #include "Watchdog.h"
 #include "WriteAlong.h"
+#ifndef _WIN32
+#include "ScopedFileSizeLimit.h"
+#endif
 
 namespace {
 
@@ -947,29 +945,6 @@ TEST_F(SaveRecordingTest, TheProgressFollowsEachSample) {
 }
 
 #ifndef _WIN32  // Windows has no limit on a process's file size to stand in for a full disk.
-// Files of this process cannot grow beyond a number of bytes while it lives: a write past it fails
-// (EFBIG), as a full disk fails a write, at the point the test chooses.
-class ScopedFileSizeLimit {
- public:
-  explicit ScopedFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~ScopedFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
-  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  sighandler_t previousHandler_ = SIG_DFL;
-};
-
 // On the real event loop and clock, with the window's own warning: the file written along to fails
 // after a few rows, within a tick. The warning comes at once and stays; the recording goes on to
 // its end, with every sample in the window, and the file keeps the whole rows written before.

@@ -1,0 +1,134 @@
+// The log the window runs, on the real event loop and clock: its rows on the acquisition the pages
+// read from, while a time recording reads the same box, in the headless log's format; the status line
+// says what it is at, and whether it ended or stopped.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "../acquisition/TempDirectory.h"
+#include "CsvFormat.h"
+#include "MainWindow.h"
+#include "MainWindowFixture.h"
+#include "TimePage.h"
+#include "TimeRecording.h"
+#include "Watchdog.h"
+#include "WindowLog.h"
+#ifndef _WIN32
+#include "ScopedFileSizeLimit.h"
+#endif
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Standard error caught in memory.
+class CaughtErr {
+ public:
+  CaughtErr() : file_(std::tmpfile()) {}
+  ~CaughtErr() { std::fclose(file_); }
+  std::FILE* File() const { return file_; }
+  std::string Text() const {
+    std::fflush(file_);
+    std::rewind(file_);
+    std::string text;
+    for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
+    return text;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+// Runs the event loop until done() holds, at most for limit.
+void RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+  QEventLoop loop;
+  QTimer poll;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (done() || elapsed.elapsed() > limit.count()) loop.quit();
+  });
+  poll.start(5);
+  loop.exec();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+class WindowLogTest : public ::testing::Test {
+ protected:
+  LogSettings Settings(const std::string& name) const {
+    LogSettings settings;
+    settings.path = (files / name).string();
+    settings.interval = 10ms;
+    return settings;
+  }
+  static constexpr LogTiming kTiming{.presencePeriod = 1s, .settle = 20ms};
+
+  const Watchdog watchdog{30};
+  RealTimeBox realTime;
+  TempDirectory files;
+  MainWindow form{realTime.link};
+  CaughtErr err;
+};
+
+TEST_F(WindowLogTest, LogsTheHeadlessRowsBesideARecordingAndSaysWhereItIs) {
+  LogSettings settings = Settings("log.csv");
+  settings.count = 30;
+  WindowLog log(settings, form.Readings(), *form.StatusLine, err.File(), kTiming);
+  QLabel& section = *log.Section;
+  EXPECT_EQ(section.text(), "Protokoll log.csv · wartet auf die Box");
+  ASSERT_EQ(log.Start(), 0);
+  form.show();
+  // A time recording reads the same box at its own pace meanwhile.
+  form.Pages->setCurrentIndex(1);
+  Child<QComboBox>(*form.TimeTab, "durationList")->setCurrentIndex(0);  // 1 s at 20 ms
+  Child<QPushButton>(*form.TimeTab, "startStopButton")->click();
+  RunUntil([&] { return log.Log().Scheduler().Rows() >= 5; });
+  log.ShowState();
+  const std::string rows = std::to_string(log.Log().Scheduler().Rows());
+  EXPECT_TRUE(section.text().startsWith("Protokoll log.csv · Zeilen: " + QString::fromStdString(rows)))
+      << section.text().toStdString();
+  EXPECT_EQ(section.toolTip(), QDir::toNativeSeparators(QString::fromStdString(settings.path)));
+  RunUntil([&] { return log.Log().Finished() && !form.Time().Running(); });
+
+  ASSERT_TRUE(log.Log().Finished());
+  EXPECT_EQ(log.Finish(), 0);
+  EXPECT_EQ(section.text(), "Protokoll log.csv beendet · Zeilen: 30");
+  EXPECT_GT(form.Time().Count(), 30);
+  const std::vector<std::string> lines = Lines(ReadAll(files / "log.csv"));
+  ASSERT_EQ(lines.size(), 31u);
+  EXPECT_EQ(lines[0] + '\n', LogRowFormat({1, 2, 3, 4, 5, 6, 7, 8}, DecimalStyle::Point).Header());
+  for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_TRUE(IsWholeLogRow(lines[0], lines[i])) << lines[i];
+  EXPECT_NE(err.Text().find("morlu812: 30 rows in "), std::string::npos) << err.Text();
+}
+
+#ifndef _WIN32  // Windows has no limit on a process's file size to stand in for a full disk.
+// A file that cannot go on stops the log with status 1; the window goes on, and its section says so.
+TEST_F(WindowLogTest, AFileThatFailsStopsTheLogAndTheSectionSaysSo) {
+  WindowLog log(Settings("full.csv"), form.Readings(), *form.StatusLine, err.File(), kTiming);
+  const ScopedFileSizeLimit limit(400);  // the header and a few rows
+  ASSERT_EQ(log.Start(), 0);
+  RunUntil([&] { return log.Log().Finished(); });
+  ASSERT_TRUE(log.Log().Finished());
+  EXPECT_EQ(log.Finish(), 1);
+  const QString rows = QString::number(log.Log().Scheduler().Rows());
+  EXPECT_EQ(log.Section->text(), "Protokoll full.csv abgebrochen · Zeilen: " + rows);
+  EXPECT_EQ(log.Section->toolTip(), "Der Grund steht in der Standardfehlerausgabe.");
+  EXPECT_NE(err.Text().find("full.csv"), std::string::npos) << err.Text();
+}
+#endif
+
+}  // namespace
