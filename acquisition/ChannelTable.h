@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "ChannelUnit.h"

@@ -544,6 +544,26 @@ TEST_F(FilePageUnitsTest, EachUnitHasItsOwnAxisAndAChannelCanBeHidden) {
 // The Y axes zoom about the middle with Ctrl++ and Ctrl+-, about the pointer with Ctrl and the
 // wheel, move a step with Shift+Up and Shift+Down, fit the values shown with F or a double click,
 // and go back to the file's opening axes with Home; the menu names the keys.
+// Vorlauf/°C, a column of no channel the table names, takes the colour Ch1 and Ch2 leave; once
+// channel 1 is named so, it was written from channel 1 and takes its colour, in the curve and the
+// legend.
+TEST_F(FilePageUnitsTest, AColumnFollowsTheChannelItWasWrittenFrom) {
+  FilePage& page = OpenUnits();
+  TDiagram& diagram = *page.Diagram();
+  ASSERT_EQ(diagram.Legend().size(), 3u);
+  EXPECT_EQ(diagram.Legend()[2].Color, DefaultChannelPens[2]);
+  ChannelUnitTable units;
+  units[0] = {QStringLiteral("Vorlauf"), QString::fromUtf8("°C"), 100, 0};
+  form->Channels().SetUnits(units);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(diagram.Legend().size(), 3u);
+  EXPECT_EQ(diagram.Legend()[0].Color, DefaultChannelPens[0]);
+  EXPECT_EQ(diagram.Legend()[1].Color, DefaultChannelPens[1]);
+  EXPECT_EQ(diagram.Legend()[2].Color, DefaultChannelPens[0]);
+  diagram.Repaint();
+  EXPECT_EQ(RowsOf(diagram, 2), std::make_pair(-1, -1));  // no pixel of its former colour
+}
+
 TEST_F(FilePageUnitsTest, TheYAxesZoomPanAndFitByKeysAndMouse) {
   FilePage& page = OpenUnits();
   TDiagram& diagram = *page.Diagram();
