@@ -2,14 +2,16 @@
 
 #include "TimeTables.h"
 
-TimeRecording::TimeRecording(QObject* parent)
-    : Recording(parent),
+TimeRecording::TimeRecording(Acquisition& acquisition, QObject* parent)
+    : Recording(acquisition, acquisition.TimePace(), parent),
       Clock([] {
         const auto since = std::chrono::steady_clock::now().time_since_epoch();
         return static_cast<std::uint32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
       }),
-      records_(std::make_unique<TTimeRecord[]>(TimeRecordCapacity)) {}  // zero-filled
+      records_(std::make_unique<TTimeRecord[]>(TimeRecordCapacity)) {  // zero-filled
+  connect(&acquisition, &Acquisition::TimeReading, this, &TimeRecording::ReadingTaken);
+}
 
 void TimeRecording::Start(int row) {
   count_ = 0;
@@ -17,7 +19,21 @@ void TimeRecording::Start(int row) {
   sampleCount_ = SampleCountTable[row];
   duration_ = DurationTable[row];
   interval_ = duration_ / sampleCount_;
+  // The first tick one interval from now: the pace is off until a start.
+  pace_.setInterval(interval_);
+  pace_.setEnabled(true);
   Begin();
+}
+
+void TimeRecording::Ending() {
+  pace_.setEnabled(false);
+}
+
+void TimeRecording::ReadingTaken(const ChannelReading& reading) {
+  if (reading)
+    Take(*reading);
+  else
+    Miss();
 }
 
 std::uint32_t TimeRecording::Stopwatch(bool running) {

@@ -2,7 +2,9 @@
 // A time recording: all eight channels at a fixed pace over a duration chosen from the duration
 // table, each sample stamped with the milliseconds since the recording's first reading. It ends at
 // whichever comes first, its sample count or its duration; the samples stay until the next start.
-// The buffer is allocated once, zero-filled, for the recording's lifetime.
+// It reads at the acquisition's time pace, which runs only while it does, at the recording's
+// interval: the first sample comes one interval after the start. The buffer is allocated once,
+// zero-filled, for the recording's lifetime.
 
 #include <chrono>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <span>
 
+#include "Acquisition.h"
 #include "Recording.h"
 #include "TimeRecord.h"
 
@@ -20,14 +23,17 @@ class TimeRecording : public Recording {
  public:
   using WallTime = std::chrono::system_clock::time_point;
 
-  explicit TimeRecording(QObject* parent = nullptr);
+  // Takes the readings of the acquisition's time pace, which it keeps switched off until a start.
+  explicit TimeRecording(Acquisition& acquisition, QObject* parent = nullptr);
 
   // A new recording with the duration table's row: the samples cleared, the duration, sample
-  // count and interval taken from the row. The first sample is the next reading taken.
+  // count and interval taken from the row, and the pace switched on at that interval. The first
+  // sample is the next reading taken.
   void Start(int row);
-  // One reading of the eight channels, while the recording runs. The first reading, taken or
-  // missed, restarts the stopwatch; a reading that finds the recording full or its time up ends it
-  // and is not kept.
+  // One reading of the eight channels, while the recording runs: what the pace's readings give,
+  // and what a test or a fill with chosen readings calls. The first reading, taken or missed,
+  // restarts the stopwatch; a reading that finds the recording full or its time up ends it and is
+  // not kept.
   void Take(const TChannelValues& values);
   // A reading that failed: nothing was measured, so nothing is stored, but the recording's time
   // runs on and it still ends at its duration.
@@ -56,6 +62,10 @@ class TimeRecording : public Recording {
   std::function<WallTime()> WallClock = [] { return std::chrono::system_clock::now(); };
 
  private:
+  void ReadingTaken(const ChannelReading& reading);
+  // The pace stops with the recording.
+  void Ending() override;
+
   std::unique_ptr<TTimeRecord[]> records_;
   int count_ = 0;
   int duration_ = 0;

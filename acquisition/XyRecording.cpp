@@ -1,7 +1,17 @@
 #include "XyRecording.h"
 
-XyRecording::XyRecording(QObject* parent)
-    : Recording(parent), records_(std::make_unique<TXYRecord[]>(XYRecordCapacity)) {}  // zero-filled
+XyRecording::XyRecording(Acquisition& acquisition, QObject* parent)
+    : Recording(acquisition, acquisition.XyPace(), parent),
+      records_(std::make_unique<TXYRecord[]>(XYRecordCapacity)) {  // zero-filled
+  pace_.setInterval(XYTimeIntervals[speed_]);
+  pace_.setEnabled(true);  // from the start, box or no box, until Release
+  connect(&acquisition, &Acquisition::XyReading, this, &XyRecording::ReadingTaken);
+}
+
+void XyRecording::SetSpeed(int speed) {
+  speed_ = speed;
+  pace_.setInterval(XYTimeIntervals[speed]);
+}
 
 void XyRecording::Start() {
   count_ = 0;
@@ -34,4 +44,9 @@ void XyRecording::Take(const TChannelValues& readings) {
     if (!counted) Stop();  // the limit: the point stays stored but is not counted
   }
   previous_ = point;
+}
+
+void XyRecording::ReadingTaken(const ChannelReading& reading) {
+  if (reading) Take(*reading);  // a stored point goes out on the way
+  emit PointRead(reading ? *previous_ : XyPoint{});
 }

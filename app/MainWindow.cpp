@@ -58,8 +58,8 @@ MainWindow::MainWindow(BoxLink& link, QWidget* parent) : QMainWindow(parent) {
   connect(acquisition_, &Acquisition::LiveReading, this, &MainWindow::ShowLiveReading);
   acquisition_->PresencePace().setEnabled(true);
   acquisition_->LivePace().setEnabled(true);  // the overview is the page shown first
-  time_ = new TimeRecording(this);
-  xy_ = new XyRecording(this);
+  time_ = new TimeRecording(*acquisition_, this);
+  xy_ = new XyRecording(*acquisition_, this);  // its pace runs from now on
   channels_ = new ChannelTable(this);
   BuildFrame();
   Saving = new RecordingSavers(*TimeTab, *time_, *XyTab, *xy_, *channels_, *StatusLine, this);
@@ -105,8 +105,8 @@ void MainWindow::BuildFrame() {
   Pages = new QTabWidget(this);
   Pages->setObjectName(QStringLiteral("pages"));
   OverviewTab = new OverviewPage;
-  TimeTab = new TimePage(*time_, *acquisition_, *channels_);
-  XyTab = new XyPage(*xy_, *acquisition_, *channels_);
+  TimeTab = new TimePage(*time_, *channels_);
+  XyTab = new XyPage(*xy_, *channels_);
   FileTab = new FilePage(*channels_);
   pages_ = {OverviewTab, TimeTab, XyTab, FileTab};
   const char* captions[] = {QT_TR_NOOP("&Übersicht"), QT_TR_NOOP("&Zeit-Diagramm"),
@@ -217,7 +217,10 @@ void MainWindow::StartBoxAndPages() {
 void MainWindow::ReleasePages() {
   if (destroyed_) return;
   destroyed_ = true;
-  for (WindowPage* page : pages_ | std::views::reverse) page->Release();  // XY first, then time
+  for (WindowPage* page : pages_ | std::views::reverse) page->Release();
+  // No reading may reach a recording once the window goes: XY first, then time.
+  xy_->Release();
+  time_->Release();
 }
 
 void MainWindow::ShowPresence(bool present, std::int32_t lastError) {

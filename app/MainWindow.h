@@ -36,7 +36,7 @@ class MainWindow : public QMainWindow {
 
   // The window's creation steps: the box's firmware, the settings, then the pages' set-up.
   void StartBoxAndPages();
-  // The window's destruction step: the pages' release, in reverse tab order.
+  // The window's destruction step: the pages' release, in reverse tab order, then the recordings'.
   void ReleasePages();
   // Once a second: whether the box is there, and the status line.
   void ShowPresence(bool present, std::int32_t lastError);

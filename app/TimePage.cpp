@@ -37,13 +37,8 @@ const QString kChannelColoursKey = QStringLiteral("FarbenJeKanal");
 
 }  // namespace
 
-TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, ChannelTable& channels,
-                   QWidget* parent)
-    : WindowPage(parent),
-      recording_(recording),
-      pace_(acquisition.TimePace()),
-      channels_(channels),
-      rows_(recording) {
+TimePage::TimePage(TimeRecording& recording, ChannelTable& channels, QWidget* parent)
+    : WindowPage(parent), recording_(recording), channels_(channels), rows_(recording) {
   setObjectName(QStringLiteral("timePage"));
   toolPanel_ = MakeToolPanel("toolPanel", this);
 
@@ -112,7 +107,6 @@ TimePage::TimePage(TimeRecording& recording, Acquisition& acquisition, ChannelTa
                             QStringLiteral("wholeRecordingAction"));
   wholeAction_ = yZoom_->WholeAction();
 
-  connect(&acquisition, &Acquisition::TimeReading, this, &TimePage::ReadingTaken);
   connect(&channels_, &ChannelTable::ShownChanged, this, &TimePage::ShownChannelsChanged);
   connect(&channels_, &ChannelTable::Changed, this, [this] {
     UpdateCurves();
@@ -244,10 +238,6 @@ void TimePage::Activated() {
   ShownChannelsChanged();
 }
 
-void TimePage::Release() {
-  pace_.setEnabled(false);  // no reading may reach the recording once the window goes
-}
-
 void TimePage::ShownChannelsChanged() {
   for (const Channel& channel : channels_.Channels()) {
     QCheckBox* box = channelBoxes_[channel.input];
@@ -268,26 +258,10 @@ void TimePage::StartStopClicked() {
     recording_.Start(durationList_->currentIndex());
 }
 
-// Running: the pace reads at the recording's interval, the first sample one interval from
-// now, and the duration stays as it is. Ended: the curves drawn so far stay on screen.
+// Running: the duration stays as it is. Ended: the curves drawn so far stay on screen.
 void TimePage::ShowRunning(bool running) {
-  if (running) {
-    startStopButton_->setText(StopCaption());
-    pace_.setInterval(recording_.Interval());
-    durationList_->setEnabled(false);
-    pace_.setEnabled(true);
-  } else {
-    pace_.setEnabled(false);
-    durationList_->setEnabled(true);
-    startStopButton_->setText(StartCaption());
-  }
-}
-
-void TimePage::ReadingTaken(const ChannelReading& reading) {
-  if (reading)
-    recording_.Take(*reading);
-  else
-    recording_.Miss();
+  startStopButton_->setText(running ? StopCaption() : StartCaption());
+  durationList_->setEnabled(!running);
 }
 
 void TimePage::SampleStored(int index) {

@@ -1,13 +1,12 @@
 #pragma once
 // The time page, a view of the time recording: Start/Stop, the duration list, the channels drawn
 // (the channel table's shown channels, ticked in their boxes), the curves drawn as the recording
-// grows and redrawn at every repaint, and the copy button. While the recording runs, the acquisition
-// reads at its interval and the page hands each reading on.
+// grows and redrawn at every repaint, and the copy button. The recording reads at its own pace; the
+// page passes the user's start, stop and duration on.
 
 #include <array>
 #include <memory>
 
-#include "Acquisition.h"
 #include "CurveView.h"
 #include "DiagramLegend.h"
 #include "Readings.h"
@@ -34,15 +33,13 @@ class TimePage : public WindowPage {
   Q_OBJECT
 
  public:
-  TimePage(TimeRecording& recording, Acquisition& acquisition, ChannelTable& channels,
-           QWidget* parent = nullptr);
+  TimePage(TimeRecording& recording, ChannelTable& channels, QWidget* parent = nullptr);
   ~TimePage() override;
 
   // The window's steps: the duration row at creation, the diagram redrawn whenever the page is
-  // shown, the recording's pace stopped at destruction.
+  // shown.
   void SetUp() override;
   void Activated() override;
-  void Release() override;
   QPushButton* DefaultButton() const override { return startStopButton_; }
 
   TDiagram* Diagram() const { return diagram_; }
@@ -86,12 +83,10 @@ class TimePage : public WindowPage {
   void StartStopClicked();
   void DurationPicked();
   void CopyClicked();
-  void ReadingTaken(const ChannelReading& reading);
   void ShowRunning(bool running);
   void SampleStored(int index);
 
   TimeRecording& recording_;
-  ReadingPace& pace_;
   ChannelTable& channels_;
   int unitAxisChannel_ = 0;
   QFrame* toolPanel_ = nullptr;

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kDefaultPace = 3;  // 100 ms
 // The maximum of the point memory gauge from the first start on.
 constexpr int kGaugeMaximum = 8192;
 // Pen colour of the recorded curve.
@@ -78,13 +77,8 @@ class XorPen {
 
 }  // namespace
 
-XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelTable& channels,
-               QWidget* parent)
-    : WindowPage(parent),
-      recording_(recording),
-      pace_(acquisition.XyPace()),
-      channels_(channels),
-      rows_(recording) {
+XyPage::XyPage(XyRecording& recording, const ChannelTable& channels, QWidget* parent)
+    : WindowPage(parent), recording_(recording), channels_(channels), rows_(recording) {
   setObjectName(QStringLiteral("xyPage"));
   toolPanel_ = MakeToolPanel("toolPanel", this);
 
@@ -111,9 +105,10 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelTa
   connect(yChannelSlider_, &StepSlider::UserMoved, this,
           [this] { recording_.SetChannelY(yChannelSlider_->Position()); });
   paceLabel_ = MakeLabel("paceLabel", tr("Speed:"), 348, 12, toolPanel_);
-  paceSlider_ = MakeSlider("paceSlider", 384, static_cast<int>(XYTimeIntervals.size()) - 1, kDefaultPace,
-                           tr("Meßfolge: Langsam-Schnell"), toolPanel_);
-  connect(paceSlider_, &StepSlider::UserMoved, this, &XyPage::PaceChosen);
+  paceSlider_ = MakeSlider("paceSlider", 384, static_cast<int>(XYTimeIntervals.size()) - 1,
+                           recording_.Speed(), tr("Meßfolge: Langsam-Schnell"), toolPanel_);
+  connect(paceSlider_, &StepSlider::UserMoved, this,
+          [this] { recording_.SetSpeed(paceSlider_->Position()); });
 
   pointGauge_ = new CachedProgressBar(toolPanel_);
   pointGauge_->setObjectName(QStringLiteral("pointGauge"));
@@ -136,6 +131,9 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelTa
   view_->SetRows(&rows_);
   UpdateCurve();
   diagram_->OnPainted = [this](QObject*) { DiagramPainted(); };
+  // The rule the recording keeps for a view with a cursor: a repaint wipes it, and the next reading
+  // counts as a change.
+  connect(diagram_, &TDiagram::Painted, &recording_, &XyRecording::CursorWiped);
   LayOutRecordingPage(this, toolPanel_, diagram_);
   // The Y axis zoomed, moved and fitted by the user (DiagramYZoom.h); a fit takes the X axis to the
   // points too, and Home gives both back as described.
@@ -154,14 +152,11 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelTa
       std::make_unique<CurveCursorSource>(*view_, [this](std::size_t row) { return CursorTexts(row); });
   readingCursor_ = std::make_unique<DiagramCursor>(*diagram_, *cursorSource_);
 
-  pace_.setInterval(XYTimeIntervals[kDefaultPace]);
-  pace_.setEnabled(true);  // from the start, box or no box, until Release
-  connect(&acquisition, &Acquisition::XyReading, this, &XyPage::ReadingTaken);
-
   connect(&recording_, &Recording::Cleared, diagram_, &TDiagram::Invalidate);
   connect(&recording_, &Recording::Started, this, [this] { ShowRunning(true); });
   connect(&recording_, &Recording::Ended, this, [this] { ShowRunning(false); });
   connect(&recording_, &Recording::SampleStored, this, &XyPage::PointStored);
+  connect(&recording_, &XyRecording::PointRead, this, &XyPage::MoveCursor);
   connect(&recording_, &XyRecording::ChannelsChanged, this, &XyPage::ChannelsChanged);
   connect(&channels_, &ChannelTable::Changed, this, &XyPage::ChannelsChanged);
 }
@@ -169,37 +164,31 @@ XyPage::XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelTa
 XyPage::~XyPage() = default;
 
 void XyPage::SetUp() {
-  paceSlider_->setPosition(kDefaultPace);
+  paceSlider_->setPosition(recording_.Speed());
   xChannelSlider_->setPosition(recording_.ChannelX());
   yChannelSlider_->setPosition(recording_.ChannelY());
 }
 
-void XyPage::Release() {
-  pace_.setEnabled(false);  // no reading may reach the recording once the window goes
+// The old cursor goes before the new segment and the new cursor comes last, so that exactly one
+// cursor is on screen and erasing it restores what lies beneath, the newest segment included.
+void XyPage::EraseCursor() {
+  if (!cursor_) return;
+  XorPen xorPen(*diagram_->GetCanvas());
+  diagram_->DrawPoint(cursor_->x(), cursor_->y());
+  cursor_.reset();
 }
 
-// The old cursor goes first and the new one comes last, so that exactly one cursor is on screen
-// and erasing it restores what lies beneath, the newest segment included.
-// A reading that failed measured nothing: nothing is stored, and the cursor shows the origin, where
-// a box that does not answer has always shown it.
-void XyPage::ReadingTaken(const ChannelReading& reading) {
+void XyPage::MoveCursor(const XyPoint& point) {
+  EraseCursor();
   XorPen xorPen(*diagram_->GetCanvas());
-  if (cursor_) diagram_->DrawPoint(cursor_->x(), cursor_->y());
-  if (reading) recording_.Take(*reading);  // a stored point draws its segment on the way
-  const XyPoint point = reading ? *recording_.Previous() : XyPoint{};
   cursor_ = QPointF(OnAxis(recording_.ChannelX(), CountsToVolts(point.x)),
                     OnAxis(recording_.ChannelY(), CountsToVolts(point.y)));
   diagram_->DrawPoint(cursor_->x(), cursor_->y());
 }
 
 void XyPage::PointStored(int index) {
-  if (index > 0) {
-    TCanvas& canvas = *diagram_->GetCanvas();
-    const TPenMode mode = canvas.Pen.Mode;  // XOR within a tick, for the cursor
-    canvas.Pen.Mode = pmCopy;
-    view_->DrawStep(static_cast<std::size_t>(index));
-    canvas.Pen.Mode = mode;
-  }
+  EraseCursor();
+  if (index > 0) view_->DrawStep(static_cast<std::size_t>(index));
   if (index < recording_.Count()) pointGauge_->SetPosition(index);
 }
 
@@ -226,9 +215,7 @@ void XyPage::ShowRunning(bool running) {
 
 void XyPage::DiagramPainted() {
   view_->Draw();
-  // The repaint has wiped the cursor, and the next reading counts as a change.
-  cursor_.reset();
-  recording_.ForgetPrevious();
+  cursor_.reset();  // the repaint has wiped it
 }
 
 // The recording has forgotten the cursor (or the channels' units have changed); the repaint redraws
@@ -323,10 +310,6 @@ std::vector<LegendEntry> XyPage::CursorTexts(std::size_t row) const {
   texts.push_back({text("X", recording_.ChannelX()), ink});
   texts.push_back({text("Y", recording_.ChannelY()), ink});
   return texts;
-}
-
-void XyPage::PaceChosen() {
-  pace_.setInterval(XYTimeIntervals[paceSlider_->Position()]);
 }
 
 void XyPage::CopyClicked() {

@@ -1,14 +1,13 @@
 #pragma once
 // The XY page, a view of the XY recording: one channel plotted against another at a chosen pace,
 // a cursor on the latest point, the recording's curve drawn as it grows and redrawn at every
-// repaint, and the copy button. The acquisition reads at the chosen pace, and the page hands each
-// reading to the recording.
+// repaint, and the copy button. The recording reads at its own pace; the page passes the user's
+// start, stop, channels and speed on.
 
 #include <QPointF>
 #include <memory>
 #include <optional>
 
-#include "Acquisition.h"
 #include "CurveView.h"
 #include "DiagramLegend.h"
 #include "RecordingCurveRows.h"
@@ -32,13 +31,11 @@ class XyPage : public WindowPage {
   Q_OBJECT
 
  public:
-  XyPage(XyRecording& recording, Acquisition& acquisition, const ChannelTable& channels,
-         QWidget* parent = nullptr);
+  XyPage(XyRecording& recording, const ChannelTable& channels, QWidget* parent = nullptr);
   ~XyPage() override;
 
-  // The window's steps: pace and channels at creation, the pace stopped at destruction.
+  // The window's step at creation: the bars at the recording's speed and channels.
   void SetUp() override;
-  void Release() override;
   QPushButton* DefaultButton() const override { return startStopButton_; }
 
   TDiagram* Diagram() const { return diagram_; }
@@ -56,14 +53,15 @@ class XyPage : public WindowPage {
   void TextCopied();
 
  private:
-  void ReadingTaken(const ChannelReading& reading);
   void StartStopClicked();
   void DiagramPainted();
   void ChannelsChanged();
-  void PaceChosen();
   void CopyClicked();
   void ShowRunning(bool running);
   void PointStored(int index);
+  // The XOR cursor: erased where it stands, if a repaint has not wiped it, and drawn anew.
+  void EraseCursor();
+  void MoveCursor(const XyPoint& point);
   // "Vorlauf in °C" for a channel (0 to 7) with a name and a unit, "Ch1 in V" for one without.
   QString AxisCaption(int channel) const;
   // A channel's volts where its axis shows them: in its unit where it has one.
@@ -74,7 +72,6 @@ class XyPage : public WindowPage {
   std::vector<LegendEntry> CursorTexts(std::size_t row) const;
 
   XyRecording& recording_;
-  ReadingPace& pace_;
   const ChannelTable& channels_;
   QFrame* toolPanel_ = nullptr;
   FilledRectangle* recordingLamp_ = nullptr;  // clLime while recording

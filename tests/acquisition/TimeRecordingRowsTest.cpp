@@ -34,7 +34,9 @@ struct TakenRows : RowSink {
 };
 
 TEST(TimeRecordingRows, GivesTheSamplesAsRowsUntilTheSinkRefusesOne) {
-  TimeRecording recording;
+  BoxLink noBox(nullptr);
+  Acquisition acquisition(noBox);
+  TimeRecording recording(acquisition);  // fed by hand
   std::uint32_t now = 5000;
   recording.Clock = [&] { return now; };
   const auto first = std::chrono::system_clock::time_point(1'700'000'000s);

@@ -235,6 +235,18 @@ TEST_F(TimePageTest, LateTicksEndTheRecordingByItsDurationWithFewerRecords) {
   EXPECT_FALSE(form.Readings().TimePace().Enabled());
 }
 
+// The window's release leaves a running recording as it is, but its pace goes: even a tick already on
+// its way stores nothing.
+TEST_F(TimePageTest, ReleaseStopsARunningRecordingsPace) {
+  MainWindow& form = CreateTimeForm();
+  Start(3);
+  Ticks(2, 20ms);
+  form.ReleasePages();
+  EXPECT_FALSE(form.Readings().TimePace().Enabled());
+  Ticks(1, 20ms);
+  EXPECT_EQ(form.Time().Count(), 2);
+}
+
 // The first reading of a tick stamps the record; the second decides whether time is up.
 TEST_F(TimePageTest, SecondReadingAtTheDurationEndsWithoutStoring) {
   struct {
