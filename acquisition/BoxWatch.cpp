@@ -13,13 +13,14 @@ BoxWatch::BoxWatch(Acquisition& acquisition, ScheduledPace& rows, LogConsole& co
       settle_(settle),
       ended_(std::move(ended)) {
   QObject::connect(&acquisition_, &Acquisition::PresenceSeen, &settleTimer_, [this](const BoxPresence& seen) {
-    if (!stopped_) Follow(seen);
+    if (following_) Follow(seen);
   });
   settleTimer_.setSingleShot(true);
   QObject::connect(&settleTimer_, &QTimer::timeout, [this] { Resume(); });
 }
 
 void BoxWatch::Start() {
+  following_ = true;
   if (acquisition_.CheckPresenceOnly().present) {  // a box that is there gets the firmware
     settleTimer_.start(settle_);
   } else {
@@ -47,7 +48,7 @@ void BoxWatch::Failed() {
 }
 
 void BoxWatch::Stop() {
-  stopped_ = true;
+  following_ = false;
   settleTimer_.stop();
   if (!acquisition_.BoxPresent() && absences_ > 0) absentTotal_ += scheduler_.Now() - absentSince_;
 }
@@ -92,6 +93,6 @@ void BoxWatch::CameBack() {
 }
 
 void BoxWatch::Resume() {
-  if (!acquisition_.BoxPresent() || stopped_) return;
+  if (!acquisition_.BoxPresent() || !following_) return;
   rows_.Start();
 }

@@ -50,8 +50,8 @@ class BoxWatch {
   std::chrono::milliseconds settle_;
   Ended ended_;
   QTimer settleTimer_;
-  bool stopped_ = false;
-  bool silent_ = false;  // present but not answering readings
+  bool following_ = false;  // from Start to Stop: presence checks before or after are not the log's
+  bool silent_ = false;     // present but not answering readings
   int absences_ = 0;
   std::chrono::nanoseconds absentSince_{};
   std::chrono::nanoseconds absentTotal_{};

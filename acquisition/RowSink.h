@@ -1,8 +1,8 @@
 #pragma once
-// Where the acquisition's rows go: the log file, each network output, the progress line. Whoever
-// owns the paces subscribes its sinks to one of them (the headless log to its scheduled rows; the
-// window may feed the same sinks from a recording) and hands each good reading to them; a sink never
-// reads the box itself.
+// Where the acquisition's rows go: the log file, each network output, the progress line, the file a
+// time recording is written along to. What owns the rows subscribes its sinks to them and hands each
+// good reading on: a RowLog its acquisition's scheduled rows (headless, or in the window with
+// --window), TimeRecordingRows a time recording's stored samples. A sink never reads the box itself.
 //
 // A plain interface rather than a Qt signal each sink connects to, for three reasons: the pace asks
 // its sinks before it reads (a stalled pipe costs no request), which a signal cannot answer; the

@@ -115,6 +115,26 @@ TEST_F(WindowLogTest, LogsTheHeadlessRowsBesideARecordingAndSaysWhereItIs) {
   EXPECT_NE(err.Text().find("morlu812: 30 rows in "), std::string::npos) << err.Text();
 }
 
+// The window checks the box's presence from its start on, before the log has opened its file and
+// reached its outputs: what those checks see (a box that arrives) starts no rows until the log runs.
+TEST_F(WindowLogTest, PresenceChecksBeforeItsStartAreNotTheLogs) {
+  realTime.box->Detach();
+  form.Readings().CheckPresence();
+  WindowLog log(Settings("log.csv"), form.Readings(), *form.StatusLine, err.File(), kTiming);
+  realTime.box->Attach();
+  form.Readings().CheckPresence();  // the box arrives and gets its firmware
+  RunUntil([] { return false; }, 200ms);
+  EXPECT_FALSE(log.Log().Scheduler().Started());
+  EXPECT_EQ(log.Log().Absences(), 0);
+
+  ASSERT_EQ(log.Start(), 0);
+  RunUntil([&] { return log.Log().Scheduler().Rows() >= 3; });
+  EXPECT_EQ(log.Finish(), 0);
+  const std::vector<std::string> lines = Lines(ReadAll(files / "log.csv"));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(static_cast<std::int64_t>(lines.size()) - 1, log.Log().Scheduler().Rows());
+}
+
 #ifndef _WIN32  // Windows has no limit on a process's file size to stand in for a full disk.
 // A file that cannot go on stops the log with status 1; the window goes on, and its section says so.
 TEST_F(WindowLogTest, AFileThatFailsStopsTheLogAndTheSectionSaysSo) {
