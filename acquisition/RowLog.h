@@ -27,7 +27,8 @@ class NetworkOutputs;
 class ScheduledPace;
 
 struct LogTiming {
-  std::chrono::milliseconds presencePeriod{1000};  // as the window's one-second tick
+  // The headless log's presence checks, as the window's one-second tick; the window keeps its own.
+  std::chrono::milliseconds presencePeriod{1000};
   std::chrono::milliseconds settle = kFirmwareSettleTime;
   std::chrono::milliseconds stallLimit{10000};  // how long a pipe may take no rows before the log ends
   std::chrono::milliseconds followPeriod{500};  // how often the path is checked for the file
