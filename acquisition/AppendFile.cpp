@@ -259,7 +259,7 @@ AppendFile::Result AppendFile::Write(std::string_view bytes) {
                   " s (a stalled reader?)",
               {}};
     }
-    const ssize_t count = ::write(fd_, bytes.data() + written, bytes.size() - written);
+    const ssize_t count = WriteSome(fd_, bytes.data() + written, bytes.size() - written);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (count <= 0) {
       const int error = count < 0 ? errno : ENOSPC;
@@ -383,6 +383,8 @@ AppendFile::Result AppendFile::SyncInBackground() {
 }
 
 void AppendFile::Close() {
+  // A row still on its way into a pipe (Windows writes them on a thread) gets the time a row has.
+  if (fd_ >= 0) FinishWrites(fd_, static_cast<int>(std::chrono::milliseconds(WaitLimit).count()));
   if (fd_ >= 0 && ownsFd_) SyncNow();
   const std::lock_guard lock(fdMutex_);
   if (fd_ >= 0 && ownsFd_) ::close(fd_);

@@ -10,7 +10,7 @@
 namespace {
 
 std::filesystem::path LocalPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
+  return std::filesystem::path(path.toStdU16String());  // on Windows not through the ANSI code page
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ bool WriteAlong::TurnOn() {
   const DecimalStyle style =
       question.filters.value(answer.filter) == GermanCsvFilter() ? DecimalStyle::Comma : DecimalStyle::Point;
   const AppendFile::Result opened =
-      file_.Open(QFile::encodeName(answer.path).toStdString(), TimeCsvRows(style, units_));
+      file_.Open(answer.path.toStdString(), TimeCsvRows(style, units_));
   if (opened.status != AppendFile::Status::Ok) {
     context_.Dialogs.Warn(&page_,
                           tr("In „%1“ kann nicht mitgeschrieben werden: %2.")

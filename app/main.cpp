@@ -17,6 +17,7 @@
 #include "HeadlessRead.h"
 #include "MainWindow.h"
 #include "Profile.h"
+#include "ProgramArguments.h"
 #include "RealBox.h"
 #include "SignalPipe.h"
 #include "SimulatedBox.h"
@@ -92,9 +93,7 @@ int main(int argc, char** argv) {
   // them through again at once.
   HoldStopSignals();
   PrepareStandardStreams();
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  const CommandLine line = ParseCommandLine(arguments);
+  const CommandLine line = ParseCommandLine(ProgramArguments(argc, argv));
   if (!line.Logs() || !line.error.isEmpty() || line.help || line.version) ReleaseStopSignals();
   if (!line.error.isEmpty()) {
     std::fprintf(stderr, "morlu812: %s\nTry 'morlu812 --help' for more.\n", qPrintable(line.error));

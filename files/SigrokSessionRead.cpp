@@ -142,7 +142,7 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uin
     return result;
   };
   int code = 0;
-  std::unique_ptr<zip_t, ZipCloser> archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
+  std::unique_ptr<zip_t, ZipCloser> archive(zip_open(path.toUtf8().constData(), ZIP_RDONLY, &code));
   if (!archive)
     return failed(QCoreApplication::translate("KeptFile", "%1 ist kein lesbares ZIP-Archiv: %2")
                       .arg(path, ZipError(code)));

@@ -9,6 +9,7 @@
 
 #include "FileErrorText.h"
 #include "RegularFile.h"
+#include "Windows1252.h"
 
 namespace {
 
@@ -84,33 +85,40 @@ ProfileText DecodeProfileText(const QByteArray& bytes) {
   QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
   decoded.text = utf8.decode(bytes);
   if (!utf8.hasError()) return decoded;
-  // Not UTF-8: a file from Windows, in its code page. Debian's Qt converts it through ICU; Latin-1 would
-  // turn the bytes 80 to 9F (€, „, “, –) into control characters.
-  QStringDecoder windows("windows-1252", QStringConverter::Flag::Stateless);
-  if (!windows.isValid()) {  // a Qt built without ICU
+  // Not UTF-8: a file from Windows, in its code page. Latin-1 would turn the bytes 80 to 9F (€, „, “, –)
+  // into control characters.
+  std::optional<QString> windows = FromWindows1252(bytes);
+  if (!windows) {
     decoded.text.clear();
     decoded.problem = Text(QCoreApplication::translate(
         "ProfileFile", "ist kein UTF-8, und dieses Qt kann Windows-1252 nicht lesen (ohne ICU gebaut)"));
     return decoded;
   }
   decoded.codec = "windows-1252";
-  decoded.text = windows.decode(bytes);
+  decoded.text = *std::move(windows);
   return decoded;
 }
 
 QByteArray EncodeProfileText(const ProfileText& text) {
-  const auto flags = text.byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default;
-  QStringEncoder encoder(text.codec.constData(), flags);
-  QByteArray bytes = encoder.encode(text.text);
+  std::optional<QByteArray> bytes;
+  if (text.codec == "windows-1252") {
+    bytes = ToWindows1252(text.text);
+  } else {
+    const auto flags =
+        text.byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default;
+    QStringEncoder encoder(text.codec.constData(), flags);
+    if (QByteArray encoded = encoder.encode(text.text); encoder.isValid() && !encoder.hasError())
+      bytes = encoded;
+  }
   // Bytes that would read back as another text go as UTF-8: a character the code page lacks, or a
   // Windows-1252 file whose only bytes that are no UTF-8 were replaced, leaving some ("Ã©") that are.
-  if (encoder.isValid() && !encoder.hasError() && DecodeProfileText(bytes).text == text.text) return bytes;
+  if (bytes && DecodeProfileText(*bytes).text == text.text) return *bytes;
   return text.text.toUtf8();
 }
 
 std::optional<ProfileText> ReadProfileText(const QString& path, std::string& why) {
   const RegularFileContents file =
-      ReadRegularFile(QFile::encodeName(path).toStdString(), kLongestProfileFile);
+      ReadRegularFile(std::filesystem::path(path.toStdU16String()), kLongestProfileFile);
   why = WhyNotRead(file);
   if (file.outcome != RegularFileContents::Outcome::Loaded) return std::nullopt;
   ProfileText text = DecodeProfileText(QByteArray::fromStdString(file.bytes));

@@ -65,8 +65,6 @@ left_out=(
   '^RatiosTurnsAndCells/CanvasTextTest\.'
   # Mode bits that keep the owner out, a 4 GiB sparse file, symbolic links to /dev/zero, the XDG places.
   '^ProfileTest\.(UnreadableFile|HugeFiles)' '^DeviceLinkTest\.FirmwareFile' '^FirmwarePlacesTest\.'
-  # Windows-1252 settings files: this Qt is built without ICU, whose decoder the reader takes.
-  '^ProfileTest\.FilesFromWindows'
   # A deleted file's link count, which the C runtime's fstat does not give.
   '^AppendFileTest\.FollowGoesOnInTheFileAtThePath'
   # sigrok-cli, which reads the sessions back, is Debian's Linux program.

@@ -54,6 +54,16 @@ inline int WaitWritable(int fd, int timeoutMs) {
   return ::poll(&ready, 1, timeoutMs);
 }
 
+// write(2); on Windows a pipe's write goes to a thread of its own (see there).
+inline ssize_t WriteSome(int fd, const void* bytes, std::size_t length) {
+  return ::write(fd, bytes, length);
+}
+
+// Waits for a write under way before fd is closed; a POSIX write is done when it returns.
+inline bool FinishWrites(int, int) {
+  return true;
+}
+
 // The width of the terminal fd writes to, or 0 when it is none.
 inline unsigned TerminalColumns(int fd) {
   winsize size{};

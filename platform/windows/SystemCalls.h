@@ -102,10 +102,21 @@ inline char* mkdtemp(char* pattern) {
   return pattern;
 }
 
-// Pipes and consoles offer no wait for room: a write to them may block.
-inline int WaitWritable(int, int) {
-  return 1;
-}
+// Pipes and consoles offer no wait for room (no poll, and a pipe made by CreatePipe, as cmd and
+// PowerShell make them, takes no overlapped write), so a write to one goes to a thread of its own,
+// which blocks in it instead of the caller: WriteSome hands the bytes over and returns, and while that
+// thread's write is under way the pipe counts as full. WaitWritable waits up to timeoutMs for it: 1
+// when none is under way (or the last one failed, which the next WriteSome reports), 0 when it still
+// is. Files on a disk are written at once and are always ready.
+int WaitWritable(int fd, int timeoutMs);
+
+// write(2): all of the bytes, or -1 with errno (EAGAIN while a write to the pipe is under way, EPIPE
+// once its reader has gone).
+ssize_t WriteSome(int fd, const void* bytes, std::size_t length);
+
+// Waits up to timeoutMs for a write to a pipe or console under way, before its descriptor is closed
+// or the process ends: true when it is done. A write that outlasts it is given up (its thread ends with it).
+bool FinishWrites(int fd, int timeoutMs);
 
 unsigned TerminalColumns(int fd);
 

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "Profile.h"
+#include "ProfileFile.h"
 #include "ScopedFilePermissionChecks.h"
 #include "Watchdog.h"
 
@@ -266,9 +267,28 @@ TEST_F(ProfileTest, HugeFilesAndBytesThatAreNoTextAreRefusedAndKept) {
 // "Unicode", UTF-16 with a byte order mark. Each is read as what it is, the code page said once,
 // and written back in its own encoding, every other line byte for byte; a character the code page
 // cannot hold turns the file into UTF-8.
+// Every byte of Windows-1252 reads as the same character on Linux (ICU) and Windows (its code page
+// tables), the five it leaves open as the C1 controls of the same number, and goes back as itself.
+TEST(Windows1252, EveryByteReadsAsItsCharacterAndIsWrittenBackAsItself) {
+  QByteArray bytes;
+  for (int byte = 1; byte < 256; ++byte) bytes += static_cast<char>(byte);
+  const ProfileText text = DecodeProfileText(bytes);
+  ASSERT_EQ(text.codec, "windows-1252");
+  ASSERT_EQ(text.text.size(), 255);
+  const std::pair<int, char16_t> characters[] = {
+      {0x41, u'A'},      {0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0x84, u'\u201E'}, {0x8A, u'\u0160'},
+      {0x8D, u'\u008D'}, {0x93, u'\u201C'}, {0x96, u'\u2013'}, {0x9F, u'\u0178'}, {0xB0, u'\u00B0'},
+      {0xC4, u'\u00C4'}, {0xDF, u'\u00DF'}, {0xE4, u'\u00E4'}, {0xFC, u'\u00FC'}, {0xFF, u'\u00FF'}};
+  for (const auto& [byte, character] : characters)
+    EXPECT_EQ(text.text[byte - 1].unicode(), character) << "byte " << byte;
+  EXPECT_EQ(EncodeProfileText(text), bytes);
+}
+
 TEST_F(ProfileTest, FilesFromWindowsAreReadAndWrittenBackInTheirEncoding) {
-  const QString before = QString::fromUtf8("; 5 € das Stück\r\n[Kanaele]\r\nName1=Vorlauf\r\nUnit1=°C\r\n");
-  const QString after = QString::fromUtf8("; 5 € das Stück\r\n[Kanaele]\r\nName1=Kessel\r\nUnit1=°F\r\n");
+  const QString before =
+      QString::fromUtf8("; 5 € das Stück\r\n[Kanaele]\r\nName1=Vorlauf\r\nUnit1=°C\r\nName2=Rücklauf\r\n");
+  const QString after =
+      QString::fromUtf8("; 5 € das Stück\r\n[Kanaele]\r\nName1=Kessel\r\nUnit1=°F\r\nName2=Außenfühler\r\n");
   const auto windows1252 = [](const QString& text) {
     QByteArray bytes;
     for (const QChar c : text) bytes += c == QChar(0x20AC) ? '\x80' : char(c.unicode());  // € and Latin-1
@@ -289,8 +309,10 @@ TEST_F(ProfileTest, FilesFromWindowsAreReadAndWrittenBackInTheirEncoding) {
       {"UTF-16BE", unicode(QStringConverter::Utf16BE), false},
       {"UTF-8 with its mark", unicode(QStringConverter::Utf8), false},
   };
-  const ProfileEntries read = {{"Name1", "Vorlauf"}, {"Unit1", QString::fromUtf8("°C")}};
-  const ProfileEntries written = {{"Name1", "Kessel"}, {"Unit1", QString::fromUtf8("°F")}};
+  const ProfileEntries read = {
+      {"Name1", "Vorlauf"}, {"Unit1", QString::fromUtf8("°C")}, {"Name2", QString::fromUtf8("Rücklauf")}};
+  const ProfileEntries written = {
+      {"Name1", "Kessel"}, {"Unit1", QString::fromUtf8("°F")}, {"Name2", QString::fromUtf8("Außenfühler")}};
   QFile file(QString::fromLocal8Bit(PathOf(QStringLiteral("MORLU812.INI"))));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
