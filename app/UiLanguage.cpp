@@ -18,11 +18,6 @@ bool IsBareLocale(const QString& locale) {
 
 }  // namespace
 
-LanguageEnvironment LanguageEnvironment::FromProcess() {
-  return {qEnvironmentVariable("LANGUAGE"), qEnvironmentVariable("LC_ALL"),
-          qEnvironmentVariable("LC_MESSAGES"), qEnvironmentVariable("LANG")};
-}
-
 std::optional<UiLanguage> UiLanguageNamed(const QString& name) {
   if (name == QLatin1String("de")) return UiLanguage::German;
   if (name == QLatin1String("en")) return UiLanguage::English;

@@ -16,6 +16,8 @@ struct LanguageEnvironment {
   QString lcMessages;  // LC_MESSAGES
   QString lang;        // LANG
 
+  // The process's variables; on Windows, which sets none of them, the user's display language as LANG
+  // would name it (LanguageEnvironment.cpp, windows/LanguageEnvironment.cpp).
   static LanguageEnvironment FromProcess();
 };
 

@@ -13,6 +13,8 @@ host=x86_64-w64-mingw32
 windows_path() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
 registry_text() { local t=${1//\\/\\\\}; echo "${t//\"/\\\"}"; }
 
+# The locale comes from LANG alone (the tests that need another set it), as wine reads LC_ALL first.
+unset LC_ALL LC_MESSAGES LC_NUMERIC LC_CTYPE LANGUAGE
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/morlu812-wine.XXXXXX")
 export WINEPREFIX WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
@@ -56,11 +58,8 @@ wine cmd /c exit </dev/null >/dev/null 2>&1
 left_out=(
   # Switch the process locale by its POSIX name (de_DE.UTF-8, ps_AF.UTF-8), which the C runtime has not.
   '^ProcessLocales/NumberFormat\..*/(de_DE|ps_AF)'
-  # A session chosen by LANG with Qt's catalogues from Debian's qt6-translations-l10n; on Windows the
-  # language and the decimal style come from the user's locale, and the catalogues from the installer.
-  '^Translations\.InstalledWhateverTheSessionsSettings' '^Translations\..* \((de_DE|C)\.?[A-Z0-9-]*  x1\)'
-  '^GermanSession\.' '^TypedNumbersSession\.ANumberWhoseValueTheSettingsLeaveOpenIsRefused \(de_DE'
-  '^ChannelUnit\.(ConversionByFactor|EntriesThatMakeNoConversion)' '^ChannelUnitsModel\.AsksAndFollows'
+  # The C session's window in German: Windows has no C locale, and wine makes LANG=C an English one.
+  '^Translations\.InstalledWhateverTheSessionsSettings \(C  x1\)'
   # Text drawn at twice the resolution: wine's font rasteriser puts some pixels elsewhere.
   '^RatiosTurnsAndCells/CanvasTextTest\.'
   # Mode bits that keep the owner out, a 4 GiB sparse file, symbolic links to /dev/zero, the XDG places.
@@ -73,16 +72,20 @@ left_out=(
   '^KeepRecordingTest\.(TheNameProposed|ALongWriteAlong|AFailingFile|TheCloseQuestionSaves|EachSaveDialog)'
   '^ChannelsDialogTest\.OkKeeps' '^WholeFileSaverTest\.Failures'
   '^FilePageUnitsTest\.EachUnitHasItsOwnAxis'
-  # The firmware message names its places with Windows' separators; the test expects '/'.
-  '^Translations\.EachPagesTexts'
   # Records on the real clock and expects its rows at their times, which a loaded wine does not keep.
   '^TimePageTest\.RecordsTheBoxReadingsAndCopiesAllEightChannels'
 )
 exclude=$(IFS='|'; echo "${left_out[*]}")
+# The suites that run in a locale of their own (LANG in their environment): wine takes a process's
+# locale from LANG and writes it into the prefix's registry (HKCU\Control Panel\International, where
+# Windows keeps the user's regional format), which every process of the prefix reads, so that two
+# processes in different locales at once mix them up. They run one at a time after the others.
+own_locale='^(GermanSession|Translations|TypedNumbersSession|ChannelUnit|ChannelUnitsModel)\.'
 # A test is run again once when it fails: under wine a process now and then fails to start
 # ("ShellExecuteEx failed"), which says nothing of the program. A test that fails twice fails the run.
-ctest --test-dir "$build_dir" --output-on-failure --parallel "${MORLU812_WINDOWS_JOBS:-$(nproc)}" -E "$exclude" \
-  --repeat until-pass:2 "$@"
+ctest --test-dir "$build_dir" --output-on-failure --parallel "${MORLU812_WINDOWS_JOBS:-$(nproc)}" \
+  -E "$exclude|$own_locale" --repeat until-pass:2 "$@"
+ctest --test-dir "$build_dir" --output-on-failure -R "$own_locale" -E "$exclude" --repeat until-pass:2 "$@"
 
 # The installer: installed silently, the installed program reads the simulated box once from the
 # Start menu's target, and the uninstaller takes everything away again, its registry entry too.

@@ -151,8 +151,15 @@ build_qt() {
   cp "$toolchain" "$qt/toolchain-mingw.cmake"
 }
 
+# Qt's German and English catalogues, which do not depend on the platform, from Debian's
+# qt6-translations-l10n into the Qt prefix, where the tests' programs look for them.
+add_qt_catalogues() {
+  mkdir -p "$qt/translations" 2>/dev/null || return 0
+  cp -n /usr/share/qt6/translations/{qt,qtbase}_{de,en}.qm "$qt/translations/" 2>/dev/null || true
+}
+
 ensure_qt() {
-  [ -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ] && return 0
+  [ -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ] && { add_qt_catalogues; return 0; }
   local archive
   if archive=$(find_qt_archive); then
     if [ -d "$archive" ]; then
@@ -165,6 +172,7 @@ ensure_qt() {
     ensure_packages qt6-base-dev qt6-base-dev-tools qt6-base-private-dev
     build_qt
   fi
+  add_qt_catalogues
 }
 
 # The program and its tests for Windows.

@@ -1,7 +1,8 @@
 #include "../ProgramArguments.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
 
 // The words of the wide command line, split by the same rules as the C runtime's argv
 // (CommandLineToArgvW): quotes and backslashes as cmd and PowerShell pass them.

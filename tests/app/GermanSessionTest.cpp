@@ -22,6 +22,7 @@
 #include "DiagramCursor.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
+#include "SessionDecimalPoint.h"
 #include "StepSlider.h"
 #include "XyPage.h"
 
@@ -34,7 +35,7 @@ void RunEventLoopFor(int milliseconds) {
 }
 
 TEST(GermanSession, StartedFromTheEnvironment) {
-  ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "de_DE.UTF-8 is not installed (./test generates it)";
+  ASSERT_EQ(SessionDecimalPoint(), ",") << "de_DE.UTF-8 is not installed (./test generates it)";
   EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
 }
 

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -44,6 +45,7 @@
 #include "QtPrinters.h"
 #include "RecordingProgress.h"
 #include "RecordingSavers.h"
+#include "SessionDecimalPoint.h"
 #include "SessionMain.h"
 #include "TimePage.h"
 #include "Translations.h"
@@ -66,7 +68,7 @@ TEST(Translations, InstalledWhateverTheSessionsSettings) {
   EXPECT_TRUE(session.translationsInstalled) << "qt6-translations-l10n is not installed (./test installs it)";
   EXPECT_EQ(session.language, *SESSION_OPTION == 'e' ? UiLanguage::English : UiLanguage::German);
   // The process locale is the session's: its numbers have the session's decimal separator.
-  EXPECT_STREQ(std::localeconv()->decimal_point, kGermanSettings ? "," : ".");
+  EXPECT_EQ(SessionDecimalPoint(), kGermanSettings ? "," : ".");
 }
 
 TEST(Translations, KeyNamesInTheRecordingMenus) {
@@ -237,7 +239,8 @@ TEST(Translations, EachPagesTexts) {
       {"firmware message",
        [](MainWindow&) {
          const FirmwareLoad load = LoadFirstFirmwareFile({"/nowhere/Max186_a.bin"}, 32768);
-         return QString::fromStdString(load.message + '|' + load.detail);
+         // The place with the system's separators (Windows' backslashes), which are no text to translate.
+         return QDir::fromNativeSeparators(QString::fromStdString(load.message + '|' + load.detail));
        },
        "Max186_a.bin nicht gefunden|Gesucht in:\n  /nowhere/Max186_a.bin",
        "Max186_a.bin not found|Searched in:\n  /nowhere/Max186_a.bin"},

@@ -17,6 +17,7 @@
 #include "ChannelsDialog.h"
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
+#include "SessionDecimalPoint.h"
 #include "SessionMain.h"
 
 namespace {
@@ -32,7 +33,7 @@ void TypeOver(QLineEdit* field, const QString& text) {
 }
 
 TEST(TypedNumbersSession, ANumberWhoseValueTheSettingsLeaveOpenIsRefused) {
-  ASSERT_STREQ(std::localeconv()->decimal_point, kGermanSettings ? "," : ".")
+  ASSERT_EQ(SessionDecimalPoint(), kGermanSettings ? "," : ".")
       << SESSION_LANG << " is not installed (./test generates it)";
   TempDirectory settings;
   qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(settings.Path().string()));

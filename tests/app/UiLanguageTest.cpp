@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "CommandLine.h"
 #include "UiLanguage.h"
 
@@ -54,6 +56,24 @@ TEST(UiLanguage, ChosenByCommandLineThenLanguageThenLocale) {
                              " LANG=" + c.environment.lang.toStdString();
     EXPECT_EQ(ChooseUiLanguage(line.language, c.environment), c.expected) << what;
   }
+}
+
+// The variables speak on POSIX; on Windows the user's display language does, whatever LANG says
+// (wine sets it from the LANG it starts with, which this test changes only afterwards).
+TEST(UiLanguage, FromTheProcessThroughLangOnPosixAndTheDisplayLanguageOnWindows) {
+  const QByteArray lang = qgetenv("LANG");
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) qunsetenv(name);
+  for (const char* session : {"de_DE.UTF-8", "en_US.UTF-8"}) {
+    qputenv("LANG", session);
+#ifdef _WIN32
+    const bool german = QLocale::system().uiLanguages().value(0).startsWith(QLatin1String("de"));
+#else
+    const bool german = session[0] == 'd';
+#endif
+    EXPECT_EQ(ChooseUiLanguage(std::nullopt, LanguageEnvironment::FromProcess()), german ? De : En)
+        << session;
+  }
+  qputenv("LANG", lang);
 }
 
 }  // namespace
