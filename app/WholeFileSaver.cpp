@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
@@ -55,6 +56,8 @@ QString WriteWholeFileWith(const QString& path, const std::function<int(int fd)>
   if (!file.open(QIODevice::WriteOnly)) {
     int error = errno;
     if (info.exists() && !info.isWritable()) error = EACCES;  // refused by QSaveFile before any call
+    // On Windows Qt opens through Win32, which leaves errno alone.
+    if (error == 0 && !info.absoluteDir().exists()) error = ENOENT;
     return WholeFileSaver::tr("Die Datei lässt sich nicht anlegen: %1.")
         .arg(QString::fromStdString(FileErrorText(error != 0 ? error : EIO, FileAccess::Write)));
   }

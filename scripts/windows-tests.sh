@@ -68,10 +68,6 @@ left_out=(
   '^AppendFileTest\.FollowGoesOnInTheFileAtThePath'
   # sigrok-cli, which reads the sessions back, is Debian's Linux program.
   '^SigrokSession\.' '^FilePageTest\.(ALogWithAGapIsSaved|ASavedSessionNames)'
-  # Not yet ported: the save dialogs and the settings file's write under wine.
-  '^KeepRecordingTest\.(TheNameProposed|ALongWriteAlong|AFailingFile|TheCloseQuestionSaves|EachSaveDialog)'
-  '^ChannelsDialogTest\.OkKeeps' '^WholeFileSaverTest\.Failures'
-  '^FilePageUnitsTest\.EachUnitHasItsOwnAxis'
   # Records on the real clock and expects its rows at their times, which a loaded wine does not keep.
   '^TimePageTest\.RecordsTheBoxReadingsAndCopiesAllEightChannels'
 )

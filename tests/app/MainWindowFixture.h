@@ -69,7 +69,9 @@ class MainWindowTest : public DeviceLinkTest {
     DeviceLinkTest::TearDown();
   }
 
-  void WriteSettings(const std::string& text) const { std::ofstream(directory / "MORLU812.INI") << text; }
+  void WriteSettings(const std::string& text) const {
+    std::ofstream(directory / "MORLU812.INI", std::ios::binary) << text;
+  }
   void WriteFirmware(std::size_t size) const { WriteFirmwareFile(PatternBytes(size)); }
 
   MainWindow& CreateForm() {

@@ -108,13 +108,21 @@ TEST_F(WholeFileSaverTest, FailuresAreToldAndLeaveTheOldFile) {
 
   std::filesystem::create_directory(directory / "readonly");
   WriteAll(directory / "readonly" / "kept.csv", "kept\n");
+#ifdef _WIN32
+  // A Windows folder's read-only attribute keeps no file out; the file's own keeps it from being replaced.
+  std::filesystem::permissions(directory / "readonly" / "kept.csv", std::filesystem::perms::owner_read);
+#else
   std::filesystem::permissions(directory / "readonly",
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+#endif
   {
     const ScopedFilePermissionChecks checks;  // the saving thread starts here and is bound too
     EXPECT_FALSE(SaveAndWait(Path("readonly/kept.csv"), "new\n").isEmpty());
   }
   EXPECT_EQ(ReadAll(directory / "readonly" / "kept.csv"), "kept\n");
+#ifdef _WIN32
+  std::filesystem::permissions(directory / "readonly" / "kept.csv", std::filesystem::perms::owner_all);
+#endif
 }
 
 TEST_F(WholeFileSaverTest, PngHoldsTheImagesPixels) {

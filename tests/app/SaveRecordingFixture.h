@@ -3,9 +3,11 @@
 // of keeping what the window records.
 
 #include <QComboBox>
+#include <QDir>
 #include <QLocale>
 #include <QPushButton>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -74,7 +76,12 @@ class SaveRecordingTest : public MainWindowTest {
     MainWindowTest::TearDown();
   }
 
-  QString Path(const std::string& name) const { return QString::fromStdString((files / name).string()); }
+  // As Qt writes a path (with "/" on Windows too), from a name in UTF-8 (not in Windows' ANSI code page).
+  QString Path(const std::string& name) const {
+    const std::filesystem::path path =
+        files.Path() / std::filesystem::path(std::u8string(name.begin(), name.end()));
+    return QDir::fromNativeSeparators(QString::fromStdU16String(path.u16string()));
+  }
   std::string Read(const std::string& name) const { return ReadAll(files / name); }
   void Answer(const std::string& name, int filter = 0) { answers.push_back({Path(name), filter}); }
 

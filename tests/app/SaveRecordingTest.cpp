@@ -291,7 +291,7 @@ TEST_F(SaveRecordingTest, WritingAlongGivesTheRowsOfSavingAfterwards) {
   savers->Time->PictureAction->trigger();
   savers->Context.Saver.WaitForAll();
   ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_TRUE(warnings[0].contains(Path("along.csv"))) << warnings[0].toStdString();
+  EXPECT_TRUE(warnings[0].contains(QDir::toNativeSeparators(Path("along.csv")))) << warnings[0].toStdString();
   EXPECT_EQ(Read("along.csv"), along2);
   warnings.clear();
 
@@ -456,24 +456,29 @@ TEST_F(SaveRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
   const std::vector<TTimeRecord> before(timeRecording->Records().begin(), timeRecording->Records().end());
 
   WriteAll(files / "points.csv", "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n");
-  struct {
+  struct Failing {
     QString path;
     bool writeAlong;
     int filter;
     QString reason;
-  } failing[] = {
+  };
+  std::vector<Failing> failing = {
       {Path("folder"), false, 0, "Das ist ein Ordner."},
-      {Path("readonly/a.csv"), false, 0,
-       "Die Datei lässt sich nicht anlegen: Zugriff verweigert (keine Schreibberechtigung)."},
       {Path("missing/a.csv"), false, 0,
        "Die Datei lässt sich nicht anlegen: der Ordner ist nicht vorhanden."},
       {Path("folder"), true, 0, ": es ist ein Verzeichnis."},
-      {Path("readonly/a.csv"), true, 0, ": Zugriff verweigert (keine Schreibberechtigung)."},
-      {"/dev/full", true, 0, ": der Datenträger ist voll."},
       {Path("points.csv"), true, 1,
        ": die Datei hat eine andere Kopfzeile (andere Spalten, Einheiten oder Trennzeichen?) und bleibt, wie "
        "sie ist."},
   };
+  // A folder's mode bits and /dev/full are POSIX's: Windows' folders take files whatever their
+  // read-only attribute says, and it has no device that is always full.
+#ifndef _WIN32
+  failing.push_back({Path("readonly/a.csv"), false, 0,
+                     "Die Datei lässt sich nicht anlegen: Zugriff verweigert (keine Schreibberechtigung)."});
+  failing.push_back({Path("readonly/a.csv"), true, 0, ": Zugriff verweigert (keine Schreibberechtigung)."});
+  failing.push_back({"/dev/full", true, 0, ": der Datenträger ist voll."});
+#endif
   for (const auto& f : failing) {
     SCOPED_TRACE(f.path.toStdString());
     warnings.clear();
@@ -484,7 +489,7 @@ TEST_F(SaveRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
       SaveAs(*savers->Time);
     }
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_TRUE(warnings[0].contains(f.path)) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QDir::toNativeSeparators(f.path))) << warnings[0].toStdString();
     EXPECT_TRUE(warnings[0].contains(f.reason)) << warnings[0].toStdString();
     EXPECT_FALSE(savers->TimeWriteAlong->IsOn());
     EXPECT_FALSE(savers->TimeWriteAlong->Action->isChecked());
@@ -743,7 +748,8 @@ TEST_F(SaveRecordingTest, TheCloseQuestionSavesAndThenCloses) {
   EXPECT_FALSE(Closes());
   EXPECT_EQ(questions.size(), 4u);  // the time recording is kept
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_TRUE(warnings[0].contains(Path("missing/xy.csv"))) << warnings[0].toStdString();
+  EXPECT_TRUE(warnings[0].contains(QDir::toNativeSeparators(Path("missing/xy.csv"))))
+      << warnings[0].toStdString();
 
   Answer("xy.csv");
   EXPECT_TRUE(Closes());
