@@ -61,8 +61,7 @@ bool WriteAlong::TurnOn() {
   context_.NoteChosen(answer.path);
   const DecimalStyle style =
       question.filters.value(answer.filter) == GermanCsvFilter() ? DecimalStyle::Comma : DecimalStyle::Point;
-  const AppendFile::Result opened =
-      file_.Open(answer.path.toStdString(), TimeCsvRows(style, units_));
+  const AppendFile::Result opened = file_.Open(answer.path.toStdString(), TimeCsvRows(style, units_));
   if (opened.status != AppendFile::Status::Ok) {
     context_.Dialogs.Warn(&page_,
                           tr("In „%1“ kann nicht mitgeschrieben werden: %2.")
