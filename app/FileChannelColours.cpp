@@ -4,7 +4,7 @@
 
 #include "ChannelPen.h"
 
-std::vector<TColor> FileChannelColours(std::span<const KeptChannel> channels, const ChannelTable& table) {
+std::vector<TColor> FileChannelColours(std::span<const FileChannel> channels, const ChannelTable& table) {
   std::vector<TColor> colours(channels.size(), clSystemColor);  // none of the palette's, until chosen
   std::vector<bool> matched(channels.size(), false);
   for (std::size_t c = 0; c < channels.size(); ++c)

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "KeptSamples.h"
+#include "OpenedFile.h"
 #include "TColor.h"
 
 class ChannelTable;
 
-std::vector<TColor> FileChannelColours(std::span<const KeptChannel> channels, const ChannelTable& table);
+std::vector<TColor> FileChannelColours(std::span<const FileChannel> channels, const ChannelTable& table);

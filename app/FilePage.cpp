@@ -30,7 +30,7 @@
 #include "FileChannelColours.h"
 #include "KeptCursor.h"
 #include "KeptCurves.h"
-#include "KeptFile.h"
+#include "OpenFileAgain.h"
 #include "PageTools.h"
 #include "RecordingSaver.h"
 #include "SigrokSession.h"
@@ -184,9 +184,9 @@ void FilePage::Open(const QString& path) {
   job_->size = QFileInfo(path).size();
   reader_ = QThread::create([job = job_] {
     try {
-      job->result = ReadKeptFile(job->path, &job->progress);
+      job->result = OpenFileAgain(job->path, &job->progress);
     } catch (const std::bad_alloc&) {
-      job->result = KeptRead{};
+      job->result = FileRead{};
       job->result.error = tr("Die Datei ist zu groß für den Speicher dieses Rechners.");
     }
   });
@@ -219,8 +219,7 @@ void FilePage::ReadingEnded() {
   cancelButton_->hide();
   fileLabel_->setGeometry(kLabelLeft, 4, kLabelWidth, 25);
   const std::shared_ptr<Job> job = std::move(job_);
-  if (job->result.samples)
-    return Show(std::make_unique<KeptSamples>(std::move(*job->result.samples)), job->path);
+  if (job->result.file) return Show(std::make_unique<OpenedFile>(std::move(*job->result.file)), job->path);
   fileLabel_->setText(shownPath_.isEmpty() ? tr("Keine Datei geöffnet") : fileLabel_->toolTip());
   if (job->result.cancelled) return;
   const QString message =
@@ -229,15 +228,15 @@ void FilePage::ReadingEnded() {
   emit OpenFailed(job->path, job->result.error);
 }
 
-void FilePage::Show(std::unique_ptr<KeptSamples> samples, const QString& path) {
+void FilePage::Show(std::unique_ptr<OpenedFile> samples, const QString& path) {
   cursor_->Hide();
   cursorSource_->SetSamples(samples.get());
   samples_ = std::move(samples);
   shownPath_ = path;
-  const KeptSamples& kept = *samples_;
-  const bool rows = kept.times.Empty();
+  const OpenedFile& kept = *samples_;
+  const bool rows = kept.Times().Empty();
   QStringList names;
-  for (const KeptChannel& channel : kept.channels) names << channel.name;
+  for (const FileChannel& channel : kept.channels) names << channel.name;
   QString text = tr("%1 · %2 · %3")
                      .arg(QFileInfo(path).fileName(),
                           SpanText(rows ? static_cast<double>(kept.Rows()) : KeptAxisLength(kept), rows),
@@ -288,7 +287,7 @@ void FilePage::AskAndSave() {
   const QFileInfo shown(shownPath_);
   // An XY recording's points follow no time; a session at a made-up rate would tell its readers
   // that they were taken a second apart. The XY page offers no session for them either.
-  if (samples_->times.Empty())
+  if (samples_->Times().Empty())
     return Dialogs.Warn(
         this, tr("„%1“ ist eine XY-Aufzeichnung: Ihre Punkte haben keine Zeiten, eine sigrok-Sitzung "
                  "braucht aber eine Abtastrate. Sie lässt sich daher nicht als sigrok-Sitzung speichern.")
@@ -301,7 +300,7 @@ void FilePage::AskAndSave() {
   const SaveAnswer answer = saving_->ChooseSavePath(Dialogs, this, question);
   if (answer.path.isEmpty()) return;
   // Worked out here, for the question before writing (50 ms for a day's log at 10 ms).
-  auto layout = std::make_shared<const SigrokLayout>(KeptSigrokLayout(*samples_));
+  auto layout = std::make_shared<const SigrokLayout>(SigrokLayoutFor(*samples_));
   if (!ConfirmLargeSession(*layout, answer.path)) return;
   // Packed and written on the saver's thread as the samples are made: a day's log takes seconds,
   // and a gap held sample by sample may be gigabytes unpacked. The samples stay with it even when another
@@ -336,7 +335,7 @@ bool FilePage::ConfirmLargeSession(const SigrokLayout& layout, const QString& pa
          "und sigrok-cli lesen eine Sitzung ganz in den Speicher.")
           .arg(QFileInfo(path).fileName(), locale.toString(static_cast<qulonglong>(samples)),
                locale.formattedDataSize(static_cast<qint64>(unpacked), 1, QLocale::DataSizeSIFormat));
-  if (!samples_->gapsBefore.empty())
+  if (!samples_->GapsBefore().empty())
     text +=
         QLatin1Char(' ') + tr("sigrok kennt nur eine feste Abtastrate: Jede Lücke der Datei wird Wert für "
                               "Wert mit dem Wert vor ihr gefüllt.");
@@ -374,9 +373,9 @@ QString FilePage::UnitCaption(const QString& unit) const {
 
 void FilePage::MakeChannelActions() {
   channelsMenu_->clear();
-  const KeptSamples& kept = *samples_;
+  const OpenedFile& kept = *samples_;
   for (std::size_t c = 0; c < kept.channels.size(); ++c) {
-    const KeptChannel& channel = kept.channels[c];
+    const FileChannel& channel = kept.channels[c];
     QPixmap swatch(12, 12);
     swatch.fill(ToQColor(colours_[c]));
     QAction* action = channelsMenu_->addAction(
@@ -429,12 +428,12 @@ void FilePage::PanY(int steps) {
 }
 
 void FilePage::ShowAxes(bool repaint) {
-  const KeptSamples& kept = *samples_;
+  const OpenedFile& kept = *samples_;
   const std::vector<UnitScale>& units = axes_.Units();
   std::vector<LegendEntry> legend;
   for (std::size_t c = 0; c < kept.channels.size(); ++c) {
     if (!axes_.Shown()[c]) continue;
-    const KeptChannel& channel = kept.channels[c];
+    const FileChannel& channel = kept.channels[c];
     legend.push_back(
         {channel.unit == QLatin1String("V") ? channel.name : tr("%1 in %2").arg(channel.name, channel.unit),
          colours_[c]});

@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "KeptAxes.h"
-#include "KeptCsv.h"
 #include "KeptCurves.h"
+#include "ReadCsvFile.h"
 #include "UserDialogs.h"
 #include "WindowPage.h"
 
@@ -58,7 +58,7 @@ class FilePage : public WindowPage {
   // Starts reading the file; a file being read is given up for it.
   void Open(const QString& path);
   // The file shown; null before the first one has been read.
-  const KeptSamples* Samples() const { return samples_.get(); }
+  const OpenedFile* Samples() const { return samples_.get(); }
   bool Reading() const { return reader_ != nullptr; }
   TDiagram* Diagram() const { return diagram_; }
   // Each unit's Y range and the channels shown.
@@ -88,7 +88,7 @@ class FilePage : public WindowPage {
   void ReadingEnded();
   void ShowProgress();
   void StopReading();
-  void Show(std::unique_ptr<KeptSamples> samples, const QString& path);
+  void Show(std::unique_ptr<OpenedFile> samples, const QString& path);
   void DiagramPainted();
   // The axes, legend, channel entries and cursor after the Y ranges or the channels shown changed.
   void ShowAxes(bool repaint = true);
@@ -114,13 +114,13 @@ class FilePage : public WindowPage {
     QString path;
     std::int64_t size = 0;
     ReadProgress progress;
-    KeptRead result;
+    FileRead result;
   };
   std::shared_ptr<Job> job_;
   QThread* reader_ = nullptr;
   const ChannelTable& channels_;
-  std::shared_ptr<const KeptSamples> samples_;  // shared with a save under way
-  std::vector<TColor> colours_;                 // each of its channels' curve colour
+  std::shared_ptr<const OpenedFile> samples_;  // shared with a save under way
+  std::vector<TColor> colours_;                // each of its channels' curve colour
   QString shownPath_;
   SaveContext* saving_ = nullptr;
   DiagramZoom* zoom_ = nullptr;

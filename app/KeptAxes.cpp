@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-void KeptAxes::SetShown(const KeptSamples& samples, std::vector<bool> shown) {
+void KeptAxes::SetShown(const OpenedFile& samples, std::vector<bool> shown) {
   shown.resize(samples.channels.size(), true);
   shown_ = std::move(shown);
   FindUnits(samples);
 }
 
-void KeptAxes::FindUnits(const KeptSamples& samples) {
+void KeptAxes::FindUnits(const OpenedFile& samples) {
   std::vector<UnitScale> units;
   for (std::size_t c = 0; c < samples.channels.size(); ++c) {
     if (!shown_[c]) continue;
@@ -27,7 +27,7 @@ void KeptAxes::FindUnits(const KeptSamples& samples) {
   Align(std::move(wanted), firstKept);
 }
 
-void KeptAxes::Fit(const KeptSamples& samples, std::size_t first, std::size_t end, bool closely,
+void KeptAxes::Fit(const OpenedFile& samples, std::size_t first, std::size_t end, bool closely,
                    bool onlyNew) {
   const bool keepFirst = onlyNew && !units_.empty() && units_.front().Fitted;
   std::vector<std::pair<double, double>> wanted;
@@ -39,9 +39,9 @@ void KeptAxes::Fit(const KeptSamples& samples, std::size_t first, std::size_t en
     double low = 0, high = 0;
     bool found = false;
     for (std::size_t c = 0; c < samples.channels.size(); ++c) {
-      const KeptChannel& channel = samples.channels[c];
+      const FileChannel& channel = samples.channels[c];
       if (!shown_[c] || channel.unit != unit.Unit || first >= end) continue;
-      const auto [channelLow, channelHigh] = channel.pyramid.MinMax(channel.values, first, end);
+      const auto [channelLow, channelHigh] = samples.MinMax(c, first, end);
       // A value that is no number, or an infinite one (a sigrok session's overload), gives no range.
       if (!std::isfinite(channelLow) || !std::isfinite(channelHigh)) continue;
       low = found ? std::min(low, channelLow) : channelLow;
@@ -88,7 +88,7 @@ void KeptAxes::Align(std::vector<std::pair<double, double>> wanted, bool keepFir
   }
 }
 
-KeptAxes::Mapping KeptAxes::MappingOf(const KeptSamples& samples, std::size_t channel) const {
+KeptAxes::Mapping KeptAxes::MappingOf(const OpenedFile& samples, std::size_t channel) const {
   const QString& unit = samples.channels[channel].unit;
   const auto it =
       std::find_if(units_.begin(), units_.end(), [&](const UnitScale& u) { return u.Unit == unit; });

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "AxisRange.h"
-#include "KeptSamples.h"
+#include "OpenedFile.h"
 
 // A unit of the shown channels and its range.
 struct UnitScale {
@@ -24,14 +24,13 @@ struct UnitScale {
 class KeptAxes {
  public:
   // The channels that are drawn; all of a new file's.
-  void SetShown(const KeptSamples& samples, std::vector<bool> shown);
+  void SetShown(const OpenedFile& samples, std::vector<bool> shown);
   const std::vector<bool>& Shown() const { return shown_; }
 
   // Each unit's range fitted to its shown channels' values over the rows [first, end); volts as the
   // recording pages show them, from 0 to at least 4 V, unless `closely`. With `onlyNew`, just the
   // units not fitted yet (the others keep their ranges).
-  void Fit(const KeptSamples& samples, std::size_t first, std::size_t end, bool closely,
-           bool onlyNew = false);
+  void Fit(const OpenedFile& samples, std::size_t first, std::size_t end, bool closely, bool onlyNew = false);
   // Every range scaled by factor (below 1 zooms in) about the value at `share` of its height
   // (0 at the bottom, 1 at the top), then put on round steps again.
   void Zoom(double factor, double share);
@@ -45,11 +44,11 @@ class KeptAxes {
     double Scale = 1;
     double Offset = 0;
   };
-  Mapping MappingOf(const KeptSamples& samples, std::size_t channel) const;
+  Mapping MappingOf(const OpenedFile& samples, std::size_t channel) const;
 
  private:
   // The units of the shown channels, each with its range where it had one, else [0, 1].
-  void FindUnits(const KeptSamples& samples);
+  void FindUnits(const OpenedFile& samples);
   // The first range on round steps (or kept as it is), the others in as many steps.
   void Align(std::vector<std::pair<double, double>> wanted, bool keepFirst = false);
 

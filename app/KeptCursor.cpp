@@ -19,9 +19,10 @@ namespace {
 // them, in thousandths where it is one (volts as the program writes them), else with the fewest
 // decimals that give its float back: the float's own digits, not those of its binary expansion
 // ("285.2", not "285.200012").
-QString ValueText(const KeptChannel& channel, double value, const QLocale& locale) {
+QString ValueText(const FileChannel& channel, const SampleColumn& values, double value,
+                  const QLocale& locale) {
   int decimals = channel.decimals;
-  if (decimals < 0 && channel.values.HoldsThousandths()) decimals = 3;
+  if (decimals < 0 && values.HoldsThousandths()) decimals = 3;
   if (decimals < 0) {
     // The shortest fixed-point text that reads back as the float; one too long for the buffer
     // is a tiny value, shown with the most decimals.
@@ -48,9 +49,9 @@ int KeptCursorSource::NearestTo(QPoint pixel) const {
   const TDiagramScale& s = diagram_.Scale();
   if (s.PlotWidth <= 0) return -1;
   const double x = XValueAt(s, pixel.x());
-  if (samples_->times.Empty()) return std::clamp(static_cast<int>(std::lround(x)), 0, Count() - 1);
-  const auto ticks = static_cast<std::int64_t>(std::llround(x * samples_->times.TicksPerSecond()));
-  return static_cast<int>(std::min<std::size_t>(samples_->times.Nearest(samples_->times.At(0) + ticks),
+  if (samples_->Times().Empty()) return std::clamp(static_cast<int>(std::lround(x)), 0, Count() - 1);
+  const auto ticks = static_cast<std::int64_t>(std::llround(x * samples_->Times().TicksPerSecond()));
+  return static_cast<int>(std::min<std::size_t>(samples_->Times().Nearest(samples_->Times().At(0) + ticks),
                                                 static_cast<std::size_t>(Count() - 1)));
 }
 
@@ -66,21 +67,22 @@ CursorReadout KeptCursorSource::ReadoutAt(int index) const {
   } catch (const DiagramMappingError&) {
   }
   readout.Mark = QPoint(column, 0);
-  const int decimals = samples_->times.TicksPerSecond() > 1000 ? 6 : 3;
+  const int decimals = samples_->Times().TicksPerSecond() > 1000 ? 6 : 3;
   readout.Texts.push_back(
-      {samples_->times.Empty()
+      {samples_->Times().Empty()
            ? QCoreApplication::translate("FilePage", "Punkt %1").arg(index + 1)
            : QCoreApplication::translate("FilePage", "t = %1 s").arg(locale.toString(x, 'f', decimals)),
        diagram_.ColorText()});
   // The time of day as well where the file says when it began.
-  if (samples_->firstUtc && !samples_->times.Empty())
+  if (samples_->firstUtc && !samples_->Times().Empty())
     readout.Texts.push_back({WallClockText(*samples_->firstUtc, x, decimals), diagram_.ColorText()});
   for (const KeptCurve& curve : curves_) {
-    const KeptChannel& channel = samples_->channels[curve.Channel];
-    const double value = channel.values.At(row);
+    const FileChannel& channel = samples_->channels[curve.Channel];
+    const SampleColumn& values = samples_->Values(curve.Channel);
+    const double value = values.At(row);
     const TColor colour = curve.Colour;
     readout.Texts.push_back({QCoreApplication::translate("FilePage", "%1 = %2 %3")
-                                 .arg(channel.name, ValueText(channel, value, locale), channel.unit),
+                                 .arg(channel.name, ValueText(channel, values, value, locale), channel.unit),
                              colour});
     try {
       readout.Dots.push_back({QPoint(column, diagram_.MapY(curve.At(*samples_, row))), colour});

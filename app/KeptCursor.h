@@ -9,13 +9,13 @@
 #include "KeptCurves.h"
 
 class TDiagram;
-struct KeptSamples;
+struct OpenedFile;
 
 class KeptCursorSource : public CursorSource {
  public:
   // The samples may be null (no file shown).
   explicit KeptCursorSource(const TDiagram& diagram) : diagram_(diagram) {}
-  void SetSamples(const KeptSamples* samples) { samples_ = samples; }
+  void SetSamples(const OpenedFile* samples) { samples_ = samples; }
   // The curves drawn, whose channels the readout gives, with their marks where the curves are.
   void SetCurves(std::vector<KeptCurve> curves) { curves_ = std::move(curves); }
 
@@ -25,6 +25,6 @@ class KeptCursorSource : public CursorSource {
 
  private:
   const TDiagram& diagram_;
-  const KeptSamples* samples_ = nullptr;
+  const OpenedFile* samples_ = nullptr;
   std::vector<KeptCurve> curves_;
 };

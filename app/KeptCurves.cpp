@@ -8,36 +8,37 @@
 #include "Diagram.h"
 #include "DiagramScale.h"
 
-double KeptAxisValue(const KeptSamples& samples, std::size_t row) {
-  if (samples.times.Empty()) return static_cast<double>(row);
-  return static_cast<double>(samples.times.At(row) - samples.times.At(0)) /
-         static_cast<double>(samples.times.TicksPerSecond());
+double KeptAxisValue(const OpenedFile& samples, std::size_t row) {
+  if (samples.Times().Empty()) return static_cast<double>(row);
+  return static_cast<double>(samples.Times().At(row) - samples.Times().At(0)) /
+         static_cast<double>(samples.Times().TicksPerSecond());
 }
 
-double KeptAxisLength(const KeptSamples& samples) {
+double KeptAxisLength(const OpenedFile& samples) {
   const std::size_t rows = samples.Rows();
-  return rows < 2 ? 1.0 : std::max(KeptAxisValue(samples, rows - 1), samples.times.Empty() ? 1.0 : 1e-3);
+  return rows < 2 ? 1.0 : std::max(KeptAxisValue(samples, rows - 1), samples.Times().Empty() ? 1.0 : 1e-3);
 }
 
-double KeptNarrowestSpan(const KeptSamples& samples) {
-  if (samples.times.Empty()) return kNarrowestRows;
-  const std::int64_t typical = std::max<std::int64_t>(samples.times.TypicalStep(), 1);
-  return kNarrowestRows * static_cast<double>(typical) / static_cast<double>(samples.times.TicksPerSecond());
+double KeptNarrowestSpan(const OpenedFile& samples) {
+  if (samples.Times().Empty()) return kNarrowestRows;
+  const std::int64_t typical = std::max<std::int64_t>(samples.Times().TypicalStep(), 1);
+  return kNarrowestRows * static_cast<double>(typical) /
+         static_cast<double>(samples.Times().TicksPerSecond());
 }
 
-std::vector<std::size_t> ColumnRows(const KeptSamples& samples, double xmin, double xmax, int columns) {
+std::vector<std::size_t> ColumnRows(const OpenedFile& samples, double xmin, double xmax, int columns) {
   std::vector<std::size_t> bounds(static_cast<std::size_t>(std::max(columns, 0)) + 1);
   const double step = (xmax - xmin) / std::max(columns, 1);
   const std::size_t rows = samples.Rows();
   for (std::size_t k = 0; k < bounds.size(); ++k) {
     const double x = xmin + static_cast<double>(k) * step;
-    if (samples.times.Empty()) {
+    if (samples.Times().Empty()) {
       bounds[k] = static_cast<std::size_t>(std::clamp(std::ceil(x), 0.0, static_cast<double>(rows)));
     } else {
-      const double ticks = x * static_cast<double>(samples.times.TicksPerSecond());
+      const double ticks = x * static_cast<double>(samples.Times().TicksPerSecond());
       bounds[k] = ticks <= 0 ? 0
-                             : samples.times.FirstAtOrAfter(samples.times.At(0) +
-                                                            static_cast<std::int64_t>(std::ceil(ticks)));
+                             : samples.Times().FirstAtOrAfter(samples.Times().At(0) +
+                                                              static_cast<std::int64_t>(std::ceil(ticks)));
     }
   }
   // The last column takes the samples at the axis' end too.
@@ -48,14 +49,14 @@ std::vector<std::size_t> ColumnRows(const KeptSamples& samples, double xmin, dou
 namespace {
 
 // Whether rows are missing between two rows of the file.
-bool GapBetween(const KeptSamples& samples, std::size_t before, std::size_t after) {
-  const auto gap = std::upper_bound(samples.gapsBefore.begin(), samples.gapsBefore.end(), before);
-  return gap != samples.gapsBefore.end() && *gap <= after;
+bool GapBetween(const OpenedFile& samples, std::size_t before, std::size_t after) {
+  const auto gap = std::upper_bound(samples.GapsBefore().begin(), samples.GapsBefore().end(), before);
+  return gap != samples.GapsBefore().end() && *gap <= after;
 }
 
 // One channel from sample to sample over the rows [first, end), joined to the sample before and
 // the one after them, except across rows missing from the file; the lines are cut to the shown range.
-void DrawSampleLines(TDiagram& diagram, const KeptSamples& samples, const KeptCurve& curve, std::size_t first,
+void DrawSampleLines(TDiagram& diagram, const OpenedFile& samples, const KeptCurve& curve, std::size_t first,
                      std::size_t end, double width) {
   const std::size_t rows = samples.Rows();
   const std::size_t from = first > 0 ? first - 1 : 0;
@@ -90,7 +91,7 @@ struct Columns {
   // within those two columns' pixel columns, side by side.
   std::vector<bool> joinBetween;
 
-  Columns(const TDiagram& diagram, const KeptSamples& samples, std::vector<std::size_t> rows, double xmin,
+  Columns(const TDiagram& diagram, const OpenedFile& samples, std::vector<std::size_t> rows, double xmin,
           double width)
       : bounds(std::move(rows)) {
     firstX.resize(bounds.size());
@@ -130,19 +131,17 @@ struct ColumnSpan {
 // signals and the channels' lines lie on top of each other, most of them hidden by the ones drawn
 // after them; a hidden line is left out (the tall lines' pixels were half of a step's redraw over
 // a day's log, measured with kept_file_bench).
-std::vector<std::vector<ColumnSpan>> ColumnSpans(const TDiagram& diagram, const KeptSamples& samples,
+std::vector<std::vector<ColumnSpan>> ColumnSpans(const TDiagram& diagram, const OpenedFile& samples,
                                                  std::span<const KeptCurve> curves,
                                                  const std::vector<std::size_t>& bounds) {
   const std::size_t columns = bounds.size() - 1;
   std::vector<std::vector<ColumnSpan>> spans(curves.size(), std::vector<ColumnSpan>(columns));
   for (std::size_t c = 0; c < curves.size(); ++c) {
     const KeptCurve& curve = curves[c];
-    const KeptChannel& channel = samples.channels[curve.Channel];
     for (std::size_t column = 0; column < columns; ++column) {
       if (bounds[column] >= bounds[column + 1]) continue;
       ColumnSpan& span = spans[c][column];
-      std::tie(span.low, span.high) =
-          channel.pyramid.MinMax(channel.values, bounds[column], bounds[column + 1]);
+      std::tie(span.low, span.high) = samples.MinMax(curve.Channel, bounds[column], bounds[column + 1]);
       span.low = span.low * curve.Scale + curve.Offset;
       span.high = span.high * curve.Scale + curve.Offset;
       try {
@@ -193,7 +192,7 @@ bool JoinCovered(const Columns& columnRows, const std::vector<ColumnSpan>& spans
 }
 
 // One channel over the columns, the first column starting at xmin.
-void DrawChannel(TDiagram& diagram, const KeptSamples& samples, const KeptCurve& curve,
+void DrawChannel(TDiagram& diagram, const OpenedFile& samples, const KeptCurve& curve,
                  const Columns& columnRows, const std::vector<ColumnSpan>& spans, double xmin, double width) {
   const std::vector<std::size_t>& bounds = columnRows.bounds;
   const std::size_t columns = bounds.size() - 1;
@@ -235,7 +234,7 @@ void DrawChannel(TDiagram& diagram, const KeptSamples& samples, const KeptCurve&
 
 }  // namespace
 
-void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<const KeptCurve> curves) {
+void DrawKeptCurves(TDiagram& diagram, const OpenedFile& samples, std::span<const KeptCurve> curves) {
   const double xmin = diagram.ShownXmin(), xmax = diagram.ShownXmax();
   int left = 0, right = 0;
   try {
@@ -265,7 +264,7 @@ void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<con
   }
 }
 
-void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<const TColor> colours) {
+void DrawKeptCurves(TDiagram& diagram, const OpenedFile& samples, std::span<const TColor> colours) {
   if (colours.empty()) return;
   std::vector<KeptCurve> curves;
   for (std::size_t c = 0; c < samples.channels.size(); ++c)

@@ -10,23 +10,23 @@
 #include <span>
 #include <vector>
 
-#include "KeptSamples.h"
+#include "OpenedFile.h"
 #include "TColor.h"
 
 class TDiagram;
 
 // The axis value of a row: seconds since the first row, or the row itself without times.
-double KeptAxisValue(const KeptSamples& samples, std::size_t row);
+double KeptAxisValue(const OpenedFile& samples, std::size_t row);
 // The axis length: the last row's value (at least a second, or a row).
-double KeptAxisLength(const KeptSamples& samples);
+double KeptAxisLength(const OpenedFile& samples);
 // The narrowest span the file is zoomed to: a few rows at the file's interval, so that the cursor
 // still steps from sample to sample on a day-long log.
-double KeptNarrowestSpan(const KeptSamples& samples);
+double KeptNarrowestSpan(const OpenedFile& samples);
 inline constexpr int kNarrowestRows = 10;
 
 // The first row of each pixel column of [first, last) of the diagram's plot area, and the end: a
 // column's rows are [bounds[k], bounds[k + 1]).
-std::vector<std::size_t> ColumnRows(const KeptSamples& samples, double xmin, double xmax, int columns);
+std::vector<std::size_t> ColumnRows(const OpenedFile& samples, double xmin, double xmax, int columns);
 
 // A channel drawn as a curve, in its colour, its values taken to the diagram's Y axis by a line
 // (a channel of another unit than the axis's stands on a range of its own there).
@@ -35,12 +35,12 @@ struct KeptCurve {
   TColor Colour = clBlack;
   double Scale = 1;  // drawn at value * Scale + Offset
   double Offset = 0;
-  double At(const KeptSamples& samples, std::size_t row) const {
-    return samples.channels[Channel].values.At(row) * Scale + Offset;
+  double At(const OpenedFile& samples, std::size_t row) const {
+    return samples.Values(Channel).At(row) * Scale + Offset;
   }
 };
 
 // Draws the curves over the diagram's shown X range, one after the other.
-void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<const KeptCurve> curves);
+void DrawKeptCurves(TDiagram& diagram, const OpenedFile& samples, std::span<const KeptCurve> curves);
 // Every channel on the axis as it is, channel k in colours[k % colours.size()].
-void DrawKeptCurves(TDiagram& diagram, const KeptSamples& samples, std::span<const TColor> colours);
+void DrawKeptCurves(TDiagram& diagram, const OpenedFile& samples, std::span<const TColor> colours);

@@ -40,7 +40,7 @@
 #include "Diagram.h"
 #include "FilePage.h"
 #include "KeptCurves.h"
-#include "KeptFile.h"
+#include "OpenFileAgain.h"
 #ifdef MORLU812_QCUSTOMPLOT
 #include "qcustomplot.h"
 #endif
@@ -90,15 +90,15 @@ void BM_OpenLog(benchmark::State& state) {
   const std::string path = LogOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     const auto begin = steady_clock::now();
-    const KeptRead read = ReadKeptFile(QString::fromStdString(path));
+    const FileRead read = OpenFileAgain(QString::fromStdString(path));
     state.SetIterationTime(duration<double>(steady_clock::now() - begin).count());
-    if (!read.samples) {
+    if (!read.file) {
       state.SkipWithError(read.error.toStdString().c_str());
       return;
     }
-    const KeptSamples& samples = *read.samples;
+    const OpenedFile& samples = *read.file;
     std::size_t pyramid = 0;
-    for (const KeptChannel& channel : samples.channels) pyramid += channel.pyramid.Bytes();
+    for (std::size_t c = 0; c < samples.Columns(); ++c) pyramid += samples.Pyramid(c).Bytes();
     const double counts = static_cast<double>(samples.Rows() * samples.channels.size() * 2);
     state.counters["rows"] = static_cast<double>(samples.Rows());
     state.counters["counts_MB"] = counts / 1e6;
@@ -264,7 +264,7 @@ QCustomPlot& PlotWith(int hours) {
   static auto& plots = *new std::map<int, std::unique_ptr<QCustomPlot>>;
   std::unique_ptr<QCustomPlot>& plot = plots[hours];
   if (plot) return *plot;
-  const KeptSamples& samples = *PageWith(hours).Samples();
+  const OpenedFile& samples = *PageWith(hours).Samples();
   plot = std::make_unique<QCustomPlot>();
   plot->resize(1920, 1080);
   plot->setNotAntialiasedElements(QCP::aeAll);
@@ -278,7 +278,7 @@ QCustomPlot& PlotWith(int hours) {
     data[static_cast<qsizetype>(row)].key = KeptAxisValue(samples, row);
   for (std::size_t c = 0; c < samples.channels.size(); ++c) {
     for (std::size_t row = 0; row < samples.Rows(); ++row)
-      data[static_cast<qsizetype>(row)].value = samples.channels[c].values.At(row);
+      data[static_cast<qsizetype>(row)].value = samples.Values(c).At(row);
     QCPGraph* graph = plot->addGraph();
     graph->setPen(QPen(ToQColor(DefaultChannelPens[c % DefaultChannelPens.size()])));
     graph->data()->set(data, true);

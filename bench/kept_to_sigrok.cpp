@@ -6,7 +6,7 @@
 #include <QFile>
 #include <cstdio>
 
-#include "KeptFile.h"
+#include "OpenFileAgain.h"
 #include "SigrokSession.h"
 
 int main(int argc, char** argv) {
@@ -15,12 +15,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kept_to_sigrok IN OUT.sr\n");
     return 2;
   }
-  const KeptRead read = ReadKeptFile(QString::fromLocal8Bit(argv[1]));
-  if (!read.samples) {
+  const FileRead read = OpenFileAgain(QString::fromLocal8Bit(argv[1]));
+  if (!read.file) {
     std::fprintf(stderr, "%s\n", qPrintable(read.error));
     return 1;
   }
-  const QByteArray bytes = KeptSigrokBytes(*read.samples);
+  const QByteArray bytes = SigrokSessionOf(*read.file);
   QFile out(QString::fromLocal8Bit(argv[2]));
   if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
     std::fprintf(stderr, "the session could not be written\n");

@@ -11,21 +11,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "KeptFile.h"
+#include "OpenFileAgain.h"
 #include "SigrokSession.h"
 
 namespace {
 
-KeptSamples LogWithAGap(int days, int channels) {
-  KeptSamples samples;
+OpenedFile LogWithAGap(int days, int channels) {
+  OpenedFile samples;
   for (int c = 1; c <= channels; ++c)
-    samples.channels.push_back(KeptChannel{QStringLiteral("Ch%1").arg(c), QStringLiteral("V"), {}, {}});
-  samples.times = TimeColumn(1000);
+    samples.AddChannel(FileChannel{QStringLiteral("Ch%1").arg(c), QStringLiteral("V")});
   const std::int64_t away = std::int64_t{days} * 24 * 3600 * 1000;
   for (std::int64_t row = 0; row < 20000; ++row) {
-    samples.times.Append(row + (row >= 10000 ? away : 0));
+    samples.MutableTimes().Append(row + (row >= 10000 ? away : 0));
     for (std::size_t c = 0; c < samples.channels.size(); ++c)
-      samples.channels[c].values.AppendThousandths((row * 7 + static_cast<std::int64_t>(c) * 500) % 4096);
+      samples.MutableValues(c).AppendThousandths((row * 7 + static_cast<std::int64_t>(c) * 500) % 4096);
   }
   samples.Finish();
   return samples;
@@ -42,12 +41,12 @@ int main(int argc, char** argv) {
   const QString path = QString::fromLocal8Bit(argv[2]);
   if (std::strcmp(argv[1], "read") == 0) {
     try {
-      const KeptRead read = ReadKeptFile(path);
-      if (!read.samples) {
+      const FileRead read = OpenFileAgain(path);
+      if (!read.file) {
         std::printf("refused: %s\n", read.error.toStdString().c_str());
         return 1;
       }
-      std::printf("read: %zu channels, %zu rows\n", read.samples->channels.size(), read.samples->Rows());
+      std::printf("read: %zu channels, %zu rows\n", read.file->channels.size(), read.file->Rows());
     } catch (const std::bad_alloc&) {
       std::printf("bad_alloc\n");
       return 1;
@@ -55,9 +54,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (std::strcmp(argv[1], "save-gap") == 0) {
-    const KeptSamples samples =
+    const OpenedFile samples =
         argc == 5 ? LogWithAGap(std::atoi(argv[3]), std::atoi(argv[4])) : LogWithAGap(3, 8);
-    const SigrokLayout layout = KeptSigrokLayout(samples);
+    const SigrokLayout layout = SigrokLayoutFor(samples);
     std::printf("unpacked: %llu bytes\n",
                 static_cast<unsigned long long>(SigrokUnpackedBytes(samples, layout)));
     QFile file(path);

@@ -40,23 +40,23 @@ std::optional<CsvHeader> ReadCsvHeader(std::string_view line, QString& error) {
       header.channels.emplace_back(unit.captured(1), unit.captured(2));
     } else {
       error = QCoreApplication::translate(
-                  "KeptFile", "Zeile 1, Spalte %1: „%2“ ist keine Spalte der Dateien dieses Programms.")
+                  "OpenedFile", "Zeile 1, Spalte %1: „%2“ ist keine Spalte der Dateien dieses Programms.")
                   .arg(k + 1)
                   .arg(name.left(40));
       return std::nullopt;
     }
   }
   if (!ownChannels) {
-    error =
-        QCoreApplication::translate("KeptFile", "Zeile 1: Die Kopfzeile nennt keinen Kanal (Ch1/V … Ch8/V).");
+    error = QCoreApplication::translate("OpenedFile",
+                                        "Zeile 1: Die Kopfzeile nennt keinen Kanal (Ch1/V … Ch8/V).");
     return std::nullopt;
   }
   if (utc && !seconds) {
-    error = QCoreApplication::translate("KeptFile", "Zeile 1: Nach „utc“ fehlt die Spalte „t/s“.");
+    error = QCoreApplication::translate("OpenedFile", "Zeile 1: Nach „utc“ fehlt die Spalte „t/s“.");
     return std::nullopt;
   }
-  header.kind = tabs ? (seconds ? KeptKind::TimeText : KeptKind::XyText)
-                     : (seconds ? KeptKind::TimeCsv : KeptKind::XyCsv);
+  header.kind = tabs ? (seconds ? FileKind::TimeText : FileKind::XyText)
+                     : (seconds ? FileKind::TimeCsv : FileKind::XyCsv);
   return header;
 }
 
@@ -372,7 +372,7 @@ CsvPiece ReadCsvPiece(std::string_view text, const CsvHeader& header, const Firs
     if (line.empty() && at == text.size() && endsFile) break;  // the last line end
     // Every line the program writes to a file ends with a line end (the copied time recording's
     // last does not): a last line without one was cut off, even where what is left reads as a row.
-    if (!ended && header.kind != KeptKind::TimeText) {
+    if (!ended && header.kind != FileKind::TimeText) {
       piece.tornLine = index;
       break;
     }
@@ -404,17 +404,17 @@ QString LineFaultText(const LineFault& fault, std::int64_t lineNumber, const Csv
   const auto columns = static_cast<qint64>(header.columns.size());
   switch (fault.kind) {
     case LineFaultKind::FieldsMissing:
-      return QCoreApplication::translate("KeptFile", "Zeile %1: %2 Felder, die Kopfzeile nennt %3.")
+      return QCoreApplication::translate("OpenedFile", "Zeile %1: %2 Felder, die Kopfzeile nennt %3.")
           .arg(lineNumber)
           .arg(static_cast<qint64>(fault.fields))
           .arg(columns);
     case LineFaultKind::FieldsOver:
-      return QCoreApplication::translate("KeptFile", "Zeile %1: mehr Felder, als die Kopfzeile nennt (%2).")
+      return QCoreApplication::translate("OpenedFile", "Zeile %1: mehr Felder, als die Kopfzeile nennt (%2).")
           .arg(lineNumber)
           .arg(columns);
     case LineFaultKind::LineTooLong:
       return QCoreApplication::translate(
-                 "KeptFile", "Zeile %1: länger als %2 Bytes, keine Zeile der Dateien dieses Programms.")
+                 "OpenedFile", "Zeile %1: länger als %2 Bytes, keine Zeile der Dateien dieses Programms.")
           .arg(lineNumber)
           .arg(static_cast<qint64>(kLongestLine));
     default: break;
@@ -422,28 +422,28 @@ QString LineFaultText(const LineFault& fault, std::int64_t lineNumber, const Csv
   QString what;
   switch (fault.kind) {
     case LineFaultKind::NotUtc:
-      what = QCoreApplication::translate("KeptFile", "keine Zeit in UTC wie die übrigen");
+      what = QCoreApplication::translate("OpenedFile", "keine Zeit in UTC wie die übrigen");
       break;
     case LineFaultKind::UtcOutOfRange:
-      what = QCoreApplication::translate("KeptFile", "keine Zeit in UTC zwischen den Jahren %1 und %2")
+      what = QCoreApplication::translate("OpenedFile", "keine Zeit in UTC zwischen den Jahren %1 und %2")
                  .arg(kEarliestYear)
                  .arg(kLatestYear);
       break;
     case LineFaultKind::UtcBackwards:
-      what = QCoreApplication::translate("KeptFile", "keine Zeit in UTC, die auf die vorige Zeile folgt");
+      what = QCoreApplication::translate("OpenedFile", "keine Zeit in UTC, die auf die vorige Zeile folgt");
       break;
     case LineFaultKind::NotSeconds:
-      what = QCoreApplication::translate("KeptFile", "keine Zeit in Sekunden, die auf die vorige folgt");
+      what = QCoreApplication::translate("OpenedFile", "keine Zeit in Sekunden, die auf die vorige folgt");
       break;
     case LineFaultKind::SecondsOutOfRange:
-      what = QCoreApplication::translate("KeptFile", "keine Zeit in Sekunden zwischen −10¹⁰ und 10¹⁰");
+      what = QCoreApplication::translate("OpenedFile", "keine Zeit in Sekunden zwischen −10¹⁰ und 10¹⁰");
       break;
     case LineFaultKind::NumberOutOfRange:
-      what = QCoreApplication::translate("KeptFile", "keine Zahl zwischen −10³⁸ und 10³⁸");
+      what = QCoreApplication::translate("OpenedFile", "keine Zahl zwischen −10³⁸ und 10³⁸");
       break;
-    default: what = QCoreApplication::translate("KeptFile", "keine Zahl"); break;
+    default: what = QCoreApplication::translate("OpenedFile", "keine Zahl"); break;
   }
-  return QCoreApplication::translate("KeptFile", "Zeile %1, Spalte %2: „%3“ ist %4.")
+  return QCoreApplication::translate("OpenedFile", "Zeile %1, Spalte %2: „%3“ ist %4.")
       .arg(lineNumber)
       .arg(static_cast<qint64>(fault.column + 1))
       .arg(QString::fromUtf8(fault.field.data(), static_cast<qsizetype>(fault.field.size())), what);

@@ -3,7 +3,7 @@
 // times the program writes, and the rows of whole lines taken from anywhere in the file. A piece
 // knows nothing of the rows before it; what it cannot tell alone (whether its first row's time
 // follows the piece before, where a restarted run goes on the axis, its lines' numbers) it hands to
-// whoever joins the pieces in order (KeptCsv), so that any number of them can be read at once.
+// whoever joins the pieces in order (ReadCsvFile), so that any number of them can be read at once.
 
 #include <QString>
 #include <cstddef>
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "KeptSamples.h"
+#include "OpenedFile.h"
 
 enum class ColumnKind { Utc, Seconds, Value };
 
@@ -23,11 +23,11 @@ struct CsvHeader {
   char decimalMark = '.';
   char otherMark = '.';  // a second decimal mark taken too (the clipboard's text: either)
   std::vector<ColumnKind> columns;
-  KeptKind kind = KeptKind::TimeCsv;
+  FileKind kind = FileKind::TimeCsv;
   std::vector<std::pair<QString, QString>> channels;  // name, unit
 
   bool HasUtc() const { return !columns.empty() && columns.front() == ColumnKind::Utc; }
-  bool HasSeconds() const { return kind == KeptKind::TimeCsv || kind == KeptKind::TimeText; }
+  bool HasSeconds() const { return kind == FileKind::TimeCsv || kind == FileKind::TimeText; }
   std::size_t SecondsColumn() const { return HasUtc() ? 1 : 0; }
 };
 

@@ -95,9 +95,7 @@ class ChunkSource {
   zip_error_t error_;
 };
 
-QByteArray Metadata(const KeptSamples& samples, std::uint64_t samplerate) {
-  std::vector<NameAndUnit> channels;
-  for (const KeptChannel& channel : samples.channels) channels.push_back({channel.name, channel.unit});
+QByteArray Metadata(const std::vector<NameAndUnit>& channels, std::uint64_t samplerate) {
   const QStringList names = SigrokChannelNames(channels);
   QString metadata =
       QStringLiteral("[global]\nsigrok version=0.5.2\n\n[device 1]\nsamplerate=%1 Hz\ntotal analog=%2\n")
@@ -115,7 +113,8 @@ struct Kept {
   std::vector<std::unique_ptr<ChunkSource>> chunks;
 };
 
-bool AddEntries(zip_t* archive, const KeptSamples& samples, const SigrokLayout& layout, Kept& kept) {
+bool AddEntries(zip_t* archive, const SampleStore& samples, const std::vector<NameAndUnit>& channels,
+                const SigrokLayout& layout, Kept& kept) {
   const auto add = [&](const std::string& name, zip_source_t* source) {
     if (source && zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) >= 0)
       return true;
@@ -123,14 +122,14 @@ bool AddEntries(zip_t* archive, const KeptSamples& samples, const SigrokLayout& 
     return false;
   };
   static const char version = '2';
-  kept.metadata = Metadata(samples, layout.hertz);
+  kept.metadata = Metadata(channels, layout.hertz);
   if (!add("version", zip_source_buffer(archive, &version, 1, 0)) ||
       !add("metadata", zip_source_buffer(archive, kept.metadata.constData(),
                                          static_cast<zip_uint64_t>(kept.metadata.size()), 0)))
     return false;
   const std::uint64_t count = layout.SamplesPerChannel(samples.Rows());
-  for (std::size_t k = 0; k < samples.channels.size(); ++k) {
-    kept.chunks.push_back(std::make_unique<ChunkSource>(samples.channels[k].values, layout.holds, count));
+  for (std::size_t k = 0; k < samples.Columns(); ++k) {
+    kept.chunks.push_back(std::make_unique<ChunkSource>(samples.Values(k), layout.holds, count));
     if (!add("analog-1-" + std::to_string(k + 1) + "-1",
              zip_source_function(archive, &ChunkSource::Call, kept.chunks.back().get())))
       return false;
@@ -258,9 +257,9 @@ std::uint64_t SigrokLayout::SamplesPerChannel(std::size_t rows) const {
   return holds.empty() ? rows : std::reduce(holds.begin(), holds.end(), std::uint64_t{0});
 }
 
-SigrokLayout KeptSigrokLayout(const KeptSamples& samples) {
+SigrokLayout SigrokLayoutFor(const SampleStore& samples) {
   const std::size_t rows = samples.Rows();
-  const TimeColumn& times = samples.times;
+  const TimeColumn& times = samples.Times();
   if (rows == 0 || times.Size() != rows) return {};
   const std::int64_t perSecond = times.TicksPerSecond();
   const std::int64_t span = times.At(rows - 1) - times.At(0);
@@ -293,11 +292,18 @@ SigrokLayout KeptSigrokLayout(const KeptSamples& samples) {
                           perSecond, rate)};
 }
 
-std::uint64_t SigrokUnpackedBytes(const KeptSamples& samples, const SigrokLayout& layout) {
-  return layout.SamplesPerChannel(samples.Rows()) * samples.channels.size() * 4;
+std::uint64_t SigrokUnpackedBytes(const SampleStore& samples, const SigrokLayout& layout) {
+  return layout.SamplesPerChannel(samples.Rows()) * samples.Columns() * 4;
 }
 
-QByteArray SigrokSessionBytes(const KeptSamples& samples, const SigrokLayout& layout) {
+std::vector<NameAndUnit> NamesAndUnits(const OpenedFile& file) {
+  std::vector<NameAndUnit> channels;
+  for (const FileChannel& channel : file.channels) channels.push_back({channel.name, channel.unit});
+  return channels;
+}
+
+QByteArray SigrokSessionBytes(const SampleStore& samples, const std::vector<NameAndUnit>& channels,
+                              const SigrokLayout& layout) {
   if (layout.hertz == 0 || samples.Rows() == 0) return {};
   zip_error_t error;
   zip_error_init(&error);
@@ -314,7 +320,7 @@ QByteArray SigrokSessionBytes(const KeptSamples& samples, const SigrokLayout& la
     release();
     return {};
   }
-  if (!AddEntries(archive.get(), samples, layout, kept) || zip_close(archive.get()) != 0) {
+  if (!AddEntries(archive.get(), samples, channels, layout, kept) || zip_close(archive.get()) != 0) {
     archive.reset();
     release();
     return {};
@@ -336,7 +342,7 @@ QByteArray SigrokSessionBytes(const KeptSamples& samples, const SigrokLayout& la
   return bytes;
 }
 
-int WriteSigrokSession(int fd, const KeptSamples& samples, const SigrokLayout& layout) {
+int WriteSigrokSession(int fd, const OpenedFile& samples, const SigrokLayout& layout) {
   if (layout.hertz == 0 || samples.Rows() == 0) return EINVAL;
   FileTarget target(fd);
   zip_source_t* source = zip_source_function_create(&FileTarget::Call, &target, nullptr);
@@ -347,12 +353,13 @@ int WriteSigrokSession(int fd, const KeptSamples& samples, const SigrokLayout& l
     zip_source_free(source);
     return EIO;
   }
-  if (!AddEntries(archive.get(), samples, layout, kept) || zip_close(archive.get()) != 0)
+  if (!AddEntries(archive.get(), samples, NamesAndUnits(samples), layout, kept) ||
+      zip_close(archive.get()) != 0)
     return target.Failure() != 0 ? target.Failure() : EIO;
   archive.release();
   return 0;
 }
 
-QByteArray KeptSigrokBytes(const KeptSamples& samples) {
-  return SigrokSessionBytes(samples, KeptSigrokLayout(samples));
+QByteArray SigrokSessionOf(const OpenedFile& file) {
+  return SigrokSessionBytes(file, NamesAndUnits(file), SigrokLayoutFor(file));
 }

@@ -22,7 +22,8 @@
 #include <span>
 #include <vector>
 
-#include "KeptCsv.h"
+#include "ReadCsvFile.h"
+#include "SigrokChannelNames.h"
 
 // The whole rate for rows `step` ticks apart (ticksPerSecond of them a second), and how many of its
 // samples one step spans.
@@ -48,21 +49,26 @@ struct SigrokLayout {
   std::uint64_t SamplesPerChannel(std::size_t rows) const;
 };
 
-// A file opened again as a session, at the rate its typical step gives, each row held as above.
-SigrokLayout KeptSigrokLayout(const KeptSamples& samples);
+// Samples as a session, at the rate their typical step gives, each row held as above.
+SigrokLayout SigrokLayoutFor(const SampleStore& samples);
 
 // What the session's values take unpacked, which is what sigrok and PulseView, who read a session
 // whole, hold in memory for it.
-std::uint64_t SigrokUnpackedBytes(const KeptSamples& samples, const SigrokLayout& layout);
+std::uint64_t SigrokUnpackedBytes(const SampleStore& samples, const SigrokLayout& layout);
 
-// The session, its channels named by SigrokChannelNames; empty when the archive could not be made.
-QByteArray SigrokSessionBytes(const KeptSamples& samples, const SigrokLayout& layout);
-// The same written to a new, empty file through its descriptor, packed as it goes: 0, or the errno
-// value of the write that failed (EIO where the archive failed otherwise).
-int WriteSigrokSession(int fd, const KeptSamples& samples, const SigrokLayout& layout);
+// The session of the store's columns, each named by SigrokChannelNames from `channels` (one for
+// each column); empty when the archive could not be made.
+QByteArray SigrokSessionBytes(const SampleStore& samples, const std::vector<NameAndUnit>& channels,
+                              const SigrokLayout& layout);
+// A file's channels' names and units, for SigrokSessionBytes.
+std::vector<NameAndUnit> NamesAndUnits(const OpenedFile& file);
+// A file's session written to a new, empty file through its descriptor, packed as it goes: 0, or
+// the errno value of the write that failed (EIO where the archive failed otherwise).
+int WriteSigrokSession(int fd, const OpenedFile& samples, const SigrokLayout& layout);
 
-// KeptSigrokLayout's session in memory; empty for a file without times (XY) or without rows.
-QByteArray KeptSigrokBytes(const KeptSamples& samples);
+// A file's session at SigrokLayoutFor's layout, in memory; empty for a file without times (XY) or
+// without rows.
+QByteArray SigrokSessionOf(const OpenedFile& file);
 
 // What a session's samples may take in memory when it is read: half the machine's memory, at
 // most 4 GiB. And what the samples of a session of `rows` rows of `channels` channels at
@@ -75,6 +81,6 @@ std::uint64_t SigrokColumnsBytes(std::uint64_t rows, std::size_t channels, doubl
 // whose entries hold other than what they say, is refused before it takes the memory. progress
 // counts the archive's bytes read, and stops the reading when told. entryRead is called after each
 // entry has been unpacked.
-KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress = nullptr,
+FileRead ReadSigrokSession(const QString& path, ReadProgress* progress = nullptr,
                            std::uint64_t memoryBudget = SigrokMemoryBudget(),
                            const std::function<void()>& entryRead = {});

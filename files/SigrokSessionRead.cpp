@@ -126,9 +126,9 @@ std::uint64_t SigrokMemoryBudget() {
   return budget;
 }
 
-KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uint64_t memoryBudget,
+FileRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uint64_t memoryBudget,
                            const std::function<void()>& entryRead) {
-  KeptRead result;
+  FileRead result;
   // Held open beside libzip's own descriptor of the file: a read that fails where the file has
   // become shorter than it was (emptied or cut by another program) says so, rather than calling
   // the session damaged.
@@ -137,26 +137,26 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uin
   const auto failed = [&](QString damaged) {
     result.readFailed = sizeAtStart >= 0 && file.size() < sizeAtStart;
     result.error = result.readFailed
-                       ? QCoreApplication::translate("KeptFile", "Die Datei wurde beim Lesen gekürzt.")
+                       ? QCoreApplication::translate("OpenedFile", "Die Datei wurde beim Lesen gekürzt.")
                        : std::move(damaged);
     return result;
   };
   int code = 0;
   std::unique_ptr<zip_t, ZipCloser> archive(zip_open(path.toUtf8().constData(), ZIP_RDONLY, &code));
   if (!archive)
-    return failed(QCoreApplication::translate("KeptFile", "%1 ist kein lesbares ZIP-Archiv: %2")
+    return failed(QCoreApplication::translate("OpenedFile", "%1 ist kein lesbares ZIP-Archiv: %2")
                       .arg(path, ZipError(code)));
   const zip_int64_t metadataIndex = zip_name_locate(archive.get(), "metadata", 0);
   const std::optional<EntrySize> metadataSize =
       metadataIndex < 0 ? std::nullopt : SizeOf(archive.get(), metadataIndex);
   if (!metadataSize) {
     result.error = QCoreApplication::translate(
-        "KeptFile", "Die Datei ist ein ZIP-Archiv, aber keine sigrok-Sitzung (ihr fehlen die Metadaten).");
+        "OpenedFile", "Die Datei ist ein ZIP-Archiv, aber keine sigrok-Sitzung (ihr fehlen die Metadaten).");
     return result;
   }
   if (metadataSize->size > kMetadataLimit) {
     result.error =
-        QCoreApplication::translate("KeptFile",
+        QCoreApplication::translate("OpenedFile",
                                     "Die sigrok-Sitzung ist zu groß: Ihre Metadaten sind ausgepackt "
                                     "%1, mehr als die %2, die hier gelesen werden.")
             .arg(DataSize(metadataSize->size), DataSize(kMetadataLimit));
@@ -169,7 +169,7 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uin
                return true;
              }) != Unpacked::Whole)
     return failed(QCoreApplication::translate(
-        "KeptFile", "Die sigrok-Sitzung ist beschädigt: Ihre Metadaten lassen sich nicht lesen."));
+        "OpenedFile", "Die sigrok-Sitzung ist beschädigt: Ihre Metadaten lassen sich nicht lesen."));
   if (entryRead) entryRead();
   std::uint64_t packedRead = metadataSize->packed;
   if (progress) progress->bytesRead = static_cast<std::int64_t>(packedRead);
@@ -195,14 +195,15 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uin
   }
   if (analogNames.empty()) {
     result.error =
-        logic ? QCoreApplication::translate(
-                    "KeptFile", "Die sigrok-Sitzung enthält nur Logikkanäle, keine analogen Kanäle.")
-              : QCoreApplication::translate("KeptFile", "Die sigrok-Sitzung enthält keine analogen Kanäle.");
+        logic
+            ? QCoreApplication::translate(
+                  "OpenedFile", "Die sigrok-Sitzung enthält nur Logikkanäle, keine analogen Kanäle.")
+            : QCoreApplication::translate("OpenedFile", "Die sigrok-Sitzung enthält keine analogen Kanäle.");
     return result;
   }
   if (!samplerate) {
     result.error =
-        QCoreApplication::translate("KeptFile", "Die sigrok-Sitzung nennt keine gültige Abtastrate.");
+        QCoreApplication::translate("OpenedFile", "Die sigrok-Sitzung nennt keine gültige Abtastrate.");
     return result;
   }
 
@@ -218,7 +219,7 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uin
     if (!size || size->size % 4 != 0) {
       result.error =
           QCoreApplication::translate(
-              "KeptFile", "Die sigrok-Sitzung ist beschädigt: Die Werte von „%1“ lassen sich nicht lesen.")
+              "OpenedFile", "Die sigrok-Sitzung ist beschädigt: Die Werte von „%1“ lassen sich nicht lesen.")
               .arg(analogNames[match.captured(1).toInt()]);
       return result;
     }
@@ -233,14 +234,14 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uin
     rows = std::min(rows, samples);
   }
   if (rows == 0) {
-    result.error = QCoreApplication::translate("KeptFile", "Die sigrok-Sitzung enthält keine Werte.");
+    result.error = QCoreApplication::translate("OpenedFile", "Die sigrok-Sitzung enthält keine Werte.");
     return result;
   }
   const std::uint64_t needed = SigrokColumnsBytes(rows, analogNames.size(), *samplerate);
   if (needed > memoryBudget) {
     result.error =
         QCoreApplication::translate(
-            "KeptFile",
+            "OpenedFile",
             "Die sigrok-Sitzung ist zu groß: Ihre %1 Werte je Kanal bräuchten ausgepackt etwa %2 "
             "Speicher, mehr als die %3, die eine Datei hier belegen darf.")
             .arg(QLocale().toString(static_cast<qulonglong>(rows)), DataSize(needed), DataSize(memoryBudget));
@@ -249,19 +250,19 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uin
   // Times in microseconds from the sample rate; the last one has to fit them.
   if (static_cast<double>(rows - 1) * 1e6 / *samplerate > 9e18) {
     result.error =
-        QCoreApplication::translate("KeptFile", "Die sigrok-Sitzung nennt keine gültige Abtastrate.");
+        QCoreApplication::translate("OpenedFile", "Die sigrok-Sitzung nennt keine gültige Abtastrate.");
     return result;
   }
 
-  KeptSamples samples;
-  samples.kind = KeptKind::SigrokSession;
+  OpenedFile samples;
+  samples.kind = FileKind::SigrokSession;
   for (const auto& [index, sigrokName] : analogNames) {
     const NameAndUnit named = SigrokNameAndUnit(sigrokName);
-    KeptChannel channel{named.name, named.unit, {}, {}};
-    channel.values.Reserve(static_cast<std::size_t>(rows));
+    SampleColumn values;
+    values.Reserve(static_cast<std::size_t>(rows));
     for (const auto& chunkAndEntry : chunks[index]) {
       const auto& entry = chunkAndEntry.second;  // not a binding: clang 14 lets no lambda capture one
-      const std::uint64_t left = rows - channel.values.Size();
+      const std::uint64_t left = rows - values.Size();
       if (left == 0) break;
       std::uint64_t unpacked = 0;
       const Unpacked end =
@@ -273,9 +274,9 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uin
               const double thousandths = std::nearbyint(static_cast<double>(value) * 1000.0);
               if (std::isfinite(value) && std::abs(thousandths) <= 32767 &&
                   static_cast<float>(thousandths / 1000.0) == value)
-                channel.values.AppendThousandths(static_cast<std::int64_t>(thousandths));
+                values.AppendThousandths(static_cast<std::int64_t>(thousandths));
               else
-                channel.values.AppendFloat(value);
+                values.AppendFloat(value);
             }
             unpacked += count;
             if (!progress) return true;
@@ -290,21 +291,22 @@ KeptRead ReadSigrokSession(const QString& path, ReadProgress* progress, std::uin
         return result;
       }
       if (end == Unpacked::Broken || unpacked % 4 != 0)
-        return failed(
-            QCoreApplication::translate(
-                "KeptFile", "Die sigrok-Sitzung ist beschädigt: Die Werte von „%1“ lassen sich nicht lesen.")
-                .arg(sigrokName));
+        return failed(QCoreApplication::translate(
+                          "OpenedFile",
+                          "Die sigrok-Sitzung ist beschädigt: Die Werte von „%1“ lassen sich nicht lesen.")
+                          .arg(sigrokName));
       packedRead += entry.packed;
       if (entryRead) entryRead();
     }
-    samples.channels.push_back(std::move(channel));
+    samples.AddChannel(FileChannel{named.name, named.unit}, std::move(values));
   }
   if (progress) progress->bytesRead = static_cast<std::int64_t>(packedRead);
-  samples.times = TimeColumn(1000000);
-  samples.times.Reserve(static_cast<std::size_t>(rows));
+  TimeColumn& times = samples.MutableTimes();
+  times = TimeColumn(1000000);
+  times.Reserve(static_cast<std::size_t>(rows));
   for (std::uint64_t row = 0; row < rows; ++row)
-    samples.times.Append(std::llround(static_cast<double>(row) * 1e6 / *samplerate));
+    times.Append(std::llround(static_cast<double>(row) * 1e6 / *samplerate));
   samples.Finish();
-  result.samples = std::move(samples);
+  result.file = std::move(samples);
   return result;
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
-#include "FileDescriptor.h"
 #include "SystemCalls.h"
 
 namespace {
@@ -42,24 +42,37 @@ std::uintmax_t CurrentSize(int fd) {
 
 }  // namespace
 
-RegularFileContents ReadRegularFile(const std::filesystem::path& path, std::size_t limit) {
+FileDescriptor OpenRegularFile(const std::filesystem::path& path, RegularFileContents& contents) {
   // Looked at before it is opened: opening a device can do things of its own (rewind a tape, start a
   // watchdog), and a FIFO without O_NONBLOCK would wait for a writer for ever.
+  const auto failed = [&contents](RegularFileContents why) {
+    contents = std::move(why);
+    return FileDescriptor(-1);
+  };
   struct stat status {};
-  if (StatFile(path, &status) != 0) return OpenFailed(errno);
-  if (!S_ISREG(status.st_mode)) return NotAFile(status.st_mode);
+  if (StatFile(path, &status) != 0) return failed(OpenFailed(errno));
+  if (!S_ISREG(status.st_mode)) return failed(NotAFile(status.st_mode));
 
   // Looked at again through the descriptor, in case the name was swapped for something else meanwhile.
-  const FileDescriptor file(OpenFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.get() < 0) return OpenFailed(errno);
-  if (::fstat(file.get(), &status) != 0) return Failed(Outcome::OpenError, errno);
-  if (!S_ISREG(status.st_mode)) return NotAFile(status.st_mode);
-  const std::uintmax_t size = status.st_size > 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
+  FileDescriptor file(OpenFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) return failed(OpenFailed(errno));
+  if (::fstat(file.get(), &status) != 0) return failed(Failed(Outcome::OpenError, errno));
+  if (!S_ISREG(status.st_mode)) return failed(NotAFile(status.st_mode));
+  contents = RegularFileContents{};
+  contents.outcome = Outcome::Loaded;
+  contents.fileSize = status.st_size > 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
+  return file;
+}
+
+RegularFileContents ReadRegularFile(const std::filesystem::path& path, std::size_t limit) {
+  RegularFileContents contents;
+  const FileDescriptor file = OpenRegularFile(path, contents);
+  if (file.get() < 0) return contents;
+  const std::uintmax_t size = contents.fileSize;
   if (size > limit) return TooLarge(size);
 
   // Room for the size measured, and one byte beyond it that shows a file that grew meanwhile; it grows
   // with such a file, up to one byte beyond the limit.
-  RegularFileContents contents;
   contents.bytes.resize(static_cast<std::size_t>(size) + 1);
   std::size_t filled = 0;
   while (filled < contents.bytes.size()) {

@@ -6,7 +6,7 @@
 #   scripts/fuzz.sh all [SECONDS]       every harness for SECONDS, FUZZ_JOBS (2) at a time
 #   scripts/fuzz.sh A,B [SECONDS]       the harnesses named, so
 #
-# Harnesses: kept_csv, sigrok_session, profile, channel_units. Each starts from its seeds in
+# Harnesses: csv_file, sigrok_session, profile, channel_units. Each starts from its seeds in
 # tests/fuzz/corpus/HARNESS and keeps the inputs that reach new code in build-fuzz/corpus/HARNESS,
 # so a later run goes on from there. A crash, a sanitizer's report, a failed check, an input that
 # takes over 10 s, a leak or memory beyond the limit is a finding: its input lands in
@@ -17,8 +17,8 @@ source "$(dirname "$0")/common.sh"
 
 # The longest input each is given: a few hundred rows of a log, a session of some thousand
 # samples, a settings file, a section of channels.
-declare -A max_len=([kept_csv]=16384 [sigrok_session]=65536 [profile]=4096 [channel_units]=2048)
-harnesses=(kept_csv sigrok_session profile channel_units)
+declare -A max_len=([csv_file]=16384 [sigrok_session]=65536 [profile]=4096 [channel_units]=2048)
+harnesses=(csv_file sigrok_session profile channel_units)
 
 which=${1:?usage: scripts/fuzz.sh HARNESS[,HARNESS...]|all [SECONDS]}
 seconds=${2:-60}

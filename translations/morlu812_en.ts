@@ -574,7 +574,42 @@
     </message>
 </context>
 <context>
-    <name>KeptFile</name>
+    <name>MainWindow</name>
+    <message>
+        <source>&amp;Übersicht</source>
+        <translation>&amp;Overview</translation>
+    </message>
+    <message>
+        <source>&amp;Zeit-Diagramm</source>
+        <translation>&amp;Time Diagram</translation>
+    </message>
+    <message>
+        <source>&amp;XY-Diagramm</source>
+        <translation>&amp;XY Diagram</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Last Error: %1</source>
+        <translation>Last Error: %1</translation>
+    </message>
+    <message>
+        <source>No Device</source>
+        <translation>No Device</translation>
+    </message>
+    <message>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Kanäle …</source>
+        <translation>Channels …</translation>
+    </message>
+</context>
+<context>
+    <name>OpenedFile</name>
     <message>
         <source>%1 lässt sich nicht öffnen: %2</source>
         <translation>%1 cannot be opened: %2</translation>
@@ -706,41 +741,6 @@
     <message>
         <source>Die sigrok-Sitzung ist zu groß: Ihre Metadaten sind ausgepackt %1, mehr als die %2, die hier gelesen werden.</source>
         <translation>The sigrok session is too large: its metadata takes %1 unpacked, more than the %2 read here.</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
-    <message>
-        <source>&amp;Übersicht</source>
-        <translation>&amp;Overview</translation>
-    </message>
-    <message>
-        <source>&amp;Zeit-Diagramm</source>
-        <translation>&amp;Time Diagram</translation>
-    </message>
-    <message>
-        <source>&amp;XY-Diagramm</source>
-        <translation>&amp;XY Diagram</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Last Error: %1</source>
-        <translation>Last Error: %1</translation>
-    </message>
-    <message>
-        <source>No Device</source>
-        <translation>No Device</translation>
-    </message>
-    <message>
-        <source>&amp;Datei</source>
-        <translation>&amp;File</translation>
-    </message>
-    <message>
-        <source>Kanäle …</source>
-        <translation>Channels …</translation>
     </message>
 </context>
 <context>

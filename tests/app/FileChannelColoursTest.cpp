@@ -12,9 +12,9 @@ struct Column {
 };
 
 std::vector<TColor> ColoursOf(std::initializer_list<Column> columns, const ChannelTable& table) {
-  std::vector<KeptChannel> channels;
+  std::vector<FileChannel> channels;
   for (const Column& column : columns)
-    channels.push_back({QString::fromUtf8(column.name), QString::fromUtf8(column.unit), {}, {}});
+    channels.push_back({QString::fromUtf8(column.name), QString::fromUtf8(column.unit)});
   return FileChannelColours(channels, table);
 }
 

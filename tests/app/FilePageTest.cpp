@@ -89,11 +89,11 @@ class FilePageTest : public MainWindowTest {
   }
 
   // Each channel's values, row by row.
-  static std::vector<std::vector<float>> Values(const KeptSamples& samples) {
+  static std::vector<std::vector<float>> Values(const OpenedFile& samples) {
     std::vector<std::vector<float>> values(samples.channels.size());
     for (std::size_t c = 0; c < samples.channels.size(); ++c)
       for (std::size_t row = 0; row < samples.Rows(); ++row)
-        values[c].push_back(static_cast<float>(samples.channels[c].values.At(row)));
+        values[c].push_back(static_cast<float>(samples.Values(c).At(row)));
     return values;
   }
 
@@ -125,7 +125,7 @@ TEST_F(FilePageTest, ADroppedLogIsReadAndDrawnWholeWithItsGapAndItsSpike) {
   ASSERT_TRUE(page.Samples());
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(page.Samples()->Rows(), 900u);
-  EXPECT_EQ(page.Samples()->gapsBefore, std::vector<std::size_t>{300});
+  EXPECT_EQ(page.Samples()->GapsBefore(), std::vector<std::size_t>{300});
   EXPECT_TRUE(Child<QLabel>(page, "fileLabel")
                   ->text()
                   .startsWith(QStringLiteral("messung.csv · 0:00:10 · Ch1, Ch8")));
@@ -144,7 +144,7 @@ TEST_F(FilePageTest, ADroppedLogIsReadAndDrawnWholeWithItsGapAndItsSpike) {
   // The cursor reads the row nearest to the pointer (a pixel spans 18.5 ms), and the spike's.
   QTest::mouseMove(&diagram, QPoint(diagram.MapX(7.0), 200));
   const int near = page.Cursor()->Index();
-  EXPECT_NEAR(page.Samples()->times.At(static_cast<std::size_t>(near)), 7000, 10);
+  EXPECT_NEAR(page.Samples()->Times().At(static_cast<std::size_t>(near)), 7000, 10);
   {
     const LocalTimeZone zone;
     page.Cursor()->SetIndex(600);  // rows 300 to 399 are missing: the row of 7 s
@@ -367,7 +367,7 @@ TEST_F(FilePageTest, ALogWithAGapIsSavedAsASigrokSessionThatReadsBackTheSame) {
   page.Open(QDir(QString::fromStdString(directory.string())).filePath("wieder.sr"));
   ASSERT_TRUE(ReadingEnds(page));
   EXPECT_EQ(Values(*page.Samples()), session);
-  EXPECT_EQ(page.Samples()->times.At(999), 9990000);  // still 100 Hz, in microseconds
+  EXPECT_EQ(page.Samples()->Times().At(999), 9990000);  // still 100 Hz, in microseconds
 }
 
 // The readout gives a value with the digits its file holds: a unit column's one decimal (285.2 is
@@ -650,7 +650,7 @@ TEST_F(FilePageTest, AnXyFileIsNotSavedAsASessionAndAFailedSaveLeavesNoFile) {
   page.Open(QString::fromStdString(xy));
   ASSERT_TRUE(ReadingEnds(page));
   ASSERT_TRUE(page.Samples());
-  EXPECT_TRUE(page.Samples()->times.Empty());
+  EXPECT_TRUE(page.Samples()->Times().Empty());
   page.Dialogs.AskSaveFile = [this](QWidget*, const SaveQuestion& question) {
     questions.push_back(question);
     return SaveAnswer{};
@@ -698,12 +698,12 @@ TEST_F(FilePageTest, ASavedSessionNamesEachChannelWithItsUnit) {
   page.Open(saved);
   ASSERT_TRUE(ReadingEnds(page));
   std::vector<std::pair<QString, QString>> channels;
-  for (const KeptChannel& channel : page.Samples()->channels)
+  for (const FileChannel& channel : page.Samples()->channels)
     channels.emplace_back(channel.name, channel.unit);
   EXPECT_EQ(channels,
             (std::vector<std::pair<QString, QString>>{
                 {"Ch2", "V"}, {"Ch2", QString::fromUtf8("°C")}, {"Vorlauf", QString::fromUtf8("°C")}}));
-  EXPECT_EQ(page.Samples()->channels[2].values.At(1), 21.5);
+  EXPECT_EQ(page.Samples()->Values(2).At(1), 21.5);
 }
 
 // A gap of three days at 1 ms would be gigabytes of held samples: asked first, and nothing is

@@ -51,12 +51,12 @@ TEST(KeptAxes, RangesHoldTheirValuesOnRoundStepsAndAsManyStepsAsAsked) {
 // A unit's range stays where the part shown holds none of its values, and zooming in stops where a
 // float's values would no longer differ.
 TEST(KeptAxes, NothingToFitKeepsTheRangesAndZoomingInStops) {
-  KeptSamples samples;
-  samples.kind = KeptKind::XyCsv;
+  OpenedFile samples;
+  samples.kind = FileKind::XyCsv;
   for (const char* unit : {"V", "bar"}) {
-    KeptChannel& channel = samples.channels.emplace_back();
-    channel.unit = QString::fromLatin1(unit);
-    for (int row = 0; row < 100; ++row) channel.values.AppendThousandths(1000 + row * 10);
+    SampleColumn values;
+    for (int row = 0; row < 100; ++row) values.AppendThousandths(1000 + row * 10);
+    samples.AddChannel({QString(), QString::fromLatin1(unit)}, values);
   }
   samples.Finish();
   KeptAxes axes;

@@ -7,30 +7,27 @@
 #include "ChannelPen.h"
 #include "Diagram.h"
 #include "KeptCurves.h"
-#include "KeptSamples.h"
+#include "OpenedFile.h"
 
 namespace {
 
 // Rows of a channel that swing between two values from row to row, so that each column of the
 // diagram holds both.
-void AppendSwing(KeptSamples& samples, double low, double high, int rows) {
-  KeptChannel& channel = samples.channels.emplace_back();
-  channel.name = QStringLiteral("Ch%1").arg(samples.channels.size());
-  channel.unit = QStringLiteral("V");
-  for (int row = 0; row < rows; ++row)
-    channel.values.AppendThousandths(std::llround((row % 2 ? high : low) * 1000));
+void AppendSwing(OpenedFile& samples, double low, double high, int rows) {
+  SampleColumn values;
+  for (int row = 0; row < rows; ++row) values.AppendThousandths(std::llround((row % 2 ? high : low) * 1000));
+  samples.AddChannel({QStringLiteral("Ch%1").arg(samples.channels.size() + 1), QStringLiteral("V")}, values);
 }
 
 // Rows that swing from row to row within [low, low + 1], the level stepping between two after
 // each `block` rows, so that neighbouring columns cover other rows and the lines joining them show.
-void AppendSteppingSwing(KeptSamples& samples, double low, double step, int block, int rows) {
-  KeptChannel& channel = samples.channels.emplace_back();
-  channel.name = QStringLiteral("Ch%1").arg(samples.channels.size());
-  channel.unit = QStringLiteral("V");
+void AppendSteppingSwing(OpenedFile& samples, double low, double step, int block, int rows) {
+  SampleColumn values;
   for (int row = 0; row < rows; ++row) {
     const double level = low + ((row / block) % 2 ? step : 0.0);
-    channel.values.AppendThousandths(std::llround((level + (row % 2 ? 1.0 : 0.0)) * 1000));
+    values.AppendThousandths(std::llround((level + (row % 2 ? 1.0 : 0.0)) * 1000));
   }
+  samples.AddChannel({QStringLiteral("Ch%1").arg(samples.channels.size() + 1), QStringLiteral("V")}, values);
 }
 
 // A diagram at the designed size over `rows` rows and 0 to 5 V, and its picture of a drawing.
@@ -49,9 +46,12 @@ struct RowsDiagram {
   }
 };
 
-KeptSamples OnlyChannel(const KeptSamples& samples, std::size_t channel) {
-  KeptSamples only = samples;
-  only.channels = {samples.channels[channel]};
+OpenedFile OnlyChannel(const OpenedFile& samples, std::size_t channel) {
+  OpenedFile only;
+  only.kind = samples.kind;
+  only.MutableTimes() = samples.Times();
+  only.AddChannel(samples.channels[channel], samples.Values(channel));
+  only.Finish();
   return only;
 }
 
@@ -60,8 +60,8 @@ KeptSamples OnlyChannel(const KeptSamples& samples, std::size_t channel) {
 // others still shows.
 TEST(KeptCurves, LinesHiddenByLaterChannelsLeaveThePictureAsDrawnChannelByChannel) {
   constexpr int kRows = 20000;
-  KeptSamples samples;
-  samples.kind = KeptKind::XyCsv;         // no times: the rows are the axis
+  OpenedFile samples;
+  samples.kind = FileKind::XyCsv;         // no times: the rows are the axis
   AppendSwing(samples, 1.0, 3.0, kRows);  // hidden by the two after it together
   AppendSwing(samples, 0.5, 4.5, kRows);  // reaches above the last channel: shows there
   AppendSwing(samples, 0.0, 2.0, kRows);
@@ -89,8 +89,8 @@ TEST(KeptCurves, LinesHiddenByLaterChannelsLeaveThePictureAsDrawnChannelByChanne
 // picture is what drawing every channel with all its joins gives.
 TEST(KeptCurves, JoinsLeftOutOnlyWhereTheColumnsLinesSetTheirPixels) {
   constexpr int kRows = 20000;  // about 36 a column
-  KeptSamples samples;
-  samples.kind = KeptKind::XyCsv;
+  OpenedFile samples;
+  samples.kind = FileKind::XyCsv;
   AppendSwing(samples, 2.0, 3.0, kRows);              // the same rows in every column
   AppendSteppingSwing(samples, 0.2, 3.5, 90, kRows);  // a step every few columns
   AppendSteppingSwing(samples, 1.0, 1.5, 37, kRows);  // a step in most columns, onto the others
@@ -103,7 +103,7 @@ TEST(KeptCurves, JoinsLeftOutOnlyWhereTheColumnsLinesSetTheirPixels) {
   const QImage withEveryJoin = diagram.Drawn([&] {
     for (std::size_t c = 0; c < samples.channels.size(); ++c) {
       DrawKeptCurves(diagram.view, OnlyChannel(samples, c), std::span(DefaultChannelPens).subspan(c, 1));
-      const SampleColumn& values = samples.channels[c].values;
+      const SampleColumn& values = samples.Values(c);
       for (std::size_t k = 1; k + 1 < bounds.size(); ++k)
         if (bounds[k - 1] < bounds[k] && bounds[k] < bounds[k + 1])
           diagram.view.DrawLine(bounds[k] - 1.0, values.At(bounds[k] - 1), bounds[k], values.At(bounds[k]));

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "ChannelTable.h"
-#include "KeptFile.h"
+#include "OpenFileAgain.h"
 #include "RecordingSigrok.h"
 #include "SigrokSession.h"
 
@@ -39,14 +39,13 @@ TEST(RecordingSigrok, RatesAreWholeHertzAndSamplesAreHeldForTheirInterval) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(bytes);
   file.close();
-  const KeptRead read = ReadKeptFile(file.fileName());
-  ASSERT_TRUE(read.samples) << read.error.toStdString();
-  EXPECT_EQ(read.samples->channels[1].name, "Kessel");
+  const FileRead read = OpenFileAgain(file.fileName());
+  ASSERT_TRUE(read.file) << read.error.toStdString();
+  EXPECT_EQ(read.file->channels[1].name, "Kessel");
   std::vector<double> values;
-  for (std::size_t k = 0; k < read.samples->Rows(); ++k)
-    values.push_back(read.samples->channels[0].values.At(k));
+  for (std::size_t k = 0; k < read.file->Rows(); ++k) values.push_back(read.file->Values(0).At(k));
   EXPECT_EQ(values, (std::vector<double>{0.1, 0.1, 0.1, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.3, 0.3, 0.3}));
-  EXPECT_EQ(read.samples->times.At(11), 110000);  // 10 ms a sample, in microseconds
+  EXPECT_EQ(read.file->Times().At(11), 110000);  // 10 ms a sample, in microseconds
   EXPECT_TRUE(TimeRecordingSigrok({}, 30, units).isEmpty());
 }
 

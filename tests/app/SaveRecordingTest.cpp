@@ -32,7 +32,7 @@
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "ElidedLabel.h"
-#include "KeptFile.h"
+#include "OpenFileAgain.h"
 #include "QtPrinters.h"
 #include "SaveRecordingFixture.h"
 #include "StepSlider.h"
@@ -114,13 +114,13 @@ TEST_F(SaveRecordingTest, ATimeRecordingSavedAsASigrokSessionReadsBack) {
   Answer("saved.sr", 3);
   SaveAs(*savers->Time);
   EXPECT_TRUE(warnings.empty());
-  const KeptRead read = ReadKeptFile(Path("saved.sr"));
-  ASSERT_TRUE(read.samples) << read.error.toStdString();
-  ASSERT_EQ(read.samples->Rows(), 2u);  // 50 Hz: a sample every 20 ms
-  EXPECT_EQ(read.samples->channels[2].name, "Ch3");
-  EXPECT_EQ(read.samples->channels[2].values.At(1), -0.005);
-  EXPECT_EQ(read.samples->channels[7].values.At(0), 4.095);
-  EXPECT_EQ(read.samples->times.At(1), 20000);  // microseconds
+  const FileRead read = OpenFileAgain(Path("saved.sr"));
+  ASSERT_TRUE(read.file) << read.error.toStdString();
+  ASSERT_EQ(read.file->Rows(), 2u);  // 50 Hz: a sample every 20 ms
+  EXPECT_EQ(read.file->channels[2].name, "Ch3");
+  EXPECT_EQ(read.file->Values(2).At(1), -0.005);
+  EXPECT_EQ(read.file->Values(7).At(0), 4.095);
+  EXPECT_EQ(read.file->Times().At(1), 20000);  // microseconds
 }
 
 // The channels that have a unit add a column each after the volts to the CSV files, saved or written

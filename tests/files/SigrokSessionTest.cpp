@@ -15,22 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "KeptFile.h"
+#include "OpenFileAgain.h"
 #include "SigrokChannelNames.h"
 #include "SigrokCli.h"
 #include "SigrokSession.h"
 
 namespace {
 
-KeptSamples ThreeChannels(std::size_t rows) {
-  KeptSamples samples;
-  samples.channels.push_back(KeptChannel{QStringLiteral("Ch1"), QStringLiteral("V"), {}, {}});
-  samples.channels.push_back(KeptChannel{QString::fromUtf8("Vorlauf Kessel"), QStringLiteral("V"), {}, {}});
-  samples.channels.push_back(KeptChannel{QStringLiteral("Ch8"), QStringLiteral("V"), {}, {}});
+OpenedFile ThreeChannels(std::size_t rows) {
+  OpenedFile samples;
+  samples.AddChannel(FileChannel{QStringLiteral("Ch1"), QStringLiteral("V")});
+  samples.AddChannel(FileChannel{QString::fromUtf8("Vorlauf Kessel"), QStringLiteral("V")});
+  samples.AddChannel(FileChannel{QStringLiteral("Ch8"), QStringLiteral("V")});
   for (std::size_t k = 0; k < rows; ++k) {
-    samples.channels[0].values.AppendThousandths(static_cast<std::int64_t>(k % 4096));
-    samples.channels[1].values.AppendThousandths(4095 - static_cast<std::int64_t>(k % 4096));
-    samples.channels[2].values.AppendFloat(static_cast<float>(std::sin(k * 0.001) * 1.2345678));
+    samples.MutableValues(0).AppendThousandths(static_cast<std::int64_t>(k % 4096));
+    samples.MutableValues(1).AppendThousandths(4095 - static_cast<std::int64_t>(k % 4096));
+    samples.MutableValues(2).AppendFloat(static_cast<float>(std::sin(k * 0.001) * 1.2345678));
   }
   return samples;
 }
@@ -38,8 +38,8 @@ KeptSamples ThreeChannels(std::size_t rows) {
 TEST(SigrokSession, WrittenIsWhatSigrokCliReadsAndWhatReadsBack) {
   QTemporaryDir directory;
   const QString path = directory.filePath(QStringLiteral("aufzeichnung.sr"));
-  const KeptSamples written = ThreeChannels(20000);
-  const QByteArray bytes = SigrokSessionBytes(written, {50, {}});
+  const OpenedFile written = ThreeChannels(20000);
+  const QByteArray bytes = SigrokSessionBytes(written, NamesAndUnits(written), {50, {}});
   ASSERT_FALSE(bytes.isEmpty());
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -62,26 +62,26 @@ TEST(SigrokSession, WrittenIsWhatSigrokCliReadsAndWhatReadsBack) {
     const QStringList fields = lines[row].split(QLatin1Char(','));
     ASSERT_EQ(fields.size(), 3) << row;
     for (int c = 0; c < 3; ++c) {
-      const double expected = static_cast<float>(
-          written.channels[static_cast<std::size_t>(c)].values.At(static_cast<std::size_t>(row)));
+      const double expected =
+          static_cast<float>(written.Values(static_cast<std::size_t>(c)).At(static_cast<std::size_t>(row)));
       ASSERT_NEAR(fields[c].toDouble(), expected, 1e-5 * std::max(1.0, std::abs(expected)))
           << row << "," << c;
     }
   }
 
-  const KeptRead read = ReadKeptFile(path);
-  ASSERT_TRUE(read.samples) << read.error.toStdString();
-  ASSERT_EQ(read.samples->Rows(), 20000u);
-  EXPECT_EQ(read.samples->kind, KeptKind::SigrokSession);
-  EXPECT_EQ(read.samples->channels[1].name, QString::fromUtf8("Vorlauf Kessel"));
+  const FileRead read = OpenFileAgain(path);
+  ASSERT_TRUE(read.file) << read.error.toStdString();
+  ASSERT_EQ(read.file->Rows(), 20000u);
+  EXPECT_EQ(read.file->kind, FileKind::SigrokSession);
+  EXPECT_EQ(read.file->channels[1].name, QString::fromUtf8("Vorlauf Kessel"));
   for (std::size_t c = 0; c < 3; ++c)
     for (std::size_t row = 0; row < 20000; ++row)
-      ASSERT_EQ(static_cast<float>(read.samples->channels[c].values.At(row)),
-                static_cast<float>(written.channels[c].values.At(row)))
+      ASSERT_EQ(static_cast<float>(read.file->Values(c).At(row)),
+                static_cast<float>(written.Values(c).At(row)))
           << row << "," << c;
   // Volts in thousandths stay thousandths; the times follow the sample rate.
-  EXPECT_TRUE(read.samples->channels[0].values.HoldsThousandths());
-  EXPECT_EQ(read.samples->times.At(19999), 19999 * 20000);
+  EXPECT_TRUE(read.file->Values(0).HoldsThousandths());
+  EXPECT_EQ(read.file->Times().At(19999), 19999 * 20000);
 }
 
 // A file opened again goes to sigrok at a whole rate that keeps every row's time: its own where the
@@ -116,37 +116,37 @@ TEST(SigrokSession, AFileOpenedAgainIsWrittenAtAWholeRateWithItsRowsHeld) {
   };
   QTemporaryDir directory;
   for (const auto& c : cases) {
-    KeptSamples samples;
-    samples.channels.push_back(KeptChannel{QStringLiteral("A"), QStringLiteral("V"), {}, {}});
-    samples.times = TimeColumn(c.ticksPerSecond);
+    OpenedFile samples;
+    samples.AddChannel(FileChannel{QStringLiteral("A"), QStringLiteral("V")});
+    samples.MutableTimes() = TimeColumn(c.ticksPerSecond);
     for (std::size_t row = 0; row < c.times.size(); ++row) {
-      samples.channels[0].values.AppendThousandths(static_cast<std::int64_t>(row + 1) * 100);
-      samples.times.Append(c.times[row] + 5 * c.ticksPerSecond);  // t/s need not start at 0
+      samples.MutableValues(0).AppendThousandths(static_cast<std::int64_t>(row + 1) * 100);
+      samples.MutableTimes().Append(c.times[row] + 5 * c.ticksPerSecond);  // t/s need not start at 0
     }
     samples.Finish();
     const QString path = directory.filePath(QStringLiteral("kept.sr"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(KeptSigrokBytes(samples));
+    file.write(SigrokSessionOf(samples));
     file.close();
-    const KeptRead read = ReadKeptFile(path);
-    ASSERT_TRUE(read.samples) << c.what << ": " << read.error.toStdString();
+    const FileRead read = OpenFileAgain(path);
+    ASSERT_TRUE(read.file) << c.what << ": " << read.error.toStdString();
     std::vector<int> rows;
-    for (std::size_t k = 0; k < read.samples->Rows(); ++k)
-      rows.push_back(static_cast<int>(std::lround(read.samples->channels[0].values.At(k) * 10)) - 1);
+    for (std::size_t k = 0; k < read.file->Rows(); ++k)
+      rows.push_back(static_cast<int>(std::lround(read.file->Values(0).At(k) * 10)) - 1);
     EXPECT_EQ(rows, c.rowOfSample) << c.what;
     // The rate, as the times it gives the rows.
-    ASSERT_GT(read.samples->Rows(), 0u);
-    EXPECT_EQ(read.samples->times.At(read.samples->Rows() - 1),
-              std::llround(static_cast<double>(read.samples->Rows() - 1) * 1e6 / c.hertz))
+    ASSERT_GT(read.file->Rows(), 0u);
+    EXPECT_EQ(read.file->Times().At(read.file->Rows() - 1),
+              std::llround(static_cast<double>(read.file->Rows() - 1) * 1e6 / c.hertz))
         << c.what;
   }
 
   // Points without times (XY) give no session.
-  KeptSamples xy;
-  xy.channels.push_back(KeptChannel{QStringLiteral("X"), QStringLiteral("V"), {}, {}});
-  xy.channels[0].values.AppendThousandths(1);
-  EXPECT_TRUE(KeptSigrokBytes(xy).isEmpty());
+  OpenedFile xy;
+  xy.AddChannel(FileChannel{QStringLiteral("X"), QStringLiteral("V")});
+  xy.MutableValues(0).AppendThousandths(1);
+  EXPECT_TRUE(SigrokSessionOf(xy).isEmpty());
 }
 
 // A zip archive with these entries, each a text.
@@ -178,12 +178,12 @@ TEST(SigrokSession, ChunksAreReadInTheirOrderAndOtherArchivesAreRefused) {
                      {"analog-1-1-2", Floats({3, 4})},
                      {"analog-1-1-10", Floats({5, 1e20f})},
                      {"analog-1-1-1", Floats({1, 2})}});
-  const KeptRead read = ReadKeptFile(chunked);
-  ASSERT_TRUE(read.samples) << read.error.toStdString();
-  ASSERT_EQ(read.samples->Rows(), 6u);
-  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(read.samples->channels[0].values.At(k), k + 1.0);
-  EXPECT_EQ(read.samples->channels[0].values.At(5), double(1e20f));  // far beyond 16-bit thousandths
-  EXPECT_EQ(read.samples->times.At(4), 4000);                        // microseconds at 1 kHz
+  const FileRead read = OpenFileAgain(chunked);
+  ASSERT_TRUE(read.file) << read.error.toStdString();
+  ASSERT_EQ(read.file->Rows(), 6u);
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(read.file->Values(0).At(k), k + 1.0);
+  EXPECT_EQ(read.file->Values(0).At(5), double(1e20f));  // far beyond 16-bit thousandths
+  EXPECT_EQ(read.file->Times().At(4), 4000);             // microseconds at 1 kHz
 
   const struct {
     const char* name;
@@ -204,15 +204,15 @@ TEST(SigrokSession, ChunksAreReadInTheirOrderAndOtherArchivesAreRefused) {
   for (const auto& bad : refused) {
     const QString path = directory.filePath(QString::fromLatin1(bad.name));
     WriteZip(path, bad.entries);
-    const KeptRead result = ReadKeptFile(path);
-    EXPECT_FALSE(result.samples) << bad.name;
+    const FileRead result = OpenFileAgain(path);
+    EXPECT_FALSE(result.file) << bad.name;
     EXPECT_NE(result.error.toStdString().find(bad.message), std::string::npos) << result.error.toStdString();
   }
 }
 
 // Written straight to a file as it is packed, a file that fails says why as the system does.
 TEST(SigrokSession, WritingToAFileThatFailsGivesTheSystemsReason) {
-  const KeptSamples samples = ThreeChannels(100000);
+  const OpenedFile samples = ThreeChannels(100000);
   const int full = ::open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
   EXPECT_EQ(WriteSigrokSession(full, samples, {50, {}}), ENOSPC);
@@ -246,17 +246,17 @@ TEST(SigrokSession, ChannelNamesAreDistinctAndCarryTheirUnits) {
       {"C:\\temp\\n", "V", "C:\\temp\\n", "C:\\temp\\n", "V"},
       {"zwei\nZeilen", "V", "zwei Zeilen", "zwei Zeilen", "V"},
   };
-  KeptSamples samples;
+  OpenedFile samples;
   for (const auto& c : channels) {
-    samples.channels.push_back(KeptChannel{QString::fromUtf8(c.name), QString::fromUtf8(c.unit), {}, {}});
-    samples.channels.back().values.AppendThousandths(1000);
-    samples.channels.back().values.AppendThousandths(2000);
+    samples.AddChannel(FileChannel{QString::fromUtf8(c.name), QString::fromUtf8(c.unit)});
+    samples.MutableValues(samples.Columns() - 1).AppendThousandths(1000);
+    samples.MutableValues(samples.Columns() - 1).AppendThousandths(2000);
   }
   QTemporaryDir directory;
   const QString path = directory.filePath(QStringLiteral("units.sr"));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(SigrokSessionBytes(samples, {10, {}}));
+  file.write(SigrokSessionBytes(samples, NamesAndUnits(samples), {10, {}}));
   file.close();
 
   const auto [status, show] = SigrokCli({QStringLiteral("-i"), path, QStringLiteral("--show")});
@@ -265,14 +265,14 @@ TEST(SigrokSession, ChannelNamesAreDistinctAndCarryTheirUnits) {
   static const QRegularExpression channel(QStringLiteral("^- (.*): analog$"));
   for (const QString& line : show.split(QLatin1Char('\n')))
     if (const auto match = channel.match(line); match.hasMatch()) shown << match.captured(1);
-  const KeptRead read = ReadKeptFile(path);
-  ASSERT_TRUE(read.samples) << read.error.toStdString();
+  const FileRead read = OpenFileAgain(path);
+  ASSERT_TRUE(read.file) << read.error.toStdString();
   ASSERT_EQ(shown.size(), std::size(channels)) << show.toStdString();
-  ASSERT_EQ(read.samples->channels.size(), std::size(channels));
+  ASSERT_EQ(read.file->channels.size(), std::size(channels));
   for (std::size_t k = 0; k < std::size(channels); ++k) {
     EXPECT_EQ(shown[static_cast<qsizetype>(k)], QString::fromUtf8(channels[k].sigrok)) << k;
-    EXPECT_EQ(read.samples->channels[k].name, QString::fromUtf8(channels[k].readName)) << k;
-    EXPECT_EQ(read.samples->channels[k].unit, QString::fromUtf8(channels[k].readUnit)) << k;
+    EXPECT_EQ(read.file->channels[k].name, QString::fromUtf8(channels[k].readName)) << k;
+    EXPECT_EQ(read.file->channels[k].unit, QString::fromUtf8(channels[k].readUnit)) << k;
   }
 }
 
@@ -330,13 +330,13 @@ TEST(SigrokSession, ArchivesThatWouldTakeTooMuchOrHoldOtherThanTheySayAreRefused
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(c.bytes);
     file.close();
-    const KeptRead read = ReadSigrokSession(path, nullptr, c.budget);
+    const FileRead read = ReadSigrokSession(path, nullptr, c.budget);
     if (*c.message == '\0') {
-      ASSERT_TRUE(read.samples) << c.what << ": " << read.error.toStdString();
-      EXPECT_EQ(read.samples->Rows(), zeros.size() / 4) << c.what;
+      ASSERT_TRUE(read.file) << c.what << ": " << read.error.toStdString();
+      EXPECT_EQ(read.file->Rows(), zeros.size() / 4) << c.what;
       continue;
     }
-    EXPECT_FALSE(read.samples) << c.what;
+    EXPECT_FALSE(read.file) << c.what;
     EXPECT_NE(read.error.toStdString().find(c.message), std::string::npos)
         << c.what << ": " << read.error.toStdString();
   }
@@ -346,20 +346,21 @@ TEST(SigrokSession, ArchivesThatWouldTakeTooMuchOrHoldOtherThanTheySayAreRefused
 TEST(SigrokSession, ASessionCutShortWhileItIsReadSaysSo) {
   QTemporaryDir directory;
   const QString path = directory.filePath(QStringLiteral("kurz.sr"));
-  const QByteArray bytes = SigrokSessionBytes(ThreeChannels(200000), {50, {}});
+  const OpenedFile session = ThreeChannels(200000);
+  const QByteArray bytes = SigrokSessionBytes(session, NamesAndUnits(session), {50, {}});
   for (const qint64 left : {qint64{0}, bytes.size() / 2}) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
     file.close();
     int entries = 0;
-    const KeptRead read = ReadSigrokSession(path, nullptr, SigrokMemoryBudget(), [&] {
+    const FileRead read = ReadSigrokSession(path, nullptr, SigrokMemoryBudget(), [&] {
       if (++entries == 1) {
         EXPECT_TRUE(QFile::resize(path, left));
       }
     });
     EXPECT_GE(entries, 1);
-    EXPECT_FALSE(read.samples) << left;
+    EXPECT_FALSE(read.file) << left;
     EXPECT_TRUE(read.readFailed) << left;
     EXPECT_EQ(read.error.toStdString(), "Die Datei wurde beim Lesen gekürzt.") << left;
   }
@@ -377,9 +378,9 @@ TEST(SigrokSession, ASessionReadTakesNoMoreThanItsBudget) {
              {{"metadata", std::string("[device 1]\nsamplerate=") + rate + "\ntotal analog=1\nanalog1=A\n"},
               {"analog-1-1-1", zeros}});
     const std::uint64_t budget = 2'000'000;
-    const KeptRead read = ReadSigrokSession(path, nullptr, budget);
-    if (read.samples)
-      EXPECT_LE(read.samples->Bytes(), budget) << rate;
+    const FileRead read = ReadSigrokSession(path, nullptr, budget);
+    if (read.file)
+      EXPECT_LE(read.file->Bytes(), budget) << rate;
     else
       EXPECT_NE(read.error.toStdString().find("zu groß"), std::string::npos)
           << rate << ": " << read.error.toStdString();
@@ -392,20 +393,21 @@ TEST(SigrokSession, ReadingTellsHowFarItIsAndStopsWhenTold) {
   const QString path = directory.filePath(QStringLiteral("progress.sr"));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(SigrokSessionBytes(ThreeChannels(200000), {50, {}}));
+  const OpenedFile session = ThreeChannels(200000);
+  file.write(SigrokSessionBytes(session, NamesAndUnits(session), {50, {}}));
   file.close();
   ReadProgress progress;
-  const KeptRead read = ReadSigrokSession(path, &progress);
-  ASSERT_TRUE(read.samples) << read.error.toStdString();
+  const FileRead read = ReadSigrokSession(path, &progress);
+  ASSERT_TRUE(read.file) << read.error.toStdString();
   // All but the version, the names and the archive's directory: within a few hundred bytes.
   EXPECT_LE(progress.bytesRead, file.size());
   EXPECT_GE(progress.bytesRead, file.size() - 1000) << file.size();
 
   ReadProgress cancelled;
   cancelled.cancel = true;
-  const KeptRead stopped = ReadSigrokSession(path, &cancelled);
+  const FileRead stopped = ReadSigrokSession(path, &cancelled);
   EXPECT_TRUE(stopped.cancelled);
-  EXPECT_FALSE(stopped.samples);
+  EXPECT_FALSE(stopped.file);
   EXPECT_TRUE(stopped.error.isEmpty());
 }
 

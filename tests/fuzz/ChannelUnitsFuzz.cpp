@@ -19,8 +19,8 @@
 #include "ChannelUnits.h"
 #include "CsvFormat.h"
 #include "FuzzSupport.h"
-#include "KeptChecks.h"
-#include "KeptCsv.h"
+#include "OpenedFileChecks.h"
+#include "ReadCsvFile.h"
 
 namespace {
 
@@ -59,14 +59,14 @@ void CheckLog(const ChannelUnitTable& table, DecimalStyle style, SecondsPrecisio
     Require(IsWholeLogRow(header, line), "a row the log writes is whole to its header");
   }
 
-  const KeptRead read = ReadKeptCsv(text);
-  if (!read.samples) std::fprintf(stderr, "%s\n%s\n", text.c_str(), read.error.toStdString().c_str());
-  Require(read.samples.has_value(), "the file page reads the log");
-  CheckKeptRead(read, Values::Finite);
-  const KeptSamples& samples = *read.samples;
+  const FileRead read = ReadCsvFile(text);
+  if (!read.file) std::fprintf(stderr, "%s\n%s\n", text.c_str(), read.error.toStdString().c_str());
+  Require(read.file.has_value(), "the file page reads the log");
+  CheckFileRead(read, Values::Finite);
+  const OpenedFile& samples = *read.file;
   Require(samples.channels.size() == 8 + units.size(), "a column for each channel and unit");
   for (std::size_t k = 0; k < units.size(); ++k) {
-    const KeptChannel& column = samples.channels[8 + k];
+    const FileChannel& column = samples.channels[8 + k];
     const ChannelUnit& unit = table[static_cast<std::size_t>(units[k].channel - 1)];
     Require(column.name == channelTable.Numbered(units[k].channel).Name() && column.unit == unit.unit,
             "a unit column's name and unit");
@@ -74,7 +74,7 @@ void CheckLog(const ChannelUnitTable& table, DecimalStyle style, SecondsPrecisio
       const double written = unit.Value(kRows[row][static_cast<std::size_t>(units[k].channel - 1)] / 1000.0);
       // Rounded to the column's decimals, and kept as a float by the reader.
       const double allowed = 0.5 * std::pow(10.0, -units[k].decimals) + std::abs(written) * 1e-7 + 1e-12;
-      Require(std::abs(column.values.At(row) - written) <= allowed, "a unit value read back");
+      Require(std::abs(samples.Values(8 + k).At(row) - written) <= allowed, "a unit value read back");
     }
   }
 }

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "KeptChecks.h"
+#include "OpenedFileChecks.h"
 #include "SigrokSession.h"
 
 namespace {
@@ -93,10 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!WriteArchive(path, entries)) return 0;
   }
   ReadProgress progress;
-  const KeptRead read = ReadSigrokSession(path, &progress, kMemoryBudget);
-  CheckKeptRead(read, Values::AnyFloat);
-  Require(!read.samples || read.samples->Bytes() <= kMemoryBudget,
-          "a session read takes no more than its budget");
+  const FileRead read = ReadSigrokSession(path, &progress, kMemoryBudget);
+  CheckFileRead(read, Values::AnyFloat);
+  Require(!read.file || read.file->Bytes() <= kMemoryBudget, "a session read takes no more than its budget");
   Require(!read.cancelled, "not cancelled when nobody asked");
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "FuzzSupport.h"
-#include "KeptCsv.h"
+#include "ReadCsvFile.h"
 
 // The least and greatest of [first, last) by looking at each sample.
 inline std::pair<double, double> MinMaxByHand(const SampleColumn& column, std::size_t first,
@@ -25,33 +25,34 @@ inline std::pair<double, double> MinMaxByHand(const SampleColumn& column, std::s
 
 enum class Values { Finite, AnyFloat };
 
-inline void CheckKeptRead(const KeptRead& read, Values values) {
-  if (!read.samples) {
+inline void CheckFileRead(const FileRead& read, Values values) {
+  if (!read.file) {
     Require(!read.error.isEmpty() || read.cancelled, "a file refused says why");
     return;
   }
   Require(read.error.isEmpty(), "a file read has no message");
-  const KeptSamples& samples = *read.samples;
+  const OpenedFile& samples = *read.file;
   const std::size_t rows = samples.Rows();
-  Require(rows > 0 && !samples.channels.empty(), "a file read has rows");
-  for (const KeptChannel& channel : samples.channels) {
-    Require(channel.values.Size() == rows, "every channel as long as the rows");
+  Require(rows > 0 && samples.Columns() > 0, "a file read has rows");
+  Require(samples.channels.size() == samples.Columns(), "a name and a unit for every column");
+  for (std::size_t c = 0; c < samples.Columns(); ++c) {
+    const SampleColumn& column = samples.Values(c);
+    Require(column.Size() == rows, "every channel as long as the rows");
     bool ordered = true;  // no NaN, whose least and greatest depend on the order of looking
     for (std::size_t row = 0; row < rows; ++row) {
-      Require(values == Values::AnyFloat || std::isfinite(channel.values.At(row)), "finite values");
-      ordered = ordered && !std::isnan(channel.values.At(row));
+      Require(values == Values::AnyFloat || std::isfinite(column.At(row)), "finite values");
+      ordered = ordered && !std::isnan(column.At(row));
     }
     if (!ordered) continue;
     // The whole run, and one that starts and ends inside the pyramid's blocks.
     const std::size_t first = rows / 3, last = rows - rows / 5;
-    Require(channel.pyramid.MinMax(channel.values, 0, rows) == MinMaxByHand(channel.values, 0, rows),
+    Require(samples.MinMax(c, 0, rows) == MinMaxByHand(column, 0, rows),
             "the pyramid's least and greatest of all rows");
     if (first < last)
-      Require(
-          channel.pyramid.MinMax(channel.values, first, last) == MinMaxByHand(channel.values, first, last),
-          "the pyramid's least and greatest of a run");
+      Require(samples.MinMax(c, first, last) == MinMaxByHand(column, first, last),
+              "the pyramid's least and greatest of a run");
   }
-  const TimeColumn& times = samples.times;
+  const TimeColumn& times = samples.Times();
   if (times.Empty()) return;  // an XY file: the rows are their own axis
   Require(times.Size() == rows, "a time for every row");
   // Every row of a short file; some 65536 of a long one (a session of millions of samples), whose
@@ -70,28 +71,28 @@ inline void CheckKeptRead(const KeptRead& read, Values values) {
     const std::size_t first = times.FirstAtOrAfter(times.At(row));
     Require(first <= row && times.At(first) == times.At(row), "the first row at a row's time");
   }
-  Require(std::is_sorted(samples.gapsBefore.begin(), samples.gapsBefore.end()), "gaps in order");
-  Require(samples.gapsBefore.empty() || samples.gapsBefore.back() < rows, "gaps within the rows");
+  Require(std::is_sorted(samples.GapsBefore().begin(), samples.GapsBefore().end()), "gaps in order");
+  Require(samples.GapsBefore().empty() || samples.GapsBefore().back() < rows, "gaps within the rows");
 }
 
 // Whether two reads gave the same: the same message, or the same samples row for row.
-inline bool SameRead(const KeptRead& a, const KeptRead& b) {
-  if (a.error != b.error || a.samples.has_value() != b.samples.has_value()) return false;
-  if (!a.samples) return true;
-  const KeptSamples &x = *a.samples, &y = *b.samples;
+inline bool SameRead(const FileRead& a, const FileRead& b) {
+  if (a.error != b.error || a.file.has_value() != b.file.has_value()) return false;
+  if (!a.file) return true;
+  const OpenedFile &x = *a.file, &y = *b.file;
   if (x.kind != y.kind || x.channels.size() != y.channels.size() || x.Rows() != y.Rows() ||
-      x.firstUtc != y.firstUtc || x.gapsBefore != y.gapsBefore || x.tornLine != y.tornLine ||
-      x.times.Size() != y.times.Size() || x.times.TicksPerSecond() != y.times.TicksPerSecond())
+      x.firstUtc != y.firstUtc || x.GapsBefore() != y.GapsBefore() || x.tornLine != y.tornLine ||
+      x.Times().Size() != y.Times().Size() || x.Times().TicksPerSecond() != y.Times().TicksPerSecond())
     return false;
   for (std::size_t c = 0; c < x.channels.size(); ++c) {
-    const KeptChannel &p = x.channels[c], &q = y.channels[c];
+    const FileChannel &p = x.channels[c], &q = y.channels[c];
     if (p.name != q.name || p.unit != q.unit) return false;
     for (std::size_t row = 0; row < x.Rows(); ++row) {
-      const double u = p.values.At(row), v = q.values.At(row);
+      const double u = x.Values(c).At(row), v = y.Values(c).At(row);
       if (u != v && !(std::isnan(u) && std::isnan(v))) return false;
     }
   }
-  for (std::size_t row = 0; row < x.times.Size(); ++row)
-    if (x.times.At(row) != y.times.At(row)) return false;
+  for (std::size_t row = 0; row < x.Times().Size(); ++row)
+    if (x.Times().At(row) != y.Times().At(row)) return false;
   return true;
 }

@@ -17,7 +17,7 @@
 
 #include "ChannelTable.h"
 #include "CsvFormat.h"
-#include "KeptFile.h"
+#include "OpenFileAgain.h"
 #include "RecordingCsv.h"
 #include "SigrokSession.h"
 #include "TimeRecordText.h"
@@ -58,7 +58,7 @@ ChannelUnitTable Units() {
 }
 
 // A kind of file the program writes, made of Records(): the table of EveryKind below holds them all,
-// each read back through ReadKeptFile (so a kind read by content, such as a sigrok session, fits).
+// each read back through OpenFileAgain (so a kind read by content, such as a sigrok session, fits).
 struct Written {
   std::string name;
   std::function<QByteArray(const std::vector<TTimeRecord>&)> write;
@@ -114,9 +114,9 @@ QByteArray WrittenBytes(const Written& kind) {
   return bytes;
 }
 
-class KeptFilesTest : public ::testing::TestWithParam<Written> {};
+class OpenedFilesTest : public ::testing::TestWithParam<Written> {};
 
-TEST_P(KeptFilesTest, WrittenAndOpenedAgainGivesTheSameSamples) {
+TEST_P(OpenedFilesTest, WrittenAndOpenedAgainGivesTheSameSamples) {
   const Written& kind = GetParam();
   const std::vector<TTimeRecord> records = Records();
   const QByteArray bytes = WrittenBytes(kind);
@@ -128,9 +128,9 @@ TEST_P(KeptFilesTest, WrittenAndOpenedAgainGivesTheSameSamples) {
   file.write(bytes);
   file.close();
 
-  const KeptRead read = ReadKeptFile(path);
-  ASSERT_TRUE(read.samples) << read.error.toStdString();
-  const KeptSamples& samples = *read.samples;
+  const FileRead read = OpenFileAgain(path);
+  ASSERT_TRUE(read.file) << read.error.toStdString();
+  const OpenedFile& samples = *read.file;
   ASSERT_EQ(samples.Rows(), records.size());
   const std::vector<UnitColumn> units =
       kind.units ? UnitColumns(ChannelTable(Units()), kind.channels) : std::vector<UnitColumn>{};
@@ -141,29 +141,31 @@ TEST_P(KeptFilesTest, WrittenAndOpenedAgainGivesTheSameSamples) {
     for (std::size_t row = 0; row < records.size(); ++row) {
       const int counts = records[row].Values[static_cast<std::size_t>(kind.channels[c] - 1)];
       const int expected = (counts + kind.roundedTo / 2) / kind.roundedTo * kind.roundedTo;
-      ASSERT_EQ(samples.channels[c].values.At(row), expected / 1000.0) << "row " << row << ", channel " << c;
+      ASSERT_EQ(samples.Values(c).At(row), expected / 1000.0) << "row " << row << ", channel " << c;
     }
   }
   for (std::size_t u = 0; u < units.size(); ++u) {
-    const KeptChannel& channel = samples.channels[kind.channels.size() + u];
+    const FileChannel& channel = samples.channels[kind.channels.size() + u];
     EXPECT_EQ((channel.name + QLatin1Char('/') + channel.unit).toStdString(), units[u].heading);
     for (std::size_t row = 0; row < records.size(); ++row) {
       const double volts = records[row].Values[static_cast<std::size_t>(units[u].channel - 1)] / 1000.0;
       const double expected = units[u].factor * volts + units[u].offset;
-      ASSERT_NEAR(channel.values.At(row), expected, 0.5 * std::pow(10.0, -units[u].decimals) + 1e-4)
+      ASSERT_NEAR(samples.Values(kind.channels.size() + u).At(row), expected,
+                  0.5 * std::pow(10.0, -units[u].decimals) + 1e-4)
           << "row " << row << ", unit column " << u;
     }
   }
   if (kind.ticksPerSecond == 0) {
-    EXPECT_TRUE(samples.times.Empty());
+    EXPECT_TRUE(samples.Times().Empty());
     return;
   }
-  ASSERT_EQ(samples.times.TicksPerSecond(), kind.ticksPerSecond);
+  ASSERT_EQ(samples.Times().TicksPerSecond(), kind.ticksPerSecond);
   for (std::size_t row = 0; row < records.size(); ++row)
-    ASSERT_EQ(samples.times.At(row), std::int64_t{records[row].Elapsed} * kind.ticksPerSecond / 1000) << row;
+    ASSERT_EQ(samples.Times().At(row), std::int64_t{records[row].Elapsed} * kind.ticksPerSecond / 1000)
+        << row;
   // The rows missing after the hundredth are a gap, and so is the second run, however its t/s
   // goes; the wall clock is there where the file has it.
-  EXPECT_EQ(samples.gapsBefore, (std::vector<std::size_t>{101, kSecondRun}));
+  EXPECT_EQ(samples.GapsBefore(), (std::vector<std::size_t>{101, kSecondRun}));
   EXPECT_EQ(samples.firstUtc.has_value(), kind.wallClock);
   if (samples.firstUtc) {
     EXPECT_EQ(*samples.firstUtc, kStart);
@@ -173,26 +175,26 @@ TEST_P(KeptFilesTest, WrittenAndOpenedAgainGivesTheSameSamples) {
 // Saved from the file page as a sigrok session and opened again, each kind with times gives every
 // row's values at the sample of the row's time, held until the next row's, under the channels'
 // names and units; a kind without times (XY) gives no session.
-TEST_P(KeptFilesTest, SavedAsASigrokSessionOpensWithTheSameSamples) {
+TEST_P(OpenedFilesTest, SavedAsASigrokSessionOpensWithTheSameSamples) {
   QTemporaryDir directory;
   const auto read = [&](const QString& name, const QByteArray& bytes) {
     QFile file(directory.filePath(name));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    return ReadKeptFile(file.fileName());
+    return OpenFileAgain(file.fileName());
   };
-  const KeptRead kept = read(QStringLiteral("kept.csv"), WrittenBytes(GetParam()));
-  ASSERT_TRUE(kept.samples) << kept.error.toStdString();
-  const KeptSamples& rows = *kept.samples;
-  const QByteArray session = KeptSigrokBytes(rows);
-  if (rows.times.Empty()) {
+  const FileRead kept = read(QStringLiteral("kept.csv"), WrittenBytes(GetParam()));
+  ASSERT_TRUE(kept.file) << kept.error.toStdString();
+  const OpenedFile& rows = *kept.file;
+  const QByteArray session = SigrokSessionOf(rows);
+  if (rows.Times().Empty()) {
     EXPECT_TRUE(session.isEmpty());
     return;
   }
-  const KeptRead reopened = read(QStringLiteral("kept.sr"), session);
-  ASSERT_TRUE(reopened.samples) << reopened.error.toStdString();
-  const KeptSamples& samples = *reopened.samples;
+  const FileRead reopened = read(QStringLiteral("kept.sr"), session);
+  ASSERT_TRUE(reopened.file) << reopened.error.toStdString();
+  const OpenedFile& samples = *reopened.file;
   ASSERT_EQ(samples.channels.size(), rows.channels.size());
   for (std::size_t c = 0; c < rows.channels.size(); ++c) {
     EXPECT_EQ(samples.channels[c].name, rows.channels[c].name) << c;
@@ -200,43 +202,44 @@ TEST_P(KeptFilesTest, SavedAsASigrokSessionOpensWithTheSameSamples) {
   }
   // Every row of these files is a whole number of 20 ms after the first: 50 Hz.
   ASSERT_GT(samples.Rows(), 1u);
-  ASSERT_EQ(samples.times.At(1), 20000) << "µs a sample";
+  ASSERT_EQ(samples.Times().At(1), 20000) << "µs a sample";
   const auto sampleOf = [&](std::size_t row) {
-    return static_cast<std::size_t>((rows.times.At(row) - rows.times.At(0)) * 50 /
-                                    rows.times.TicksPerSecond());
+    return static_cast<std::size_t>((rows.Times().At(row) - rows.Times().At(0)) * 50 /
+                                    rows.Times().TicksPerSecond());
   };
   ASSERT_EQ(samples.Rows(), sampleOf(rows.Rows() - 1) + 1);
   for (std::size_t row = 0; row < rows.Rows(); ++row) {
     const std::size_t end = row + 1 < rows.Rows() ? sampleOf(row + 1) : samples.Rows();
     for (std::size_t sample = sampleOf(row); sample < end; ++sample)
       for (std::size_t c = 0; c < rows.channels.size(); ++c)
-        ASSERT_EQ(static_cast<float>(samples.channels[c].values.At(sample)),
-                  static_cast<float>(rows.channels[c].values.At(row)))
+        ASSERT_EQ(static_cast<float>(samples.Values(c).At(sample)),
+                  static_cast<float>(rows.Values(c).At(row)))
             << "row " << row << ", sample " << sample << ", channel " << c;
   }
 }
 
 // Everything a reading gives, compared: samples, times, gaps, the wall clock and the torn line, or
 // the message.
-void ExpectSameReading(const KeptRead& got, const KeptRead& expected, const std::string& what) {
+void ExpectSameReading(const FileRead& got, const FileRead& expected, const std::string& what) {
   ASSERT_EQ(got.error.toStdString(), expected.error.toStdString()) << what;
-  ASSERT_EQ(got.samples.has_value(), expected.samples.has_value()) << what;
-  if (!got.samples) return;
-  const KeptSamples &a = *got.samples, &b = *expected.samples;
+  ASSERT_EQ(got.file.has_value(), expected.file.has_value()) << what;
+  if (!got.file) return;
+  const OpenedFile &a = *got.file, &b = *expected.file;
   ASSERT_EQ(a.Rows(), b.Rows()) << what;
   ASSERT_EQ(a.channels.size(), b.channels.size()) << what;
   for (std::size_t c = 0; c < a.channels.size(); ++c) {
     EXPECT_EQ(a.channels[c].name, b.channels[c].name) << what;
     EXPECT_EQ(a.channels[c].unit, b.channels[c].unit) << what;
-    ASSERT_EQ(a.channels[c].values.HoldsThousandths(), b.channels[c].values.HoldsThousandths()) << what;
-    EXPECT_EQ(a.channels[c].values.Thousandths(), b.channels[c].values.Thousandths()) << what;
-    EXPECT_EQ(a.channels[c].values.Floats(), b.channels[c].values.Floats()) << what;
+    ASSERT_EQ(a.Values(c).HoldsThousandths(), b.Values(c).HoldsThousandths()) << what;
+    EXPECT_EQ(a.Values(c).Thousandths(), b.Values(c).Thousandths()) << what;
+    EXPECT_EQ(a.Values(c).Floats(), b.Values(c).Floats()) << what;
   }
-  ASSERT_EQ(a.times.Size(), b.times.Size()) << what;
-  EXPECT_EQ(a.times.TicksPerSecond(), b.times.TicksPerSecond()) << what;
-  for (std::size_t row = 0; row < a.times.Size(); ++row) ASSERT_EQ(a.times.At(row), b.times.At(row)) << what;
-  EXPECT_EQ(a.gapsBefore, b.gapsBefore) << what;
-  EXPECT_EQ(a.restarts, b.restarts) << what;
+  ASSERT_EQ(a.Times().Size(), b.Times().Size()) << what;
+  EXPECT_EQ(a.Times().TicksPerSecond(), b.Times().TicksPerSecond()) << what;
+  for (std::size_t row = 0; row < a.Times().Size(); ++row)
+    ASSERT_EQ(a.Times().At(row), b.Times().At(row)) << what;
+  EXPECT_EQ(a.GapsBefore(), b.GapsBefore()) << what;
+  EXPECT_EQ(a.Restarts(), b.Restarts()) << what;
   EXPECT_EQ(a.firstUtc, b.firstUtc) << what;
   EXPECT_EQ(a.tornLine, b.tornLine) << what;
 }
@@ -244,7 +247,7 @@ void ExpectSameReading(const KeptRead& got, const KeptRead& expected, const std:
 // Read in pieces down to a byte, on several threads, a file gives what one piece on one thread
 // gives: as written, with a torn last line, and with a bad line, a bad time or a time going back
 // wherever the pieces cut.
-TEST_P(KeptFilesTest, ReadInSmallPiecesOnManyThreadsGivesWhatOneReadGives) {
+TEST_P(OpenedFilesTest, ReadInSmallPiecesOnManyThreadsGivesWhatOneReadGives) {
   const QByteArray written = WrittenBytes(GetParam());
   const qsizetype lastLine = written.lastIndexOf('\n', written.size() - 2) + 1;
   const qsizetype middle = written.indexOf('\n', written.size() / 2) + 1;
@@ -260,17 +263,17 @@ TEST_P(KeptFilesTest, ReadInSmallPiecesOnManyThreadsGivesWhatOneReadGives) {
   };
   for (const auto& [name, bytes] : variants) {
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    const KeptRead whole = ReadKeptCsv(text, nullptr, CsvReading{std::int64_t{1} << 30, 1, {}});
+    const FileRead whole = ReadCsvFile(text, nullptr, CsvReading{std::int64_t{1} << 30, 1, {}});
     for (const std::int64_t piece : {1, 2, 13, 64, 1000})
       for (const int threads : {1, 4})
         ExpectSameReading(
-            ReadKeptCsv(text, nullptr, CsvReading{piece, threads, {}}), whole,
+            ReadCsvFile(text, nullptr, CsvReading{piece, threads, {}}), whole,
             name + ", pieces of " + std::to_string(piece) + ", threads " + std::to_string(threads));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryKind, KeptFilesTest,
+    EveryKind, OpenedFilesTest,
     ::testing::Values(
         Written{"log_point",
                 [](const auto& r) { return Log(r, DecimalStyle::Point, SecondsPrecision::Milliseconds); },
@@ -365,11 +368,11 @@ class BadFilesTest : public ::testing::TestWithParam<BadFile> {};
 TEST_P(BadFilesTest, GiveAMessageAndNoSamples) {
   const BadFile& bad = GetParam();
   const std::string_view text(bad.bytes.constData(), static_cast<std::size_t>(bad.bytes.size()));
-  const KeptRead read = ReadKeptCsv(text);
-  EXPECT_FALSE(read.samples);
+  const FileRead read = ReadCsvFile(text);
+  EXPECT_FALSE(read.file);
   EXPECT_NE(read.error.toStdString().find(bad.message), std::string::npos) << read.error.toStdString();
   // Cut into pieces of a few bytes, each line split apart, on several threads: the same message.
-  EXPECT_EQ(ReadKeptCsv(text, nullptr, CsvReading{3, 4, {}}).error, read.error);
+  EXPECT_EQ(ReadCsvFile(text, nullptr, CsvReading{3, 4, {}}).error, read.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -422,31 +425,31 @@ INSTANTIATE_TEST_SUITE_P(
 // Two runs of the log as the program wrote them into one file (the second a fraction of a second
 // after the first, and a first run of one row, whose t/s the second's repeats): the second run
 // goes where its utc says, after a gap.
-TEST(KeptCsv, ALaterRunOfTheLogGoesWhereItsUtcSaysAfterAGap) {
+TEST(ReadCsvFile, ALaterRunOfTheLogGoesWhereItsUtcSaysAfterAGap) {
   const std::string twoRuns =
       "utc,t/s,Ch1/V\n2027-01-03T07:25:11.017Z,0.000,2.392\n2027-01-03T07:25:11.117Z,0.100,2.570\n"
       "2027-01-03T07:25:11.217Z,0.200,2.740\n2027-01-03T07:25:11.434Z,0.000,2.379\n"
       "2027-01-03T07:25:11.534Z,0.100,2.558\n2027-01-03T07:25:11.634Z,0.200,2.728\n";
-  const KeptRead read = ReadKeptCsv(twoRuns);
-  ASSERT_TRUE(read.samples) << read.error.toStdString();
+  const FileRead read = ReadCsvFile(twoRuns);
+  ASSERT_TRUE(read.file) << read.error.toStdString();
   std::vector<std::int64_t> times;
-  for (std::size_t row = 0; row < read.samples->Rows(); ++row) times.push_back(read.samples->times.At(row));
+  for (std::size_t row = 0; row < read.file->Rows(); ++row) times.push_back(read.file->Times().At(row));
   EXPECT_EQ(times, (std::vector<std::int64_t>{0, 100, 200, 417, 517, 617}));
-  EXPECT_EQ(read.samples->gapsBefore, std::vector<std::size_t>{3});
+  EXPECT_EQ(read.file->GapsBefore(), std::vector<std::size_t>{3});
 
   const std::string oneRowFirst =
       "utc;t/s;Ch1/V\n2027-01-03T07:25:11.017Z;0,000;2,392\n2027-01-03T07:25:11.434Z;0,000;2,379\n"
       "2027-01-03T07:25:11.534Z;0,100;2,558\n";
-  const KeptRead one = ReadKeptCsv(oneRowFirst);
-  ASSERT_TRUE(one.samples) << one.error.toStdString();
-  EXPECT_EQ(one.samples->times.At(1), 417);
-  EXPECT_EQ(one.samples->times.At(2), 517);
-  EXPECT_EQ(one.samples->gapsBefore, std::vector<std::size_t>{1});
+  const FileRead one = ReadCsvFile(oneRowFirst);
+  ASSERT_TRUE(one.file) << one.error.toStdString();
+  EXPECT_EQ(one.file->Times().At(1), 417);
+  EXPECT_EQ(one.file->Times().At(2), 517);
+  EXPECT_EQ(one.file->GapsBefore(), std::vector<std::size_t>{1});
 }
 
 // A file cut short while it is read (logrotate's copytruncate on a log) is a message, on one
 // thread and on several; nothing is returned.
-TEST(KeptFile, AFileCutShortWhileReadIsAMessage) {
+TEST(OpenFileAgain, AFileCutShortWhileReadIsAMessage) {
   QTemporaryDir directory;
   const QString path = directory.filePath(QStringLiteral("box.csv"));
   const LogRowFormat format({1, 2}, DecimalStyle::Point);
@@ -460,8 +463,8 @@ TEST(KeptFile, AFileCutShortWhileReadIsAMessage) {
     file.write(log.data(), static_cast<qint64>(log.size()));
     file.close();
     const auto emptied = [&path](std::int64_t) { QFile::resize(path, 0); };
-    const KeptRead read = ReadKeptFile(path, nullptr, CsvReading{4096, threads, emptied});
-    EXPECT_FALSE(read.samples);
+    const FileRead read = OpenFileAgain(path, nullptr, CsvReading{4096, threads, emptied});
+    EXPECT_FALSE(read.file);
     EXPECT_TRUE(read.readFailed);
     EXPECT_EQ(read.error.toStdString(),
               (path + QString::fromUtf8(" lässt sich nicht lesen: die Datei wurde beim Lesen gekürzt"))
@@ -473,7 +476,7 @@ TEST(KeptFile, AFileCutShortWhileReadIsAMessage) {
 #ifndef _WIN32  // FIFOs are POSIX's
 // What is no regular file is refused before it is opened: opening a FIFO would wait for a writer for
 // ever, and the page's reading with it; a directory says what it is too.
-TEST(KeptFile, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+TEST(OpenFileAgain, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   QTemporaryDir directory;
   const QString fifo = directory.filePath(QStringLiteral("box.csv"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -483,8 +486,8 @@ TEST(KeptFile, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   } cases[] = {{fifo, "eine benannte Pipe (FIFO)"}, {directory.path(), "ein Verzeichnis"}};
   for (const auto& c : cases) {
     const Watchdog watchdog(10);
-    const KeptRead read = ReadKeptFile(c.path);
-    EXPECT_FALSE(read.samples);
+    const FileRead read = OpenFileAgain(c.path);
+    EXPECT_FALSE(read.file);
     EXPECT_EQ(read.error.toStdString(), (c.path + QString::fromUtf8(" ist keine Datei, sondern ") +
                                          QString::fromUtf8(c.kind) + QLatin1Char('.'))
                                             .toStdString());
@@ -492,52 +495,52 @@ TEST(KeptFile, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
 }
 #endif
 
-TEST(KeptCsv, ATornLastLineIsLeftOutAndSaid) {
+TEST(ReadCsvFile, ATornLastLineIsLeftOutAndSaid) {
   const std::string text = "t/s;Ch2/V\n0,020;2,379\n0,040;2,380\n0,060;2,3";
-  const KeptRead read = ReadKeptCsv(text);
-  ASSERT_TRUE(read.samples) << read.error.toStdString();
-  EXPECT_EQ(read.samples->Rows(), 2u);
-  EXPECT_EQ(read.samples->tornLine, std::optional<std::size_t>(4));
-  EXPECT_EQ(read.samples->channels[0].values.At(1), 2.38);
+  const FileRead read = ReadCsvFile(text);
+  ASSERT_TRUE(read.file) << read.error.toStdString();
+  EXPECT_EQ(read.file->Rows(), 2u);
+  EXPECT_EQ(read.file->tornLine, std::optional<std::size_t>(4));
+  EXPECT_EQ(read.file->Values(0).At(1), 2.38);
 }
 
 // A zero is 0 whatever its exponent says, in either column and either decimal style; an exponent
 // that large on any other digits is still refused (above).
-TEST(KeptCsv, AZeroWithAHugeExponentIsZero) {
+TEST(ReadCsvFile, AZeroWithAHugeExponentIsZero) {
   for (const std::string text : {"t/s,Ch1/V\n0e400,1.000\n0.5,0e400\n1.0,-0.00E-999\n2,0E+99999999999\n",
                                  "t/s;Ch1/V\n0e400;1,000\n0,5;0e400\n1,0;-0,00E-999\n2;0E+99999999999\n"}) {
-    const KeptRead read = ReadKeptCsv(text);
-    ASSERT_TRUE(read.samples) << text << ": " << read.error.toStdString();
-    ASSERT_EQ(read.samples->Rows(), 4u);
-    EXPECT_EQ(read.samples->times.At(0), 0);
-    EXPECT_EQ(read.samples->times.At(1), read.samples->times.TicksPerSecond() / 2);
-    EXPECT_EQ(read.samples->channels[0].values.At(0), 1.0);
-    for (std::size_t row = 1; row < 4; ++row) EXPECT_EQ(read.samples->channels[0].values.At(row), 0.0) << row;
+    const FileRead read = ReadCsvFile(text);
+    ASSERT_TRUE(read.file) << text << ": " << read.error.toStdString();
+    ASSERT_EQ(read.file->Rows(), 4u);
+    EXPECT_EQ(read.file->Times().At(0), 0);
+    EXPECT_EQ(read.file->Times().At(1), read.file->Times().TicksPerSecond() / 2);
+    EXPECT_EQ(read.file->Values(0).At(0), 1.0);
+    for (std::size_t row = 1; row < 4; ++row) EXPECT_EQ(read.file->Values(0).At(row), 0.0) << row;
   }
 }
 
-TEST(KeptCsv, UnitColumnsAfterTheChannelsAreChannelsOfTheirOwn) {
+TEST(ReadCsvFile, UnitColumnsAfterTheChannelsAreChannelsOfTheirOwn) {
   const std::string text =
       "utc,t/s,Ch1/V,Vorlauf/°C,Ch3/m³/h\n2026-12-15T21:30:00.020Z,0.000,0.215,21.5,3\n"
       "2026-12-15T21:30:00.030Z,0.010,0.2151,21.51,3.5\n";
-  const KeptRead read = ReadKeptCsv(text);
-  ASSERT_TRUE(read.samples) << read.error.toStdString();
-  ASSERT_EQ(read.samples->channels.size(), 3u);
-  EXPECT_EQ(read.samples->channels[2].unit, QString::fromUtf8("m³/h"));  // the first "/" parts them
-  EXPECT_EQ(read.samples->channels[1].name, QStringLiteral("Vorlauf"));
-  EXPECT_EQ(read.samples->channels[1].unit, QString::fromUtf8("°C"));
-  EXPECT_DOUBLE_EQ(read.samples->channels[1].values.At(1), 21.51);
+  const FileRead read = ReadCsvFile(text);
+  ASSERT_TRUE(read.file) << read.error.toStdString();
+  ASSERT_EQ(read.file->channels.size(), 3u);
+  EXPECT_EQ(read.file->channels[2].unit, QString::fromUtf8("m³/h"));  // the first "/" parts them
+  EXPECT_EQ(read.file->channels[1].name, QStringLiteral("Vorlauf"));
+  EXPECT_EQ(read.file->channels[1].unit, QString::fromUtf8("°C"));
+  EXPECT_DOUBLE_EQ(read.file->Values(1).At(1), 21.51);
   // A value with more decimals than thousandths is kept as a float, the ones before it too.
-  EXPECT_FALSE(read.samples->channels[0].values.HoldsThousandths());
-  EXPECT_FLOAT_EQ(static_cast<float>(read.samples->channels[0].values.At(0)), 0.215f);
-  EXPECT_FLOAT_EQ(static_cast<float>(read.samples->channels[0].values.At(1)), 0.2151f);
+  EXPECT_FALSE(read.file->Values(0).HoldsThousandths());
+  EXPECT_FLOAT_EQ(static_cast<float>(read.file->Values(0).At(0)), 0.215f);
+  EXPECT_FLOAT_EQ(static_cast<float>(read.file->Values(0).At(1)), 0.2151f);
 }
 
 // Whatever names and units the channel dialog takes, the log written with them opens again: a name
 // with U+FFFD (valid UTF-8, unlike the bytes of a binary file), eight long names and units of
 // three-byte characters (a header over a kilobyte), and a value of 19 digits at the bounds of the
 // conversion (factor 1e-6, offset 1e9, nine decimals).
-TEST(KeptCsv, ALogWithAnyUnitsTheDialogTakesOpensAgain) {
+TEST(ReadCsvFile, ALogWithAnyUnitsTheDialogTakesOpensAgain) {
   const QString euros(24, QChar(0x20AC));
   ChannelUnitTable replacement, longNames, bounds;
   replacement[1] = ChannelUnit{QString::fromUtf8("Kessel \uFFFD"), QStringLiteral("bar"), 2.5, 0};
@@ -552,16 +555,16 @@ TEST(KeptCsv, ALogWithAnyUnitsTheDialogTakesOpensAgain) {
     std::string text = format.Header();
     const std::array<std::int32_t, 8> counts{4095, 4095, 4095, 4095, 4095, 4095, 4095, 4095};
     format.AppendRow(text, kStart, 0ms, counts);
-    const KeptRead read = ReadKeptCsv(text);
-    ASSERT_TRUE(read.samples) << read.error.toStdString() << "\n" << text;
-    ASSERT_EQ(read.samples->channels.size(), 8 + units.size());
+    const FileRead read = ReadCsvFile(text);
+    ASSERT_TRUE(read.file) << read.error.toStdString() << "\n" << text;
+    ASSERT_EQ(read.file->channels.size(), 8 + units.size());
     for (std::size_t k = 0; k < units.size(); ++k) {
       const ChannelUnit& unit = table[static_cast<std::size_t>(units[k].channel - 1)];
-      EXPECT_EQ(read.samples->channels[8 + k].name, channelTable.Numbered(units[k].channel).Name());
-      EXPECT_EQ(read.samples->channels[8 + k].unit, unit.unit);
+      EXPECT_EQ(read.file->channels[8 + k].name, channelTable.Numbered(units[k].channel).Name());
+      EXPECT_EQ(read.file->channels[8 + k].unit, unit.unit);
       // As written, rounded to the column's decimals, and as a float keeps it.
       const double value = unit.Value(4.095);
-      EXPECT_NEAR(read.samples->channels[8 + k].values.At(0), value,
+      EXPECT_NEAR(read.file->Values(8 + k).At(0), value,
                   0.5 * std::pow(10.0, -units[k].decimals) + 1e-7 * std::abs(value));
     }
   }
@@ -570,7 +573,7 @@ TEST(KeptCsv, ALogWithAnyUnitsTheDialogTakesOpensAgain) {
 // Read in pieces on several threads, a log whose rows the pieces' join must piece together: a
 // step longer than 16 bits hold, a later run, a column that turns to floats after many pieces of
 // thousandths, and rows shorter than the first, more of them than its length foretells.
-TEST(KeptCsv, PiecesJoinLongStepsLaterRunsFloatsAndMoreRowsThanForetold) {
+TEST(ReadCsvFile, PiecesJoinLongStepsLaterRunsFloatsAndMoreRowsThanForetold) {
   constexpr std::size_t kRows = 3000, kFar = 1000, kRun = 2000, kFloat = 2500;
   const std::int64_t start = QDateTime(QDate(2026, 12, 15), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
   std::string text = "utc,t/s,Ch1/V,Ch2/V\n";
@@ -594,31 +597,30 @@ TEST(KeptCsv, PiecesJoinLongStepsLaterRunsFloatsAndMoreRowsThanForetold) {
   for (const std::int64_t piece : {1, 97, 4096})
     for (const int threads : {1, 4}) {
       const std::string what = "pieces of " + std::to_string(piece) + ", threads " + std::to_string(threads);
-      const KeptRead read = ReadKeptCsv(text, nullptr, CsvReading{piece, threads, {}});
-      ASSERT_TRUE(read.samples) << read.error.toStdString();
-      const KeptSamples& samples = *read.samples;
+      const FileRead read = ReadCsvFile(text, nullptr, CsvReading{piece, threads, {}});
+      ASSERT_TRUE(read.file) << read.error.toStdString();
+      const OpenedFile& samples = *read.file;
       ASSERT_EQ(samples.Rows(), kRows) << what;
-      EXPECT_FALSE(samples.channels[1].values.HoldsThousandths()) << what;
+      EXPECT_FALSE(samples.Values(1).HoldsThousandths()) << what;
       for (std::size_t row = 0; row < kRows; ++row) {
-        ASSERT_EQ(samples.times.At(row), times[row]) << what << ", row " << row;
-        ASSERT_EQ(samples.channels[0].values.At(row), row == 0 ? -12.345 : 1.0) << what << ", row " << row;
-        ASSERT_FLOAT_EQ(static_cast<float>(samples.channels[1].values.At(row)),
-                        static_cast<float>(second[row]))
+        ASSERT_EQ(samples.Times().At(row), times[row]) << what << ", row " << row;
+        ASSERT_EQ(samples.Values(0).At(row), row == 0 ? -12.345 : 1.0) << what << ", row " << row;
+        ASSERT_FLOAT_EQ(static_cast<float>(samples.Values(1).At(row)), static_cast<float>(second[row]))
             << what << ", row " << row;
       }
-      EXPECT_EQ(samples.gapsBefore, (std::vector<std::size_t>{kFar, kRun})) << what;
-      EXPECT_EQ(samples.restarts, std::vector<std::size_t>{kRun}) << what;
+      EXPECT_EQ(samples.GapsBefore(), (std::vector<std::size_t>{kFar, kRun})) << what;
+      EXPECT_EQ(samples.Restarts(), std::vector<std::size_t>{kRun}) << what;
     }
 }
 
-TEST(KeptCsv, ReadingStopsWhenCancelled) {
+TEST(ReadCsvFile, ReadingStopsWhenCancelled) {
   std::string text = "t/s,Ch1/V\n";
   for (int k = 0; k < 200000; ++k) text += std::to_string(k) + ".000,1.000\n";
   ReadProgress progress;
   progress.cancel = true;
-  const KeptRead read = ReadKeptCsv(text, &progress);
+  const FileRead read = ReadCsvFile(text, &progress);
   EXPECT_TRUE(read.cancelled);
-  EXPECT_FALSE(read.samples);
+  EXPECT_FALSE(read.file);
   EXPECT_GT(progress.bytesRead, 0);
 }
 

@@ -1,4 +1,4 @@
-#include "KeptCsv.h"
+#include "ReadCsvFile.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -41,7 +41,7 @@ int UsableCores() {
 }
 
 QString ShortenedText() {
-  return QCoreApplication::translate("KeptFile", "Die Datei wurde beim Lesen gekürzt.");
+  return QCoreApplication::translate("OpenedFile", "Die Datei wurde beim Lesen gekürzt.");
 }
 
 // The file after its header, cut into pieces of about pieceBytes: a piece holds the lines that
@@ -157,7 +157,7 @@ class PieceCopies {
 // copied in by `copies`, on other threads, into room made for them here.
 class PieceJoiner {
  public:
-  PieceJoiner(const CsvHeader& header, const FirstRowShape& shape, KeptSamples& samples, PieceCopies& copies)
+  PieceJoiner(const CsvHeader& header, const FirstRowShape& shape, OpenedFile& samples, PieceCopies& copies)
       : header_(header), shape_(shape), samples_(samples), copies_(copies) {}
 
   bool Join(CsvPiece& piece, QString& error) {
@@ -217,19 +217,19 @@ class PieceJoiner {
     if (rows > 0 && !piece.ticks.empty()) SpliceTimes(piece, rows, before, continues, placeBefore, runs);
     MakeRoom(piece, before + rows);
     for (std::size_t c = 0; c < piece.values.size(); ++c) {
-      KeptChannel& channel = samples_.channels[c];
-      channel.values.Grow(piece.values[c]);
+      samples_.MutableValues(c).Grow(piece.values[c]);
+      FileChannel& channel = samples_.channels[c];
       channel.decimals = std::max(channel.decimals, piece.decimals[c]);
     }
     std::uint16_t* const steps =
-        rows > 0 && !piece.ticks.empty() ? samples_.times.GrowSteps(rows, lastPlace_) : nullptr;
+        rows > 0 && !piece.ticks.empty() ? samples_.MutableTimes().GrowSteps(rows, lastPlace_) : nullptr;
     if (piece.tornLine) samples_.tornLine = static_cast<std::size_t>(firstLine) + *piece.tornLine;
     if (!piece.ticks.empty()) lastUtc_ = piece.lastUtcMilliseconds;
     linesBefore_ += static_cast<std::int64_t>(piece.lines);
     copies_.Start([this, steps, before, piece = std::make_shared<CsvPiece>(std::move(piece))] {
       if (steps) std::copy(piece->steps.begin(), piece->steps.end(), steps);
       for (std::size_t c = 0; c < piece->values.size(); ++c)
-        samples_.channels[c].values.CopyIn(before, piece->values[c]);
+        samples_.MutableValues(c).CopyIn(before, piece->values[c]);
     });
     return true;
   }
@@ -242,7 +242,7 @@ class PieceJoiner {
     if (place < lastPlace_)
       return Fail(LineFault{row, LineFaultKind::UtcBackwards, 0, 0, std::string(text)}, firstLine, error);
     offset_ = place - raw;
-    samples_.restarts.push_back(before + row);
+    samples_.AddRestart(before + row);
     return true;
   }
 
@@ -250,7 +250,7 @@ class PieceJoiner {
   // at the samples' row `before`.
   void SpliceTimes(CsvPiece& piece, std::size_t rows, std::size_t before, bool continues,
                    std::int64_t placeBefore, const std::vector<std::pair<std::size_t, std::int64_t>>& runs) {
-    TimeColumn& times = samples_.times;
+    TimeColumn& times = samples_.MutableTimes();
     auto far = piece.farSteps.begin();
     for (std::size_t r = 0; r < runs.size() && runs[r].first < rows; ++r) {
       const auto [start, offset] = runs[r];
@@ -278,19 +278,21 @@ class PieceJoiner {
   // Room in the samples for `rows` rows in all: where a column must move for it, or turn to
   // floats, the copies under way finish first.
   void MakeRoom(const CsvPiece& piece, std::size_t rows) {
-    bool moves = header_.HasSeconds() && samples_.times.Capacity() < rows;
+    TimeColumn& times = samples_.MutableTimes();
+    bool moves = header_.HasSeconds() && times.Capacity() < rows;
     for (std::size_t c = 0; c < piece.values.size(); ++c) {
-      const SampleColumn& column = samples_.channels[c].values;
+      const SampleColumn& column = samples_.Values(c);
       moves = moves || column.Capacity() < rows ||
               (column.HoldsThousandths() && !piece.values[c].HoldsThousandths());
     }
     if (!moves) return;
     copies_.Wait();
     const auto grown = [rows](std::size_t capacity) { return std::max(rows, capacity + capacity / 2); };
-    if (header_.HasSeconds() && samples_.times.Capacity() < rows)
-      samples_.times.Reserve(grown(samples_.times.Capacity()));
-    for (KeptChannel& channel : samples_.channels)
-      if (channel.values.Capacity() < rows) channel.values.Reserve(grown(channel.values.Capacity()));
+    if (header_.HasSeconds() && times.Capacity() < rows) times.Reserve(grown(times.Capacity()));
+    for (std::size_t c = 0; c < samples_.Columns(); ++c) {
+      SampleColumn& column = samples_.MutableValues(c);
+      if (column.Capacity() < rows) column.Reserve(grown(column.Capacity()));
+    }
   }
 
   bool Fail(const LineFault& fault, std::int64_t firstLine, QString& error) const {
@@ -300,7 +302,7 @@ class PieceJoiner {
 
   const CsvHeader& header_;
   const FirstRowShape& shape_;
-  KeptSamples& samples_;
+  OpenedFile& samples_;
   PieceCopies& copies_;
   std::int64_t linesBefore_ = 1;  // the header
   bool begun_ = false;
@@ -311,10 +313,10 @@ class PieceJoiner {
 
 }  // namespace
 
-KeptRead ReadKeptCsvAt(const ReadAt& read, std::int64_t size, ReadProgress* progress, const CsvReading& how) {
-  KeptRead result;
+FileRead ReadCsvFileAt(const ReadAt& read, std::int64_t size, ReadProgress* progress, const CsvReading& how) {
+  FileRead result;
   if (size <= 0) {
-    result.error = QCoreApplication::translate("KeptFile", "Die Datei ist leer.");
+    result.error = QCoreApplication::translate("OpenedFile", "Die Datei ist leer.");
     return result;
   }
   // The header and the first row are read first: they say how every piece is read.
@@ -334,7 +336,7 @@ KeptRead ReadKeptCsvAt(const ReadAt& read, std::int64_t size, ReadProgress* prog
     skipped = 3;
   }
   if (text.empty()) {
-    result.error = QCoreApplication::translate("KeptFile", "Die Datei ist leer.");
+    result.error = QCoreApplication::translate("OpenedFile", "Die Datei ist leer.");
     return result;
   }
   // Looked for within the longest header only: a binary file may have no line end for gigabytes.
@@ -351,7 +353,8 @@ KeptRead ReadKeptCsvAt(const ReadAt& read, std::int64_t size, ReadProgress* prog
       IsUtf8(headerLine);
   if (!printable) {
     result.error = QCoreApplication::translate(
-        "KeptFile", "Die Datei ist keine CSV-Datei dieses Programms (ihre erste Zeile ist keine Kopfzeile).");
+        "OpenedFile",
+        "Die Datei ist keine CSV-Datei dieses Programms (ihre erste Zeile ist keine Kopfzeile).");
     return result;
   }
   QString error;
@@ -361,24 +364,22 @@ KeptRead ReadKeptCsvAt(const ReadAt& read, std::int64_t size, ReadProgress* prog
     return result;
   }
 
-  KeptSamples samples;
+  OpenedFile samples;
   samples.kind = header->kind;
-  for (const auto& [name, unit] : header->channels)
-    samples.channels.push_back(KeptChannel{name, unit, {}, {}});
+  for (const auto& [name, unit] : header->channels) samples.AddChannel(FileChannel{name, unit});
   const std::int64_t dataStart =
       headerEnd == std::string_view::npos ? size : skipped + static_cast<std::int64_t>(headerEnd) + 1;
   const std::string_view firstRow =
       text.substr(std::min(text.size(), static_cast<std::size_t>(dataStart - skipped)));
   const FirstRowShape shape = PeekFirstRow(*header, firstRow.substr(0, firstRow.find('\n')));
-  samples.times = TimeColumn(shape.ticksPerSecond);
+  samples.MutableTimes() = TimeColumn(shape.ticksPerSecond);
   // Room for as many rows as lines like the first would fill the file with, and a little more.
   std::size_t rowsPerPiece = 16;
   if (const std::size_t firstEnd = firstRow.find('\n'); firstEnd != std::string_view::npos && firstEnd > 0) {
     const auto lines = [&](std::int64_t bytes) {
       return static_cast<std::size_t>(bytes / static_cast<std::int64_t>(firstEnd + 1)) * 21 / 20 + 16;
     };
-    for (KeptChannel& channel : samples.channels) channel.values.Reserve(lines(size - dataStart));
-    samples.times.Reserve(lines(size - dataStart));
+    samples.Reserve(lines(size - dataStart));
     rowsPerPiece = lines(std::min(how.pieceBytes, size - dataStart));
   }
 
@@ -445,17 +446,17 @@ KeptRead ReadKeptCsvAt(const ReadAt& read, std::int64_t size, ReadProgress* prog
     result.error =
         samples.tornLine
             ? QCoreApplication::translate(
-                  "KeptFile", "Die Datei enthält nur die Kopfzeile und eine abgeschnittene Zeile.")
-            : QCoreApplication::translate("KeptFile", "Die Datei enthält nur die Kopfzeile, keine Werte.");
+                  "OpenedFile", "Die Datei enthält nur die Kopfzeile und eine abgeschnittene Zeile.")
+            : QCoreApplication::translate("OpenedFile", "Die Datei enthält nur die Kopfzeile, keine Werte.");
     return result;
   }
   if (progress) progress->bytesRead = size;
   samples.Finish(threads);
-  result.samples = std::move(samples);
+  result.file = std::move(samples);
   return result;
 }
 
-KeptRead ReadKeptCsv(std::string_view text, ReadProgress* progress, const CsvReading& how) {
+FileRead ReadCsvFile(std::string_view text, ReadProgress* progress, const CsvReading& how) {
   const ReadAt read = [text](std::int64_t offset, char* into, std::int64_t bytes) -> std::int64_t {
     const auto from =
         static_cast<std::size_t>(std::min<std::int64_t>(offset, static_cast<std::int64_t>(text.size())));
@@ -463,5 +464,5 @@ KeptRead ReadKeptCsv(std::string_view text, ReadProgress* progress, const CsvRea
     std::memcpy(into, text.data() + from, n);
     return static_cast<std::int64_t>(n);
   };
-  return ReadKeptCsvAt(read, static_cast<std::int64_t>(text.size()), progress, how);
+  return ReadCsvFileAt(read, static_cast<std::int64_t>(text.size()), progress, how);
 }

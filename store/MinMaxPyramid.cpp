@@ -26,11 +26,18 @@ bool Within(const std::pair<T, T>& inner, const std::pair<T, T>& outer) {
 }  // namespace
 
 template <class T>
-void MinMaxPyramid::Levels<T>::Build(const ColumnVector<T>& values) {
-  levels.clear();
-  if (values.size() < kBase) return;
-  std::vector<std::pair<T, T>> level((values.size() + kBase - 1) / kBase);
-  for (std::size_t block = 0; block < level.size(); ++block) {
+void MinMaxPyramid::Levels<T>::Extend(const ColumnVector<T>& values, std::size_t from) {
+  if (values.size() < kBase) {
+    levels.clear();
+    return;
+  }
+  // The first block of each level that the rows from `from` on fall in; a level met for the first
+  // time is worked out whole.
+  std::size_t changed = levels.empty() ? 0 : from / kBase;
+  if (levels.empty()) levels.emplace_back();
+  auto& level = levels[0];
+  level.resize((values.size() + kBase - 1) / kBase);
+  for (std::size_t block = changed; block < level.size(); ++block) {
     const auto begin = values.begin() + static_cast<std::ptrdiff_t>(block * kBase);
     const auto end =
         values.begin() + static_cast<std::ptrdiff_t>(std::min(values.size(), (block + 1) * kBase));
@@ -45,16 +52,21 @@ void MinMaxPyramid::Levels<T>::Build(const ColumnVector<T>& values) {
       level[block] = {*low, *high};
     }
   }
-  levels.push_back(std::move(level));
-  while (levels.back().size() >= kFan) {
-    const auto& below = levels.back();
-    std::vector<std::pair<T, T>> above((below.size() + kFan - 1) / kFan);
-    for (std::size_t block = 0; block < above.size(); ++block) {
+  for (std::size_t up = 1; levels[up - 1].size() >= kFan; ++up) {
+    if (up == levels.size()) {
+      levels.emplace_back();
+      changed = 0;
+    } else {
+      changed /= kFan;
+    }
+    const auto& below = levels[up - 1];
+    auto& above = levels[up];
+    above.resize((below.size() + kFan - 1) / kFan);
+    for (std::size_t block = changed; block < above.size(); ++block) {
       above[block] = below[block * kFan];
       for (std::size_t k = block * kFan + 1; k < std::min(below.size(), (block + 1) * kFan); ++k)
         Widen(above[block], below[k]);
     }
-    levels.push_back(std::move(above));
   }
 }
 
@@ -112,11 +124,22 @@ std::pair<T, T> MinMaxPyramid::Levels<T>::MinMax(const ColumnVector<T>& samples,
   return range;
 }
 
-MinMaxPyramid::MinMaxPyramid(const SampleColumn& column) : holdsThousandths_(column.HoldsThousandths()) {
+MinMaxPyramid::MinMaxPyramid(const SampleColumn& column) {
+  Grow(column);
+}
+
+void MinMaxPyramid::Grow(const SampleColumn& column) {
+  if (column.HoldsThousandths() != holdsThousandths_) {
+    thousandths_.levels.clear();
+    floats_.levels.clear();
+    holdsThousandths_ = column.HoldsThousandths();
+    rows_ = 0;
+  }
   if (holdsThousandths_)
-    thousandths_.Build(column.Thousandths());
+    thousandths_.Extend(column.Thousandths(), rows_);
   else
-    floats_.Build(column.Floats());
+    floats_.Extend(column.Floats(), rows_);
+  rows_ = column.Size();
 }
 
 std::pair<double, double> MinMaxPyramid::MinMax(const SampleColumn& column, std::size_t first,

@@ -21,7 +21,7 @@
 #include <optional>
 #include <string_view>
 
-#include "KeptSamples.h"
+#include "OpenedFile.h"
 
 // Shared with the thread that reads: how far it is, and whether to stop.
 struct ReadProgress {
@@ -29,9 +29,9 @@ struct ReadProgress {
   std::atomic<bool> cancel{false};
 };
 
-struct KeptRead {
-  std::optional<KeptSamples> samples;
-  QString error;  // for the user, in German; empty with samples or when cancelled
+struct FileRead {
+  std::optional<OpenedFile> file;
+  QString error;  // for the user, in German; empty with a file or when cancelled
   bool cancelled = false;
   bool readFailed = false;  // the source failed or ended before the size it had
 };
@@ -49,6 +49,6 @@ struct CsvReading {
 using ReadAt = std::function<std::int64_t(std::int64_t offset, char* into, std::int64_t bytes)>;
 
 // A source of `size` bytes; one that ends before them is an error (readFailed).
-KeptRead ReadKeptCsvAt(const ReadAt& read, std::int64_t size, ReadProgress* progress = nullptr,
+FileRead ReadCsvFileAt(const ReadAt& read, std::int64_t size, ReadProgress* progress = nullptr,
                        const CsvReading& how = {});
-KeptRead ReadKeptCsv(std::string_view text, ReadProgress* progress = nullptr, const CsvReading& how = {});
+FileRead ReadCsvFile(std::string_view text, ReadProgress* progress = nullptr, const CsvReading& how = {});

@@ -1,0 +1,82 @@
+#include "SampleStore.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <iterator>
+#include <thread>
+
+SampleStore::SampleStore(std::size_t columns, std::int64_t ticksPerSecond)
+    : columns_(columns), times_(ticksPerSecond) {}
+
+std::size_t SampleStore::Bytes() const {
+  std::size_t bytes = times_.Bytes();
+  for (const Column& column : columns_) bytes += column.values.Bytes() + column.pyramid.Bytes();
+  return bytes;
+}
+
+void SampleStore::AppendValues(std::span<const std::int32_t> thousandths) {
+  assert(thousandths.size() == columns_.size());
+  for (std::size_t k = 0; k < columns_.size(); ++k) {
+    columns_[k].values.AppendThousandths(thousandths[k]);
+    columns_[k].pyramid.Grow(columns_[k].values);
+  }
+}
+
+void SampleStore::AppendRow(std::int64_t ticks, std::span<const std::int32_t> thousandths) {
+  times_.Append(ticks);
+  AppendValues(thousandths);
+}
+
+void SampleStore::AppendRow(std::span<const std::int32_t> thousandths) {
+  AppendValues(thousandths);
+}
+
+void SampleStore::Reserve(std::size_t rows) {
+  for (Column& column : columns_) column.values.Reserve(rows);
+  times_.Reserve(rows);
+}
+
+void SampleStore::Clear() {
+  for (Column& column : columns_) column = Column{};  // thousandths again, after a column of floats
+  times_ = TimeColumn(times_.TicksPerSecond());
+  gapsBefore_.clear();
+  restarts_.clear();
+}
+
+void SampleStore::AddColumn(SampleColumn values) {
+  columns_.push_back(Column{std::move(values), {}});
+}
+
+void SampleStore::FinishTimes() {
+  times_.ShrinkToFit();
+  std::vector<std::size_t> gaps;
+  if (const std::int64_t typical = times_.TypicalStep(); typical > 0)
+    gaps = times_.RowsAfterStepsOver(typical + typical / 2);
+  // A restart is a gap however soon the next run began.
+  gapsBefore_.clear();
+  std::set_union(gaps.begin(), gaps.end(), restarts_.begin(), restarts_.end(),
+                 std::back_inserter(gapsBefore_));
+}
+
+void SampleStore::Finish(int threads) {
+  // The times and each column are one task each, taken in turn by the threads.
+  const std::size_t tasks = columns_.size() + 1;
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t task = next++; task < tasks; task = next++) {
+      if (task == columns_.size()) {
+        FinishTimes();
+        continue;
+      }
+      Column& column = columns_[task];
+      column.values.ShrinkToFit();
+      column.pyramid.Grow(column.values);
+    }
+  };
+  std::vector<std::thread> helpers;
+  const std::size_t more = std::min<std::size_t>(tasks, static_cast<std::size_t>(std::max(threads, 1))) - 1;
+  for (std::size_t k = 0; k < more; ++k) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+}
