@@ -123,6 +123,7 @@ void TDiagram::Paint() {
     DrawGrid(shownXmin_, shownXmax_, 0, ymin, ymax, ydiv);
   else
     DrawGrid(xmin_, xmax_, xdiv_, ymin, ymax, ydiv);
+  lineMapping_ = TLineMapping(scale_);
   DrawLegend(c, scale_, legend_, captionRight(), legendRows);
 
   if (sample_) {
@@ -349,7 +350,7 @@ void TDiagram::DrawLine(double x1, double y1, double x2, double y2) {
   if (yZoomed_ && !ClipToXRange(y1, x1, y2, x2, shownYmin_, shownYmax_)) return;
   TPixelLine line;
   try {
-    line = MapLine(scale_, x1, y1, x2, y2);
+    line = lineMapping_.Map(x1, y1, x2, y2);
   } catch (const DiagramMappingError&) {
     return;
   }

@@ -215,7 +215,8 @@ class TDiagram : public TGraphicControl {
   static constexpr int MarkerSize = 4;
 
   TDiagramScale scale_;
-  int yCaptionShift_ = 0;  // the left margin's widening for the labels, at the last paint
+  TLineMapping lineMapping_;  // of scale_, made when a paint has written it
+  int yCaptionShift_ = 0;     // the left margin's widening for the labels, at the last paint
   TColor color_ = clWindow;
   TColor colorGrid_ = clGray;
   TColor colorText_ = clBlack;

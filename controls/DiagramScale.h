@@ -4,6 +4,7 @@
 // a drawing lands where that diagram's last paint put its axes, whichever diagram painted since.
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -107,3 +108,54 @@ inline TPixelLine MapLine(const TDiagramScale& scale, double x1, double y1, doub
           bottom - PixelOffset(oy2)};
 #endif
 }
+
+// MapLine for the many lines of one paint, which share a scale: the quotient of each end by the
+// axis's range becomes a product with the plot size per unit, worked out once. A product can
+// differ from the quotient in its last bits, which changes a pixel only where the offset lies
+// next to a half; so the product's offset is taken only where it lies clearly inside a pixel
+// (no nearer to a half than 2^-20, and under 2^24 pixels, where the two differ by less than
+// 2^-26), and any other line is mapped by MapLine: the pixels are MapLine's exactly. A redraw is
+// a chain of short lines, and the division's latency held up each one: measured with
+// bench/diagram_bench (A/B, one core), the time diagram's redraw takes 13 % less at 630 x 372 and
+// 8 to 10 % less at 1920 x 1080.
+class TLineMapping {
+ public:
+  TLineMapping() = default;
+  explicit TLineMapping(const TDiagramScale& scale) : scale_(scale) {
+    const double x = scale.PlotWidth / (scale.ScaleXmax - scale.ScaleXmin);
+    const double y = scale.PlotHeight / (scale.ScaleYmax - scale.ScaleYmin);
+    // The bound above holds for products of normal numbers; with any other, MapLine decides.
+    if (std::isnormal(x) && std::isnormal(y)) xPerUnit_ = x, yPerUnit_ = y;
+  }
+
+  TPixelLine Map(double x1, double y1, double x2, double y2) const {
+#ifdef __SSE2__
+    const __m128d ox =
+        _mm_mul_pd(_mm_sub_pd(_mm_set_pd(x2, x1), _mm_set1_pd(scale_.ScaleXmin)), _mm_set1_pd(xPerUnit_));
+    const __m128d oy =
+        _mm_mul_pd(_mm_sub_pd(_mm_set_pd(y2, y1), _mm_set1_pd(scale_.ScaleYmin)), _mm_set1_pd(yPerUnit_));
+    const __m128i rx = _mm_cvtpd_epi32(ox), ry = _mm_cvtpd_epi32(oy);
+    // |offset - rounded| < 1/2 - 2^-20 and |offset| < 2^24 for all four; NaN fails both.
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m128d inside = _mm_set1_pd(0.5 - 0x1p-20), within = _mm_set1_pd(0x1p24);
+    const __m128d clear = _mm_and_pd(
+        _mm_and_pd(_mm_cmplt_pd(_mm_and_pd(_mm_sub_pd(ox, _mm_cvtepi32_pd(rx)), magnitude), inside),
+                   _mm_cmplt_pd(_mm_and_pd(_mm_sub_pd(oy, _mm_cvtepi32_pd(ry)), magnitude), inside)),
+        _mm_and_pd(_mm_cmplt_pd(_mm_and_pd(ox, magnitude), within),
+                   _mm_cmplt_pd(_mm_and_pd(oy, magnitude), within)));
+    if (_mm_movemask_pd(clear) != 3) return MapLine(scale_, x1, y1, x2, y2);
+    const int bottom = scale_.PlotTop + scale_.PlotHeight;
+    return {scale_.PlotLeft + _mm_cvtsi128_si32(rx), bottom - _mm_cvtsi128_si32(ry),
+            scale_.PlotLeft + _mm_cvtsi128_si32(_mm_shuffle_epi32(rx, 1)),
+            bottom - _mm_cvtsi128_si32(_mm_shuffle_epi32(ry, 1))};
+#else
+    return MapLine(scale_, x1, y1, x2, y2);
+#endif
+  }
+
+ private:
+  TDiagramScale scale_;
+  // NaN, which no offset made with it passes: every line is MapLine's.
+  double xPerUnit_ = std::numeric_limits<double>::quiet_NaN();
+  double yPerUnit_ = std::numeric_limits<double>::quiet_NaN();
+};

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <random>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -147,6 +149,78 @@ TEST(DiagramMapping, LineEndsMapAsTheirPointsDo) {
             EXPECT_EQ(std::make_pair(line.X1, line.Y1), from);
             EXPECT_EQ(std::make_pair(line.X2, line.Y2), to);
           }
+  }
+}
+
+// The mapping made once for a paint's lines gives MapLine's pixels, and its errors, on every
+// scale: on values whose offset lies a last bit beside a half, where a product by the pixels per
+// unit rounds the other way than the quotient does (577.5 against 577.49999999999989), on
+// offsets a half apart over the plot area and beyond, and on scales with no pixels.
+TEST(DiagramMapping, LinesOfOnePaintMapAsMapLineDoes) {
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  struct Scale {
+    double min, max;
+    int width;
+  };
+  const std::vector<Scale> scales{{0, 10, 1830},        {0, 10, 540},     {-3.7, 11.3, 1000},
+                                  {0.3, 0.7, 777},      {0, 4, -10},      {0, 4, 0},
+                                  {0, 0, 540},          {1, 0, 540},      {0, 1, 1},
+                                  {-1e308, 1e308, 540}, {0, 1e-310, 540}, {0, 1e300, 1 << 30}};
+  std::vector<double> values{6.2704918032786878,
+                             3.1557377049180326,
+                             10.249999999999998,
+                             1.8796296296296295,
+                             10.557499999999999,
+                             -0.81249999999999978,
+                             0.83050193050193055,
+                             0.88043758043758025,
+                             0,
+                             -0.0,
+                             1e-300,
+                             1e300,
+                             -1e300,
+                             nan,
+                             inf,
+                             -inf,
+                             1e9,
+                             7.95e6,
+                             0x1p30,
+                             0x1p30 + 0.5};
+  std::mt19937_64 random(5);
+  for (const Scale& scale : scales)
+    for (int k = 0; k < 2000; ++k) {
+      // A half pixel, or a hair beside it, up to three plot widths either side.
+      const double half = (static_cast<double>(random() % 6000) - 3000 + 0.5) / 1000;
+      const double x = scale.min + half * (scale.max - scale.min);
+      values.push_back(random() % 2 ? x : std::nextafter(x, random() % 2 ? inf : -inf));
+    }
+  for (const Scale& scale : scales) {
+    TDiagramScale s;
+    s.ScaleXmin = s.ScaleYmin = scale.min;
+    s.ScaleXmax = s.ScaleYmax = scale.max;
+    s.PlotLeft = 60;
+    s.PlotTop = 30;
+    s.PlotWidth = scale.width;
+    s.PlotHeight = scale.width / 2;
+    const TLineMapping mapping(s);
+    for (size_t k = 0; k + 1 < values.size(); ++k) {
+      const double x1 = values[k], y1 = values[k + 1], x2 = values[values.size() - 1 - k], y2 = values[k / 2];
+      std::optional<TPixelLine> expected;
+      try {
+        expected = MapLine(s, x1, y1, x2, y2);
+      } catch (const DiagramMappingError&) {
+      }
+      if (!expected) {
+        EXPECT_THROW(mapping.Map(x1, y1, x2, y2), DiagramMappingError)
+            << x1 << " " << y1 << " " << x2 << " " << y2;
+        continue;
+      }
+      const TPixelLine line = mapping.Map(x1, y1, x2, y2);
+      EXPECT_TRUE(line.X1 == expected->X1 && line.Y1 == expected->Y1 && line.X2 == expected->X2 &&
+                  line.Y2 == expected->Y2)
+          << scale.min << ".." << scale.max << " " << scale.width << ": " << x1 << " " << y1 << " " << x2
+          << " " << y2;
+    }
   }
 }
 
