@@ -84,7 +84,7 @@ class ChannelTable : public QObject {
   const Channel* WrittenFrom(const QString& name, const QString& unit) const;
 
  signals:
-  // A channel's name, unit, conversion or colour.
+  // A channel's name, unit or conversion.
   void Changed();
   // Which channels the time page draws.
   void ShownChanged();
