@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QStatusBar>
 
 #include "Acquisition.h"
+#include "ElidedLabel.h"
 #include "SignalPipe.h"
 
 WindowLog::WindowLog(LogSettings settings, Acquisition& acquisition, QStatusBar& statusLine, std::FILE* err,
@@ -28,7 +28,7 @@ WindowLog::WindowLog(LogSettings settings, Acquisition& acquisition, QStatusBar&
     where_ = urls.join(QLatin1Char('\n'));
   }
   log_ = std::make_unique<RowLog>(std::move(settings), acquisition, console_, timing);
-  Section = new QLabel(&statusLine);
+  Section = new ElidedLabel(&statusLine);
   Section->setObjectName(QStringLiteral("LogSection"));
   statusLine.addPermanentWidget(Section);
   stateTimer_.setInterval(1000);

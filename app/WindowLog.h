@@ -18,7 +18,7 @@
 #include "RowLog.h"
 
 class Acquisition;
-class QLabel;
+class ElidedLabel;
 class QStatusBar;
 class SignalPipe;
 
@@ -37,7 +37,8 @@ class WindowLog : public QObject {
   int Finish();
 
   const RowLog& Log() const { return *log_; }
-  QLabel* Section = nullptr;
+  // Gives way first when the status line is short, cut in the middle so that the rows stay in view.
+  ElidedLabel* Section = nullptr;
 
   // Brings the section up to date; a timer does so every second while the log runs.
   void ShowState();

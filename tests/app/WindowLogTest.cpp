@@ -4,17 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
 #include "../acquisition/TempDirectory.h"
 #include "CsvFormat.h"
+#include "ElidedLabel.h"
 #include "MainWindow.h"
 #include "MainWindowFixture.h"
 #include "TimePage.h"
@@ -133,6 +136,32 @@ TEST_F(WindowLogTest, PresenceChecksBeforeItsStartAreNotTheLogs) {
   const std::vector<std::string> lines = Lines(ReadAll(files / "log.csv"));
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(static_cast<std::int64_t>(lines.size()) - 1, log.Log().Scheduler().Rows());
+}
+
+// A long file name gives way to the window's own status text, cut in the middle: the rows stay in view.
+TEST_F(WindowLogTest, ALongFileNameGivesWayAndTheRowsStayInView) {
+  form.show();
+  const int width = form.width();
+  WindowLog log(Settings("Messreihe Heizkreis 2 Vorlauf und Rücklauf nach dem Umbau der Pumpe im Keller "
+                         "des Altbaus, zweiter Versuch mit dem neuen Fühler am Vorlauf.csv"),
+                form.Readings(), *form.StatusLine, err.File(), kTiming);
+  ASSERT_EQ(log.Start(), 0);
+  RunUntil([&] { return log.Log().Scheduler().Rows() >= 3; });
+  log.ShowState();
+  QCoreApplication::processEvents();  // the status line's new layout
+
+  const ElidedLabel& section = *log.Section;
+  EXPECT_EQ(form.width(), width);
+  EXPECT_LE(section.geometry().right(), form.StatusLine->width());
+  const QLabel& described = *Child<QLabel>(form.StatusLine, "statusText");
+  EXPECT_GE(described.width(), described.sizeHint().width());
+  const QString shown = section.ShownText();
+  EXPECT_TRUE(shown.startsWith("Protokoll Messreihe")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("…")) << shown.toStdString();
+  EXPECT_LE(section.fontMetrics().horizontalAdvance(shown), section.contentsRect().width());
+  EXPECT_TRUE(shown.endsWith("· Zeilen: " + QString::number(log.Log().Scheduler().Rows())))
+      << shown.toStdString();
+  EXPECT_EQ(log.Finish(), 0);
 }
 
 #ifndef _WIN32  // Windows has no limit on a process's file size to stand in for a full disk.
