@@ -38,6 +38,10 @@ class XyPageTest : public MainWindowTest {
     MainWindowTest::SetUp();
     box->Attach();
     CreateForm();
+    // The test ticks by hand: the pace's own ticks, due whenever the event loop runs after 100 ms,
+    // would draw a cursor the test does not expect (the event loop test below keeps them).
+    Acquisition& readings = form->Readings();
+    QObject::disconnect(&readings.XyPace(), &ReadingPace::Tick, &readings, nullptr);
     form->show();
     form->Pages->setCurrentIndex(2);
     QCoreApplication::processEvents();
@@ -60,7 +64,7 @@ class XyPageTest : public MainWindowTest {
   }
   void SetXY(int x, int y) { SetReadings({x, y, 0, 0, 0, 0, 0, 0}); }
 
-  void Tick() { Fire(&form->Readings().XyPace()); }
+  void Tick() { form->Readings().ReadForXy(); }
   void Click() { Child<QPushButton>(form->XyTab, "startStopButton")->click(); }
   TColor At(int x, int y) { return diagram->Canvas()->Pixel(x, y); }
   bool LimeInColumn(int column, int fromRow, int toRow) {
