@@ -222,9 +222,11 @@ std::vector<DiagramTick> TDiagram::RuleTicks() const {
   // be many steps beyond the plot area; there it is a hundredth of the shown range.
   if (xZoomed_)
     std::erase_if(values, [&](double v) { return v > s.ScaleXmax + 0.01 * (s.ScaleXmax - s.ScaleXmin); });
+  const std::vector<QString> labels =
+      AxisLabels(values, decimals, kXLabelWidth, s.ScaleXstep, labelsFollowStep_);
   std::vector<DiagramTick> ticks;
   ticks.reserve(values.size());
-  for (double v : values) ticks.push_back({v, FormatLabel(v, decimals, kXLabelWidth)});
+  for (std::size_t k = 0; k < values.size(); ++k) ticks.push_back({values[k], labels[k]});
   return ticks;
 }
 
@@ -235,12 +237,13 @@ void TDiagram::DrawYAxis() {
   const int th = c.TextHeight(QStringLiteral("W"));
 
   c.SetTextAlign(TA_BASELINE | TA_RIGHT);
-  const int decimals = YLabelDecimals();
-  for (double v : YGridValues()) {
-    const int py = MapY(v);
+  const std::vector<double> values = YGridValues();
+  const std::vector<QString> labels = YLabels(values);
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const int py = MapY(values[k]);
     c.MoveTo(s.PlotLeft, py);
     c.LineTo(s.PlotLeft + s.PlotWidth, py);
-    c.TextOut(s.PlotLeft - tw, py, FormatLabel(v, decimals, kYLabelWidth));
+    c.TextOut(s.PlotLeft - tw, py, labels[k]);
   }
 
   c.MoveTo(s.PlotLeft, s.PlotTop);
@@ -249,9 +252,10 @@ void TDiagram::DrawYAxis() {
   TextOutVertical(s.PlotLeft - 2 * th - yCaptionShift_, s.PlotTop + s.PlotHeight / 2, captionY_);
 }
 
-int TDiagram::YLabelDecimals() const {
-  const int decimals = LabelDecimals(scale_.ScaleYmin, scale_.ScaleYstep);
-  return labelsFollowStep_ || yZoomed_ ? ShownLabelDecimals(decimals, scale_.ScaleYstep) : decimals;
+std::vector<QString> TDiagram::YLabels(const std::vector<double>& values) const {
+  int decimals = LabelDecimals(scale_.ScaleYmin, scale_.ScaleYstep);
+  if (labelsFollowStep_ || yZoomed_) decimals = ShownLabelDecimals(decimals, scale_.ScaleYstep);
+  return AxisLabels(values, decimals, kYLabelWidth, scale_.ScaleYstep, labelsFollowStep_);
 }
 
 std::vector<double> TDiagram::YGridValues() const {
@@ -282,10 +286,11 @@ int TDiagram::YCaptionOverlap() {
   if (s.PlotWidth <= 0 || s.PlotHeight <= 0) return 0;
   const unsigned kept = c.TextAlign();
   c.SetTextAlign(TA_BASELINE | TA_RIGHT);
-  const int decimals = YLabelDecimals();
+  const std::vector<double> values = YGridValues();
+  const std::vector<QString> labels = YLabels(values);
   int overlap = 0;
-  for (double v : YGridValues()) {
-    const QRect cell = c.TextCell(s.PlotLeft - tw, MapY(v), FormatLabel(v, decimals, kYLabelWidth).trimmed());
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const QRect cell = c.TextCell(s.PlotLeft - tw, MapY(values[k]), labels[k].trimmed());
     if (cell.bottom() < captionTop || cell.top() >= captionBottom) continue;
     overlap = std::max(overlap, captionRight - cell.left());
   }
@@ -315,11 +320,15 @@ void TDiagram::DrawRightAxis() {
   int decimals = LabelDecimals(axis.Min, step);
   if (labelsFollowStep_ || yZoomed_) decimals = ShownLabelDecimals(decimals, step);
   c.SetTextAlign(TA_BASELINE | TA_LEFT);
+  const std::vector<double> grid = YGridValues();
+  std::vector<double> values;
+  values.reserve(grid.size());
+  for (const double v : grid) values.push_back(axis.Min + (v - s.ScaleYmin) * perValue);
+  const std::vector<QString> labels = AxisLabels(values, decimals, 0, step, labelsFollowStep_);
   int widest = 0;
-  for (double v : YGridValues()) {
-    const QString label = FormatLabel(axis.Min + (v - s.ScaleYmin) * perValue, decimals, 0);
-    c.TextOut(right + tw / 2, MapY(v), label);
-    widest = std::max(widest, c.TextWidth(label));
+  for (std::size_t k = 0; k < grid.size(); ++k) {
+    c.TextOut(right + tw / 2, MapY(grid[k]), labels[k]);
+    widest = std::max(widest, c.TextWidth(labels[k]));
   }
   c.MoveTo(right, s.PlotTop);
   c.LineTo(right, s.PlotTop + s.PlotHeight);

@@ -196,8 +196,8 @@ class TDiagram : public TGraphicControl {
   // How many columns the Y caption's cell, at its place, reaches into the labels it stands
   // beside; 0 when it keeps clear of them.
   int YCaptionOverlap();
-  // The decimals of the Y labels at the last paint's scale.
-  int YLabelDecimals() const;
+  // The labels of the Y axis's grid values at the last paint's scale.
+  std::vector<QString> YLabels(const std::vector<double>& values) const;
   // The values of the Y grid lines at the last paint's scale.
   std::vector<double> YGridValues() const;
   void DrawRightAxis();

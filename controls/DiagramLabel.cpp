@@ -1,5 +1,6 @@
 #include "DiagramLabel.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -48,6 +49,24 @@ QString Fixed(double value, int decimals, int fieldWidth) {
   return QString::fromLatin1(text.data(), text.size()).rightJustified(fieldWidth, QLatin1Char(' '));
 }
 
+// The decimals of the exponent form that tell labels `step` apart, up to `largest`: those of the
+// step in units of the largest's power of ten, whose labels need the most.
+int ExponentDecimals(double largest, double step) {
+  double scaled = step / std::pow(10.0, std::floor(std::log10(largest)));
+  int decimals = 0;
+  for (; decimals < 15 && scaled > 0; ++decimals, scaled *= 10)
+    if (std::fabs(scaled - std::nearbyint(scaled)) < 1e-6 * scaled) break;
+  return decimals;
+}
+
+QString Exponent(double value, int decimals, double step) {
+  // A running sum that just misses zero reads as zero, as in the fixed form.
+  if (std::fabs(value) < 1e-6 * step) return QStringLiteral("0");
+  Buffer buffer;
+  const std::string_view text = Chars(buffer, value, std::chars_format::scientific, decimals);
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())).toUpper();
+}
+
 }  // namespace
 
 int LabelDecimals(double axisMin, double axisStep) {
@@ -62,4 +81,26 @@ int LabelDecimals(double axisMin, double axisStep) {
 QString FormatLabel(double value, int decimals, int fieldWidth) {
   const QString label = decimals < 0 ? Scientific(value) : Fixed(value, decimals, fieldWidth);
   return label.left(kMaxLabelLength);
+}
+
+std::vector<QString> AxisLabels(const std::vector<double>& values, int decimals, int fieldWidth, double step,
+                                bool exponents) {
+  std::vector<QString> fixed;
+  fixed.reserve(values.size());
+  double largest = 0;
+  for (const double value : values) {
+    fixed.push_back(FormatLabel(value, decimals, fieldWidth));
+    largest = std::max(largest, std::fabs(value));
+  }
+  if (!exponents || !(largest >= kExponentLabelsFrom) || !std::isfinite(largest) || !(step > 0)) return fixed;
+  const int exponentDecimals = ExponentDecimals(largest, step);
+  std::vector<QString> shorter;
+  shorter.reserve(values.size());
+  qsizetype fixedLength = 0, exponentLength = 0;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    shorter.push_back(Exponent(values[k], exponentDecimals, step));
+    fixedLength = std::max(fixedLength, fixed[k].size());
+    exponentLength = std::max(exponentLength, shorter[k].size());
+  }
+  return exponentLength < fixedLength ? shorter : fixed;
 }

@@ -3,6 +3,7 @@
 // width differs.
 
 #include <QString>
+#include <vector>
 
 constexpr int kXLabelWidth = 3;
 constexpr int kYLabelWidth = 4;
@@ -17,3 +18,15 @@ int LabelDecimals(double axisMin, double axisStep);
 // field width; with negative decimals the 10-character scientific form " 2.0E-0002". A value
 // that reads as zero carries no minus sign. At most kMaxLabelLength characters.
 QString FormatLabel(double value, int decimals, int fieldWidth);
+
+// From this magnitude on, an axis whose labels follow their step (TDiagram::setLabelsFollowStep)
+// writes them in the exponent form where that is the shorter: eleven digits and more run together
+// on the X axis and push the Y axis's labels out of the diagram.
+constexpr double kExponentLabelsFrom = 1e10;
+
+// The labels of an axis's grid values, `step` apart: FormatLabel's, with `decimals` and the field
+// width; with `exponents`, where a value reaches kExponentLabelsFrom and the exponent form is the
+// shorter, all of them in it: "1.5E+10", with as many digits as tell the grid lines apart, and
+// "0" for a zero.
+std::vector<QString> AxisLabels(const std::vector<double>& values, int decimals, int fieldWidth, double step,
+                                bool exponents);

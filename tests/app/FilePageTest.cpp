@@ -443,6 +443,55 @@ TEST_F(FilePageTest, AShortFileLabelsItsSecondsWithTheDecimalsTheirStepNeeds) {
       EXPECT_NE(labels[a], labels[b]) << "the labels at " << a * 0.05 << " s and " << b * 0.05 << " s";
 }
 
+// Values and times as far out as the reader takes them (±9.5e37 V, 2e10 s): labelled and read
+// in the exponent form, since fixed-point's 11 to 39 digits run together under the X axis, reach
+// out of the diagram beside the Y axis and fill the readout; the readout in either decimal style.
+TEST_F(FilePageTest, ExtremeValuesAndTimesTakeTheExponentForm) {
+  CreateForm();
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  FilePage& page = Page();
+  form->Pages->setCurrentWidget(&page);
+  std::ofstream(directory / "fern.csv") << "t/s,Ch1/V\n-1e10,-9.5e37\n0,0\n1.25e9,9.5e37\n1e10,1\n";
+  page.Open(QString::fromStdString((directory / "fern.csv").string()));
+  ASSERT_TRUE(ReadingEnds(page));
+  ASSERT_TRUE(warnings.empty()) << warnings.front().toStdString();
+  TDiagram& diagram = *page.Diagram();
+  diagram.Repaint();
+  const TDiagramScale& scale = diagram.Scale();
+  const QImage image = diagram.Image();
+  const QRgb paper = image.pixel(1, 1);
+  const auto inked = [&](int x, int top, int bottom) {
+    for (int y = top; y < bottom; ++y)
+      if (image.pixel(x, y) != paper) return true;
+    return false;
+  };
+  // A blank column between each two labels of the X axis.
+  const int labelsTop = scale.PlotTop + scale.PlotHeight + 4;
+  const int labelsBottom = labelsTop + 14;
+  for (double t = scale.ScaleXmin; t + scale.ScaleXstep <= scale.ScaleXmax * 1.001; t += scale.ScaleXstep) {
+    bool apart = false;
+    for (int x = diagram.MapX(t) + 1; x < diagram.MapX(t + scale.ScaleXstep) && !apart; ++x)
+      apart = !inked(x, labelsTop, labelsBottom);
+    EXPECT_TRUE(apart) << "the labels at " << t << " s and " << t + scale.ScaleXstep << " s run together";
+  }
+  // The Y axis's labels begin inside the diagram.
+  EXPECT_FALSE(inked(0, scale.PlotTop - 8, scale.PlotTop + scale.PlotHeight + 8));
+
+  const QLocale saved;
+  for (const bool german : {false, true}) {
+    QLocale::setDefault(german ? QLocale(QLocale::German, QLocale::Germany) : QLocale(QLocale::English));
+    page.Cursor()->SetIndex(german ? 1 : 3);  // away and back: the readout in the new style
+    page.Cursor()->SetIndex(2);
+    QStringList texts;
+    for (const LegendEntry& item : page.Cursor()->Texts()) texts << item.Text;
+    EXPECT_EQ(texts.join(QStringLiteral(" | ")).toStdString(),
+              german ? "t = 1,125E+10 s | Ch1 = 9,5E+37 V" : "t = 1.125E+10 s | Ch1 = 9.5E+37 V");
+  }
+  QLocale::setDefault(saved);
+}
+
 // A log of volts between 1.5 and 2.45 V beside a °C column between 20 and 250 °C: on one axis the
 // volts lay on a row or two of a 0 to 250 axis. Each unit has an axis of its own, and a channel can
 // be hidden.

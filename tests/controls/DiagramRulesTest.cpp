@@ -345,4 +345,33 @@ TEST(DiagramLabelText, IsCutAtEightyCharacters) {
   EXPECT_EQ(FormatLabel(-1e308, 309, kXLabelWidth).size(), kMaxLabelLength);
 }
 
+// The exponent form is for axes whose labels follow their step (the file page's), from 1e10 on, and
+// only where it is the shorter; a running sum that just misses zero reads as "0".
+TEST(DiagramAxisLabels, TakeTheExponentFormOnlyWhereItIsShorter) {
+  const struct {
+    std::vector<double> values;
+    int decimals;
+    double step;
+    bool exponents;
+    std::vector<const char*> expected;
+  } cases[] = {
+      {{-1e38, -5e37, -1.4e22, 5e37, 1e38},
+       0,
+       5e37,
+       true,
+       {"-1.0E+38", "-5.0E+37", "0", "5.0E+37", "1.0E+38"}},
+      {{0, 2.5e9, 5e9, 7.5e9, 1e10}, 0, 2.5e9, true, {"0", "2.50E+09", "5.00E+09", "7.50E+09", "1.00E+10"}},
+      {{0, 5e9, 1e10}, 0, 5e9, false, {"  0", "5000000000", "10000000000"}},  // the rules' axes
+      {{0, 4e9, 8e9}, 0, 4e9, true, {"  0", "4000000000", "8000000000"}},     // below 1e10
+      // Zoomed in far: the digits that tell the lines apart are more than fixed-point writes.
+      {{1e10, 1e10 + 0.001}, 3, 0.001, true, {"10000000000.000", "10000000000.001"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<QString> expected;
+    for (const char* text : c.expected) expected.push_back(QString::fromLatin1(text));
+    EXPECT_EQ(AxisLabels(c.values, c.decimals, kXLabelWidth, c.step, c.exponents), expected)
+        << c.values.back();
+  }
+}
+
 }  // namespace
