@@ -1,6 +1,6 @@
 #pragma once
 // What the time and the XY recording share: whether one runs, how many samples it holds, the
-// acquisition's pace it reads at, and the signals by which the pages that draw it and the keepers
+// acquisition's pace it reads at, and the signals by which the pages that draw it and the savers
 // that save it follow it. A recording is its own recorder: it switches its pace and takes the
 // pace's readings itself, so that a page only shows it and passes the user's choices on.
 

@@ -444,7 +444,7 @@ TEST_F(SaveRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
 }
 
 // A directory, a read-only place, a full disk or a file of another kind: the message names the file
-// and the reason in German, the recording stays whole and unkept, and a running recording goes on.
+// and the reason in German, the recording stays whole and unsaved, and a running recording goes on.
 TEST_F(SaveRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
   std::filesystem::create_directory(files / "folder");
   std::filesystem::create_directory(files / "readonly");
@@ -694,7 +694,7 @@ TEST_F(SaveRecordingTest, TheCloseQuestionComesExactlyWhenSomethingWouldBeLost) 
       {"started with nothing and stopped", [&] { StartTime(3), stopTime(); }, never},
       {"a finished XY recording", recordXy, always},
       {"an XY recording copied", [&] { recordXy(), copyXy(); }, unlessTheClipboardIsKept},
-      {"both pages unkept, asked once", [&] { recordTime(), stopTime(), recordXy(); }, always},
+      {"both pages unsaved, asked once", [&] { recordTime(), stopTime(), recordXy(); }, always},
       {"the copy of an earlier recording",
        [&] { recordTime(), stopTime(), copyTime(), recordTime(), stopTime(); }, always},
   };

@@ -74,7 +74,7 @@ TEST_F(TinyDiskTest, WritingAlongRunsIntoAFullDiskMidRecording) {
   EXPECT_TRUE(savers->Time->HoldsUnsaved());
 }
 
-// Saving onto the full disk: a German reason, no half file, and the recording unkept.
+// Saving onto the full disk: a German reason, no half file, and the recording unsaved.
 TEST_F(TinyDiskTest, SavingOntoAFullDiskSaysSo) {
   StartTime(3);
   TimeTicks(500, 20ms);
