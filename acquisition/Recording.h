@@ -29,7 +29,7 @@ class Recording : public QObject {
   void Started();
   // The recording has ended, by Stop or by a limit of its own.
   void Ended();
-  // The samples are gone: a new recording fills the buffer from index 0.
+  // The samples are gone: a new recording stores from index 0.
   void Cleared();
   // Sample index has been stored.
   void SampleStored(int index);

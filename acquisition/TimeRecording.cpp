@@ -9,12 +9,13 @@ TimeRecording::TimeRecording(Acquisition& acquisition, QObject* parent)
         return static_cast<std::uint32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
       }),
-      records_(std::make_unique<TTimeRecord[]>(TimeRecordCapacity)) {  // zero-filled
+      samples_(ChannelCount) {
+  samples_.Reserve(TimeRecordCapacity);
   connect(&acquisition, &Acquisition::TimeReading, this, &TimeRecording::ReadingTaken);
 }
 
 void TimeRecording::Start(int row) {
-  count_ = 0;
+  samples_.Clear();
   clockStarted_ = false;
   sampleCount_ = SampleCountTable[row];
   duration_ = DurationTable[row];
@@ -54,7 +55,7 @@ std::optional<std::uint32_t> TimeRecording::NextStamp() {
   }
   const std::uint32_t stamp = Stopwatch(true);
   // Full, or its time is up: the clock is read afresh for the latter.
-  if (count_ >= sampleCount_ || Stopwatch(true) >= static_cast<std::uint32_t>(duration_)) {
+  if (Count() >= sampleCount_ || Stopwatch(true) >= static_cast<std::uint32_t>(duration_)) {
     Stop();
     return std::nullopt;
   }
@@ -64,9 +65,14 @@ std::optional<std::uint32_t> TimeRecording::NextStamp() {
 void TimeRecording::Take(const TChannelValues& values) {
   const std::optional<std::uint32_t> stamp = NextStamp();
   if (!stamp) return;
-  records_[count_] = {values, *stamp};
-  ++count_;
-  emit SampleStored(count_ - 1);
+  samples_.AppendRow(*stamp, values);
+  emit SampleStored(Count() - 1);
+}
+
+TChannelValues TimeRecording::ValuesAt(int index) const {
+  TChannelValues values{};
+  samples_.RowThousandths(static_cast<std::size_t>(index), values);
+  return values;
 }
 
 void TimeRecording::Miss() {

@@ -3,18 +3,18 @@
 // table, each sample stamped with the milliseconds since the recording's first reading. It ends at
 // whichever comes first, its sample count or its duration; the samples stay until the next start.
 // It reads at the acquisition's time pace, which runs only while it does, at the recording's
-// interval: the first sample comes one interval after the start. The buffer is allocated once,
-// zero-filled, for the recording's lifetime.
+// interval: the first sample comes one interval after the start. Its samples are a store of eight
+// columns in thousandths of a volt (a count is a millivolt) with each sample's milliseconds as its
+// time, with room for the longest recording (TimeRecordCapacity) from the start.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <span>
 
 #include "Acquisition.h"
 #include "Recording.h"
+#include "SampleStore.h"
 #include "TimeRecord.h"
 
 class TimeRecording : public Recording {
@@ -39,17 +39,17 @@ class TimeRecording : public Recording {
   // runs on and it still ends at its duration.
   void Miss();
 
-  int Count() const override { return count_; }
-  // The samples stored, from index 0.
-  std::span<const TTimeRecord> Records() const { return {records_.get(), std::size_t(count_)}; }
-  // Any record of the buffer, stored or not, index below TimeRecordCapacity.
-  const TTimeRecord& At(int index) const { return records_[index]; }
+  int Count() const override { return static_cast<int>(samples_.Rows()); }
+  // The samples stored, from row 0: each row's time is its milliseconds since the first.
+  const SampleStore& Samples() const { return samples_; }
+  // A sample's readings in counts.
+  TChannelValues ValuesAt(int index) const;
 
   // Of the recording started last, unchanged when it ends: duration and interval in ms.
   int Duration() const { return duration_; }
   int SampleCount() const { return sampleCount_; }
   int Interval() const { return interval_; }
-  // The wall-clock time of the recording's first reading, from which each record's Elapsed counts:
+  // The wall-clock time of the recording's first reading, from which each sample's time counts:
   // files date their rows by it.
   WallTime ClockStartUtc() const { return clockStartUtc_; }
 
@@ -66,8 +66,7 @@ class TimeRecording : public Recording {
   // The pace stops with the recording.
   void Ending() override;
 
-  std::unique_ptr<TTimeRecord[]> records_;
-  int count_ = 0;
+  SampleStore samples_;
   int duration_ = 0;
   int sampleCount_ = 0;
   int interval_ = 0;

@@ -21,9 +21,8 @@ bool TimeRecordingRows::Subscribe() {
 }
 
 void TimeRecordingRows::Feed(int index) {
-  const TTimeRecord& record = recording_.At(index);
-  const std::chrono::milliseconds elapsed(record.Elapsed);
-  if (!sink_.Take(recording_.ClockStartUtc() + elapsed, elapsed, record.Values)) {
+  const std::chrono::milliseconds elapsed(recording_.Samples().Times().At(static_cast<std::size_t>(index)));
+  if (!sink_.Take(recording_.ClockStartUtc() + elapsed, elapsed, recording_.ValuesAt(index))) {
     subscribed_ = false;
     return;
   }

@@ -1,17 +1,8 @@
 #pragma once
-// The XY recording's record, buffer size, point limit and pace table.
+// The XY recording's point limit and pace table.
 
 #include <array>
-#include <cstdint>
 
-#include "Readings.h"
-
-// One slot per channel, index 0 for channel 1, in counts: every reading of the tick that stored the
-// point, whichever channels were on the axes then.
-using TXYRecord = TChannelValues;
-
-// Room of the record buffer.
-inline constexpr int XYRecordCapacity = 16384;
 // A recording ends when a point arrives while it counts XYPointLimit - 1 points.
 inline constexpr int XYPointLimit = 8191;
 

@@ -1,8 +1,8 @@
 #include "XyRecording.h"
 
 XyRecording::XyRecording(Acquisition& acquisition, QObject* parent)
-    : Recording(acquisition, acquisition.XyPace(), parent),
-      records_(std::make_unique<TXYRecord[]>(XYRecordCapacity)) {  // zero-filled
+    : Recording(acquisition, acquisition.XyPace(), parent), samples_(ChannelCount) {
+  samples_.Reserve(XYPointLimit);
   pace_.setInterval(XYTimeIntervals[speed_]);
   pace_.setEnabled(true);  // from the start, box or no box, until Release
   connect(&acquisition, &Acquisition::XyReading, this, &XyRecording::ReadingTaken);
@@ -14,6 +14,7 @@ void XyRecording::SetSpeed(int speed) {
 }
 
 void XyRecording::Start() {
+  samples_.Clear();
   count_ = 0;
   previous_.reset();
   Begin();
@@ -36,7 +37,7 @@ void XyRecording::Take(const TChannelValues& readings) {
   if (point != previous_ && Running()) {
     // All eight readings, so that any pair of channels chosen afterwards shows what was measured
     // together.
-    records_[count_] = readings;
+    samples_.AppendRow(readings);
     const int index = count_;
     const bool counted = count_ < XYPointLimit - 1;
     if (counted) ++count_;
@@ -44,6 +45,12 @@ void XyRecording::Take(const TChannelValues& readings) {
     if (!counted) Stop();  // the limit: the point stays stored but is not counted
   }
   previous_ = point;
+}
+
+TChannelValues XyRecording::PointAt(int index) const {
+  TChannelValues point{};
+  samples_.RowThousandths(static_cast<std::size_t>(index), point);
+  return point;
 }
 
 void XyRecording::ReadingTaken(const ChannelReading& reading) {

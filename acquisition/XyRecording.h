@@ -5,15 +5,15 @@
 // whose two channels differ from the previous point stores all eight readings as the next point.
 // At XYPointLimit - 1 counted points the next such point is stored but not counted, and the
 // recording ends. The channels on the axes belong to the recording: its text, files and redraw take
-// the slots of the channels chosen now. The buffer is allocated once, zero-filled, for the
-// recording's lifetime.
+// the slots of the channels chosen now. Its points are a store of eight columns in thousandths of a
+// volt (a count is a millivolt), without times: a point's place is its number. It has room for the
+// points of a recording at its limit from the start.
 
-#include <memory>
 #include <optional>
-#include <span>
 
 #include "Acquisition.h"
 #include "Recording.h"
+#include "SampleStore.h"
 #include "XyRecord.h"
 
 // Two readings in counts, of the channels on the X and the Y axis.
@@ -40,12 +40,13 @@ class XyRecording : public Recording {
   int Speed() const { return speed_; }
   void SetSpeed(int speed);
 
+  // The counted points.
   int Count() const override { return count_; }
-  // The counted points, from index 0.
-  std::span<const TXYRecord> Records() const { return {records_.get(), std::size_t(count_)}; }
-  // Any record of the buffer, index below XYRecordCapacity; index Count() holds the point that
-  // ended a recording at its limit.
-  const TXYRecord& At(int index) const { return records_[index]; }
+  // The points stored, from row 0: the counted ones, and after them the point that ended a
+  // recording at its limit.
+  const SampleStore& Samples() const { return samples_; }
+  // A stored point's readings in counts.
+  TChannelValues PointAt(int index) const;
 
   // The channels on the axes, 0 for channel 1. A change forgets the previous point.
   int ChannelX() const { return channelX_; }
@@ -72,7 +73,7 @@ class XyRecording : public Recording {
  private:
   void ReadingTaken(const ChannelReading& reading);
 
-  std::unique_ptr<TXYRecord[]> records_;
+  SampleStore samples_;
   int count_ = 0;
   int channelX_ = 0;
   int channelY_ = 1;

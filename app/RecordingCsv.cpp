@@ -18,23 +18,26 @@ std::string TimeCsvHeader(DecimalStyle style) {
   return TimeCsvRows(style).Header();
 }
 
-void AppendTimeCsvRow(std::string& out, const LogRowFormat& rows, const TTimeRecord& record,
-                      WallTime firstSample) {
-  const std::chrono::milliseconds elapsed(record.Elapsed);
-  rows.AppendRow(out, firstSample + elapsed, elapsed, record.Values);
+void AppendTimeCsvRow(std::string& out, const LogRowFormat& rows, std::chrono::milliseconds elapsed,
+                      const TChannelValues& values, WallTime firstSample) {
+  rows.AppendRow(out, firstSample + elapsed, elapsed, values);
 }
 
-QByteArray TimeRecordingCsv(std::span<const TTimeRecord> records, WallTime firstSample, DecimalStyle style,
+QByteArray TimeRecordingCsv(const SampleStore& samples, WallTime firstSample, DecimalStyle style,
                             const ChannelTable& units) {
   const LogRowFormat rows = TimeCsvRows(style, units);
   std::string text = rows.Header();
-  text.reserve(text.size() + records.size() * 90);
-  for (const TTimeRecord& record : records) AppendTimeCsvRow(text, rows, record, firstSample);
+  text.reserve(text.size() + samples.Rows() * 90);
+  TChannelValues values{};
+  for (std::size_t row = 0; row < samples.Rows(); ++row) {
+    samples.RowThousandths(row, values);
+    AppendTimeCsvRow(text, rows, std::chrono::milliseconds(samples.Times().At(row)), values, firstSample);
+  }
   return ToBytes(text);
 }
 
-QByteArray XyRecordingCsv(std::span<const TXYRecord> records, int channelX, int channelY, DecimalStyle style,
-                          const ChannelTable& units) {
+QByteArray XyRecordingCsv(const SampleStore& samples, std::size_t points, int channelX, int channelY,
+                          DecimalStyle style, const ChannelTable& units) {
   const CsvFormat format(style);
   const std::vector<UnitColumn> columns = UnitColumns(units, {channelX + 1, channelY + 1});
   std::string text = VoltsName(channelX + 1) + "/V" + format.Separator() + VoltsName(channelY + 1) + "/V";
@@ -43,14 +46,15 @@ QByteArray XyRecordingCsv(std::span<const TXYRecord> records, int channelX, int 
     text += column.heading;
   }
   text += '\n';
-  text.reserve(text.size() + records.size() * (12 + 10 * columns.size()));
-  for (const TXYRecord& record : records) {
-    format.AppendThousandths(text, record[static_cast<std::size_t>(channelX)]);
+  text.reserve(text.size() + points * (12 + 10 * columns.size()));
+  for (std::size_t point = 0; point < points; ++point) {
+    format.AppendThousandths(text, samples.ThousandthsAt(static_cast<std::size_t>(channelX), point));
     format.AppendSeparator(text);
-    format.AppendThousandths(text, record[static_cast<std::size_t>(channelY)]);
+    format.AppendThousandths(text, samples.ThousandthsAt(static_cast<std::size_t>(channelY), point));
     for (const UnitColumn& column : columns) {
       format.AppendSeparator(text);
-      format.AppendUnitValue(text, column, record[static_cast<std::size_t>(column.channel - 1)]);
+      format.AppendUnitValue(text, column,
+                             samples.ThousandthsAt(static_cast<std::size_t>(column.channel - 1), point));
     }
     text += '\n';
   }

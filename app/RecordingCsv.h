@@ -11,13 +11,12 @@
 
 #include <QByteArray>
 #include <chrono>
-#include <span>
 #include <string>
 
 #include "ChannelTable.h"
 #include "CsvFormat.h"
-#include "TimeRecord.h"
-#include "XyRecord.h"
+#include "Readings.h"
+#include "SampleStore.h"
 
 using WallTime = std::chrono::system_clock::time_point;
 
@@ -26,13 +25,14 @@ using WallTime = std::chrono::system_clock::time_point;
 LogRowFormat TimeCsvRows(DecimalStyle style, const ChannelTable& units = ChannelTable());
 // The header without unit columns, with its line end.
 std::string TimeCsvHeader(DecimalStyle style);
-// One record's row with its line end, at the end of out.
-void AppendTimeCsvRow(std::string& out, const LogRowFormat& rows, const TTimeRecord& record,
-                      WallTime firstSample);
-QByteArray TimeRecordingCsv(std::span<const TTimeRecord> records, WallTime firstSample, DecimalStyle style,
+// One sample's row with its line end, at the end of out.
+void AppendTimeCsvRow(std::string& out, const LogRowFormat& rows, std::chrono::milliseconds elapsed,
+                      const TChannelValues& values, WallTime firstSample);
+// The samples as a time recording keeps them: times in milliseconds, values in thousandths.
+QByteArray TimeRecordingCsv(const SampleStore& samples, WallTime firstSample, DecimalStyle style,
                             const ChannelTable& units = ChannelTable());
 
 // "ChX/V,ChY/V" for positions of the channel track bars and the unit columns of the two, then one row
-// per point.
-QByteArray XyRecordingCsv(std::span<const TXYRecord> records, int channelX, int channelY, DecimalStyle style,
-                          const ChannelTable& units = ChannelTable());
+// for each of the first `points` points.
+QByteArray XyRecordingCsv(const SampleStore& samples, std::size_t points, int channelX, int channelY,
+                          DecimalStyle style, const ChannelTable& units = ChannelTable());

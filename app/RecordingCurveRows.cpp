@@ -7,43 +7,41 @@
 #include "TimeRecording.h"
 #include "XyRecording.h"
 
-namespace {
-
-double Seconds(const TTimeRecord& record) {
-  return record.Elapsed / 1000.0;
-}
-
-}  // namespace
-
 std::size_t TimeCurveRows::Rows() const {
-  return recording_.Records().size();
+  return recording_.Samples().Rows();
 }
 
 double TimeCurveRows::XOf(std::size_t row) const {
-  return Seconds(recording_.At(static_cast<int>(row)));
+  return static_cast<double>(recording_.Samples().Times().At(row)) / 1000.0;
 }
 
 std::size_t TimeCurveRows::FirstAtOrAfter(double x) const {
-  const auto records = recording_.Records();
-  return static_cast<std::size_t>(std::ranges::lower_bound(records, x, {}, Seconds) - records.begin());
+  // The first row whose seconds are x or later: its milliseconds are the whole ones at or above
+  // x * 1000, up to the rounding of the division that gives its seconds, which is looked at last.
+  const TimeColumn& times = recording_.Samples().Times();
+  if (times.Empty() || !(x > XOf(0))) return 0;
+  if (x > XOf(times.Size() - 1)) return times.Size();
+  std::size_t row = times.FirstAtOrAfter(static_cast<std::int64_t>(std::floor(x * 1000)));
+  while (row < times.Size() && XOf(row) < x) ++row;
+  return row;
 }
 
 std::size_t TimeCurveRows::Nearest(double x) const {
-  const auto records = recording_.Records();
-  if (records.empty()) return 0;
+  const TimeColumn& times = recording_.Samples().Times();
+  if (times.Empty()) return 0;
   const double ms = std::max(0.0, x * 1000);
-  // The stamps grow with the index.
-  const auto after = std::lower_bound(records.begin(), records.end(), ms,
-                                      [](const TTimeRecord& r, double value) { return r.Elapsed < value; });
-  if (after == records.begin()) return 0;
-  if (after == records.end()) return records.size() - 1;
-  const auto before = after - 1;
-  return static_cast<std::size_t>((ms - before->Elapsed <= after->Elapsed - ms ? before : after) -
-                                  records.begin());
+  if (ms > static_cast<double>(times.At(times.Size() - 1))) return times.Size() - 1;
+  // The stamps grow with the index: the first at or after ms, or the one before it where that is
+  // as near or nearer.
+  const std::size_t after = times.FirstAtOrAfter(static_cast<std::int64_t>(std::ceil(ms)));
+  if (after == 0) return 0;
+  if (after == times.Size()) return after - 1;
+  const auto before = static_cast<double>(times.At(after - 1)), next = static_cast<double>(times.At(after));
+  return ms - before <= next - ms ? after - 1 : after;
 }
 
 double TimeCurveRows::Value(std::size_t channel, std::size_t row) const {
-  return CountsToVolts(recording_.At(static_cast<int>(row)).Values[channel]);
+  return recording_.Samples().Values(channel).At(row);
 }
 
 std::size_t XyCurveRows::Rows() const {
@@ -60,5 +58,5 @@ std::size_t XyCurveRows::Nearest(double x) const {
 }
 
 double XyCurveRows::Value(std::size_t channel, std::size_t row) const {
-  return CountsToVolts(recording_.At(static_cast<int>(row))[channel]);
+  return recording_.Samples().Values(channel).At(row);
 }

@@ -13,15 +13,15 @@ const Recording& TimeRecordingExport::Model() const {
 }
 
 QString TimeRecordingExport::Text() const {
-  return TimeRecordText(recording_.Records());
+  return TimeRecordText(recording_.Samples());
 }
 
 QByteArray TimeRecordingExport::Csv(DecimalStyle style) const {
-  return TimeRecordingCsv(recording_.Records(), recording_.ClockStartUtc(), style, units_);
+  return TimeRecordingCsv(recording_.Samples(), recording_.ClockStartUtc(), style, units_);
 }
 
 QByteArray TimeRecordingExport::Sigrok() const {
-  return TimeRecordingSigrok(recording_.Records(), recording_.Interval(), units_);
+  return TimeRecordingSigrok(recording_.Samples(), recording_.Interval(), units_);
 }
 
 const Recording& XyRecordingExport::Model() const {
@@ -29,9 +29,11 @@ const Recording& XyRecordingExport::Model() const {
 }
 
 QString XyRecordingExport::Text() const {
-  return XyRecordText(recording_.Records(), recording_.ChannelX(), recording_.ChannelY());
+  return XyRecordText(recording_.Samples(), static_cast<std::size_t>(recording_.Count()),
+                      recording_.ChannelX(), recording_.ChannelY());
 }
 
 QByteArray XyRecordingExport::Csv(DecimalStyle style) const {
-  return XyRecordingCsv(recording_.Records(), recording_.ChannelX(), recording_.ChannelY(), style, units_);
+  return XyRecordingCsv(recording_.Samples(), static_cast<std::size_t>(recording_.Count()),
+                        recording_.ChannelX(), recording_.ChannelY(), style, units_);
 }

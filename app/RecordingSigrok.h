@@ -5,12 +5,11 @@
 // for it.
 
 #include <QByteArray>
-#include <span>
 
-#include "TimeRecord.h"
+#include "SampleStore.h"
 
 class ChannelTable;
 
-// The session's bytes; empty for a recording without samples.
-QByteArray TimeRecordingSigrok(std::span<const TTimeRecord> records, int intervalMs,
-                               const ChannelTable& units);
+// The session's bytes of the samples as a time recording keeps them (times in milliseconds, values
+// in thousandths); empty for a recording without samples.
+QByteArray TimeRecordingSigrok(const SampleStore& samples, int intervalMs, const ChannelTable& units);

@@ -184,13 +184,13 @@ void TimePage::UpdateCurves() {
 }
 
 std::vector<LegendEntry> TimePage::CursorTexts(std::size_t row) const {
-  const TTimeRecord& record = recording_.At(static_cast<int>(row));
+  const TChannelValues values = recording_.ValuesAt(static_cast<int>(row));
   const QLocale locale;
   std::vector<LegendEntry> texts;
   texts.push_back({tr("t = %1 s").arg(locale.toString(rows_.XOf(row), 'f', 3)), diagram_->ColorText()});
   for (const Channel& shown : channels_.Channels()) {
     if (!shown.shown) continue;
-    const double volts = shown.Volts(record.Values);
+    const double volts = shown.Volts(values);
     // A channel with a unit reads in it, the volts beside.
     const QString text =
         shown.HasUnit()
@@ -286,6 +286,6 @@ void TimePage::DurationPicked() {
 }
 
 void TimePage::CopyClicked() {
-  CopyText(TimeRecordText(recording_.Records()));
+  CopyText(TimeRecordText(recording_.Samples()));
   emit TextCopied();
 }

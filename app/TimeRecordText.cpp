@@ -1,16 +1,17 @@
 #include "TimeRecordText.h"
 
 #include "NumberFormat.h"
+#include "Readings.h"
 
-QString TimeRecordText(std::span<const TTimeRecord> records, const QLocale& locale) {
+QString TimeRecordText(const SampleStore& samples, const QLocale& locale) {
   QString text = QStringLiteral("t/s\tCh1/V\tCh2/V\tCh3/V\tCh4/V\tCh5/V\tCh6/V\tCh7/V\tCh8/V");
-  text.reserve(text.size() + static_cast<qsizetype>(records.size()) * 64);
-  for (const TTimeRecord& record : records) {
+  text.reserve(text.size() + static_cast<qsizetype>(samples.Rows()) * 64);
+  for (std::size_t row = 0; row < samples.Rows(); ++row) {
     text += QStringLiteral("\r\n");
-    text += FormatG(record.Elapsed / 1000.0, locale);
-    for (const std::int32_t value : record.Values) {
+    text += FormatG(static_cast<double>(samples.Times().At(row)) / 1000.0, locale);
+    for (std::size_t channel = 0; channel < samples.Columns(); ++channel) {
       text += QLatin1Char('\t');
-      text += FormatG(CountsToVolts(value), locale);
+      text += FormatG(CountsToVolts(samples.ThousandthsAt(channel, row)), locale);
     }
   }
   return text;

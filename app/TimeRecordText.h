@@ -1,12 +1,13 @@
 #pragma once
-// A time recording as text for the clipboard: a header line, then one line per record with the
+// A time recording as text for the clipboard: a header line, then one line per sample with the
 // seconds and the eight channels' volts, tab-separated, in the general number format with the
 // user's decimal separator. Lines are joined by CR LF, with none after the last.
 
 #include <QLocale>
 #include <QString>
-#include <span>
 
-#include "TimeRecord.h"
+#include "SampleStore.h"
 
-QString TimeRecordText(std::span<const TTimeRecord> records, const QLocale& locale = QLocale());
+// The samples' times are milliseconds and their values thousandths of a volt, as a time recording
+// keeps them.
+QString TimeRecordText(const SampleStore& samples, const QLocale& locale = QLocale());

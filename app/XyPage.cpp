@@ -245,19 +245,18 @@ void XyPage::AddViewEntries(QMenu& menu) {
 }
 
 void XyPage::FitToData() {
-  const int cx = recording_.ChannelX(), cy = recording_.ChannelY();
-  const auto records = recording_.Records();
-  if (records.empty()) return;
-  // The points as the redraw draws them.
-  double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const double x = OnAxis(cx, std::min(CountsToVolts(records[i][cx]), kRepaintCeiling)),
-                 y = OnAxis(cy, std::min(CountsToVolts(records[i][cy]), kRepaintCeiling));
-    xLow = i == 0 ? x : std::min(xLow, x);
-    xHigh = i == 0 ? x : std::max(xHigh, x);
-    yLow = i == 0 ? y : std::min(yLow, y);
-    yHigh = i == 0 ? y : std::max(yHigh, y);
-  }
+  const auto points = static_cast<std::size_t>(recording_.Count());
+  if (points == 0) return;
+  // The points as the redraw draws them, from the store's least and greatest: the ceiling and a
+  // channel's scale keep their order (a negative factor turns it round).
+  const auto onAxis = [&](int channel) {
+    const auto [least, greatest] = recording_.Samples().MinMax(static_cast<std::size_t>(channel), 0, points);
+    const double a = OnAxis(channel, std::min(least, kRepaintCeiling)),
+                 b = OnAxis(channel, std::min(greatest, kRepaintCeiling));
+    return std::pair{std::min(a, b), std::max(a, b)};
+  };
+  const auto [xLow, xHigh] = onAxis(recording_.ChannelX());
+  const auto [yLow, yHigh] = onAxis(recording_.ChannelY());
   // The X axis shows a part of itself only: on round steps, within its ends.
   const AxisRange x = RoundRange(xLow, xHigh);
   diagram_->ShowXRange(std::max(x.Min, diagram_->Xmin()), std::min(x.Max, diagram_->Xmax()));
@@ -294,7 +293,7 @@ void XyPage::UpdateCurve() {
 }
 
 std::vector<LegendEntry> XyPage::CursorTexts(std::size_t row) const {
-  const TXYRecord& record = recording_.At(static_cast<int>(row));
+  const TChannelValues point = recording_.PointAt(static_cast<int>(row));
   const QLocale locale;
   const TColor ink = diagram_->ColorText();
   std::vector<LegendEntry> texts;
@@ -302,7 +301,7 @@ std::vector<LegendEntry> XyPage::CursorTexts(std::size_t row) const {
   // A channel with a unit reads in it, the volts beside.
   const auto text = [&](const char* axis, int input) {
     const Channel& channel = channels_.Numbered(input + 1);
-    const double volts = CountsToVolts(record[input]);
+    const double volts = CountsToVolts(point[input]);
     const QString shown = locale.toString(volts, 'f', 3);
     return channel.HasUnit() ? tr("%1 = %2 (%3 V)").arg(QLatin1String(axis), channel.Text(volts), shown)
                              : tr("%1 = %2 V").arg(QLatin1String(axis), shown);
@@ -313,6 +312,7 @@ std::vector<LegendEntry> XyPage::CursorTexts(std::size_t row) const {
 }
 
 void XyPage::CopyClicked() {
-  CopyText(XyRecordText(recording_.Records(), recording_.ChannelX(), recording_.ChannelY()));
+  CopyText(XyRecordText(recording_.Samples(), static_cast<std::size_t>(recording_.Count()),
+                        recording_.ChannelX(), recording_.ChannelY()));
   emit TextCopied();
 }

@@ -12,25 +12,31 @@
 #include <vector>
 
 #include "RecordingCsv.h"
+#include "TimeRecord.h"
 #include "TimeRecordText.h"
+#include "XyRecord.h"
 #include "XyRecordText.h"
 
 namespace {
 
-std::vector<TTimeRecord> FullTimeRecording() {
-  std::vector<TTimeRecord> records(TimeRecordCapacity);
+SampleStore FullTimeRecording() {
+  SampleStore samples(ChannelCount);
   for (int i = 0; i < TimeRecordCapacity; ++i) {
-    records[i].Elapsed = static_cast<std::uint32_t>(i) * 57600;
-    for (int k = 0; k < 8; ++k) records[i].Values[k] = (i * 37 + k * 511) % 4096;
+    TChannelValues values{};
+    for (int k = 0; k < 8; ++k) values[k] = (i * 37 + k * 511) % 4096;
+    samples.AppendRow(std::int64_t{i} * 57600, values);
   }
-  return records;
+  return samples;
 }
 
-std::vector<TXYRecord> FullXyRecording() {
-  std::vector<TXYRecord> records(XYPointLimit);
-  for (int i = 0; i < XYPointLimit; ++i)
-    for (int k = 0; k < 8; ++k) records[i][k] = (i * 13 + k * 701) % 4096;
-  return records;
+SampleStore FullXyRecording() {
+  SampleStore samples(ChannelCount);
+  for (int i = 0; i < XYPointLimit; ++i) {
+    TChannelValues values{};
+    for (int k = 0; k < 8; ++k) values[k] = (i * 13 + k * 701) % 4096;
+    samples.AppendRow(values);
+  }
+  return samples;
 }
 
 void BM_TimeText(benchmark::State& state) {
@@ -47,13 +53,14 @@ BENCHMARK(BM_TimeCsv)->Unit(benchmark::kMicrosecond);
 
 void BM_XyText(benchmark::State& state) {
   const auto records = FullXyRecording();
-  for (auto _ : state) benchmark::DoNotOptimize(XyRecordText(records, 0, 1));
+  for (auto _ : state) benchmark::DoNotOptimize(XyRecordText(records, XYPointLimit, 0, 1));
 }
 BENCHMARK(BM_XyText)->Unit(benchmark::kMicrosecond);
 
 void BM_XyCsv(benchmark::State& state) {
   const auto records = FullXyRecording();
-  for (auto _ : state) benchmark::DoNotOptimize(XyRecordingCsv(records, 0, 1, DecimalStyle::Point));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(XyRecordingCsv(records, XYPointLimit, 0, 1, DecimalStyle::Point));
 }
 BENCHMARK(BM_XyCsv)->Unit(benchmark::kMicrosecond);
 

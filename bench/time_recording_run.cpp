@@ -40,12 +40,13 @@ void RecordOnce(MainWindow& form) {
   std::uint32_t shortest = UINT32_MAX, longest = 0;
   int late = 0;  // steps more than half an interval late
   for (int i = 1; i < count; ++i) {
-    const std::uint32_t step = form.Time().At(i).Elapsed - form.Time().At(i - 1).Elapsed;
+    const TimeColumn& times = form.Time().Samples().Times();
+    const auto step = static_cast<std::uint32_t>(times.At(i) - times.At(i - 1));
     shortest = std::min(shortest, step);
     longest = std::max(longest, step);
     late += step > kInterval * 3 / 2;
   }
-  const std::uint32_t last = count > 0 ? form.Time().At(count - 1).Elapsed : 0;
+  const auto last = static_cast<std::uint32_t>(count > 0 ? form.Time().Samples().Times().At(count - 1) : 0);
   std::printf("stored %d / %d (%.1f %%), last stamp %u ms, steps %u..%u ms, %d late\n", count,
               kNominalSamples, 100.0 * count / kNominalSamples, last, shortest, longest, late);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cmath>
 #include <iterator>
 #include <thread>
 
@@ -13,6 +14,16 @@ std::size_t SampleStore::Bytes() const {
   std::size_t bytes = times_.Bytes();
   for (const Column& column : columns_) bytes += column.values.Bytes() + column.pyramid.Bytes();
   return bytes;
+}
+
+std::int32_t SampleStore::ThousandthsAt(std::size_t column, std::size_t row) const {
+  const SampleColumn& values = columns_[column].values;
+  if (values.HoldsThousandths()) return values.Thousandths()[row];
+  return static_cast<std::int32_t>(std::lround(static_cast<double>(values.Floats()[row]) * 1000.0));
+}
+
+void SampleStore::RowThousandths(std::size_t row, std::span<std::int32_t> into) const {
+  for (std::size_t k = 0; k < into.size(); ++k) into[k] = ThousandthsAt(k, row);
 }
 
 void SampleStore::AppendValues(std::span<const std::int32_t> thousandths) {
@@ -38,8 +49,14 @@ void SampleStore::Reserve(std::size_t rows) {
 }
 
 void SampleStore::Clear() {
-  for (Column& column : columns_) column = Column{};  // thousandths again, after a column of floats
-  times_ = TimeColumn(times_.TicksPerSecond());
+  for (Column& column : columns_) {
+    if (column.values.HoldsThousandths())
+      column.values.Truncate(0);
+    else
+      column.values = SampleColumn();  // thousandths again
+    column.pyramid = MinMaxPyramid();
+  }
+  times_.Truncate(0);
   gapsBefore_.clear();
   restarts_.clear();
 }

@@ -29,6 +29,10 @@ class SampleStore {
   std::pair<double, double> MinMax(std::size_t column, std::size_t first, std::size_t last) const {
     return columns_[column].pyramid.MinMax(columns_[column].values, first, last);
   }
+  // A value as whole thousandths: exactly what AppendRow was given (a column of floats rounds).
+  std::int32_t ThousandthsAt(std::size_t column, std::size_t row) const;
+  // A row's values as whole thousandths, one for each column of `into`'s size.
+  void RowThousandths(std::size_t row, std::span<std::int32_t> into) const;
   // Empty when the rows have no times.
   const TimeColumn& Times() const { return times_; }
   // Rows with rows missing before them, ascending (by Finish).
@@ -45,7 +49,7 @@ class SampleStore {
   void AppendRow(std::span<const std::int32_t> thousandths);
   // Room for `rows` rows, so that appending them moves nothing.
   void Reserve(std::size_t rows);
-  // No rows; the columns stay.
+  // No rows; the columns and the room reserved stay.
   void Clear();
 
   // In bulk, for a reader: a column more (with the values it holds), the columns and the times

@@ -83,8 +83,8 @@ TEST(TimeRecorder, TakesReadingsOnlyWhileItRunsAndSwitchesItsPaceWithIt) {
   box.acquisition.ReadForTime();
   EXPECT_EQ(log.text, "cleared started stored 0 stored 1 stored 2 ended ");
   ASSERT_EQ(recording.Count(), 3);
-  EXPECT_EQ(recording.Records()[2].Elapsed, 40u);
-  EXPECT_EQ(recording.Records()[2].Values, readings);
+  EXPECT_EQ(recording.Samples().Times().At(2), 40);
+  EXPECT_EQ(recording.ValuesAt(2), readings);
 
   // Ended by its duration: the reading that finds the time up is not kept, and the pace stops.
   log.text.clear();
@@ -122,8 +122,8 @@ TEST(TimeRecorder, MissedReadingsStoreNothingButTheTimeRunsOn) {
   box.Set(readings);
   box.acquisition.ReadForTime();
   ASSERT_EQ(recording.Count(), 2);
-  EXPECT_EQ(recording.Records()[0].Elapsed, 20u);
-  EXPECT_EQ(recording.Records()[1].Elapsed, 60u);
+  EXPECT_EQ(recording.Samples().Times().At(0), 20);
+  EXPECT_EQ(recording.Samples().Times().At(1), 60);
 
   log.text.clear();
   box.Fail();
@@ -164,7 +164,7 @@ TEST(XyRecorder, ReadingsMoveThePreviousPointAndAChannelChangeForgetsIt) {
   box.acquisition.ReadForXy();
   EXPECT_EQ(log.text, "cleared started stored 0 stored 1 ended ");
   ASSERT_EQ(recording.Count(), 2);
-  EXPECT_EQ(recording.Records()[1], (TXYRecord{100, 200, 999, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(recording.PointAt(1), (TChannelValues{100, 200, 999, 0, 0, 0, 0, 0}));
   EXPECT_EQ(*recording.Previous(), (XyPoint{1, 3}));
 
   // A failed reading stores nothing: the cursor's point is the origin, the previous point stays.
@@ -182,7 +182,7 @@ TEST(XyRecorder, ReadingsMoveThePreviousPointAndAChannelChangeForgetsIt) {
   recording.CursorWiped();
   box.acquisition.ReadForXy();
   EXPECT_EQ(recording.Count(), 2);
-  EXPECT_EQ(recording.Records()[1], recording.Records()[0]);
+  EXPECT_EQ(recording.PointAt(1), recording.PointAt(0));
 }
 
 TEST(XyRecorder, ItsPaceRunsFromCreationAtTheChosenSpeedWhetherItRecordsOrNot) {

@@ -258,7 +258,7 @@ TEST_F(CurveViewTest, TheCursorReadsTheNearestSampleAndLeavesNoTrace) {
     EXPECT_EQ(texts[7], "Ch8 = 4.095 V");
     // The box stands in the top margin, on the far side of the line.
     EXPECT_LE(cursor.Box().bottom(), 30);
-    const int line = Diagram().MapX(form->Time().At(p.index).Elapsed / 1000.0);
+    const int line = Diagram().MapX(static_cast<double>(form->Time().Samples().Times().At(p.index)) / 1000.0);
     EXPECT_TRUE(line < cursor.Box().left() || line > cursor.Box().right());
   }
   EXPECT_EQ(Diagram().Image(), kept);  // the cursor is no part of the picture kept
@@ -532,7 +532,7 @@ TEST_F(CurveViewTest, ACursorRingBeyondAZoomedYAxisStaysOutOfTheMargins) {
   for (int channel = 0; channel < ChannelCount; ++channel)
     if (channel != 6) ChannelBox(form->TimeTab, channel)->click();
   Record(30);
-  const double volts = CountsToVolts(form->Time().At(10).Values[6]);
+  const double volts = CountsToVolts(form->Time().ValuesAt(10)[6]);
   Diagram().ShowYRange(volts + 0.02, volts + 0.22, 0.02);  // a tenth of the height below the plot area
   DiagramCursor& cursor = *form->TimeTab->Cursor();
   cursor.SetIndex(10);

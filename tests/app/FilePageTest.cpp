@@ -31,6 +31,7 @@
 #include "RecordingCsv.h"
 #include "RecordingSavers.h"
 #include "SigrokCli.h"
+#include "StoreRows.h"
 
 namespace {
 
@@ -691,10 +692,10 @@ TEST_F(FilePageTest, AnXyFileIsNotSavedAsASessionAndAFailedSaveLeavesNoFile) {
   FilePage& page = Page();
   EXPECT_FALSE(Child<QPushButton>(page, "saveButton")->isEnabled()) << "nothing to save yet";
 
-  std::vector<TXYRecord> points(5);
+  std::vector<TChannelValues> points(5);
   for (std::size_t k = 0; k < points.size(); ++k) points[k].fill(static_cast<std::int32_t>(k * 100));
   const std::string xy = (directory / "xy.csv").string();
-  const QByteArray bytes = XyRecordingCsv(points, 1, 2, DecimalStyle::Point);
+  const QByteArray bytes = XyRecordingCsv(PointStore(points), points.size(), 1, 2, DecimalStyle::Point);
   std::ofstream(xy, std::ios::binary).write(bytes.constData(), bytes.size());
   page.Open(QString::fromStdString(xy));
   ASSERT_TRUE(ReadingEnds(page));

@@ -9,6 +9,7 @@
 #include "OpenFileAgain.h"
 #include "RecordingSigrok.h"
 #include "SigrokSession.h"
+#include "StoreRows.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(RecordingSigrok, RatesAreWholeHertzAndSamplesAreHeldForTheirInterval) {
   }
 
   // 30 ms apart, the third reading missed: 100 Hz, each held three samples, the second held six.
-  std::vector<TTimeRecord> records(3);
+  std::vector<TimeRow> records(3);
   for (int k = 0; k < 3; ++k) records[k].Values.fill(100 * (k + 1));
   records[0].Elapsed = 0;
   records[1].Elapsed = 30;
@@ -33,7 +34,7 @@ TEST(RecordingSigrok, RatesAreWholeHertzAndSamplesAreHeldForTheirInterval) {
   ChannelUnitTable table;
   table[1].name = QStringLiteral("Kessel");
   const ChannelTable units(table);
-  const QByteArray bytes = TimeRecordingSigrok(records, 30, units);
+  const QByteArray bytes = TimeRecordingSigrok(TimeStore(records), 30, units);
   QTemporaryDir directory;
   QFile file(directory.filePath(QStringLiteral("r.sr")));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -46,7 +47,7 @@ TEST(RecordingSigrok, RatesAreWholeHertzAndSamplesAreHeldForTheirInterval) {
   for (std::size_t k = 0; k < read.file->Rows(); ++k) values.push_back(read.file->Values(0).At(k));
   EXPECT_EQ(values, (std::vector<double>{0.1, 0.1, 0.1, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.3, 0.3, 0.3}));
   EXPECT_EQ(read.file->Times().At(11), 110000);  // 10 ms a sample, in microseconds
-  EXPECT_TRUE(TimeRecordingSigrok({}, 30, units).isEmpty());
+  EXPECT_TRUE(TimeRecordingSigrok(TimeStore({}), 30, units).isEmpty());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ReadingPace.h"
 #include "RecordingSavers.h"
 #include "StepSlider.h"
+#include "StoreRows.h"
 #include "TimePage.h"
 #include "XyPage.h"
 
@@ -105,9 +106,9 @@ class SaveRecordingTest : public MainWindowTest {
 
   // A stopped time recording of exactly these records, on the test's clocks: the first sample at
   // kFirstSample, the stamps as given (ms from the first, on the 24-hour row).
-  void RecordTime(const std::vector<TTimeRecord>& records, int durationRow = 22) {
+  void RecordTime(const std::vector<TimeRow>& records, int durationRow = 22) {
     timeRecording->Start(durationRow);
-    for (const TTimeRecord& record : records) {
+    for (const TimeRow& record : records) {
       now = std::chrono::milliseconds(record.Elapsed);
       timeRecording->Take(record.Values);
     }
@@ -126,9 +127,9 @@ class SaveRecordingTest : public MainWindowTest {
     Drag(Child<StepSlider>(xy, "yChannelSlider"), 0);
   }
   // A stopped XY recording of these points, each one differing from the one before on the axes.
-  void RecordXy(const std::vector<TXYRecord>& points) {
+  void RecordXy(const std::vector<TChannelValues>& points) {
     xyRecording->Start();
-    for (const TXYRecord& point : points) xyRecording->Take(point);
+    for (const TChannelValues& point : points) xyRecording->Take(point);
     xyRecording->Stop();
   }
 

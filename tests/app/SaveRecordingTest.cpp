@@ -359,7 +359,7 @@ TEST_F(SaveRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
     ASSERT_EQ(rows.size(), std::size_t(timeRecording->Count()) + 1);
     EXPECT_EQ(rows[0].join(';'), "utc;t/s;Ch1/V;Ch2/V;Ch3/V;Ch4/V;Ch5/V;Ch6/V;Ch7/V;Ch8/V");
     for (int i = 0; i < timeRecording->Count(); ++i) {
-      const TTimeRecord& record = timeRecording->At(i);
+      const TimeRow record = TimeRowAt(timeRecording->Samples(), i);
       const QStringList& row = rows[std::size_t(i) + 1];
       ASSERT_EQ(row.size(), 10) << i;
       const auto utc = std::chrono::sys_time<std::chrono::milliseconds>(
@@ -378,8 +378,8 @@ TEST_F(SaveRecordingTest, GermanStyleCsvReadsBackAsRecorded) {
     for (int i = 0; i < xyRecording->Count(); ++i) {
       const QStringList& row = rows[std::size_t(i) + 1];
       ASSERT_EQ(row.size(), 2) << i;
-      EXPECT_DOUBLE_EQ(number(row[0]), xyRecording->At(i)[std::size_t(x)] / 1000.0) << i;
-      EXPECT_DOUBLE_EQ(number(row[1]), xyRecording->At(i)[std::size_t(y)] / 1000.0) << i;
+      EXPECT_DOUBLE_EQ(number(row[0]), xyRecording->PointAt(i)[std::size_t(x)] / 1000.0) << i;
+      EXPECT_DOUBLE_EQ(number(row[1]), xyRecording->PointAt(i)[std::size_t(y)] / 1000.0) << i;
     }
   };
   const auto stopTime = [this] { Child<QPushButton>(time, "startStopButton")->click(); };
@@ -453,7 +453,7 @@ TEST_F(SaveRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
   const ScopedFilePermissionChecks checks;
   StartTime(3);
   TimeTicks(10, 20ms);
-  const std::vector<TTimeRecord> before(timeRecording->Records().begin(), timeRecording->Records().end());
+  const std::vector<TimeRow> before = TimeRows(timeRecording->Samples());
 
   WriteAll(files / "points.csv", "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n");
   struct Failing {
@@ -493,10 +493,7 @@ TEST_F(SaveRecordingTest, AFailingFileIsToldAndTheRecordingKept) {
     EXPECT_TRUE(warnings[0].contains(f.reason)) << warnings[0].toStdString();
     EXPECT_FALSE(savers->TimeWriteAlong->IsOn());
     EXPECT_FALSE(savers->TimeWriteAlong->Action->isChecked());
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), timeRecording->Records().begin(),
-                           [](const TTimeRecord& a, const TTimeRecord& b) {
-                             return a.Values == b.Values && a.Elapsed == b.Elapsed;
-                           }));
+    EXPECT_EQ(TimeRows(timeRecording->Samples()), before);
   }
   EXPECT_EQ(Read("points.csv"), "utc,t/s,Ch1/V,Ch2/V,Ch3/V,Ch4/V,Ch5/V,Ch6/V,Ch7/V,Ch8/V\n");
   TimeTicks(1, 20ms);
@@ -1000,12 +997,13 @@ TEST(SaveRecordingEventLoop, AWriteAlongThatFailsMidRecordingStopsNoSampling) {
   // The file holds whole rows, the first of those the window holds; the window holds them all.
   const std::string written = ReadAll(files / "along.csv");
   const std::string all =
-      TimeRecordingCsv(recording.Records(), recording.ClockStartUtc(), DecimalStyle::Point).toStdString();
+      TimeRecordingCsv(recording.Samples(), recording.ClockStartUtc(), DecimalStyle::Point).toStdString();
   ASSERT_FALSE(written.empty());
   EXPECT_EQ(written.back(), '\n');
   EXPECT_LT(written.size(), all.size());
   EXPECT_EQ(all.substr(0, written.size()), written);
-  for (int i = 1; i < recording.Count(); ++i) EXPECT_GT(recording.At(i).Elapsed, recording.At(i - 1).Elapsed);
+  for (int i = 1; i < recording.Count(); ++i)
+    EXPECT_GT(recording.Samples().Times().At(i), recording.Samples().Times().At(i - 1));
   EXPECT_TRUE(form.Saving->Time->HoldsUnsaved());
   form.Saving->Context.Dialogs.AskBeforeClosing = [](QWidget*) { return CloseAnswer::Discard; };
 }

@@ -17,6 +17,7 @@
 #include "MainWindowFixture.h"
 #include "QtPrinters.h"
 #include "ReadingPace.h"
+#include "StoreRows.h"
 #include "TimeRecordText.h"
 
 namespace {
@@ -81,10 +82,7 @@ class TimePageTest : public MainWindowTest {
     return QGuiApplication::clipboard()->text();
   }
 
-  std::vector<TTimeRecord> Records() const {
-    const auto records = form->Time().Records();
-    return {records.begin(), records.end()};
-  }
+  std::vector<TimeRow> Records() const { return TimeRows(form->Time().Samples()); }
 
   std::uint32_t clockStart = 0;
   std::deque<std::uint32_t> scripted;
@@ -160,10 +158,6 @@ TEST_F(TimePageTest, PageIsBuiltWithItsSettingsAndIdle) {
   EXPECT_FALSE(form.Readings().TimePace().Enabled());
   EXPECT_EQ(form.Time().Count(), 0);
   EXPECT_EQ(ShownChannels(form.Channels()), 0xFF);  // as the boxes, all ticked
-  for (int i = 0; i < TimeRecordCapacity; ++i) {
-    EXPECT_EQ(form.Time().At(i).Elapsed, 0u);
-    EXPECT_EQ(form.Time().At(i).Values, TChannelValues{});
-  }
 
   // The panel along the top, the diagram filling the page below it, also after a resize.
   ShowTimePage();
@@ -213,7 +207,7 @@ TEST_F(TimePageTest, NoRecordingExceedsItsSampleCount) {
     Ticks(rows[row].samples, early);
     EXPECT_TRUE(Recording());
     ASSERT_EQ(form.Time().Count(), rows[row].samples);
-    EXPECT_EQ(form.Time().At(rows[row].samples - 1).Elapsed,
+    EXPECT_EQ(TimeRowAt(form.Time().Samples(), rows[row].samples - 1).Elapsed,
               (rows[row].samples - 1) * (rows[row].interval - 1));
     Ticks(1, early);
     EXPECT_FALSE(Recording());
@@ -231,7 +225,8 @@ TEST_F(TimePageTest, LateTicksEndTheRecordingByItsDurationWithFewerRecords) {
   // Stamps 0, 30 … 9990 are below the duration; the tick at 10020 ends it.
   EXPECT_EQ(ticks, 335);
   ASSERT_EQ(form.Time().Count(), 334);
-  for (int i = 0; i < form.Time().Count(); ++i) EXPECT_EQ(form.Time().At(i).Elapsed, 30u * i);
+  for (int i = 0; i < form.Time().Count(); ++i)
+    EXPECT_EQ(TimeRowAt(form.Time().Samples(), i).Elapsed, 30u * i);
   EXPECT_FALSE(form.Readings().TimePace().Enabled());
 }
 
@@ -265,7 +260,7 @@ TEST_F(TimePageTest, SecondReadingAtTheDurationEndsWithoutStoring) {
     EXPECT_EQ(Recording(), c.stored);
     ASSERT_EQ(form.Time().Count(), c.stored ? 2 : 1);
     if (c.stored) {
-      EXPECT_EQ(form.Time().At(1).Elapsed, c.stamp);
+      EXPECT_EQ(TimeRowAt(form.Time().Samples(), 1).Elapsed, c.stamp);
       Child<QPushButton>(form.TimeTab, "startStopButton")->click();
     }
   }
@@ -290,7 +285,7 @@ TEST_F(TimePageTest, PunctualRecordingRunsToItsEndWhereverTheClockStands) {
     Ticks(c.samples, std::chrono::milliseconds(c.interval));
     ASSERT_EQ(form.Time().Count(), c.samples);
     for (int i = 0; i < c.samples; ++i)
-      ASSERT_EQ(form.Time().At(i).Elapsed, static_cast<std::uint32_t>(i * c.interval)) << i;
+      ASSERT_EQ(TimeRowAt(form.Time().Samples(), i).Elapsed, static_cast<std::uint32_t>(i * c.interval)) << i;
     EXPECT_TRUE(Recording());
     Ticks(1, std::chrono::milliseconds(c.interval));
     EXPECT_FALSE(Recording());
@@ -309,9 +304,9 @@ TEST_F(TimePageTest, RecordsTheBoxReadingsAndCopiesAllEightChannelsWhateverIsTic
   now = 1s;
   Ticks(3, 20ms);
   // Channels 6 and 8 stand still at 2.5 V and 4.095 V; the rest move with their signals.
-  const std::vector<TTimeRecord> records = Records();
+  const std::vector<TimeRow> records = Records();
   ASSERT_EQ(records.size(), 3u);
-  for (const TTimeRecord& record : records) {
+  for (const TimeRow& record : records) {
     EXPECT_EQ(record.Values[5], 2500);
     EXPECT_EQ(record.Values[7], 4095);
   }
@@ -319,7 +314,7 @@ TEST_F(TimePageTest, RecordsTheBoxReadingsAndCopiesAllEightChannelsWhateverIsTic
 
   // Copying during the recording gives the records so far, every channel in its column.
   const QString text = Copy();
-  EXPECT_EQ(text, TimeRecordText(records));
+  EXPECT_EQ(text, TimeRecordText(TimeStore(records)));
   const QStringList lines = text.split("\r\n");
   ASSERT_EQ(lines.size(), 4);
   EXPECT_EQ(lines[0], kHeader);
@@ -378,7 +373,7 @@ TEST_F(TimePageTest, StopKeepsTheRecordsAndTheNextStartOverwritesThemFromZero) {
   EXPECT_FALSE(form.Readings().TimePace().Enabled());
   EXPECT_TRUE(Child<QComboBox>(form.TimeTab, "durationList")->isEnabled());
   ASSERT_EQ(form.Time().Count(), 50);
-  const std::vector<TTimeRecord> first = Records();
+  const std::vector<TimeRow> first = Records();
 
   // A repaint redraws the stopped recording, 0 to 0.98 s, and the copy returns it.
   form.TimeTab->Diagram()->Repaint();
@@ -386,7 +381,7 @@ TEST_F(TimePageTest, StopKeepsTheRecordsAndTheNextStartOverwritesThemFromZero) {
   ASSERT_FALSE(drawn.columns.empty());
   EXPECT_EQ(*drawn.columns.begin(), form.TimeTab->Diagram()->MapX(0));
   EXPECT_NEAR(*drawn.columns.rbegin(), form.TimeTab->Diagram()->MapX(0.98), 1);
-  EXPECT_EQ(Copy(), TimeRecordText(first));
+  EXPECT_EQ(Copy(), TimeRecordText(TimeStore(first)));
 
   // The next start clears the diagram and writes from index 0; later records are not copied.
   now += 3s;
@@ -396,8 +391,7 @@ TEST_F(TimePageTest, StopKeepsTheRecordsAndTheNextStartOverwritesThemFromZero) {
   EXPECT_TRUE(Curves(*form.TimeTab->Diagram()).rows.empty());
   Ticks(2, 20ms);
   ASSERT_EQ(form.Time().Count(), 2);
-  EXPECT_NE(form.Time().At(0).Values, first[0].Values);
-  EXPECT_EQ(form.Time().At(2).Values, first[2].Values);  // beyond the count, untouched
+  EXPECT_NE(TimeRowAt(form.Time().Samples(), 0).Values, first[0].Values);
   EXPECT_EQ(Copy().count("\r\n"), 2);
 }
 
@@ -515,11 +509,11 @@ TEST(TimePageEventLoop, OneSecondRecordingOnTheRealTimer) {
     EXPECT_EQ(Child<QPushButton>(form.TimeTab, "startStopButton")->text(), "&Start");
     EXPECT_GE(form.Time().Count(), 40);
     EXPECT_LE(form.Time().Count(), 50);
-    EXPECT_EQ(form.Time().At(0).Elapsed, 0u);
+    EXPECT_EQ(TimeRowAt(form.Time().Samples(), 0).Elapsed, 0u);
     for (int i = 1; i < form.Time().Count(); ++i)
-      EXPECT_GT(form.Time().At(i).Elapsed, form.Time().At(i - 1).Elapsed);
-    EXPECT_LT(form.Time().At(form.Time().Count() - 1).Elapsed, 1000u);
-    EXPECT_NE(form.Time().At(0).Values[7], 0);
+      EXPECT_GT(TimeRowAt(form.Time().Samples(), i).Elapsed, TimeRowAt(form.Time().Samples(), i - 1).Elapsed);
+    EXPECT_LT(TimeRowAt(form.Time().Samples(), form.Time().Count() - 1).Elapsed, 1000u);
+    EXPECT_NE(TimeRowAt(form.Time().Samples(), 0).Values[7], 0);
   }
 }
 

@@ -64,7 +64,7 @@ TEST_F(TinyDiskTest, WritingAlongRunsIntoAFullDiskMidRecording) {
 
   const std::string written = ReadAll(disk / "along.csv");
   const std::string all =
-      TimeRecordingCsv(timeRecording->Records(), timeRecording->ClockStartUtc(), DecimalStyle::Point)
+      TimeRecordingCsv(timeRecording->Samples(), timeRecording->ClockStartUtc(), DecimalStyle::Point)
           .toStdString();
   ASSERT_FALSE(written.empty());
   EXPECT_EQ(written.back(), '\n');

@@ -22,6 +22,7 @@
 #include "MainWindowFixture.h"
 #include "ReadingPace.h"
 #include "StepSlider.h"
+#include "StoreRows.h"
 #include "XyRecordText.h"
 
 namespace {
@@ -162,7 +163,6 @@ TEST_F(XyPageTest, BuiltAsDesignedWithTheRecordsZeroFilled) {
   EXPECT_EQ(form->Readings().XyPace().Interval(), 100);
   EXPECT_EQ(r.Count(), 0);
   EXPECT_FALSE(r.Previous()) << "no cursor before the first tick";
-  for (int i = 0; i < XYRecordCapacity; ++i) ASSERT_EQ(r.At(i), TXYRecord{}) << i;
 
   // The diagram keeps filling the page below the panel.
   form->resize(form->size() + QSize(100, 50));
@@ -230,7 +230,7 @@ TEST_F(XyPageTest, OnlyChangedReadingsAreStoredAndARepaintCountsAsAChange) {
   diagram->Repaint();
   Tick();
   EXPECT_EQ(r.Count(), 3) << "the repaint wiped the cursor, so the next point counts as new";
-  EXPECT_EQ(r.At(2), (TXYRecord{1000, 2001, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(r.PointAt(2), (TChannelValues{1000, 2001, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Child<CachedProgressBar>(f, "pointGauge")->value(), 2);
   EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n1.00\t2.00\r\n1.00\t2.00\r\n1.00\t2.00\r\n");
 }
@@ -266,7 +266,7 @@ TEST_F(XyPageTest, LimitStoresTheLastPointAndDrawsItsSegmentButDoesNotCountIt) {
 
   SetXY(3000, 3000);
   Tick();
-  EXPECT_EQ(r.At(8190), (TXYRecord{3000, 3000, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(r.PointAt(8190), (TChannelValues{3000, 3000, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(r.Count(), 8190);
   EXPECT_EQ(Child<QPushButton>(f, "startStopButton")->text(), "&Start");
   EXPECT_EQ(Child<FilledRectangle>(f, "recordingLamp")->BrushColor(), clBtnFace);
@@ -333,7 +333,7 @@ TEST_F(XyPageTest, BothAxesOnOneChannelLieOnTheDiagonal) {
     SetReadings({counts / 2, counts / 3, counts, 0, 0, 0, 0, 0});
     Tick();
   }
-  EXPECT_EQ(r.At(1), (TXYRecord{1500, 1000, 3000, 0, 0, 0, 0, 0})) << "every reading of the tick";
+  EXPECT_EQ(r.PointAt(1), (TChannelValues{1500, 1000, 3000, 0, 0, 0, 0, 0})) << "every reading of the tick";
   EXPECT_TRUE(LimeInColumn(Column(2000), Row(1900), Row(2100))) << "on the diagonal";
   EXPECT_EQ(Copied(), "Ch3 in V\tCh3 in V\r\n1.00\t1.00\r\n3.00\t3.00\r\n");
 }
@@ -361,7 +361,7 @@ TEST_F(XyPageTest, AReadingAbove4094IsDrawnAtItsValueByTheTickAndAt4094ByTheRedr
   EXPECT_NE(At(own, row), clLime);
   EXPECT_EQ(At(limited, row), clLime);
   EXPECT_EQ(Copied(), "Ch1 in V\tCh2 in V\r\n4.09\t4.00\r\n4.09\t4.05\r\n");
-  EXPECT_EQ(r.At(1)[0], 4095);
+  EXPECT_EQ(r.PointAt(1)[0], 4095);
 }
 
 // A point keeps every reading of its tick, so channels chosen afterwards show what was measured.
@@ -447,13 +447,15 @@ TEST_F(XyPageTest, ChannelNamesAndUnitsCaptionAndScaleTheAxes) {
 }
 
 TEST(XyRecordText, VoltsWithTwoDecimalsInTheUsersNumberFormat) {
-  const std::vector<TXYRecord> records = {
+  const std::vector<TChannelValues> records = {
       {125, 625, 0, 0, 0, 0, 0, 0}, {1500, 4095, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
   const QLocale saved;
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  EXPECT_EQ(XyRecordText(records, 0, 1), "Ch1 in V\tCh2 in V\r\n0.13\t0.63\r\n1.50\t4.09\r\n0.00\t0.00\r\n");
+  EXPECT_EQ(XyRecordText(PointStore(records), records.size(), 0, 1),
+            "Ch1 in V\tCh2 in V\r\n0.13\t0.63\r\n1.50\t4.09\r\n0.00\t0.00\r\n");
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  EXPECT_EQ(XyRecordText(records, 1, 0), "Ch2 in V\tCh1 in V\r\n0,63\t0,13\r\n4,09\t1,50\r\n0,00\t0,00\r\n");
+  EXPECT_EQ(XyRecordText(PointStore(records), records.size(), 1, 0),
+            "Ch2 in V\tCh1 in V\r\n0,63\t0,13\r\n4,09\t1,50\r\n0,00\t0,00\r\n");
   QLocale::setDefault(saved);
 }
 

@@ -20,6 +20,7 @@
 #include "OpenFileAgain.h"
 #include "RecordingCsv.h"
 #include "SigrokSession.h"
+#include "StoreRows.h"
 #include "TimeRecordText.h"
 #include "Watchdog.h"
 #include "XyRecordText.h"
@@ -33,8 +34,8 @@ const system_clock::time_point kStart = sys_days{2026y / December / 15} + 21h + 
 // there, three seconds after the first one's last row.
 constexpr std::size_t kSecondRun = 200;
 
-std::vector<TTimeRecord> Records() {
-  std::vector<TTimeRecord> records(300);
+std::vector<TimeRow> Records() {
+  std::vector<TimeRow> records(300);
   std::mt19937 random(7);
   std::uint32_t elapsed = 0;
   for (std::size_t k = 0; k < records.size(); ++k) {
@@ -61,7 +62,7 @@ ChannelUnitTable Units() {
 // each read back through OpenFileAgain (so a kind read by content, such as a sigrok session, fits).
 struct Written {
   std::string name;
-  std::function<QByteArray(const std::vector<TTimeRecord>&)> write;
+  std::function<QByteArray(const std::vector<TimeRow>&)> write;
   std::vector<int> channels;    // in volts, 1-based, in the file's order
   std::int64_t ticksPerSecond;  // 0: no times
   int roundedTo = 1;            // thousandths the volts are rounded to
@@ -70,7 +71,7 @@ struct Written {
 };
 
 // A log as --log writes it; with two runs, the second appended to the first as a later run does.
-QByteArray Log(const std::vector<TTimeRecord>& records, DecimalStyle style, SecondsPrecision precision,
+QByteArray Log(const std::vector<TimeRow>& records, DecimalStyle style, SecondsPrecision precision,
                bool twoRuns = false, bool units = false) {
   const std::vector<int> channels{1, 3, 8};
   const LogRowFormat format(channels, style, precision,
@@ -85,22 +86,22 @@ QByteArray Log(const std::vector<TTimeRecord>& records, DecimalStyle style, Seco
 }
 
 // Written along over two recordings: each one's t/s from its own first sample.
-QByteArray WrittenAlong(const std::vector<TTimeRecord>& records, DecimalStyle style, bool units) {
+QByteArray WrittenAlong(const std::vector<TimeRow>& records, DecimalStyle style, bool units) {
   const LogRowFormat rows = TimeCsvRows(style, ChannelTable(units ? Units() : ChannelUnitTable{}));
   std::string text = rows.Header();
   for (std::size_t k = 0; k < records.size(); ++k) {
-    TTimeRecord record = records[k];
     const std::uint32_t recordingStart = k >= kSecondRun ? records[kSecondRun].Elapsed : 0;
-    record.Elapsed -= recordingStart;
-    AppendTimeCsvRow(text, rows, record, kStart + milliseconds(recordingStart));
+    AppendTimeCsvRow(text, rows, milliseconds(records[k].Elapsed - recordingStart), records[k].Values,
+                     kStart + milliseconds(recordingStart));
   }
   return QByteArray::fromStdString(text);
 }
 
-std::vector<TXYRecord> Points(const std::vector<TTimeRecord>& records) {
-  std::vector<TXYRecord> points;
-  for (const TTimeRecord& record : records) points.push_back(record.Values);
-  return points;
+// The records' readings as the points of an XY recording.
+SampleStore Points(const std::vector<TimeRow>& records) {
+  std::vector<TChannelValues> points;
+  for (const TimeRow& record : records) points.push_back(record.Values);
+  return PointStore(points);
 }
 
 void PrintTo(const Written& written, std::ostream* out) {
@@ -118,7 +119,7 @@ class OpenedFilesTest : public ::testing::TestWithParam<Written> {};
 
 TEST_P(OpenedFilesTest, WrittenAndOpenedAgainGivesTheSameSamples) {
   const Written& kind = GetParam();
-  const std::vector<TTimeRecord> records = Records();
+  const std::vector<TimeRow> records = Records();
   const QByteArray bytes = WrittenBytes(kind);
 
   QTemporaryDir directory;
@@ -316,38 +317,39 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 true},
         Written{"saved_time_point",
-                [](const auto& r) { return TimeRecordingCsv(r, kStart, DecimalStyle::Point); },
+                [](const auto& r) { return TimeRecordingCsv(TimeStore(r), kStart, DecimalStyle::Point); },
                 {1, 2, 3, 4, 5, 6, 7, 8},
                 1000},
         Written{"saved_time_comma_units",
                 [](const auto& r) {
-                  return TimeRecordingCsv(r, kStart, DecimalStyle::Comma, ChannelTable(Units()));
+                  return TimeRecordingCsv(TimeStore(r), kStart, DecimalStyle::Comma, ChannelTable(Units()));
                 },
                 {1, 2, 3, 4, 5, 6, 7, 8},
                 1000,
                 1,
                 true},
         Written{"saved_xy_comma",
-                [](const auto& r) { return XyRecordingCsv(Points(r), 4, 1, DecimalStyle::Comma); },
+                [](const auto& r) { return XyRecordingCsv(Points(r), r.size(), 4, 1, DecimalStyle::Comma); },
                 {5, 2},
                 0},
         Written{"saved_xy_point_units",
                 [](const auto& r) {
-                  return XyRecordingCsv(Points(r), 0, 2, DecimalStyle::Point, ChannelTable(Units()));
+                  return XyRecordingCsv(Points(r), r.size(), 0, 2, DecimalStyle::Point,
+                                        ChannelTable(Units()));
                 },
                 {1, 3},
                 0,
                 1,
                 true},
         Written{"copied_time_text",
-                [](const auto& r) { return TimeRecordText(r, QLocale(QLocale::German)).toUtf8(); },
+                [](const auto& r) { return TimeRecordText(TimeStore(r), QLocale(QLocale::German)).toUtf8(); },
                 {1, 2, 3, 4, 5, 6, 7, 8},
                 1000,
                 1,
                 false,
                 false},
         Written{"copied_xy_text",
-                [](const auto& r) { return XyRecordText(Points(r), 2, 5).toUtf8(); },
+                [](const auto& r) { return XyRecordText(Points(r), r.size(), 2, 5).toUtf8(); },
                 {3, 6},
                 0,
                 10}),
