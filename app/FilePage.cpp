@@ -22,14 +22,14 @@
 #include <new>
 
 #include "ChannelTable.h"
+#include "CurveCursor.h"
 #include "Diagram.h"
 #include "DiagramCursor.h"
 #include "DiagramYZoom.h"
 #include "DiagramZoom.h"
 #include "ElidedLabel.h"
 #include "FileChannelColours.h"
-#include "KeptCursor.h"
-#include "KeptCurves.h"
+#include "FileValueText.h"
 #include "OpenFileAgain.h"
 #include "PageTools.h"
 #include "RecordingSaver.h"
@@ -141,10 +141,12 @@ FilePage::FilePage(const ChannelTable& channels, QWidget* parent) : WindowPage(p
   yZoom_->AddEntries(*menu_);
   menu_->addSeparator();
   menu_->addMenu(channelsMenu_);
-  cursorSource_ = std::make_unique<KeptCursorSource>(*diagram_);
+  view_ = std::make_unique<CurveView>(*diagram_, CurveDrawing::Columns);
+  cursorSource_ =
+      std::make_unique<CurveCursorSource>(*view_, [this](std::size_t row) { return CursorTexts(row); });
   cursor_ = std::make_unique<DiagramCursor>(*diagram_, *cursorSource_);
   connect(cursor_.get(), &DiagramCursor::Stepped, this,
-          [this](int index) { zoom_->Reveal(KeptAxisValue(*samples_, static_cast<std::size_t>(index))); });
+          [this](int index) { zoom_->Reveal(samples_->XOf(static_cast<std::size_t>(index))); });
 
   progressTimer_ = new QTimer(this);
   progressTimer_->setInterval(100);
@@ -230,7 +232,7 @@ void FilePage::ReadingEnded() {
 
 void FilePage::Show(std::unique_ptr<OpenedFile> samples, const QString& path) {
   cursor_->Hide();
-  cursorSource_->SetSamples(samples.get());
+  view_->SetRows(samples.get());
   samples_ = std::move(samples);
   shownPath_ = path;
   const OpenedFile& kept = *samples_;
@@ -239,7 +241,7 @@ void FilePage::Show(std::unique_ptr<OpenedFile> samples, const QString& path) {
   for (const FileChannel& channel : kept.channels) names << channel.name;
   QString text = tr("%1 · %2 · %3")
                      .arg(QFileInfo(path).fileName(),
-                          SpanText(rows ? static_cast<double>(kept.Rows()) : KeptAxisLength(kept), rows),
+                          SpanText(rows ? static_cast<double>(kept.Rows()) : FileAxisLength(kept), rows),
                           names.join(QStringLiteral(", ")));
   if (kept.firstUtc)
     text += tr(" · ab %1")
@@ -265,13 +267,13 @@ void FilePage::Show(std::unique_ptr<OpenedFile> samples, const QString& path) {
   saveButton_->setEnabled(true);
   saveAction_->setEnabled(true);
   diagram_->setXmin(0);
-  diagram_->setXmax(KeptAxisLength(kept));
+  diagram_->setXmax(FileAxisLength(kept));
   // Grid lines at round values, about ten of them (a tenth of a 0.29 s file would be 0.029 s);
   // a file without times counts whole rows.
-  diagram_->setXdiv(std::max(RoundStep(KeptAxisLength(kept) / 10), rows ? 1.0 : 0.0));
-  zoom_->SetNarrowestSpan(KeptNarrowestSpan(kept));
+  diagram_->setXdiv(std::max(RoundStep(FileAxisLength(kept) / 10), rows ? 1.0 : 0.0));
+  zoom_->SetNarrowestSpan(FileNarrowestSpan(kept));
   // Every channel shown, each unit on its values' whole range.
-  axes_ = KeptAxes();
+  axes_ = FileAxes();
   axes_.SetShown(kept, std::vector<bool>(kept.channels.size(), true));
   axes_.Fit(kept, 0, kept.Rows(), false);
   colours_ = FileChannelColours(kept.channels, channels_);
@@ -348,18 +350,43 @@ bool FilePage::ConfirmLargeSession(const SigrokLayout& layout, const QString& pa
 
 void FilePage::DiagramPainted() {
   if (!samples_ || settingUpAxes_) return;
-  DrawKeptCurves(*diagram_, *samples_, Curves());
+  view_->Draw();
 }
 
-std::vector<KeptCurve> FilePage::Curves() const {
-  std::vector<KeptCurve> curves;
+std::vector<Curve> FilePage::Curves() const {
+  std::vector<Curve> curves;
   if (!samples_) return curves;
   for (std::size_t c = 0; c < samples_->channels.size(); ++c) {
     if (!axes_.Shown()[c]) continue;
-    const KeptAxes::Mapping mapping = axes_.MappingOf(*samples_, c);
-    curves.push_back({c, colours_[c], mapping.Scale, mapping.Offset});
+    const FileAxes::Mapping mapping = axes_.MappingOf(*samples_, c);
+    Curve& curve = curves.emplace_back();
+    curve.Channel = c;
+    curve.Colour = colours_[c];
+    curve.Scale = mapping.Scale;
+    curve.Offset = mapping.Offset;
   }
   return curves;
+}
+
+std::vector<LegendEntry> FilePage::CursorTexts(std::size_t row) const {
+  const QLocale locale;
+  const double x = samples_->XOf(row);
+  const int decimals = samples_->Times().TicksPerSecond() > 1000 ? 6 : 3;
+  std::vector<LegendEntry> texts;
+  texts.push_back({samples_->Times().Empty() ? tr("Punkt %1").arg(row + 1)
+                                             : tr("t = %1 s").arg(SecondsText(x, decimals, locale)),
+                   diagram_->ColorText()});
+  // The time of day as well where the file says when it began.
+  if (samples_->firstUtc && !samples_->Times().Empty())
+    texts.push_back({WallClockText(*samples_->firstUtc, x, decimals), diagram_->ColorText()});
+  for (const Curve& curve : view_->Curves()) {
+    const FileChannel& channel = samples_->channels[curve.Channel];
+    const SampleColumn& values = samples_->Values(curve.Channel);
+    texts.push_back(
+        {tr("%1 = %2 %3").arg(channel.name, ValueText(channel, values, values.At(row), locale), channel.unit),
+         curve.Colour});
+  }
+  return texts;
 }
 
 QString FilePage::UnitCaption(const QString& unit) const {
@@ -452,7 +479,7 @@ void FilePage::ShowAxes(bool repaint) {
         TDiagram::SecondAxis{units[1].Range.Min, units[1].Range.Max, UnitCaption(units[1].Unit)});
   else
     diagram_->setRightAxis(std::nullopt);
-  cursorSource_->SetCurves(Curves());
+  view_->SetCurves(Curves());
   settingUpAxes_ = wasSettingUp;
   if (repaint) {
     diagram_->Repaint();

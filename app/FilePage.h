@@ -6,15 +6,16 @@
 // sigrok session ("Speichern unter …", Ctrl+Shift+S while the page is shown), made and written off
 // the window's thread too.
 //
-// Each unit has a Y range of its own (KeptAxes.h): the first on the left axis, the second on the
+// Each unit has a Y range of its own (FileAxes.h): the first on the left axis, the second on the
 // right; channels are shown and hidden with the "Kanäle" menu, and the Y axes zoom, pan and fit to
 // the data shown with the keys and the mouse (the diagram's menu names them).
 
 #include <QString>
 #include <memory>
 
-#include "KeptAxes.h"
-#include "KeptCurves.h"
+#include "CurveView.h"
+#include "DiagramLegend.h"
+#include "FileAxes.h"
 #include "ReadCsvFile.h"
 #include "UserDialogs.h"
 #include "WindowPage.h"
@@ -32,7 +33,7 @@ class QTimer;
 class DiagramCursor;
 class DiagramYZoom;
 class DiagramZoom;
-class KeptCursorSource;
+class CurveCursorSource;
 class TDiagram;
 struct SaveContext;
 struct SigrokLayout;
@@ -62,7 +63,7 @@ class FilePage : public WindowPage {
   bool Reading() const { return reader_ != nullptr; }
   TDiagram* Diagram() const { return diagram_; }
   // Each unit's Y range and the channels shown.
-  const KeptAxes& Axes() const { return axes_; }
+  const FileAxes& Axes() const { return axes_; }
   // Shows or hides a channel of the file shown (the channels menu's entries do it too).
   void ShowChannel(std::size_t channel, bool shown);
   // The Y axes fitted to the shown channels' values in the shown part of the file (F, a double
@@ -93,7 +94,10 @@ class FilePage : public WindowPage {
   // The axes, legend, channel entries and cursor after the Y ranges or the channels shown changed.
   void ShowAxes(bool repaint = true);
   void MakeChannelActions();
-  std::vector<KeptCurve> Curves() const;
+  std::vector<Curve> Curves() const;
+  // The cursor's readout at a row: its time (and time of day) or number, and the drawn channels'
+  // values in the file's units.
+  std::vector<LegendEntry> CursorTexts(std::size_t row) const;
   QString UnitCaption(const QString& unit) const;
   // Whether a session this large is to be written: asked where it is very large.
   bool ConfirmLargeSession(const SigrokLayout& layout, const QString& path);
@@ -124,10 +128,11 @@ class FilePage : public WindowPage {
   QString shownPath_;
   SaveContext* saving_ = nullptr;
   DiagramZoom* zoom_ = nullptr;
-  std::unique_ptr<KeptCursorSource> cursorSource_;
+  std::unique_ptr<CurveView> view_;  // the file's shown channels, column by column
+  std::unique_ptr<CurveCursorSource> cursorSource_;
   std::unique_ptr<DiagramCursor> cursor_;  // after the source: it goes first
   bool settingUpAxes_ = false;             // a file's axes are being set: no curves drawn
-  KeptAxes axes_;
+  FileAxes axes_;
   QToolButton* channelsButton_ = nullptr;
   QMenu* channelsMenu_ = nullptr;
   DiagramYZoom* yZoom_ = nullptr;

@@ -54,7 +54,7 @@ std::size_t XyCurveRows::FirstAtOrAfter(double x) const {
 
 std::size_t XyCurveRows::Nearest(double x) const {
   if (Rows() == 0) return 0;
-  return static_cast<std::size_t>(std::clamp(std::nearbyint(x), 0.0, static_cast<double>(Rows() - 1)));
+  return static_cast<std::size_t>(std::clamp(std::round(x), 0.0, static_cast<double>(Rows() - 1)));
 }
 
 double XyCurveRows::Value(std::size_t channel, std::size_t row) const {

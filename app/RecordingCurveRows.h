@@ -1,14 +1,14 @@
 #pragma once
-// The recordings' samples as the curve view and its cursor pull them (CurveRows.h): a channel's
+// The recordings' samples as the curve view and its cursor pull them (SampleRows.h): a channel's
 // value in volts, a time recording's rows at their seconds since its first sample, an XY
 // recording's points in the order they were stored.
 
-#include "CurveRows.h"
+#include "SampleRows.h"
 
 class TimeRecording;
 class XyRecording;
 
-class TimeCurveRows : public CurveRows {
+class TimeCurveRows : public SampleRows {
  public:
   explicit TimeCurveRows(const TimeRecording& recording) : recording_(recording) {}
 
@@ -26,7 +26,7 @@ class TimeCurveRows : public CurveRows {
 
 // An XY recording's rows have no times: a point's place is its number. A row may be the point a
 // full recording stored past its count.
-class XyCurveRows : public CurveRows {
+class XyCurveRows : public SampleRows {
  public:
   explicit XyCurveRows(const XyRecording& recording) : recording_(recording) {}
 

@@ -39,7 +39,7 @@
 #include "CsvFormat.h"
 #include "Diagram.h"
 #include "FilePage.h"
-#include "KeptCurves.h"
+#include "FileAxes.h"
 #include "OpenFileAgain.h"
 #ifdef MORLU812_QCUSTOMPLOT
 #include "qcustomplot.h"
@@ -241,7 +241,7 @@ void FileSteps(benchmark::State& state, Step step) {
   }
   TDiagram& diagram = *page.Diagram();
   const double length =
-      state.range(1) != 0 ? KeptAxisLength(*PageWith(1).Samples()) : KeptAxisLength(*page.Samples());
+      state.range(1) != 0 ? FileAxisLength(*PageWith(1).Samples()) : FileAxisLength(*page.Samples());
   TimeSteps(state, step, true, length, [&](double from, double to) {
     diagram.ShowXRange(from, to);
     QCoreApplication::processEvents();
@@ -275,7 +275,7 @@ QCustomPlot& PlotWith(int hours) {
   // The rows' times once for all eight graphs.
   QVector<QCPGraphData> data(static_cast<qsizetype>(samples.Rows()));
   for (std::size_t row = 0; row < samples.Rows(); ++row)
-    data[static_cast<qsizetype>(row)].key = KeptAxisValue(samples, row);
+    data[static_cast<qsizetype>(row)].key = samples.XOf(row);
   for (std::size_t c = 0; c < samples.channels.size(); ++c) {
     for (std::size_t row = 0; row < samples.Rows(); ++row)
       data[static_cast<qsizetype>(row)].value = samples.Values(c).At(row);
@@ -295,7 +295,7 @@ void QCustomPlotSteps(benchmark::State& state, Step step) {
     return;
   }
   QCustomPlot& plot = PlotWith(hours);
-  const double length = KeptAxisLength(*PageWith(hours).Samples());
+  const double length = FileAxisLength(*PageWith(hours).Samples());
   TimeSteps(state, step, false, length, [&](double from, double to) {
     plot.xAxis->setRange(from, to);
     plot.replot(QCustomPlot::rpImmediateRefresh);

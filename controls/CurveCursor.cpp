@@ -7,7 +7,7 @@
 #include "Diagram.h"
 
 int CurveCursorSource::Count() const {
-  const CurveRows* rows = view_.Rows();
+  const SampleRows* rows = view_.Rows();
   return rows ? static_cast<int>(std::min<std::size_t>(rows->Rows(), INT_MAX)) : 0;
 }
 
@@ -18,7 +18,7 @@ const Curve* CurveCursorSource::XyCurve() const {
 }
 
 std::optional<QPoint> CurveCursorSource::PixelOf(const Curve& curve, std::size_t row) const {
-  const CurveRows& rows = *view_.Rows();
+  const SampleRows& rows = *view_.Rows();
   const double x =
       std::min(rows.Value(*curve.XChannel, row), curve.RepaintCeiling) * curve.XScale + curve.XOffset;
   const double y =
@@ -60,7 +60,7 @@ CursorReadout CurveCursorSource::ReadoutAt(int index) const {
     return readout;
   }
   const TDiagram& diagram = view_.Diagram();
-  const CurveRows& rows = *view_.Rows();
+  const SampleRows& rows = *view_.Rows();
   readout.Line = true;
   int column = -1;
   try {

@@ -8,7 +8,7 @@
 #include "Diagram.h"
 #include "DiagramScale.h"
 
-std::vector<std::size_t> ColumnRows(const CurveRows& rows, double xmin, double xmax, int columns) {
+std::vector<std::size_t> ColumnRows(const SampleRows& rows, double xmin, double xmax, int columns) {
   std::vector<std::size_t> bounds(static_cast<std::size_t>(std::max(columns, 0)) + 1);
   const double step = (xmax - xmin) / std::max(columns, 1);
   for (std::size_t k = 0; k < bounds.size(); ++k)
@@ -22,7 +22,7 @@ namespace {
 
 // One channel from sample to sample over the rows [first, end), joined to the sample before and
 // the one after them, except across rows missing from the file; the lines are cut to the shown range.
-void DrawSampleLines(TDiagram& diagram, const CurveRows& rows, const Curve& curve, std::size_t first,
+void DrawSampleLines(TDiagram& diagram, const SampleRows& rows, const Curve& curve, std::size_t first,
                      std::size_t end, double width) {
   const std::size_t count = rows.Rows();
   const std::size_t from = first > 0 ? first - 1 : 0;
@@ -56,7 +56,7 @@ struct Columns {
   // within those two columns' pixel columns, side by side.
   std::vector<bool> joinBetween;
 
-  Columns(const TDiagram& diagram, const CurveRows& rows, std::vector<std::size_t> columnBounds, double xmin,
+  Columns(const TDiagram& diagram, const SampleRows& rows, std::vector<std::size_t> columnBounds, double xmin,
           double width)
       : bounds(std::move(columnBounds)) {
     firstX.resize(bounds.size());
@@ -96,7 +96,7 @@ struct ColumnSpan {
 // signals and the channels' lines lie on top of each other, most of them hidden by the ones drawn
 // after them; a hidden line is left out (the tall lines' pixels were half of a step's redraw over
 // a day's log, measured with kept_file_bench).
-std::vector<std::vector<ColumnSpan>> ColumnSpans(const TDiagram& diagram, const CurveRows& rows,
+std::vector<std::vector<ColumnSpan>> ColumnSpans(const TDiagram& diagram, const SampleRows& rows,
                                                  std::span<const Curve> curves,
                                                  const std::vector<std::size_t>& bounds) {
   const std::size_t columns = bounds.size() - 1;
@@ -157,7 +157,7 @@ bool JoinCovered(const Columns& columnRows, const std::vector<ColumnSpan>& spans
 }
 
 // One channel over the columns, the first column starting at xmin.
-void DrawChannel(TDiagram& diagram, const CurveRows& rows, const Curve& curve, const Columns& columnRows,
+void DrawChannel(TDiagram& diagram, const SampleRows& rows, const Curve& curve, const Columns& columnRows,
                  const std::vector<ColumnSpan>& spans, double xmin, double width) {
   const std::vector<std::size_t>& bounds = columnRows.bounds;
   const std::size_t columns = bounds.size() - 1;
@@ -199,7 +199,7 @@ void DrawChannel(TDiagram& diagram, const CurveRows& rows, const Curve& curve, c
 
 // Every step from the row before `row`, the curves one after the other; at a repaint with the
 // curves' ceilings.
-void DrawStepTo(TDiagram& diagram, const CurveRows& rows, std::span<const Curve> curves, std::size_t row,
+void DrawStepTo(TDiagram& diagram, const SampleRows& rows, std::span<const Curve> curves, std::size_t row,
                 bool repaint) {
   for (const Curve& curve : curves) {
     diagram.setColorLine(curve.Colour);
@@ -249,7 +249,7 @@ void CurveView::DrawSteps() const {
 
 void CurveView::DrawColumns() const {
   TDiagram& diagram = diagram_;
-  const CurveRows& rows = *rows_;
+  const SampleRows& rows = *rows_;
   const std::span<const Curve> curves = curves_;
   const double xmin = diagram.ShownXmin(), xmax = diagram.ShownXmax();
   int left = 0, right = 0;

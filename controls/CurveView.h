@@ -1,5 +1,5 @@
 #pragma once
-// A view of samples on a diagram: each curve a channel of the rows (CurveRows.h) in its colour, over
+// A view of samples on a diagram: each curve a channel of the rows (SampleRows.h) in its colour, over
 // the rows' own X axis or, for an XY curve, against another channel. The view pulls what it draws:
 // the owner hands it the rows and the curves, and calls Draw from the diagram's OnPainted, so that
 // every repaint draws the samples again, and DrawStep as a row is appended, so that a running
@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "CurveRows.h"
+#include "SampleRows.h"
 #include "TColor.h"
 
 class TDiagram;
@@ -48,10 +48,10 @@ struct Curve {
   // reads no count above 4094, where its growing curve took them as they came.
   double RepaintCeiling = std::numeric_limits<double>::infinity();
 
-  double At(const CurveRows& rows, std::size_t row) const {
+  double At(const SampleRows& rows, std::size_t row) const {
     return rows.Value(Channel, row) * Scale + Offset;
   }
-  double XAt(const CurveRows& rows, std::size_t row) const {
+  double XAt(const SampleRows& rows, std::size_t row) const {
     return XChannel ? rows.Value(*XChannel, row) * XScale + XOffset : rows.XOf(row);
   }
 };
@@ -64,8 +64,8 @@ class CurveView {
 
   TDiagram& Diagram() const { return diagram_; }
   // The rows may be null: nothing is drawn. The owner keeps them while the view shows them.
-  void SetRows(const CurveRows* rows) { rows_ = rows; }
-  const CurveRows* Rows() const { return rows_; }
+  void SetRows(const SampleRows* rows) { rows_ = rows; }
+  const SampleRows* Rows() const { return rows_; }
   void SetCurves(std::vector<Curve> curves) { curves_ = std::move(curves); }
   const std::vector<Curve>& Curves() const { return curves_; }
 
@@ -84,10 +84,10 @@ class CurveView {
 
   TDiagram& diagram_;
   CurveDrawing drawing_;
-  const CurveRows* rows_ = nullptr;
+  const SampleRows* rows_ = nullptr;
   std::vector<Curve> curves_;
 };
 
 // The first row of each pixel column of [xmin, xmax] split into `columns`, and the end: a column's
 // rows are [bounds[k], bounds[k + 1]). The last column takes the rows at its end too.
-std::vector<std::size_t> ColumnRows(const CurveRows& rows, double xmin, double xmax, int columns);
+std::vector<std::size_t> ColumnRows(const SampleRows& rows, double xmin, double xmax, int columns);

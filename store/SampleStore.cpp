@@ -26,6 +26,33 @@ void SampleStore::RowThousandths(std::size_t row, std::span<std::int32_t> into) 
   for (std::size_t k = 0; k < into.size(); ++k) into[k] = ThousandthsAt(k, row);
 }
 
+double SampleStore::XOf(std::size_t row) const {
+  if (times_.Empty()) return static_cast<double>(row);
+  return static_cast<double>(times_.At(row) - times_.At(0)) / static_cast<double>(times_.TicksPerSecond());
+}
+
+std::size_t SampleStore::FirstAtOrAfter(double x) const {
+  if (times_.Empty())
+    return static_cast<std::size_t>(std::clamp(std::ceil(x), 0.0, static_cast<double>(Rows())));
+  const double ticks = x * static_cast<double>(times_.TicksPerSecond());
+  return ticks <= 0 ? 0 : times_.FirstAtOrAfter(times_.At(0) + static_cast<std::int64_t>(std::ceil(ticks)));
+}
+
+std::size_t SampleStore::Nearest(double x) const {
+  const std::size_t rows = Rows();
+  if (rows == 0) return 0;
+  if (times_.Empty())
+    return static_cast<std::size_t>(std::clamp(std::round(x), 0.0, static_cast<double>(rows - 1)));
+  const auto ticks =
+      static_cast<std::int64_t>(std::llround(x * static_cast<double>(times_.TicksPerSecond())));
+  return std::min(times_.Nearest(times_.At(0) + ticks), rows - 1);
+}
+
+bool SampleStore::GapBetween(std::size_t before, std::size_t after) const {
+  const auto gap = std::upper_bound(gapsBefore_.begin(), gapsBefore_.end(), before);
+  return gap != gapsBefore_.end() && *gap <= after;
+}
+
 void SampleStore::AppendValues(std::span<const std::int32_t> thousandths) {
   assert(thousandths.size() == columns_.size());
   for (std::size_t k = 0; k < columns_.size(); ++k) {

@@ -13,20 +13,21 @@
 
 #include "MinMaxPyramid.h"
 #include "SampleColumn.h"
+#include "SampleRows.h"
 #include "TimeColumn.h"
 
-class SampleStore {
+class SampleStore : public SampleRows {
  public:
   SampleStore() = default;
   // `columns` empty columns; times in ticks of 1 / ticksPerSecond seconds.
   explicit SampleStore(std::size_t columns, std::int64_t ticksPerSecond = 1000);
 
   std::size_t Columns() const { return columns_.size(); }
-  std::size_t Rows() const { return columns_.empty() ? 0 : columns_.front().values.Size(); }
+  std::size_t Rows() const override { return columns_.empty() ? 0 : columns_.front().values.Size(); }
   const SampleColumn& Values(std::size_t column) const { return columns_[column].values; }
   const MinMaxPyramid& Pyramid(std::size_t column) const { return columns_[column].pyramid; }
   // The least and greatest of the column's rows [first, last); (0, 0) for none.
-  std::pair<double, double> MinMax(std::size_t column, std::size_t first, std::size_t last) const {
+  std::pair<double, double> MinMax(std::size_t column, std::size_t first, std::size_t last) const override {
     return columns_[column].pyramid.MinMax(columns_[column].values, first, last);
   }
   // A value as whole thousandths: exactly what AppendRow was given (a column of floats rounds).
@@ -35,6 +36,13 @@ class SampleStore {
   void RowThousandths(std::size_t row, std::span<std::int32_t> into) const;
   // Empty when the rows have no times.
   const TimeColumn& Times() const { return times_; }
+
+  // As the views pull them: a row's seconds since the first row, or the row itself without times.
+  double XOf(std::size_t row) const override;
+  std::size_t FirstAtOrAfter(double x) const override;
+  std::size_t Nearest(double x) const override;
+  double Value(std::size_t column, std::size_t row) const override { return columns_[column].values.At(row); }
+  bool GapBetween(std::size_t before, std::size_t after) const override;
   // Rows with rows missing before them, ascending (by Finish).
   const std::vector<std::size_t>& GapsBefore() const { return gapsBefore_; }
   // Rows where the time starts again (a later run or recording), ascending.

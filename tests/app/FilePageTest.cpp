@@ -25,7 +25,7 @@
 #include "DiagramCursor.h"
 #include "ElidedLabel.h"
 #include "FilePage.h"
-#include "KeptAxes.h"
+#include "FileAxes.h"
 #include "LocalTimeZone.h"
 #include "MainWindowFixture.h"
 #include "RecordingCsv.h"
@@ -553,7 +553,7 @@ TEST_F(FilePageUnitsTest, EachUnitHasItsOwnAxisAndAChannelCanBeHidden) {
   const auto [ch1Top, ch1Bottom] = RowsOf(diagram, 0);
   EXPECT_NEAR(ch1Top, diagram.MapY(2.45), 1);
   EXPECT_NEAR(ch1Bottom, diagram.MapY(1.5), 1);
-  const KeptAxes::Mapping celsius = page.Axes().MappingOf(*page.Samples(), 2);
+  const FileAxes::Mapping celsius = page.Axes().MappingOf(*page.Samples(), 2);
   const auto [warmTop, warmBottom] = RowsOf(diagram, 2);
   EXPECT_NEAR(warmTop, diagram.MapY(250 * celsius.Scale + celsius.Offset), 1);
   EXPECT_NEAR(warmBottom, diagram.MapY(20 * celsius.Scale + celsius.Offset), 1);

@@ -1,7 +1,8 @@
 #pragma once
-// The file page's Y scales: the channels of each unit on a range of their own, so that 1.5 to 2.45 V
-// and 20 to 250 °C both fill the plot's height instead of the volts lying flat on a 0 to 250 axis.
-// The first unit's range is the diagram's own Y axis (on the left), the second's stands on an axis
+// The file page's axes. Its X axis: the file's seconds since its first row, or its rows for a file
+// without times (SampleStore::XOf). Its Y scales: the channels of each unit on a range of their own, so
+// that 1.5 to 2.45 V and 20 to 250 °C both fill the plot's height instead of the volts lying flat on a 0 to
+// 250 axis. The first unit's range is the diagram's own Y axis (on the left), the second's stands on an axis
 // at the right; further units are drawn on ranges of their own and read with the cursor. The ranges
 // share the grid: each has as many steps as the first, of a round size of its own, so that every grid
 // line reads on both axes.
@@ -14,6 +15,13 @@
 #include "AxisRange.h"
 #include "OpenedFile.h"
 
+// The X axis's length: the last row's value (at least a second, or a row).
+double FileAxisLength(const SampleStore& samples);
+// The narrowest span the file is zoomed to: a few rows at the file's interval, so that the cursor
+// still steps from sample to sample on a day-long log.
+double FileNarrowestSpan(const SampleStore& samples);
+inline constexpr int kNarrowestRows = 10;
+
 // A unit of the shown channels and its range.
 struct UnitScale {
   QString Unit;
@@ -21,7 +29,7 @@ struct UnitScale {
   bool Fitted = false;  // a unit just shown has a range of none of its values yet
 };
 
-class KeptAxes {
+class FileAxes {
  public:
   // The channels that are drawn; all of a new file's.
   void SetShown(const OpenedFile& samples, std::vector<bool> shown);

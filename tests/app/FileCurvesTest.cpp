@@ -1,12 +1,13 @@
-// The curves of a file opened again, drawn column by column from the channels' least and greatest.
+// The curves of a file opened again, drawn column by column from the channels' least and greatest
+// (CurveView's columns).
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cmath>
 
 #include "ChannelPen.h"
+#include "CurveView.h"
 #include "Diagram.h"
-#include "KeptCurves.h"
 #include "OpenedFile.h"
 
 namespace {
@@ -46,6 +47,19 @@ struct RowsDiagram {
   }
 };
 
+// Every channel of the file as a curve, channel k in colours[k].
+void DrawCurves(TDiagram& diagram, const OpenedFile& samples, std::span<const TColor> colours) {
+  CurveView view(diagram, CurveDrawing::Columns);
+  view.SetRows(&samples);
+  std::vector<Curve> curves(samples.channels.size());
+  for (std::size_t c = 0; c < curves.size(); ++c) {
+    curves[c].Channel = c;
+    curves[c].Colour = colours[c];
+  }
+  view.SetCurves(std::move(curves));
+  view.Draw();
+}
+
 OpenedFile OnlyChannel(const OpenedFile& samples, std::size_t channel) {
   OpenedFile only;
   only.kind = samples.kind;
@@ -58,7 +72,7 @@ OpenedFile OnlyChannel(const OpenedFile& samples, std::size_t channel) {
 // A line that the channels drawn after it cover in every row of a column is left out there: the
 // picture is what drawing the channels one by one gives, and a channel that reaches beyond the
 // others still shows.
-TEST(KeptCurves, LinesHiddenByLaterChannelsLeaveThePictureAsDrawnChannelByChannel) {
+TEST(FileCurves, LinesHiddenByLaterChannelsLeaveThePictureAsDrawnChannelByChannel) {
   constexpr int kRows = 20000;
   OpenedFile samples;
   samples.kind = FileKind::XyCsv;         // no times: the rows are the axis
@@ -69,10 +83,10 @@ TEST(KeptCurves, LinesHiddenByLaterChannelsLeaveThePictureAsDrawnChannelByChanne
   samples.Finish();
 
   RowsDiagram diagram(kRows);
-  const QImage together = diagram.Drawn([&] { DrawKeptCurves(diagram.view, samples, DefaultChannelPens); });
+  const QImage together = diagram.Drawn([&] { DrawCurves(diagram.view, samples, DefaultChannelPens); });
   const QImage oneByOne = diagram.Drawn([&] {
     for (std::size_t c = 0; c < samples.channels.size(); ++c)
-      DrawKeptCurves(diagram.view, OnlyChannel(samples, c), std::span(DefaultChannelPens).subspan(c, 1));
+      DrawCurves(diagram.view, OnlyChannel(samples, c), std::span(DefaultChannelPens).subspan(c, 1));
   });
   EXPECT_EQ(together, oneByOne);
 
@@ -87,7 +101,7 @@ TEST(KeptCurves, LinesHiddenByLaterChannelsLeaveThePictureAsDrawnChannelByChanne
 
 // A line joining two columns is left out only where the columns' own lines set its pixels: the
 // picture is what drawing every channel with all its joins gives.
-TEST(KeptCurves, JoinsLeftOutOnlyWhereTheColumnsLinesSetTheirPixels) {
+TEST(FileCurves, JoinsLeftOutOnlyWhereTheColumnsLinesSetTheirPixels) {
   constexpr int kRows = 20000;  // about 36 a column
   OpenedFile samples;
   samples.kind = FileKind::XyCsv;
@@ -99,10 +113,10 @@ TEST(KeptCurves, JoinsLeftOutOnlyWhereTheColumnsLinesSetTheirPixels) {
   RowsDiagram diagram(kRows);
   const int columns = diagram.view.MapX(kRows - 1) - diagram.view.MapX(0);
   const std::vector<std::size_t> bounds = ColumnRows(samples, 0, kRows - 1, columns);
-  const QImage together = diagram.Drawn([&] { DrawKeptCurves(diagram.view, samples, DefaultChannelPens); });
+  const QImage together = diagram.Drawn([&] { DrawCurves(diagram.view, samples, DefaultChannelPens); });
   const QImage withEveryJoin = diagram.Drawn([&] {
     for (std::size_t c = 0; c < samples.channels.size(); ++c) {
-      DrawKeptCurves(diagram.view, OnlyChannel(samples, c), std::span(DefaultChannelPens).subspan(c, 1));
+      DrawCurves(diagram.view, OnlyChannel(samples, c), std::span(DefaultChannelPens).subspan(c, 1));
       const SampleColumn& values = samples.Values(c);
       for (std::size_t k = 1; k + 1 < bounds.size(); ++k)
         if (bounds[k - 1] < bounds[k] && bounds[k] < bounds[k + 1])

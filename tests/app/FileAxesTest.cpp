@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "KeptAxes.h"
+#include "FileAxes.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void ExpectHolds(const AxisRange& range, double low, double high) {
   EXPECT_NEAR((range.Max - range.Min) / range.Step, range.Steps(), 1e-9);
 }
 
-TEST(KeptAxes, RangesHoldTheirValuesOnRoundStepsAndAsManyStepsAsAsked) {
+TEST(FileAxes, RangesHoldTheirValuesOnRoundStepsAndAsManyStepsAsAsked) {
   struct Case {
     double low, high;
     int steps;  // 0: RoundRange
@@ -50,7 +50,7 @@ TEST(KeptAxes, RangesHoldTheirValuesOnRoundStepsAndAsManyStepsAsAsked) {
 
 // A unit's range stays where the part shown holds none of its values, and zooming in stops where a
 // float's values would no longer differ.
-TEST(KeptAxes, NothingToFitKeepsTheRangesAndZoomingInStops) {
+TEST(FileAxes, NothingToFitKeepsTheRangesAndZoomingInStops) {
   OpenedFile samples;
   samples.kind = FileKind::XyCsv;
   for (const char* unit : {"V", "bar"}) {
@@ -59,7 +59,7 @@ TEST(KeptAxes, NothingToFitKeepsTheRangesAndZoomingInStops) {
     samples.AddChannel({QString(), QString::fromLatin1(unit)}, values);
   }
   samples.Finish();
-  KeptAxes axes;
+  FileAxes axes;
   axes.SetShown(samples, {true, true});
   axes.Fit(samples, 0, 100, true);
   const std::vector<UnitScale> fitted = axes.Units();

@@ -1,15 +1,27 @@
-#include "KeptAxes.h"
+#include "FileAxes.h"
 
 #include <algorithm>
 #include <cmath>
 
-void KeptAxes::SetShown(const OpenedFile& samples, std::vector<bool> shown) {
+double FileAxisLength(const SampleStore& samples) {
+  const std::size_t rows = samples.Rows();
+  return rows < 2 ? 1.0 : std::max(samples.XOf(rows - 1), samples.Times().Empty() ? 1.0 : 1e-3);
+}
+
+double FileNarrowestSpan(const SampleStore& samples) {
+  if (samples.Times().Empty()) return kNarrowestRows;
+  const std::int64_t typical = std::max<std::int64_t>(samples.Times().TypicalStep(), 1);
+  return kNarrowestRows * static_cast<double>(typical) /
+         static_cast<double>(samples.Times().TicksPerSecond());
+}
+
+void FileAxes::SetShown(const OpenedFile& samples, std::vector<bool> shown) {
   shown.resize(samples.channels.size(), true);
   shown_ = std::move(shown);
   FindUnits(samples);
 }
 
-void KeptAxes::FindUnits(const OpenedFile& samples) {
+void FileAxes::FindUnits(const OpenedFile& samples) {
   std::vector<UnitScale> units;
   for (std::size_t c = 0; c < samples.channels.size(); ++c) {
     if (!shown_[c]) continue;
@@ -27,7 +39,7 @@ void KeptAxes::FindUnits(const OpenedFile& samples) {
   Align(std::move(wanted), firstKept);
 }
 
-void KeptAxes::Fit(const OpenedFile& samples, std::size_t first, std::size_t end, bool closely,
+void FileAxes::Fit(const OpenedFile& samples, std::size_t first, std::size_t end, bool closely,
                    bool onlyNew) {
   const bool keepFirst = onlyNew && !units_.empty() && units_.front().Fitted;
   std::vector<std::pair<double, double>> wanted;
@@ -63,7 +75,7 @@ void KeptAxes::Fit(const OpenedFile& samples, std::size_t first, std::size_t end
   Align(std::move(wanted), keepFirst);
 }
 
-void KeptAxes::Zoom(double factor, double share) {
+void FileAxes::Zoom(double factor, double share) {
   // No closer than a float's resolution of the first range's values shows them apart.
   if (factor < 1 && !units_.empty() && TooNarrowToZoomIn(units_.front().Range.Min, units_.front().Range.Max))
     return;
@@ -73,14 +85,14 @@ void KeptAxes::Zoom(double factor, double share) {
   Align(std::move(wanted));
 }
 
-void KeptAxes::Pan(int steps) {
+void FileAxes::Pan(int steps) {
   for (UnitScale& unit : units_) {
     unit.Range.Min += steps * unit.Range.Step;
     unit.Range.Max += steps * unit.Range.Step;
   }
 }
 
-void KeptAxes::Align(std::vector<std::pair<double, double>> wanted, bool keepFirst) {
+void FileAxes::Align(std::vector<std::pair<double, double>> wanted, bool keepFirst) {
   for (std::size_t k = 0; k < units_.size(); ++k) {
     if (k == 0 && keepFirst) continue;
     units_[k].Range = k == 0 ? RoundRange(wanted[k].first, wanted[k].second)
@@ -88,7 +100,7 @@ void KeptAxes::Align(std::vector<std::pair<double, double>> wanted, bool keepFir
   }
 }
 
-KeptAxes::Mapping KeptAxes::MappingOf(const OpenedFile& samples, std::size_t channel) const {
+FileAxes::Mapping FileAxes::MappingOf(const OpenedFile& samples, std::size_t channel) const {
   const QString& unit = samples.channels[channel].unit;
   const auto it =
       std::find_if(units_.begin(), units_.end(), [&](const UnitScale& u) { return u.Unit == unit; });

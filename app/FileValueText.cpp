@@ -1,18 +1,13 @@
-#include "KeptCursor.h"
+#include "FileValueText.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <string_view>
 
-#include "Diagram.h"
 #include "DiagramLabel.h"
-#include "KeptCurves.h"
-#include "WallClockAxis.h"
 
 namespace {
 
@@ -31,6 +26,8 @@ QString ExponentText(double value, bool ofFloat, const QLocale& locale) {
   return locale.toString(value, 'E',
                          point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1));
 }
+
+}  // namespace
 
 // Seconds with `decimals`; from kExponentLabelsFrom on in the exponent form where that is the
 // shorter, as the axis labels them.
@@ -66,58 +63,4 @@ QString ValueText(const FileChannel& channel, const SampleColumn& values, double
                                                  : static_cast<int>(text.size() - point - 1);
   }
   return locale.toString(value, 'f', std::min(decimals, 9));
-}
-
-}  // namespace
-
-int KeptCursorSource::Count() const {
-  return samples_ ? static_cast<int>(std::min<std::size_t>(samples_->Rows(), INT_MAX)) : 0;
-}
-
-int KeptCursorSource::NearestTo(QPoint pixel) const {
-  if (Count() == 0) return -1;
-  const TDiagramScale& s = diagram_.Scale();
-  if (s.PlotWidth <= 0) return -1;
-  const double x = XValueAt(s, pixel.x());
-  if (samples_->Times().Empty()) return std::clamp(static_cast<int>(std::lround(x)), 0, Count() - 1);
-  const auto ticks = static_cast<std::int64_t>(std::llround(x * samples_->Times().TicksPerSecond()));
-  return static_cast<int>(std::min<std::size_t>(samples_->Times().Nearest(samples_->Times().At(0) + ticks),
-                                                static_cast<std::size_t>(Count() - 1)));
-}
-
-CursorReadout KeptCursorSource::ReadoutAt(int index) const {
-  const QLocale locale;
-  const auto row = static_cast<std::size_t>(index);
-  const double x = KeptAxisValue(*samples_, row);
-  CursorReadout readout;
-  readout.Line = true;
-  int column = -1;
-  try {
-    column = diagram_.MapX(x);
-  } catch (const DiagramMappingError&) {
-  }
-  readout.Mark = QPoint(column, 0);
-  const int decimals = samples_->Times().TicksPerSecond() > 1000 ? 6 : 3;
-  readout.Texts.push_back(
-      {samples_->Times().Empty()
-           ? QCoreApplication::translate("FilePage", "Punkt %1").arg(index + 1)
-           : QCoreApplication::translate("FilePage", "t = %1 s").arg(SecondsText(x, decimals, locale)),
-       diagram_.ColorText()});
-  // The time of day as well where the file says when it began.
-  if (samples_->firstUtc && !samples_->Times().Empty())
-    readout.Texts.push_back({WallClockText(*samples_->firstUtc, x, decimals), diagram_.ColorText()});
-  for (const KeptCurve& curve : curves_) {
-    const FileChannel& channel = samples_->channels[curve.Channel];
-    const SampleColumn& values = samples_->Values(curve.Channel);
-    const double value = values.At(row);
-    const TColor colour = curve.Colour;
-    readout.Texts.push_back({QCoreApplication::translate("FilePage", "%1 = %2 %3")
-                                 .arg(channel.name, ValueText(channel, values, value, locale), channel.unit),
-                             colour});
-    try {
-      readout.Dots.push_back({QPoint(column, diagram_.MapY(curve.At(*samples_, row))), colour});
-    } catch (const DiagramMappingError&) {
-    }
-  }
-  return readout;
 }
