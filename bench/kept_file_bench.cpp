@@ -38,8 +38,8 @@
 #include "ChannelPen.h"
 #include "CsvFormat.h"
 #include "Diagram.h"
-#include "FilePage.h"
 #include "FileAxes.h"
+#include "FilePage.h"
 #include "OpenFileAgain.h"
 #ifdef MORLU812_QCUSTOMPLOT
 #include "qcustomplot.h"
