@@ -1,7 +1,8 @@
 #pragma once
-// The recordings' samples as the curve view and its cursor pull them (SampleRows.h): a channel's
-// value in volts, a time recording's rows at their seconds since its first sample, an XY
-// recording's points in the order they were stored.
+// The recordings' stores as the curve view and its cursor pull them (SampleRows.h), where a
+// recording's rows are not its store's: a time recording's rows stand at their seconds since its
+// first reading, taken or missed (the store's would count from its first row), and an XY
+// recording's are its counted points (its store holds the one that ended it at its limit too).
 
 #include "SampleRows.h"
 
