@@ -13,6 +13,7 @@ MORLU812_PACKAGES=(
   libmosquitto-dev                           # --mqtt (Qt Network, for --influx, comes with qt6-base-dev)
   mosquitto mosquitto-clients influxdb       # the servers the network outputs are tested against
   libqcustomplot-dev
+  libmuparser-dev                            # the math channels' expressions
   libzip-dev sigrok-cli                      # sigrok session files, and the check that sigrok reads ours
   python3-pandas                             # the baseline of kept_file_bench
   clang-format

@@ -31,7 +31,7 @@ MORLU812_WINDOWS_PACKAGES=(
 cache=${MORLU812_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morlu812-windows}
 jobs=${MORLU812_WINDOWS_JOBS:-$(nproc)}
 host=x86_64-w64-mingw32
-prefix=$cache/prefix          # libusb, libzip, mosquitto, googletest for Windows
+prefix=$cache/prefix          # libusb, libzip, mosquitto, muParser, googletest for Windows
 build_dir=$morlu812_root/build-windows
 
 mkdir -p "$cache/src" "$prefix"
@@ -118,6 +118,13 @@ build_mosquitto() {
     -DWITH_STATIC_LIBRARIES=OFF -DWITH_LIB_CPP=OFF
   # Its install rule leaves out the import library.
   cp "$cache/build/mosquitto/lib/libmosquitto.dll.a" "$prefix/lib/"
+}
+
+build_muparser() {
+  [ -f "$prefix/lib/pkgconfig/muparser.pc" ] && return 0
+  echo "Cross-building muParser" >&2
+  cmake_dependency "$(source_tree muparser)" muparser -DBUILD_SHARED_LIBS=ON -DENABLE_SAMPLES=OFF \
+    -DENABLE_OPENMP=OFF -DENABLE_WIDE_CHAR=OFF
 }
 
 build_googletest() {
@@ -224,6 +231,7 @@ ensure_qt
 build_libusb
 build_libzip
 build_mosquitto
+build_muparser
 build_googletest
 [ "${1:-}" = dependencies ] && exit 0
 build_project

@@ -609,6 +609,117 @@
     </message>
 </context>
 <context>
+    <name>MathChannel</name>
+    <message>
+        <source>%1 ist dieser Kanal selbst: ein Kanal kann nicht aus sich selbst berechnet werden</source>
+        <translation>%1 is this channel itself: a channel cannot be computed from itself</translation>
+    </message>
+    <message>
+        <source>%1 wird erst nach diesem Kanal festgelegt: ein Ausdruck kann nur die Eingänge und die Rechenkanäle davor nutzen</source>
+        <translation>%1 is defined after this channel: an expression can use only the inputs and the math channels before it</translation>
+    </message>
+    <message>
+        <source>%1 ist kein Kanal (die Eingänge heißen Ch1 … Ch8 oder bei ihrem Namen; ein Name mit Leerzeichen steht in eckigen Klammern: [Vorlauf Kessel])</source>
+        <translation>%1 is no channel (the inputs are Ch1 … Ch8 or their names; a name with spaces goes in square brackets: [Flow boiler])</translation>
+    </message>
+    <message>
+        <source>zur „[“ fehlt die „]“, die den Namen schließt</source>
+        <translation>the “[” lacks the “]” that closes the name</translation>
+    </message>
+    <message>
+        <source>in den eckigen Klammern fehlt ein Kanalname</source>
+        <translation>the square brackets hold no channel name</translation>
+    </message>
+    <message>
+        <source>ein Komma trennt nur die Argumente einer Funktion (der Dezimalpunkt ist „.“)</source>
+        <translation>a comma only separates a function’s arguments (the decimal point is “.”)</translation>
+    </message>
+    <message>
+        <source>%1 gehört nicht in einen Ausdruck</source>
+        <translation>%1 does not belong in an expression</translation>
+    </message>
+    <message>
+        <source>der Ausdruck endet, wo noch ein Wert erwartet wird</source>
+        <translation>the expression ends where a value is expected</translation>
+    </message>
+    <message>
+        <source>es fehlt eine schließende Klammer „)“</source>
+        <translation>a closing parenthesis “)” is missing</translation>
+    </message>
+    <message>
+        <source>hier wird keine Klammer erwartet, sondern ein Wert oder ein Operator</source>
+        <translation>no parenthesis is expected here, but a value or an operator</translation>
+    </message>
+    <message>
+        <source>unerwarteter Operator %1: erwartet wird ein Wert</source>
+        <translation>unexpected operator %1: a value is expected</translation>
+    </message>
+    <message>
+        <source>erwartet wird ein Operator zwischen zwei Werten</source>
+        <translation>an operator is expected between two values</translation>
+    </message>
+    <message>
+        <source>zu viele Argumente für %1</source>
+        <translation>too many arguments for %1</translation>
+    </message>
+    <message>
+        <source>zu wenige Argumente für %1</source>
+        <translation>too few arguments for %1</translation>
+    </message>
+    <message>
+        <source>%1 ist weder Zahl, Operator, Funktion noch Kanal</source>
+        <translation>%1 is neither a number, an operator, a function nor a channel</translation>
+    </message>
+    <message>
+        <source>hier wird kein „?“ erwartet</source>
+        <translation>no “?” is expected here</translation>
+    </message>
+    <message>
+        <source>zum „?“ fehlt der Teil nach „:“</source>
+        <translation>the “?” lacks the part after “:”</translation>
+    </message>
+    <message>
+        <source>ein „:“ ohne „?“ davor</source>
+        <translation>a “:” without a “?” before it</translation>
+    </message>
+    <message>
+        <source>der Ausdruck ist ungültig (%1)</source>
+        <translation>the expression is not valid (%1)</translation>
+    </message>
+    <message>
+        <source>der Rechenkanal braucht einen Namen</source>
+        <translation>the math channel needs a name</translation>
+    </message>
+    <message>
+        <source>der Name darf nicht mit Leerzeichen beginnen oder enden</source>
+        <translation>the name must not begin or end with a space</translation>
+    </message>
+    <message>
+        <source>Ch1 … Ch8 heißen die Eingänge</source>
+        <translation>Ch1 … Ch8 are the inputs’ names</translation>
+    </message>
+    <message>
+        <source>der Name darf keine eckigen Klammern enthalten (sie umschließen Namen in Ausdrücken)</source>
+        <translation>the name must not contain square brackets (they enclose names in expressions)</translation>
+    </message>
+    <message>
+        <source>den Namen %1 trägt schon Kanal %2</source>
+        <translation>channel %2 already has the name %1</translation>
+    </message>
+    <message>
+        <source>Stelle %1: %2</source>
+        <translation>Position %1: %2</translation>
+    </message>
+    <message>
+        <source>der Ausdruck fehlt</source>
+        <translation>the expression is missing</translation>
+    </message>
+    <message>
+        <source>„%1“</source>
+        <translation>“%1”</translation>
+    </message>
+</context>
+<context>
     <name>OpenedFile</name>
     <message>
         <source>%1 lässt sich nicht öffnen: %2</source>
