@@ -18,6 +18,7 @@
 #include "MainWindow.h"
 #include "Profile.h"
 #include "ProgramArguments.h"
+#include "QtRuntimeOptions.h"
 #include "RealBox.h"
 #include "SignalPipe.h"
 #include "SimulatedBox.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   // handlers (SignalPipe) instead of ending the program without its summary. What does not log lets
   // them through again at once.
   HoldStopSignals();
+  SetQtRuntimeOptions();
   PrepareStandardStreams();
   const CommandLine line = ParseCommandLine(ProgramArguments(argc, argv));
   if (!line.Logs() || !line.error.isEmpty() || line.help || line.version) ReleaseStopSignals();

@@ -25,9 +25,8 @@ fonts=$WINEPREFIX/fonts
 mkdir -p "$fonts"
 cp /usr/share/fonts/truetype/dejavu/*.ttf /usr/share/fonts/truetype/liberation2/*.ttf "$fonts/"
 
-# Qt's regular-expression JIT on a worker thread crashes under wine (a QSaveFile on a saver's thread)
-# or keeps the process from ending (the file page's reader); wine's doing, not the program's, so it
-# is switched off here and not in the program.
+# Qt's regular-expression JIT is off, as the program switches it off on Windows (QtRuntimeOptions.h):
+# the test programs, which have mains of their own, and their threads that Qt did not start as well.
 dll_dirs="$(windows_path "$cache/prefix/bin");$(windows_path "$qt/bin");$(windows_path /usr/$host/lib)"
 dll_dirs+=";$(windows_path /usr/lib/gcc/$host/12-posix)"
 cat >"$WINEPREFIX/morlu812.reg" <<REG

@@ -1,0 +1,3 @@
+#include "QtRuntimeOptions.h"
+
+void SetQtRuntimeOptions() {}
