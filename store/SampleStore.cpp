@@ -12,7 +12,8 @@ SampleStore::SampleStore(std::size_t columns, std::int64_t ticksPerSecond)
 
 std::size_t SampleStore::Bytes() const {
   std::size_t bytes = times_.Bytes();
-  for (const Column& column : columns_) bytes += column.values.Bytes() + column.pyramid.Bytes();
+  for (const Column& column : columns_)
+    bytes += column.values.Bytes() + column.pyramid.Bytes() + column.sums.Bytes();
   return bytes;
 }
 
@@ -58,6 +59,7 @@ void SampleStore::AppendValues(std::span<const std::int32_t> thousandths) {
   for (std::size_t k = 0; k < columns_.size(); ++k) {
     columns_[k].values.AppendThousandths(thousandths[k]);
     columns_[k].pyramid.Grow(columns_[k].values);
+    columns_[k].sums.Grow(columns_[k].values);
   }
 }
 
@@ -89,7 +91,7 @@ void SampleStore::Clear() {
 }
 
 void SampleStore::AddColumn(SampleColumn values) {
-  columns_.push_back(Column{std::move(values), {}});
+  columns_.push_back(Column{std::move(values), {}, {}});
 }
 
 void SampleStore::FinishTimes() {
@@ -116,6 +118,7 @@ void SampleStore::Finish(int threads) {
       Column& column = columns_[task];
       column.values.ShrinkToFit();
       column.pyramid.Grow(column.values);
+      column.sums.Grow(column.values);
     }
   };
   std::vector<std::thread> helpers;

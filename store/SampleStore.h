@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ColumnSums.h"
 #include "MinMaxPyramid.h"
 #include "SampleColumn.h"
 #include "SampleRows.h"
@@ -26,6 +27,8 @@ class SampleStore : public SampleRows {
   std::size_t Rows() const override { return columns_.empty() ? 0 : columns_.front().values.Size(); }
   const SampleColumn& Values(std::size_t column) const { return columns_[column].values; }
   const MinMaxPyramid& Pyramid(std::size_t column) const { return columns_[column].pyramid; }
+  // The column's running sums, for the statistics of any run (RangeStatistics.h).
+  const ColumnSums& Sums(std::size_t column) const { return columns_[column].sums; }
   // The least and greatest of the column's rows [first, last); (0, 0) for none.
   std::pair<double, double> MinMax(std::size_t column, std::size_t first, std::size_t last) const override {
     return columns_[column].pyramid.MinMax(columns_[column].values, first, last);
@@ -52,7 +55,7 @@ class SampleStore : public SampleRows {
 
   // Row by row: one value for each column, in thousandths (kept exactly where 16 bits hold them),
   // with the row's time in ticks or, in a store whose rows have none, without. The pyramids grow
-  // with the row.
+  // with the row, and the sums.
   void AppendRow(std::int64_t ticks, std::span<const std::int32_t> thousandths);
   void AppendRow(std::span<const std::int32_t> thousandths);
   // Room for `rows` rows, so that appending them moves nothing.
@@ -66,15 +69,16 @@ class SampleStore : public SampleRows {
   SampleColumn& MutableValues(std::size_t column) { return columns_[column].values; }
   TimeColumn& MutableTimes() { return times_; }
   void AddRestart(std::size_t row) { restarts_.push_back(row); }
-  // After the last row: brings the pyramids up to the rows, finds the gaps (a step over one and a
-  // half times the one most rows take, and every restart) and gives back what the columns reserved
-  // beyond their rows. The columns on up to `threads` threads at once.
+  // After the last row: brings the pyramids and the sums up to the rows, finds the gaps (a step over one and
+  // a half times the one most rows take, and every restart) and gives back what the columns reserved beyond
+  // their rows. The columns on up to `threads` threads at once.
   void Finish(int threads = 1);
 
  private:
   struct Column {
     SampleColumn values;
     MinMaxPyramid pyramid;
+    ColumnSums sums;
   };
   void AppendValues(std::span<const std::int32_t> thousandths);
   void FinishTimes();
