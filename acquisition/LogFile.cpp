@@ -1,24 +1,12 @@
 #include "LogFile.h"
 
-#include <QLockFile>
-#include <cerrno>
-
 #include "LogConsole.h"
-#include "SystemCalls.h"
 
 namespace {
 
 using namespace std::chrono;
 
 constexpr milliseconds kLongestWait = hours(1);
-
-// A file that is or will be a regular one; pipes and devices are not locked (a lock file would go
-// beside them, into /dev for instance).
-bool LockableFile(const std::string& path) {
-  if (path == "-" || path.empty()) return false;
-  struct stat status {};
-  return StatFile(path, &status) != 0 ? errno == ENOENT : S_ISREG(status.st_mode);
-}
 
 }  // namespace
 
@@ -42,28 +30,25 @@ int LogFile::Open() {
   return opened.status == AppendFile::Status::HeaderDiffers ? 2 : 1;
 }
 
-// Two loggers on one file would interleave their rows. The lock is a file beside the log that names
-// its holder; one left behind by a process that no longer runs is taken over.
+// Two loggers on one file would interleave their rows.
 bool LogFile::Lock() {
-  if (!LockableFile(plan_.path)) return true;
-  lock_ = std::make_unique<QLockFile>(QString::fromStdString(plan_.path + ".lock"));
-  lock_->setStaleLockTime(0);  // stale only when its holder is gone, however old
-  if (lock_->tryLock(0)) return true;
-  if (lock_->error() == QLockFile::LockFailedError) {
-    qint64 pid = 0;
-    QString host, application;
-    std::string holder = "another process";
-    if (lock_->getLockInfo(&pid, &host, &application)) {
-      holder = (application.isEmpty() ? std::string("a process") : application.toStdString()) + " (pid " +
-               std::to_string(pid) + (host.isEmpty() ? "" : " on " + host.toStdString()) + ")";
+  switch (lock_.Take(plan_.path)) {
+    case WriterLock::Outcome::Locked:
+    case WriterLock::Outcome::NotNeeded: return true;
+    case WriterLock::Outcome::Held: {
+      const LockHolder& holder = lock_.Holder();
+      std::string who = "another process";
+      if (holder.pid != 0)
+        who = (holder.application.isEmpty() ? std::string("a process") : holder.application.toStdString()) +
+              " (pid " + std::to_string(holder.pid) +
+              (holder.host.isEmpty() ? "" : " on " + holder.host.toStdString()) + ")";
+      say_(plan_.path + " is being logged by " + who + "; a second logger would mix its rows in (" +
+           plan_.path + ".lock holds the lock)");
+      return false;
     }
-    say_(plan_.path + " is being logged by " + holder + "; a second logger would mix its rows in (" +
-         plan_.path + ".lock holds the lock)");
-    lock_.reset();
-    return false;
+    case WriterLock::Outcome::CannotMake: break;
   }
   say_(plan_.path + ".lock cannot be made (no permission?); logging without keeping other loggers off");
-  lock_.reset();
   return true;
 }
 
@@ -129,16 +114,18 @@ void LogFile::Reopen() {
 void LogFile::End() {
   syncTimer_.stop();
   followTimer_.stop();
-  if (!file_.IsOpen()) return;
-  // The summary names the file the rows are in: one deleted meanwhile is made anew first.
-  const AppendFile::Result followed = file_.Follow();
-  if (!followed.notice.empty()) SayNow(followed.notice);
-  const AppendFile::Result synced = followed.status == AppendFile::Status::Ok ? file_.Sync() : followed;
-  if (synced.status != AppendFile::Status::Ok) {
-    say_(synced.message);
-    failed_(1);
+  if (file_.IsOpen()) {
+    // The summary names the file the rows are in: one deleted meanwhile is made anew first.
+    const AppendFile::Result followed = file_.Follow();
+    if (!followed.notice.empty()) SayNow(followed.notice);
+    const AppendFile::Result synced = followed.status == AppendFile::Status::Ok ? file_.Sync() : followed;
+    if (synced.status != AppendFile::Status::Ok) {
+      say_(synced.message);
+      failed_(1);
+    }
+    file_.Close();
   }
-  file_.Close();
+  lock_.Release();  // the window goes on after its log, and may write the file along then
 }
 
 void LogFile::SayNow(const std::string& line) const {

@@ -14,8 +14,7 @@
 #include "AppendFile.h"
 #include "CsvFormat.h"
 #include "RowSink.h"
-
-class QLockFile;
+#include "WriterLock.h"
 
 struct LogFilePlan {
   std::string path;                      // "-" is standard output
@@ -64,7 +63,7 @@ class LogFile : public RowSink {
   Say say_;
   Failed failed_;
   AppendFile file_;
-  std::unique_ptr<QLockFile> lock_;
+  WriterLock lock_;
   std::string row_;  // reused, so that a long log allocates nothing per row
   std::int64_t written_ = 0;
   bool dirty_ = false;                                                 // rows written since the last sync

@@ -7,10 +7,21 @@ WriteAlongFile::WriteAlongFile(Failed failed) : failed_(std::move(failed)) {
 
 AppendFile::Result WriteAlongFile::Open(const std::string& path, LogRowFormat rows) {
   Close();
+  // A lock file that cannot be made keeps nobody off, but the file may still be written.
+  lockHeld_ = lock_.Take(path) == WriterLock::Outcome::Held;
+  if (lockHeld_) {
+    AppendFile::Result held;
+    held.status = AppendFile::Status::Failed;
+    held.message = path + " is being written to by another writer";
+    return held;
+  }
   rows_ = std::move(rows);
   const AppendFile::Result opened =
       file_.Open(path, rows_.Header(), [this](std::string_view line) { return rows_.IsWholeRow(line); });
-  if (opened.status != AppendFile::Status::Ok) return opened;
+  if (opened.status != AppendFile::Status::Ok) {
+    lock_.Release();
+    return opened;
+  }
   dirty_ = true;  // the header, and perhaps a cut torn line
   flushTimer_.start();
   return opened;
@@ -19,6 +30,7 @@ AppendFile::Result WriteAlongFile::Open(const std::string& path, LogRowFormat ro
 void WriteAlongFile::Close() {
   flushTimer_.stop();
   file_.Close();  // flushes
+  lock_.Release();
   dirty_ = false;
 }
 

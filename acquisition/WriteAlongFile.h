@@ -3,7 +3,8 @@
 // through the crash-safe writer (one write per row on an O_APPEND descriptor), and what was written
 // is flushed to the disk once a second and at the end of each recording, off the caller's thread, so
 // that a crash loses at most the last second's rows. An existing file is continued when it has the
-// same header.
+// same header. While it is open it holds the file's lock as a log does (WriterLock), so that neither a
+// log nor another recording written along mixes its rows in.
 //
 // A row or a flush that fails closes the file and tells why (with the errno value, for a message in
 // the window's language); the rows written before stay in it.
@@ -15,6 +16,7 @@
 #include "AppendFile.h"
 #include "CsvFormat.h"
 #include "RowSink.h"
+#include "WriterLock.h"
 
 class WriteAlongFile : public RowSink {
  public:
@@ -23,8 +25,11 @@ class WriteAlongFile : public RowSink {
 
   explicit WriteAlongFile(Failed failed);
 
-  // Opens path with the rows' header; a failure leaves it closed.
+  // Opens path with the rows' header; a failure leaves it closed. A file whose lock another writer
+  // holds is left untouched: Failed, with LockHeld() true.
   AppendFile::Result Open(const std::string& path, LogRowFormat rows);
+  bool LockHeld() const { return lockHeld_; }
+  const LockHolder& Holder() const { return lock_.Holder(); }
   // Flushes and closes.
   void Close();
   bool IsOpen() const { return file_.IsOpen(); }
@@ -41,6 +46,8 @@ class WriteAlongFile : public RowSink {
   void Fail(const AppendFile::Result& failure);
 
   Failed failed_;
+  WriterLock lock_;
+  bool lockHeld_ = false;
   AppendFile file_;
   LogRowFormat rows_ = LogRowFormat({}, DecimalStyle::Point);
   std::string row_;  // reused, so that a row takes no allocation

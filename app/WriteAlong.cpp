@@ -1,6 +1,7 @@
 #include "WriteAlong.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,20 @@ QString WriteAlongFailureText(const AppendFile::Result& failure) {
         "bleibt, wie sie ist");
   if (failure.error != 0) return QString::fromStdString(FileErrorText(failure.error, FileAccess::Write));
   return WriteAlong::tr("die Datei lässt sich nicht beschreiben");
+}
+
+QString LockHeldText(const LockHolder& holder) {
+  QString who = WriteAlong::tr("ein anderes Programm");
+  if (holder.pid == QCoreApplication::applicationPid()) {
+    who = WriteAlong::tr("das Protokoll dieses Programms");
+  } else if (holder.pid != 0) {
+    who = WriteAlong::tr("%1 (PID %2)")
+              .arg(holder.application.isEmpty() ? WriteAlong::tr("ein Programm") : holder.application)
+              .arg(holder.pid);
+    if (!holder.host.isEmpty()) who = WriteAlong::tr("%1 auf %2").arg(who, holder.host);
+  }
+  return WriteAlong::tr("%1 schreibt schon in die Datei, und zwei Schreiber würden ihre Zeilen mischen")
+      .arg(who);
 }
 
 WriteAlong::WriteAlong(const TimeRecording& recording, const ChannelTable& units, QWidget& page,
@@ -63,9 +78,9 @@ bool WriteAlong::TurnOn() {
       question.filters.value(answer.filter) == GermanCsvFilter() ? DecimalStyle::Comma : DecimalStyle::Point;
   const AppendFile::Result opened = file_.Open(answer.path.toStdString(), TimeCsvRows(style, units_));
   if (opened.status != AppendFile::Status::Ok) {
-    context_.Dialogs.Warn(&page_,
-                          tr("In „%1“ kann nicht mitgeschrieben werden: %2.")
-                              .arg(QDir::toNativeSeparators(answer.path), WriteAlongFailureText(opened)));
+    const QString reason = file_.LockHeld() ? LockHeldText(file_.Holder()) : WriteAlongFailureText(opened);
+    context_.Dialogs.Warn(&page_, tr("In „%1“ kann nicht mitgeschrieben werden: %2.")
+                                      .arg(QDir::toNativeSeparators(answer.path), reason));
     return false;
   }
   context_.WriteAlongPath = answer.path;

@@ -19,6 +19,9 @@
 
 // What went wrong with the file written along to, in German: "der Datenträger ist voll".
 QString WriteAlongFailureText(const AppendFile::Result& failure);
+// Who writes to the file already, as its lock names them: "das Protokoll dieses Programms schreibt
+// schon in die Datei, …".
+QString LockHeldText(const LockHolder& holder);
 
 class ChannelTable;
 class QAction;

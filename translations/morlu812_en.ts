@@ -1270,6 +1270,30 @@ The recording goes on and is kept: every reading stays in the time diagram until
         <source>die Datei hat eine andere Kopfzeile (andere Spalten, Einheiten oder Trennzeichen?) und bleibt, wie sie ist</source>
         <translation>the file has another header (other columns, units or separators?) and stays as it is</translation>
     </message>
+    <message>
+        <source>ein anderes Programm</source>
+        <translation>another program</translation>
+    </message>
+    <message>
+        <source>das Protokoll dieses Programms</source>
+        <translation>this program's log</translation>
+    </message>
+    <message>
+        <source>%1 (PID %2)</source>
+        <translation>%1 (PID %2)</translation>
+    </message>
+    <message>
+        <source>ein Programm</source>
+        <translation>a program</translation>
+    </message>
+    <message>
+        <source>%1 auf %2</source>
+        <translation>%1 on %2</translation>
+    </message>
+    <message>
+        <source>%1 schreibt schon in die Datei, und zwei Schreiber würden ihre Zeilen mischen</source>
+        <translation>%1 writes to the file already, and two writers would mix their rows</translation>
+    </message>
 </context>
 <context>
     <name>XyPage</name>

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QCoreApplication>
 #include <csignal>
 
 #include "LogFile.h"
 #include "RowSink.h"
 #include "TempDirectory.h"
+#include "WriteAlongFile.h"
 
 namespace {
 
@@ -60,6 +62,37 @@ TEST(RowSinkTest, ARowTheFileCannotTakeReachesNoLaterSink) {
   EXPECT_EQ(network.rows[1], values(1));
   EXPECT_EQ(ReadAll(path), expected);
   EXPECT_NE(messages.find("the rows written before stay in it"), std::string::npos) << messages;
+}
+
+// A file written along to is locked as a log's file is: a log refused while it is written along
+// to, and a write-along refused on a log's file, the file untouched either way; closed, each lets
+// the other in.
+TEST(RowSinkTest, TheWriteAlongFileAndALogKeepEachOtherOff) {
+  TempDirectory directory;
+  const std::string path = (directory / "shared.csv").string();
+  const LogRowFormat format({1, 2}, DecimalStyle::Point);
+  std::string messages;
+  const auto log = [&] {
+    return std::make_unique<LogFile>(
+        LogFilePlan{.path = path}, format, [&](const std::string& line) { messages += line + '\n'; },
+        [](int) {});
+  };
+  WriteAlongFile along([](const AppendFile::Result&) {});
+
+  ASSERT_EQ(along.Open(path, format).status, AppendFile::Status::Ok);
+  EXPECT_EQ(log()->Open(), 1);
+  EXPECT_NE(messages.find(path + " is being logged by "), std::string::npos) << messages;
+  along.Close();
+  const std::string written = ReadAll(path);
+
+  const auto logging = log();
+  ASSERT_EQ(logging->Open(), 0);
+  EXPECT_EQ(along.Open(path, format).status, AppendFile::Status::Failed);
+  EXPECT_TRUE(along.LockHeld());
+  EXPECT_EQ(along.Holder().pid, QCoreApplication::applicationPid());
+  EXPECT_FALSE(along.IsOpen());
+  EXPECT_EQ(ReadAll(path), written);
+  logging->End();
 }
 
 }  // namespace

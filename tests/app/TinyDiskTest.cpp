@@ -41,11 +41,11 @@ class TinyDiskTest : public SaveRecordingTest {
   std::filesystem::path disk;
 };
 
-// 4 KiB left, a 10-second recording of 500 samples written along: the disk fills after some fifty
-// rows. The warning says so, writing along ends, and the recording runs to its end with all its
-// samples; the file holds the whole rows that fitted.
+// 8 KiB left, of which the file's lock beside it takes a page, a 10-second recording of 500 samples
+// written along: the disk fills after some fifty rows. The warning says so, writing along ends, and the
+// recording runs to its end with all its samples; the file holds the whole rows that fitted.
 TEST_F(TinyDiskTest, WritingAlongRunsIntoAFullDiskMidRecording) {
-  FillUpTo(4096);
+  FillUpTo(8192);
   answers.push_back({OnDisk("along.csv"), 0});
   savers->TimeWriteAlong->Action->trigger();
   ASSERT_TRUE(savers->TimeWriteAlong->IsOn());

@@ -3,6 +3,7 @@
 // says what it is at, and whether it ended or stopped.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,10 +21,13 @@
 #include "ElidedLabel.h"
 #include "MainWindow.h"
 #include "MainWindowFixture.h"
+#include "RecordingSaver.h"
+#include "RecordingSavers.h"
 #include "TimePage.h"
 #include "TimeRecording.h"
 #include "Watchdog.h"
 #include "WindowLog.h"
+#include "WriteAlong.h"
 #ifndef _WIN32
 #include "ScopedFileSizeLimit.h"
 #endif
@@ -136,6 +140,33 @@ TEST_F(WindowLogTest, PresenceChecksBeforeItsStartAreNotTheLogs) {
   const std::vector<std::string> lines = Lines(ReadAll(files / "log.csv"));
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(static_cast<std::int64_t>(lines.size()) - 1, log.Log().Scheduler().Rows());
+}
+
+// The file the log writes is no file to write a recording along to, while the log runs: the two
+// would mix their rows. Once the log has ended, it is.
+TEST_F(WindowLogTest, TheLogsFileIsNoFileToWriteAlongToWhileItRuns) {
+  const LogSettings settings = Settings("log.csv");
+  const QString path = QString::fromStdString(settings.path);
+  WindowLog log(settings, form.Readings(), *form.StatusLine, err.File(), kTiming);
+  ASSERT_EQ(log.Start(), 0);
+  std::vector<QString> warnings;
+  SaveContext& context = form.Saving->Context;
+  context.Dialogs.AskSaveFile = [&](QWidget*, const SaveQuestion&) { return SaveAnswer{path, 0}; };
+  context.Dialogs.Warn = [&](QWidget*, const QString& text) { warnings.push_back(text); };
+  WriteAlong& along = *form.Saving->TimeWriteAlong;
+  along.Action->trigger();
+  EXPECT_FALSE(along.IsOn());
+  EXPECT_FALSE(along.Action->isChecked());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0],
+            "In „" + QDir::toNativeSeparators(path) +
+                "“ kann nicht mitgeschrieben werden: das Protokoll dieses Programms schreibt schon "
+                "in die Datei, und zwei Schreiber würden ihre Zeilen mischen.");
+
+  EXPECT_EQ(log.Finish(), 0);
+  along.Action->trigger();
+  EXPECT_TRUE(along.IsOn());
+  along.Action->trigger();
 }
 
 // A long file name gives way to the window's own status text, cut in the middle: the rows stay in view.
