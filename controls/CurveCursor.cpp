@@ -18,13 +18,9 @@ const Curve* CurveCursorSource::XyCurve() const {
 }
 
 std::optional<QPoint> CurveCursorSource::PixelOf(const Curve& curve, std::size_t row) const {
-  const SampleRows& rows = *view_.Rows();
-  const double x =
-      std::min(rows.Value(*curve.XChannel, row), curve.RepaintCeiling) * curve.XScale + curve.XOffset;
-  const double y =
-      std::min(rows.Value(curve.Channel, row), curve.RepaintCeiling) * curve.Scale + curve.Offset;
+  const QPointF at = curve.PointAt(*view_.Rows(), row, 0, true);
   try {
-    return QPoint(view_.Diagram().MapX(x), view_.Diagram().MapY(y));
+    return QPoint(view_.Diagram().MapX(at.x()), view_.Diagram().MapY(at.y()));
   } catch (const DiagramMappingError&) {
     return std::nullopt;
   }

@@ -21,6 +21,8 @@
 // step by step as it grows, and its repaint must set those pixels, not columns' least and greatest;
 // and the steps of a repaint stay in the order the samples came, not channel by channel.
 
+#include <QPointF>
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -51,8 +53,12 @@ struct Curve {
   double At(const SampleRows& rows, std::size_t row) const {
     return rows.Value(Channel, row) * Scale + Offset;
   }
-  double XAt(const SampleRows& rows, std::size_t row) const {
-    return XChannel ? rows.Value(*XChannel, row) * XScale + XOffset : rows.XOf(row);
+  // Where the curve puts a row: at `x`, its place on the rows' own X axis, or at its X channel's
+  // value; at a repaint with the ceiling.
+  QPointF PointAt(const SampleRows& rows, std::size_t row, double x, bool repaint) const {
+    const double ceiling = repaint ? RepaintCeiling : std::numeric_limits<double>::infinity();
+    if (XChannel) x = std::min(rows.Value(*XChannel, row), ceiling) * XScale + XOffset;
+    return {x, std::min(rows.Value(Channel, row), ceiling) * Scale + Offset};
   }
 };
 
