@@ -7,10 +7,12 @@ QString Channel::Name() const {
 }
 
 QString Channel::Unit() const {
+  if (Derived()) return unit;
   return HasUnit() ? unit : QStringLiteral("V");
 }
 
 int Channel::Decimals() const {
+  if (Derived()) return mathDecimals;
   return HasUnit() ? UnitDecimals(factor) : 3;
 }
 
@@ -26,6 +28,7 @@ ChannelTable::ChannelTable(QObject* parent) : QObject(parent) {
     channel.colour = DefaultChannelColours[input % DefaultChannelColourCount];
     channels_.push_back(channel);
   }
+  CompileMath({});
 }
 
 ChannelTable::ChannelTable(const ChannelUnitTable& units, QObject* parent) : ChannelTable(parent) {
@@ -42,7 +45,57 @@ void ChannelTable::SetUnits(const ChannelUnitTable& units) {
   if (units == Units()) return;
   for (int input = 0; input < ChannelCount; ++input)
     static_cast<ChannelUnit&>(channels_[input]) = units[input];
+  CompileMath(math_->Definitions());  // the names they refer to may have changed
   emit Changed();
+}
+
+void ChannelTable::SetMathChannels(const std::vector<MathChannel>& channels) {
+  if (channels == math_->Definitions()) return;
+  CompileMath(channels);
+  emit Changed();
+}
+
+void ChannelTable::CompileMath(const std::vector<MathChannel>& definitions) {
+  // A copy: definitions may be the compiled form's own, which is replaced here.
+  const std::vector<MathChannel> kept = definitions;
+  math_ = std::make_unique<MathChannels>(InputNames(Units()), kept);
+  std::vector<bool> shown;
+  for (std::size_t k = ChannelCount; k < channels_.size(); ++k) shown.push_back(channels_[k].shown);
+  channels_.resize(ChannelCount);
+  for (int m = 0; m < math_->Count(); ++m) {
+    const MathChannel& definition = kept[static_cast<std::size_t>(m)];
+    Channel channel;
+    channel.number = ChannelCount + 1 + m;
+    channel.math = m;
+    channel.name = definition.name;
+    channel.unit = definition.unit;
+    channel.colour = DefaultChannelColours[(channel.number - 1) % DefaultChannelColourCount];
+    channel.shown = static_cast<std::size_t>(m) < shown.size() ? shown[static_cast<std::size_t>(m)] : true;
+    channel.mathDecimals = 0;
+    for (const int source : math_->Sources()[static_cast<std::size_t>(m)])
+      channel.mathDecimals =
+          std::max(channel.mathDecimals, channels_[static_cast<std::size_t>(source - 1)].Decimals());
+    if (math_->Sources()[static_cast<std::size_t>(m)].empty()) channel.mathDecimals = 3;
+    channels_.push_back(channel);
+  }
+}
+
+void ChannelTable::Values(const TChannelValues& counts, std::vector<double>& values) const {
+  values.resize(channels_.size());
+  std::array<double, ChannelCount> inputs;
+  for (int k = 0; k < ChannelCount; ++k) {
+    const Channel& channel = channels_[static_cast<std::size_t>(k)];
+    inputs[static_cast<std::size_t>(k)] = values[static_cast<std::size_t>(k)] =
+        channel.Value(channel.Volts(counts));
+  }
+  const double* math = math_->Evaluate(inputs);
+  std::copy(math, math + math_->Count(), values.begin() + ChannelCount);
+}
+
+std::array<QString, 8> InputNames(const ChannelUnitTable& units) {
+  std::array<QString, 8> names;
+  for (std::size_t k = 0; k < names.size(); ++k) names[k] = units[k].name;
+  return names;
 }
 
 void ChannelTable::SetShown(int number, bool shown) {

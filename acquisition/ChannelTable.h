@@ -2,19 +2,23 @@
 // The channels as the window's views, the files written and the headless log know them: one table
 // of channels, each with its number, its name, unit and conversion (ChannelUnit.h), its colour and
 // whether the time page draws it. The box's eight inputs come first, channel k + 1 converting input
-// k's readings; a channel whose values are worked out from others comes after them, saying so where
-// its value comes from, and the views that walk the table's channels show it as they show an input.
-// The inputs' names, units and conversions are what the settings file's [Kanaele] keeps
-// (ChannelUnits.h); the colours start as the palette below, and every channel starts shown.
+// k's readings; the math channels (MathChannel.h), worked out from the inputs and the math channels
+// before them, come after them as channels 9 on, and the views that walk the table's channels show
+// them as they show an input. The inputs' names, units and conversions are what the settings file's
+// [Kanaele] keeps (ChannelUnits.h), the math channels what [Rechenkanaele] keeps
+// (MathChannelSettings.h); the colours start as the palette below, and every channel starts shown.
 
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "ChannelUnit.h"
 #include "CsvFormat.h"
+#include "MathChannel.h"
 #include "Readings.h"
 
 // A colour as red, green and blue; the views turn it into what they draw with.
@@ -39,13 +43,16 @@ inline constexpr ChannelColour DefaultChannelColours[] = {
 inline constexpr int DefaultChannelColourCount = std::size(DefaultChannelColours);
 
 struct Channel : ChannelUnit {
-  int number = 1;  // 1 to 8 for the inputs
-  int input = 0;   // the box's input (0 to 7) whose readings the channel converts
+  int number = 1;        // 1 to 8 for the inputs, 9 on for the math channels
+  int input = 0;         // the box's input (0 to 7) whose readings the channel converts
+  int math = -1;         // a math channel's index among them; -1 for an input
+  int mathDecimals = 3;  // a math channel's: the most its sources have
   ChannelColour colour;
   bool shown = true;
 
+  bool Derived() const { return math >= 0; }
   QString Name() const;  // "Vorlauf", or "Ch3"
-  QString Unit() const;  // "°C", or "V" for a channel without a unit
+  QString Unit() const;  // "°C", or "V" for an input without a unit; a math channel's own
   // What it shows for volts: in its unit, or the volts themselves without one.
   double Value(double volts) const { return HasUnit() ? ChannelUnit::Value(volts) : volts; }
   int Decimals() const;  // 3 for volts
@@ -66,7 +73,10 @@ class ChannelTable : public QObject {
   // With the inputs' names, units and conversions.
   explicit ChannelTable(const ChannelUnitTable& units, QObject* parent = nullptr);
 
+  // The inputs, then the math channels.
   const std::vector<Channel>& Channels() const { return channels_; }
+  // The box's eight inputs alone.
+  std::span<const Channel> Inputs() const { return {channels_.data(), ChannelCount}; }
   // By its number; the inputs are 1 to 8.
   const Channel& Numbered(int number) const { return channels_[static_cast<std::size_t>(number - 1)]; }
 
@@ -74,6 +84,15 @@ class ChannelTable : public QObject {
   ChannelUnitTable Units() const;
   // Emits Changed when they differ.
   void SetUnits(const ChannelUnitTable& units);
+  // The math channels as defined, and compiled against the inputs' names (what is wrong with each).
+  const std::vector<MathChannel>& MathDefinitions() const { return math_->Definitions(); }
+  const MathChannels& Math() const { return *math_; }
+  // Emits Changed when they differ. A definition with a problem is kept, as a channel of gaps.
+  void SetMathChannels(const std::vector<MathChannel>& channels);
+  // Every channel's value in its unit for a reading of the inputs, by number less one: an input's
+  // converted volts, a math channel's value, NaN where it is a gap. From the table's own thread.
+  void Values(const TChannelValues& counts, std::vector<double>& values) const;
+
   // Emits ShownChanged when it differs.
   void SetShown(int number, bool shown);
 
@@ -90,8 +109,15 @@ class ChannelTable : public QObject {
   void ShownChanged();
 
  private:
+  void CompileMath(const std::vector<MathChannel>& definitions);
+
   std::vector<Channel> channels_;
+  std::unique_ptr<MathChannels> math_;  // its values are worked out in its own buffer
 };
+
+// The inputs' names as the math channels' expressions name them, index k for channel k + 1; an
+// empty name for an input without one.
+std::array<QString, 8> InputNames(const ChannelUnitTable& units);
 
 // The unit columns of a file for the chosen channels that have a unit, in their order: "Vorlauf/°C".
 std::vector<UnitColumn> UnitColumns(const ChannelTable& table, const std::vector<int>& channels);

@@ -23,6 +23,7 @@
 #include "ChannelUnits.h"
 #include "ChannelsDialog.h"
 #include "FilePage.h"
+#include "MathChannelSettings.h"
 #include "OverviewPage.h"
 #include "Profile.h"
 #include "RecordingSavers.h"
@@ -206,7 +207,9 @@ void MainWindow::StartBoxAndPages() {
   std::ostringstream said;
   acquisition_->LivePace().setInterval(
       ReadSettingsInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20, kSettingsFileName, said));
-  channels_->SetUnits(ReadChannelUnits(kSettingsFileName, said).table);
+  const ChannelUnitTable units = ReadChannelUnits(kSettingsFileName, said).table;
+  channels_->SetUnits(units);
+  channels_->SetMathChannels(ReadMathChannels(kSettingsFileName, InputNames(units), said).channels);
   std::istringstream lines(said.str());
   std::set<std::string> told;
   for (std::string line; std::getline(lines, line);)

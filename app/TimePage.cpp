@@ -57,7 +57,7 @@ TimePage::TimePage(TimeRecording& recording, ChannelTable& channels, QWidget* pa
   connect(durationList_, &QComboBox::activated, this, &TimePage::DurationPicked);
 
   // A box for each of the box's inputs; ticking it draws the channel.
-  for (const Channel& channel : channels_.Channels()) {
+  for (const Channel& channel : channels_.Inputs()) {
     const int number = channel.number;
     auto* box = new QCheckBox(tr("Ch&%1").arg(number), toolPanel_);
     box->setObjectName(QStringLiteral("channelBox%1").arg(number));
@@ -158,7 +158,7 @@ TColor TimePage::CurveColour(const Channel& channel) const {
 void TimePage::UpdateLegend() {
   std::vector<LegendEntry> legend;
   if (channelColours_)
-    for (const Channel& channel : channels_.Channels()) {
+    for (const Channel& channel : channels_.Inputs()) {
       if (!channel.shown) continue;
       const QString name =
           channel.HasUnit() ? tr("%1 in %2").arg(channel.Name(), channel.Unit()) : channel.Name();
@@ -169,7 +169,7 @@ void TimePage::UpdateLegend() {
 
 void TimePage::UpdateCurves() {
   std::vector<Curve> curves;
-  for (const Channel& channel : channels_.Channels()) {
+  for (const Channel& channel : channels_.Inputs()) {
     if (!channel.shown) continue;
     Curve& curve = curves.emplace_back();
     curve.Channel = static_cast<std::size_t>(channel.input);
@@ -188,7 +188,7 @@ std::vector<LegendEntry> TimePage::CursorTexts(std::size_t row) const {
   const QLocale locale;
   std::vector<LegendEntry> texts;
   texts.push_back({tr("t = %1 s").arg(locale.toString(rows_.XOf(row), 'f', 3)), diagram_->ColorText()});
-  for (const Channel& shown : channels_.Channels()) {
+  for (const Channel& shown : channels_.Inputs()) {
     if (!shown.shown) continue;
     const double volts = shown.Volts(values);
     // A channel with a unit reads in it, the volts beside.
@@ -204,7 +204,7 @@ std::vector<LegendEntry> TimePage::CursorTexts(std::size_t row) const {
 void TimePage::ShowYAxis() {
   const Channel* alone = nullptr;
   int shown = 0;
-  for (const Channel& channel : channels_.Channels())
+  for (const Channel& channel : channels_.Inputs())
     if (channel.shown && shown++ == 0) alone = &channel;
   const int axisChannel = shown == 1 && alone->HasUnit() ? alone->number : 0;
   if (axisChannel == unitAxisChannel_ && axisChannel == 0) return;  // the described axis stays untouched
@@ -239,7 +239,7 @@ void TimePage::Activated() {
 }
 
 void TimePage::ShownChannelsChanged() {
-  for (const Channel& channel : channels_.Channels()) {
+  for (const Channel& channel : channels_.Inputs()) {
     QCheckBox* box = channelBoxes_[channel.input];
     const QSignalBlocker quiet(box);
     box->setChecked(channel.shown);

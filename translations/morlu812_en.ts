@@ -720,6 +720,29 @@
     </message>
 </context>
 <context>
+    <name>MathChannelSettings</name>
+    <message>
+        <source>es fehlt Rechenkanal %1</source>
+        <translation>math channel %1 is missing</translation>
+    </message>
+    <message>
+        <source>Rechenkanal %1: es fehlt %2</source>
+        <translation>math channel %1: %2 is missing</translation>
+    </message>
+    <message>
+        <source>Einstellungsdatei %1, Abschnitt [%2]: %3</source>
+        <translation>settings file %1, section [%2]: %3</translation>
+    </message>
+    <message>
+        <source>%1; es gelten keine Rechenkanäle.</source>
+        <translation>%1; no math channels apply.</translation>
+    </message>
+    <message>
+        <source>Rechenkanal %1 (%2): %3; er bleibt leer.</source>
+        <translation>math channel %1 (%2): %3; it stays empty.</translation>
+    </message>
+</context>
+<context>
     <name>OpenedFile</name>
     <message>
         <source>%1 lässt sich nicht öffnen: %2</source>

@@ -1,11 +1,18 @@
 // Math channels: expressions and their values on chosen readings, the refusals with their places,
-// and the gaps for values that are no number.
+// the gaps for values that are no number, the channel table's math channels and their section of the
+// settings file. Run in a German session.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <cmath>
+#include <sstream>
 
+#include "ChannelTable.h"
+#include "ChannelUnits.h"
 #include "MathChannel.h"
+#include "MathChannelSettings.h"
+#include "TempDirectory.h"
 
 using ::testing::HasSubstr;
 
@@ -148,6 +155,124 @@ TEST(MathChannel, LaterChannelsTheChannelItselfAndBadNamesAreRefusedNamingThem) 
   EXPECT_EQ(problems[9]->field, MathProblem::Field::Unit);
   EXPECT_FALSE(channels.Valid());
   EXPECT_TRUE(std::isnan(channels.Evaluate(kReading)[2]));
+}
+
+TEST(MathChannelTable, MathChannelsComeAfterTheInputsWithTheirValues) {
+  ChannelUnitTable units;
+  units[0] = {QStringLiteral("Vorlauf"), QStringLiteral("°C"), 100, 0};
+  units[1] = {QStringLiteral("Rücklauf"), QStringLiteral("°C"), 100, 0};
+  ChannelTable table(units);
+  QSignalSpy changed(&table, &ChannelTable::Changed);
+  const std::vector<MathChannel> math = {Math("Spreizung", "Vorlauf - Rücklauf", "K"),
+                                         Math("Verhältnis", "Ch3 / Ch4")};
+  table.SetMathChannels(math);
+  table.SetMathChannels(math);
+  EXPECT_EQ(changed.count(), 1);
+  ASSERT_EQ(table.Channels().size(), 10u);
+  EXPECT_EQ(table.Inputs().size(), 8u);
+  const Channel& spread = table.Numbered(9);
+  EXPECT_TRUE(spread.Derived());
+  EXPECT_EQ(spread.Name(), "Spreizung");
+  EXPECT_EQ(spread.Unit(), "K");
+  EXPECT_EQ(spread.Decimals(), 1);  // as its sources in °C
+  EXPECT_EQ(table.Numbered(10).Unit(), "");
+  EXPECT_EQ(table.Numbered(10).Decimals(), 3);
+  EXPECT_EQ(table.WrittenFrom(QStringLiteral("Spreizung"), QStringLiteral("K")), &spread);
+
+  std::vector<double> values;
+  table.Values({605, 452, 1000, 0}, values);  // counts are millivolts
+  ASSERT_EQ(values.size(), 10u);
+  EXPECT_DOUBLE_EQ(values[0], 60.5);
+  EXPECT_NEAR(values[8], 15.3, 1e-9);
+  EXPECT_TRUE(std::isnan(values[9]));  // 1 V / 0 V
+
+  // Hidden like an input, and still hidden when the definitions are compiled again.
+  table.SetShown(9, false);
+  units[1].name = QStringLiteral("Rücklauf Kessel");
+  table.SetUnits(units);  // the name the expression used is gone: the channel is a gap, and says why
+  EXPECT_FALSE(table.Numbered(9).shown);
+  ASSERT_TRUE(table.Math().Problems()[0]);
+  EXPECT_THAT(MathProblemText(*table.Math().Problems()[0]).toStdString(),
+              HasSubstr("„Rücklauf“ ist kein Kanal"));
+  table.Values({605, 452, 1000, 0}, values);
+  EXPECT_TRUE(std::isnan(values[8]));
+  table.SetMathChannels({});
+  EXPECT_EQ(table.Channels().size(), 8u);
+}
+
+class MathChannelsSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(directory.Path().string()));
+  }
+  void TearDown() override { qputenv("XDG_CONFIG_HOME", saved); }
+
+  MathChannelsReading Read() {
+    return ReadMathChannels(QStringLiteral("MORLU812.INI"), kInputNames, messages);
+  }
+
+  TempDirectory directory;
+  QByteArray saved;
+  std::ostringstream messages;
+};
+
+TEST_F(MathChannelsSettings, ASectionOfTheirOwnWrittenInPlace) {
+  const std::string before =
+      "; the box in the lab\r\n[Morlu812]\r\nTimer1=100\r\n[Kanaele]\r\nName1=Vorlauf\r\nUnit1=°C\r\n"
+      "Factor1=100\r\nOffset1=0\r\n\r\n[Other]\r\nKey = 1 \r\n";
+  WriteAll(directory / "MORLU812.INI", before);
+  // Without math channels, a file without their section is left as it is.
+  EXPECT_FALSE(WriteMathChannels({}, QStringLiteral("MORLU812.INI")));
+  EXPECT_EQ(ReadAll(directory / "MORLU812.INI"), before);
+
+  const std::vector<MathChannel> math = {Math("Spreizung", "Vorlauf − Rücklauf", "K"),
+                                         Math("Leistung", "[Spreizung] * 4.19 ? 1 : 0", "kW")};
+  EXPECT_FALSE(WriteMathChannels(math, QStringLiteral("MORLU812.INI")));
+  const std::string written = ReadAll(directory / "MORLU812.INI");
+  EXPECT_TRUE(written.starts_with(before)) << written;  // every other line byte for byte
+  EXPECT_THAT(written, HasSubstr("[Rechenkanaele]"));
+  EXPECT_THAT(written, HasSubstr("Name1=Spreizung"));
+  EXPECT_THAT(written, HasSubstr("Expression1=Vorlauf − Rücklauf"));
+  const MathChannelsReading back = Read();
+  EXPECT_EQ(back.problem, "");
+  EXPECT_EQ(back.channels, math);
+  EXPECT_EQ(messages.str(), "");
+
+  // Written again, in its place; with none left, the section stays empty.
+  EXPECT_FALSE(WriteMathChannels({math[0]}, QStringLiteral("MORLU812.INI")));
+  EXPECT_FALSE(WriteMathChannels({}, QStringLiteral("MORLU812.INI")));
+  const std::string emptied = ReadAll(directory / "MORLU812.INI");
+  EXPECT_TRUE(emptied.starts_with(before));
+  EXPECT_EQ(emptied.find("Name1=Spreizung"), std::string::npos);
+  EXPECT_TRUE(Read().channels.empty());
+}
+
+TEST_F(MathChannelsSettings, ADamagedSectionIsNoneAndAnExpressionThatFailsIsKeptAndSaid) {
+  struct {
+    const char* section;
+    const char* said;
+  } cases[] = {
+      {"Name1=A\nUnit1=K\n", "Rechenkanal 1: es fehlt Expression1"},
+      {"Name1=A\nUnit1=\nExpression1=1\nName3=C\nUnit3=\nExpression3=2\n", "es fehlt Rechenkanal 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    messages.str("");
+    WriteAll(directory / "MORLU812.INI", std::string("[Rechenkanaele]\n") + c.section);
+    const MathChannelsReading reading = Read();
+    EXPECT_TRUE(reading.channels.empty());
+    EXPECT_THAT(messages.str(), HasSubstr(c.said));
+    EXPECT_THAT(messages.str(), HasSubstr("es gelten keine Rechenkanäle"));
+  }
+  messages.str("");
+  WriteAll(directory / "MORLU812.INI", "[rechenkanaele]\nname1=A\nunit1=K\nexpression1=Ch1 +\n");
+  const MathChannelsReading reading = Read();
+  ASSERT_EQ(reading.channels.size(), 1u);
+  EXPECT_EQ(reading.channels[0].expression, "Ch1 +");
+  EXPECT_THAT(messages.str(), HasSubstr("Rechenkanal 1 (A): Stelle 6: der Ausdruck endet"));
+  const std::string said = messages.str();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
 }
 
 }  // namespace
