@@ -8,8 +8,6 @@
 
 #include <QObject>
 
-#include "TimeRecord.h"
-
 class RowSink;
 class TimeRecording;
 

@@ -29,9 +29,12 @@ QByteArray TimeRecordingCsv(const SampleStore& samples, WallTime firstSample, De
   std::string text = rows.Header();
   text.reserve(text.size() + samples.Rows() * 90);
   TChannelValues values{};
+  const TimeColumn& times = samples.Times();
+  std::int64_t elapsed = 0;  // each row's milliseconds, summed from the steps rather than looked up
   for (std::size_t row = 0; row < samples.Rows(); ++row) {
+    elapsed = row == 0 ? times.At(0) : elapsed + times.StepAt(row);
     samples.RowThousandths(row, values);
-    AppendTimeCsvRow(text, rows, std::chrono::milliseconds(samples.Times().At(row)), values, firstSample);
+    AppendTimeCsvRow(text, rows, std::chrono::milliseconds(elapsed), values, firstSample);
   }
   return ToBytes(text);
 }

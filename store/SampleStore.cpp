@@ -17,10 +17,8 @@ std::size_t SampleStore::Bytes() const {
   return bytes;
 }
 
-std::int32_t SampleStore::ThousandthsAt(std::size_t column, std::size_t row) const {
-  const SampleColumn& values = columns_[column].values;
-  if (values.HoldsThousandths()) return values.Thousandths()[row];
-  return static_cast<std::int32_t>(std::lround(static_cast<double>(values.Floats()[row]) * 1000.0));
+std::int32_t SampleStore::RoundedThousandths(float value) {
+  return static_cast<std::int32_t>(std::lround(static_cast<double>(value) * 1000.0));
 }
 
 void SampleStore::RowThousandths(std::size_t row, std::span<std::int32_t> into) const {

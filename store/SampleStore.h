@@ -34,7 +34,10 @@ class SampleStore : public SampleRows {
     return columns_[column].pyramid.MinMax(columns_[column].values, first, last);
   }
   // A value as whole thousandths: exactly what AppendRow was given (a column of floats rounds).
-  std::int32_t ThousandthsAt(std::size_t column, std::size_t row) const;
+  std::int32_t ThousandthsAt(std::size_t column, std::size_t row) const {
+    const SampleColumn& values = columns_[column].values;
+    return values.HoldsThousandths() ? values.Thousandths()[row] : RoundedThousandths(values.Floats()[row]);
+  }
   // A row's values as whole thousandths, one for each column of `into`'s size.
   void RowThousandths(std::size_t row, std::span<std::int32_t> into) const;
   // Empty when the rows have no times.
@@ -80,6 +83,7 @@ class SampleStore : public SampleRows {
     MinMaxPyramid pyramid;
     ColumnSums sums;
   };
+  static std::int32_t RoundedThousandths(float value);
   void AppendValues(std::span<const std::int32_t> thousandths);
   void FinishTimes();
 
