@@ -184,6 +184,19 @@ void TCanvas::StepThinLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
   // device point is the logical one and a run is one pixel.
   const bool xorMode = Pen.Mode == pmXor;
   const int r = ratio_;
+  // At ratio 1 a line in the image that is no long plumb or flat one (which a fill sets faster) is
+  // stepped at once: most lines of a redraw are a few pixels long, and the device corners and runs
+  // below, or the fill of a short straight line, cost them more than their pixels (measured with
+  // bench/diagram_bench, A/B on one core: the time diagram's redraw 8 % less at 1920 x 1080, 3 % at
+  // 630 x 372).
+  constexpr std::int64_t kLongStraight = 16;
+  if (r == 1 && std::min(x1, x2) >= 0 && std::max(x1, x2) < width_ && std::min(y1, y2) >= 0 &&
+      std::max(y1, y2) < height_ &&
+      ((x1 != x2 && y1 != y2) || std::abs(x2 - x1) + std::abs(y2 - y1) < kLongStraight))
+    return xorMode ? WalkInside(x1, y1, x2, y2, 1, rgb, true)
+                   : StepLineInRaster(reinterpret_cast<QRgb*>(bits_),
+                                      bytesPerLine_ / std::ptrdiff_t{sizeof(QRgb)}, x1, y1, x2, y2,
+                                      [rgb](QRgb* pixel) { *pixel = rgb; });
   const std::int64_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;  // as the stepper decides
   const std::int64_t ox = sx < 0 ? r - 1 : 0, oy = sy < 0 ? r - 1 : 0;
   x1 = x1 * r + ox, x2 = x2 * r + ox, y1 = y1 * r + oy, y2 = y2 * r + oy;
