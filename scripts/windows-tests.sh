@@ -71,16 +71,16 @@ left_out=(
   '^TimePageTest\.RecordsTheBoxReadingsAndCopiesAllEightChannels'
 )
 exclude=$(IFS='|'; echo "${left_out[*]}")
-# The suites that run in a locale of their own (LANG in their environment): wine takes a process's
-# locale from LANG and writes it into the prefix's registry (HKCU\Control Panel\International, where
-# Windows keeps the user's regional format), which every process of the prefix reads, so that two
-# processes in different locales at once mix them up. They run one at a time after the others.
-own_locale='^(GermanSession|Translations|TypedNumbersSession|ChannelUnit|ChannelUnitsModel)\.'
+# The suites that run in a locale of their own (LANG in their environment, CTest's label own_locale):
+# wine takes a process's locale from LANG and writes it into the prefix's registry (HKCU\Control
+# Panel\International, where Windows keeps the user's regional format), which every process of the
+# prefix reads, so that two processes in different locales at once mix them up. They run one at a
+# time after the others.
 # A test is run again once when it fails: under wine a process now and then fails to start
 # ("ShellExecuteEx failed"), which says nothing of the program. A test that fails twice fails the run.
 ctest --test-dir "$build_dir" --output-on-failure --parallel "${MORLU812_WINDOWS_JOBS:-$(nproc)}" \
-  -E "$exclude|$own_locale" --repeat until-pass:2 "$@"
-ctest --test-dir "$build_dir" --output-on-failure -R "$own_locale" -E "$exclude" --repeat until-pass:2 "$@"
+  -E "$exclude" -LE own_locale --repeat until-pass:2 "$@"
+ctest --test-dir "$build_dir" --output-on-failure -E "$exclude" -L own_locale --repeat until-pass:2 "$@"
 
 # The installer: installed silently, the installed program reads the simulated box once from the
 # Start menu's target, and the uninstaller takes everything away again, its registry entry too.
