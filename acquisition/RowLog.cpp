@@ -26,7 +26,8 @@ RowLog::RowLog(LogSettings settings, Acquisition& acquisition, LogConsole& conso
       console_(console),
       rows_(acquisition.ScheduleRows(settings_.interval, {settings_.duration, settings_.count})),
       scheduler_(rows_.Scheduler()),
-      box_(acquisition, rows_, console_, timing_.settle, [this] { Finish(0); }) {
+      box_(acquisition, rows_, console_, timing_.settle, [this] { Finish(0); }),
+      tally_(settings_.channels) {
   // The sinks are asked as the pace's gate, before the acquisition reads, so that a stalled pipe
   // costs no request. A gate rather than a due tick the log answers by asking for a reading: every
   // reading stays the acquisition's own, and the log only hands on what it is given.
@@ -81,6 +82,7 @@ void RowLog::TakeRow(system_clock::time_point utc, microseconds since,
     return;
   }
   if (!sinks_.Take(utc, since, *values)) return;
+  tally_.Add(*values);
   scheduler_.RowTaken();
   box_.Answered();
 }
@@ -109,6 +111,7 @@ void RowLog::Finish(int status) {
                            .missed = scheduler_.Missed(),
                            .absences = box_.Absences(),
                            .absentTotal = box_.AbsentTotal()}));
+  for (const std::string& line : tally_.Lines()) console_.Say(line);
   if (network_)
     for (const std::string& line : network_->Summaries()) console_.Say(line);
   if (ended_) ended_(status_);

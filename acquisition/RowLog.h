@@ -1,9 +1,10 @@
 #pragma once
 // A log's rows, wherever it runs: on an acquisition's scheduled row pace (drift-free, tick k at
 // start + k × interval), while its box watch lets them run, into the log file and the network outputs
-// (--log, --mqtt, --influx), then any further sink, in that order; a closing summary. The headless log
-// runs one on its own acquisition; the window runs one on the acquisition its pages read from, so that
-// a log from the window has the same schedule, rows and bytes as one without it.
+// (--log, --mqtt, --influx), then any further sink, in that order; a closing summary, with each logged
+// channel's least, greatest and mean value. The headless log runs one on its own acquisition; the window runs
+// one on the acquisition its pages read from, so that a log from the window has the same schedule, rows and
+// bytes as one without it.
 //
 // Nothing in it waits for a reader: a pipe that takes no rows costs ticks, counted as missed, until it
 // has taken none for a while, and then ends the log. A sink that cannot go on ends it too.
@@ -17,6 +18,7 @@
 #include "BoxWatch.h"
 #include "LogConsole.h"
 #include "LogSettings.h"
+#include "LogSummary.h"
 #include "RowSink.h"
 #include "Settle.h"
 #include "TickScheduler.h"
@@ -79,6 +81,7 @@ class RowLog : public QObject {
   std::unique_ptr<LogFile> file_;            // none without a path: the rows go to the network only
   std::unique_ptr<NetworkOutputs> network_;  // --mqtt, --influx
   RowSinks sinks_;                           // in this order: the file, the network outputs, the rest
+  ChannelTally tally_;                       // of the rows the sinks took, for the summary
   Ended ended_;
   bool finished_ = false;
   int status_ = 0;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -132,6 +133,35 @@ TEST_F(HeadlessLogTest, WaitsForABoxThatIsNotThereYet) {
   EXPECT_EQ(messages.rfind("morlu812: waiting for the box\n", 0), 0u) << messages;
   EXPECT_NE(messages.find("the box is there, firmware sent"), std::string::npos) << messages;
   EXPECT_NE(messages.find("5 rows in "), std::string::npos) << messages;
+}
+
+// The summary ends with each logged channel's least, greatest and mean value over the rows written,
+// in the order they were asked for.
+TEST_F(HeadlessLogTest, TheSummaryGivesEachLoggedChannelsFigures) {
+  settings.channels = {8, 3};
+  settings.count = 40;
+  ASSERT_EQ(RunLog(), 0);
+  const std::vector<std::string> lines = FileLines();
+  ASSERT_EQ(lines.size(), 41u);
+  long least = 1 << 20, greatest = -1, sum = 0;  // in millivolts
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    // Channel 3, the triangle.
+    const long millivolts = std::lround(std::stod(lines[k].substr(lines[k].rfind(',') + 1)) * 1000);
+    least = std::min(least, millivolts);
+    greatest = std::max(greatest, millivolts);
+    sum += millivolts;
+  }
+  ASSERT_LT(least, greatest);
+  char channel3[128];
+  std::snprintf(channel3, sizeof channel3, "channel 3: minimum %.3f V, maximum %.3f V, mean %.3f V",
+                least / 1000.0, greatest / 1000.0, static_cast<double>(sum) / 40 / 1000);
+  const std::string messages = Messages();
+  const std::size_t summary = messages.find("40 rows in ");
+  ASSERT_NE(summary, std::string::npos) << messages;
+  EXPECT_EQ(messages.substr(messages.find('\n', summary) + 1),
+            std::string("morlu812: channel 8: minimum 4.095 V, maximum 4.095 V, mean 4.095 V\n") +
+                "morlu812: " + channel3 + "\n")
+      << messages;
 }
 
 // The log's acquisition reads at the log's rows and looks for the box with the presence test alone
