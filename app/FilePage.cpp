@@ -235,31 +235,31 @@ void FilePage::Show(std::unique_ptr<OpenedFile> samples, const QString& path) {
   view_->SetRows(samples.get());
   samples_ = std::move(samples);
   shownPath_ = path;
-  const OpenedFile& kept = *samples_;
-  const bool rows = kept.Times().Empty();
+  const OpenedFile& file = *samples_;
+  const bool rows = file.Times().Empty();
   QStringList names;
-  for (const FileChannel& channel : kept.channels) names << channel.name;
+  for (const FileChannel& channel : file.channels) names << channel.name;
   QString text = tr("%1 · %2 · %3")
                      .arg(QFileInfo(path).fileName(),
-                          SpanText(rows ? static_cast<double>(kept.Rows()) : FileAxisLength(kept), rows),
+                          SpanText(rows ? static_cast<double>(file.Rows()) : FileAxisLength(file), rows),
                           names.join(QStringLiteral(", ")));
-  if (kept.firstUtc)
+  if (file.firstUtc)
     text += tr(" · ab %1")
                 .arg(QLocale().toString(
                     QDateTime::fromMSecsSinceEpoch(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                       kept.firstUtc->time_since_epoch())
+                                                       file.firstUtc->time_since_epoch())
                                                        .count()),
                     QLocale::ShortFormat));
-  if (kept.tornLine) text += tr(" · letzte Zeile abgeschnitten, nicht gelesen");
+  if (file.tornLine) text += tr(" · letzte Zeile abgeschnitten, nicht gelesen");
   fileLabel_->setText(text);
   fileLabel_->setToolTip(text);
 
   // Each of the diagram's setters below repaints at once when its value changes; the curves, a
   // whole file's, are drawn once, by the repaint at the end.
   settingUpAxes_ = true;
-  diagram_->setCaptionX(rows ? tr("Punkt") : kept.firstUtc ? tr("Uhrzeit") : tr("t in s"));
-  if (kept.firstUtc)
-    diagram_->XTicks = [first = *kept.firstUtc](const DiagramTickRoom& room) {
+  diagram_->setCaptionX(rows ? tr("Punkt") : file.firstUtc ? tr("Uhrzeit") : tr("t in s"));
+  if (file.firstUtc)
+    diagram_->XTicks = [first = *file.firstUtc](const DiagramTickRoom& room) {
       return WallClockAxis(first, room).ticks;
     };
   else
@@ -267,16 +267,16 @@ void FilePage::Show(std::unique_ptr<OpenedFile> samples, const QString& path) {
   saveButton_->setEnabled(true);
   saveAction_->setEnabled(true);
   diagram_->setXmin(0);
-  diagram_->setXmax(FileAxisLength(kept));
+  diagram_->setXmax(FileAxisLength(file));
   // Grid lines at round values, about ten of them (a tenth of a 0.29 s file would be 0.029 s);
   // a file without times counts whole rows.
-  diagram_->setXdiv(std::max(RoundStep(FileAxisLength(kept) / 10), rows ? 1.0 : 0.0));
-  zoom_->SetNarrowestSpan(FileNarrowestSpan(kept));
+  diagram_->setXdiv(std::max(RoundStep(FileAxisLength(file) / 10), rows ? 1.0 : 0.0));
+  zoom_->SetNarrowestSpan(FileNarrowestSpan(file));
   // Every channel shown, each unit on its values' whole range.
   axes_ = FileAxes();
-  axes_.SetShown(kept, std::vector<bool>(kept.channels.size(), true));
-  axes_.Fit(kept, 0, kept.Rows(), false);
-  colours_ = FileChannelColours(kept.channels, channels_);
+  axes_.SetShown(file, std::vector<bool>(file.channels.size(), true));
+  axes_.Fit(file, 0, file.Rows(), false);
+  colours_ = FileChannelColours(file.channels, channels_);
   MakeChannelActions();
   ShowAxes(false);
   settingUpAxes_ = false;
@@ -400,9 +400,9 @@ QString FilePage::UnitCaption(const QString& unit) const {
 
 void FilePage::MakeChannelActions() {
   channelsMenu_->clear();
-  const OpenedFile& kept = *samples_;
-  for (std::size_t c = 0; c < kept.channels.size(); ++c) {
-    const FileChannel& channel = kept.channels[c];
+  const OpenedFile& file = *samples_;
+  for (std::size_t c = 0; c < file.channels.size(); ++c) {
+    const FileChannel& channel = file.channels[c];
     QPixmap swatch(12, 12);
     swatch.fill(ToQColor(colours_[c]));
     QAction* action = channelsMenu_->addAction(
@@ -413,7 +413,7 @@ void FilePage::MakeChannelActions() {
     action->setChecked(axes_.Shown()[c]);
     connect(action, &QAction::toggled, this, [this, c](bool on) { ShowChannel(c, on); });
   }
-  channelsButton_->setEnabled(!kept.channels.empty());
+  channelsButton_->setEnabled(!file.channels.empty());
 }
 
 void FilePage::ShowChannel(std::size_t channel, bool shown) {
@@ -455,12 +455,12 @@ void FilePage::PanY(int steps) {
 }
 
 void FilePage::ShowAxes(bool repaint) {
-  const OpenedFile& kept = *samples_;
+  const OpenedFile& file = *samples_;
   const std::vector<UnitScale>& units = axes_.Units();
   std::vector<LegendEntry> legend;
-  for (std::size_t c = 0; c < kept.channels.size(); ++c) {
+  for (std::size_t c = 0; c < file.channels.size(); ++c) {
     if (!axes_.Shown()[c]) continue;
-    const FileChannel& channel = kept.channels[c];
+    const FileChannel& channel = file.channels[c];
     legend.push_back(
         {channel.unit == QLatin1String("V") ? channel.name : tr("%1 in %2").arg(channel.name, channel.unit),
          colours_[c]});
