@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
+#include <QLayout>
 #include <QLocale>
 #include <QMenu>
 #include <QPixmap>
@@ -30,6 +31,7 @@
 #include "ElidedLabel.h"
 #include "FileChannelColours.h"
 #include "FileValueText.h"
+#include "MeasurementsTable.h"
 #include "OpenFileAgain.h"
 #include "PageTools.h"
 #include "RecordingSaver.h"
@@ -141,6 +143,21 @@ FilePage::FilePage(const ChannelTable& channels, QWidget* parent) : WindowPage(p
   yZoom_->AddEntries(*menu_);
   menu_->addSeparator();
   menu_->addMenu(channelsMenu_);
+  // The measurements table, hidden at first: then the page is as it was without one.
+  measurements_ = new MeasurementsTable(this);
+  layout()->addWidget(measurements_);
+  measurements_->hide();
+  measurementsAction_ = new QAction(tr("Messwerte"), this);
+  measurementsAction_->setObjectName(QStringLiteral("measurementsAction"));
+  measurementsAction_->setCheckable(true);
+  measurementsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  measurementsAction_->setShortcutContext(Qt::WindowShortcut);
+  addAction(measurementsAction_);
+  menu_->addAction(measurementsAction_);
+  connect(measurementsAction_, &QAction::toggled, this, [this](bool shown) {
+    measurements_->setVisible(shown);
+    Measure();
+  });
   view_ = std::make_unique<CurveView>(*diagram_, CurveDrawing::Columns);
   cursorSource_ =
       std::make_unique<CurveCursorSource>(*view_, [this](std::size_t row) { return CursorTexts(row); });
@@ -351,6 +368,28 @@ bool FilePage::ConfirmLargeSession(const SigrokLayout& layout, const QString& pa
 void FilePage::DiagramPainted() {
   if (!samples_ || settingUpAxes_) return;
   view_->Draw();
+  Measure();
+}
+
+void FilePage::Measure() {
+  if (!samples_ || !measurements_->isVisible()) return;
+  const std::vector<std::size_t> bounds =
+      ColumnRows(*samples_, diagram_->ShownXmin(), diagram_->ShownXmax(), 1);
+  const std::pair<std::size_t, std::size_t> rows{bounds.front(), bounds.back()};
+  std::vector<MeasuredChannel> measured;
+  for (const Curve& curve : view_->Curves()) {
+    const std::size_t c = curve.Channel;
+    const FileChannel& channel = samples_->channels[c];
+    const bool thousandths = samples_->Values(c).HoldsThousandths();
+    measured.push_back({.name = channel.name,
+                        .unit = channel.unit,
+                        .decimals = channel.decimals >= 0 ? channel.decimals
+                                    : thousandths         ? 3
+                                                          : -1,
+                        .statistics = StatisticsOf(*samples_, c, rows.first, rows.second),
+                        .period = PeriodOf(*samples_, c, rows.first, rows.second)});
+  }
+  measurements_->Show(measured);
 }
 
 std::vector<Curve> FilePage::Curves() const {

@@ -8,7 +8,9 @@
 //
 // Each unit has a Y range of its own (FileAxes.h): the first on the left axis, the second on the
 // right; channels are shown and hidden with the "Kanäle" menu, and the Y axes zoom, pan and fit to
-// the data shown with the keys and the mouse (the diagram's menu names them).
+// the data shown with the keys and the mouse (the diagram's menu names them). The measurements
+// table under the diagram (Ctrl+M, or the diagram's menu) gives the shown channels' figures over the
+// visible range; hidden, it takes no room.
 
 #include <QString>
 #include <memory>
@@ -22,6 +24,7 @@
 
 class ChannelTable;
 class ElidedLabel;
+class MeasurementsTable;
 class QAction;
 class QFrame;
 class QMenu;
@@ -75,6 +78,7 @@ class FilePage : public WindowPage {
   // Every Y range moved by whole steps, up for a positive count (Shift+Up, Shift+Down).
   void PanY(int steps);
   DiagramCursor* Cursor() const { return cursor_.get(); }
+  MeasurementsTable* Measurements() const { return measurements_; }
 
   UserDialogs Dialogs = UserDialogs::Standard();
 
@@ -91,6 +95,9 @@ class FilePage : public WindowPage {
   void StopReading();
   void Show(std::unique_ptr<OpenedFile> samples, const QString& path);
   void DiagramPainted();
+  // The table's figures over the rows shown, where the table is shown: at every paint, since all of
+  // them cost well under a millisecond over any range of a day's log (statistics_bench).
+  void Measure();
   // The axes, legend, channel entries and cursor after the Y ranges or the channels shown changed.
   void ShowAxes(bool repaint = true);
   void MakeChannelActions();
@@ -136,4 +143,6 @@ class FilePage : public WindowPage {
   QToolButton* channelsButton_ = nullptr;
   QMenu* channelsMenu_ = nullptr;
   DiagramYZoom* yZoom_ = nullptr;
+  QAction* measurementsAction_ = nullptr;
+  MeasurementsTable* measurements_ = nullptr;
 };

@@ -541,6 +541,10 @@
         <source>Speichern</source>
         <translation>Save</translation>
     </message>
+    <message>
+        <source>Messwerte</source>
+        <translation>Measurements</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareSearch</name>
@@ -740,6 +744,73 @@
     <message>
         <source>Rechenkanal %1 (%2): %3; er bleibt leer.</source>
         <translation>math channel %1 (%2): %3; it stays empty.</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementsTable</name>
+    <message>
+        <source>Kanal</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>Spitze-Spitze</source>
+        <translation>Peak-to-peak</translation>
+    </message>
+    <message>
+        <source>Mittelwert</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Effektivwert</source>
+        <translation>RMS</translation>
+    </message>
+    <message>
+        <source>Standardabw.</source>
+        <translation>Std. dev.</translation>
+    </message>
+    <message>
+        <source>Frequenz</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Periode</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Werte</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>Lücken</source>
+        <translation>Gaps</translation>
+    </message>
+    <message>
+        <source>Aus den steigenden Durchgängen durch die Mitte zwischen Minimum und Maximum, mit einer Hysterese von je einem Fünftel der Spitze-Spitze-Spannung: nur volle Perioden; leer ohne zwei gleichmäßige volle Perioden im Bereich</source>
+        <translation>From the rising crossings of the middle between minimum and maximum, with a hysteresis of a fifth of the peak-to-peak value either side: full periods only; empty without two steady full periods in the range</translation>
+    </message>
+    <message>
+        <source>Standardabweichung der Werte im Bereich</source>
+        <translation>Standard deviation of the samples in the range</translation>
+    </message>
+    <message>
+        <source>Anzahl der Werte im Bereich; Lücken zählen nicht mit</source>
+        <translation>Number of samples in the range; gaps do not count</translation>
+    </message>
+    <message>
+        <source>Lücken im Bereich, in denen die Box fehlte</source>
+        <translation>Gaps in the range, where the box was away</translation>
+    </message>
+    <message>
+        <source>Einheit</source>
+        <translation>Unit</translation>
     </message>
 </context>
 <context>
@@ -1299,7 +1370,7 @@ The recording goes on and is kept: every reading stays in the time diagram until
     </message>
     <message>
         <source>das Protokoll dieses Programms</source>
-        <translation>this program's log</translation>
+        <translation>this program&apos;s log</translation>
     </message>
     <message>
         <source>%1 (PID %2)</source>

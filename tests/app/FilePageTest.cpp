@@ -3,6 +3,7 @@
 // ours gives a message and leaves the page as it was; a long read can be stopped. The file shown is
 // saved as a sigrok session that sigrok reads and the page opens again with the same samples.
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -28,6 +29,7 @@
 #include "FilePage.h"
 #include "LocalTimeZone.h"
 #include "MainWindowFixture.h"
+#include "MeasurementsTable.h"
 #include "RecordingCsv.h"
 #include "RecordingSavers.h"
 #include "SigrokCli.h"
@@ -233,6 +235,75 @@ TEST_F(FilePageTest, ALongLogZoomsDownToTenRowsAndBackWithHome) {
   EXPECT_FALSE(lit(3.02, 1.0)) << "joined across the gap";
   QTest::keyClick(&diagram, Qt::Key_Home);
   EXPECT_FALSE(diagram.XZoomed());
+}
+// The measurements table (Ctrl+M) gives each shown channel's figures over the visible range, in
+// its name and unit and the session's decimal style; it follows a zoom; Ctrl+C in it copies it as
+// text. Hidden again, the page is as it was before it was shown.
+TEST_F(FilePageTest, TheMeasurementsTableGivesTheVisibleRowsFigures) {
+  constexpr int kSamplesColumn = 9;
+  CreateForm();
+  form->resize(900, 600);
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  FilePage& page = Page();
+  form->Pages->setCurrentWidget(&page);
+  page.Open(QString::fromStdString(WriteLog("messung.csv", 1000)));
+  ASSERT_TRUE(ReadingEnds(page));
+  QTest::qWait(50);
+  const QImage without = page.grab().toImage();
+  MeasurementsTable& table = *page.Measurements();
+  EXPECT_FALSE(table.isVisible());
+
+  QTest::keyClick(page.Diagram(), Qt::Key_M, Qt::ControlModifier);
+  QTest::qWait(50);
+  ASSERT_TRUE(table.isVisible());
+  ASSERT_EQ(table.rowCount(), 2);
+  // Ch1 runs from 0 to 3.999 V, the 100 rows missing left out; Ch8 is 1 V with one row at 4 V.
+  const auto cells = [&table](int row) {
+    QStringList texts;
+    for (int k = 0; k < table.columnCount(); ++k) texts << table.item(row, k)->text();
+    return texts;
+  };
+  EXPECT_EQ(cells(1), QStringList({"Ch8", "1.000 V", "4.000 V", "3.000 V", "1.0033 V", "1.0083 V", "0.0999 V",
+                                   "", "", "900", "1"}));
+  EXPECT_EQ(cells(0)[kSamplesColumn], "900");
+  EXPECT_EQ(cells(0)[1], "0.000 V");
+  EXPECT_EQ(cells(0)[2], "3.999 V");
+
+  {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    page.Diagram()->update();
+    QTest::qWait(50);
+    table.setFocus();
+    QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+    QLocale::setDefault(saved);
+  }
+  const QStringList lines = QGuiApplication::clipboard()->text().split("\r\n");
+  ASSERT_EQ(lines.size(), 4) << lines.join('|').toStdString();
+  EXPECT_EQ(lines[0],
+            "Kanal\tEinheit\tMinimum\tMaximum\tSpitze-Spitze\tMittelwert\tEffektivwert\tStandardabw.\t"
+            "Frequenz/Hz\tPeriode/s\tWerte\tLücken");
+  EXPECT_EQ(lines[2], "Ch8\tV\t1,000\t4,000\t3,000\t1,0033\t1,0083\t0,0999\t\t\t900\t1");
+  EXPECT_EQ(lines[3], "");
+
+  // Zoomed in about the spike: a quarter of the file, the spike in it.
+  TDiagram& diagram = *page.Diagram();
+  QWheelEvent wheel(QPointF(diagram.MapX(7.0), 150), diagram.mapToGlobal(QPointF(diagram.MapX(7.0), 150)),
+                    QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&diagram, &wheel);
+  QTest::qWait(50);
+  const qulonglong rows = table.item(1, kSamplesColumn)->text().toULongLong();
+  EXPECT_NEAR(static_cast<double>(rows), 250, 2);
+  EXPECT_EQ(table.item(1, 2)->text(), "4.000 V");
+  EXPECT_EQ(table.item(1, kSamplesColumn + 1)->text(), "0");  // the gap lies before
+  QTest::keyClick(&diagram, Qt::Key_Home);
+
+  QTest::keyClick(page.Diagram(), Qt::Key_M, Qt::ControlModifier);
+  QTest::qWait(50);
+  EXPECT_FALSE(table.isVisible());
+  EXPECT_EQ(page.grab().toImage(), without);
 }
 
 TEST_F(FilePageTest, AFileOfAnotherKindGivesAMessageAndTheShownFileStays) {
