@@ -58,3 +58,14 @@ RangeStatistics StatisticsOf(const SampleStore& store, std::size_t column, std::
                                              std::upper_bound(gaps.begin(), gaps.end(), first));
   return statistics;
 }
+
+RangeStatistics Converted(const RangeStatistics& volts, double factor, double offset) {
+  RangeStatistics unit = volts;
+  if (volts.samples == 0) return unit;
+  unit.minimum = factor * (factor < 0 ? volts.maximum : volts.minimum) + offset;
+  unit.maximum = factor * (factor < 0 ? volts.minimum : volts.maximum) + offset;
+  unit.mean = factor * volts.mean + offset;
+  unit.deviation = std::abs(factor) * volts.deviation;
+  unit.rms = std::hypot(unit.mean, unit.deviation);
+  return unit;
+}

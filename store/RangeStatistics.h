@@ -23,6 +23,11 @@ struct RangeStatistics {
   double PeakToPeak() const { return maximum - minimum; }
 };
 
+// The same samples converted into a unit, factor · volts + offset: the mean, least and greatest
+// converted (the least and greatest swapped for a negative factor), σ scaled by the factor's size,
+// and RMS from both, √(mean² + σ²), since the offset moves it by no constant.
+RangeStatistics Converted(const RangeStatistics& volts, double factor, double offset);
+
 // Of the rows [first, last) of the store's column (last beyond the rows: up to the last row).
 RangeStatistics StatisticsOf(const SampleStore& store, std::size_t column, std::size_t first,
                              std::size_t last);

@@ -122,6 +122,35 @@ TEST(RangeStatistics, EveryRunIsItsSamplesPlainLoop) {
   EXPECT_EQ(StatisticsOf(bulk, 0, 7, 7).samples, 0u);
 }
 
+// Converted into a unit, the figures are those of the converted samples, for a negative factor too.
+TEST(RangeStatistics, ConvertedAreTheConvertedSamples) {
+  SampleStore store(1);
+  std::mt19937 random(8);
+  for (int row = 0; row < 500; ++row) {
+    const std::array<std::int32_t, 1> value{static_cast<std::int32_t>(random() % 4096)};
+    store.AppendRow(row * 10, value);
+  }
+  for (const auto& [factor, offset] : {std::pair{25.0, -40.0}, std::pair{-2.0, 3.0}, std::pair{0.5, 0.0}}) {
+    long double sum = 0, squares = 0;
+    double least = 1e300, greatest = -1e300;
+    for (std::size_t row = 100; row < 400; ++row) {
+      const long double value = factor * store.Values(0).At(row) + offset;
+      sum += value;
+      squares += value * value;
+      least = std::min(least, static_cast<double>(value));
+      greatest = std::max(greatest, static_cast<double>(value));
+    }
+    const long double mean = sum / 300;
+    const RangeStatistics got = Converted(StatisticsOf(store, 0, 100, 400), factor, offset);
+    EXPECT_NEAR(got.minimum, least, 1e-9) << factor;
+    EXPECT_NEAR(got.maximum, greatest, 1e-9) << factor;
+    EXPECT_NEAR(got.mean, static_cast<double>(mean), 1e-9) << factor;
+    EXPECT_NEAR(got.rms, static_cast<double>(std::sqrt(squares / 300)), 1e-9) << factor;
+    EXPECT_NEAR(got.deviation, static_cast<double>(std::sqrt(squares / 300 - mean * mean)), 1e-6) << factor;
+    EXPECT_EQ(got.samples, 300u);
+  }
+}
+
 // Row by row, the sums are after every row those taken at once over the rows so far, across block
 // ends and where the column turns to floats.
 TEST(RangeStatistics, SumsGrownRowByRowAreTakenAtOnce) {
