@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
-#include <QLayout>
 #include <QLocale>
 #include <QMenu>
 #include <QPixmap>
@@ -143,21 +142,8 @@ FilePage::FilePage(const ChannelTable& channels, QWidget* parent) : WindowPage(p
   yZoom_->AddEntries(*menu_);
   menu_->addSeparator();
   menu_->addMenu(channelsMenu_);
-  // The measurements table, hidden at first: then the page is as it was without one.
-  measurements_ = new MeasurementsTable(this);
-  layout()->addWidget(measurements_);
-  measurements_->hide();
-  measurementsAction_ = new QAction(tr("Messwerte"), this);
-  measurementsAction_->setObjectName(QStringLiteral("measurementsAction"));
-  measurementsAction_->setCheckable(true);
-  measurementsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-  measurementsAction_->setShortcutContext(Qt::WindowShortcut);
-  addAction(measurementsAction_);
-  menu_->addAction(measurementsAction_);
-  connect(measurementsAction_, &QAction::toggled, this, [this](bool shown) {
-    measurements_->setVisible(shown);
-    Measure();
-  });
+  measurements_ = new MeasurementsTable(*this, [this] { Measure(); });
+  menu_->addAction(measurements_->ShowAction());
   view_ = std::make_unique<CurveView>(*diagram_, CurveDrawing::Columns);
   cursorSource_ =
       std::make_unique<CurveCursorSource>(*view_, [this](std::size_t row) { return CursorTexts(row); });

@@ -143,6 +143,5 @@ class FilePage : public WindowPage {
   QToolButton* channelsButton_ = nullptr;
   QMenu* channelsMenu_ = nullptr;
   DiagramYZoom* yZoom_ = nullptr;
-  QAction* measurementsAction_ = nullptr;
   MeasurementsTable* measurements_ = nullptr;
 };

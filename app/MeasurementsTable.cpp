@@ -1,7 +1,9 @@
 #include "MeasurementsTable.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLocale>
 #include <QStringList>
 
@@ -67,8 +69,21 @@ QStringList Cells(const MeasuredChannel& channel, const QLocale& locale) {
 
 }  // namespace
 
-MeasurementsTable::MeasurementsTable(QWidget* parent) : QTableWidget(parent) {
+MeasurementsTable::MeasurementsTable(QWidget& page, std::function<void()> measure) : QTableWidget(&page) {
   setObjectName(QStringLiteral("measurementsTable"));
+  // Hidden, it takes no room: the page is as it was without one.
+  page.layout()->addWidget(this);
+  hide();
+  showAction_ = new QAction(tr("Messwerte"), &page);
+  showAction_->setObjectName(QStringLiteral("measurementsAction"));
+  showAction_->setCheckable(true);
+  showAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  showAction_->setShortcutContext(Qt::WindowShortcut);
+  page.addAction(showAction_);
+  connect(showAction_, &QAction::toggled, this, [this, measure = std::move(measure)](bool shown) {
+    setVisible(shown);
+    measure();
+  });
   setColumnCount(kColumns);
   QStringList heads;
   for (const char* head : kHeads) heads << tr(head);

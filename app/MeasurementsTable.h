@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QTableWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,11 +22,17 @@ struct MeasuredChannel {
   std::optional<Period> period;
 };
 
+class QAction;
+
 class MeasurementsTable : public QTableWidget {
   Q_OBJECT
 
  public:
-  explicit MeasurementsTable(QWidget* parent = nullptr);
+  // Under what `page` lays out, hidden, with the entry that shows and hides it (Ctrl+M while the
+  // page is shown), after which `measure` gives it its figures.
+  MeasurementsTable(QWidget& page, std::function<void()> measure);
+
+  QAction* ShowAction() const { return showAction_; }
 
   void Show(const std::vector<MeasuredChannel>& channels);
   // What Ctrl+C copies.
@@ -36,4 +43,5 @@ class MeasurementsTable : public QTableWidget {
 
  private:
   std::vector<MeasuredChannel> channels_;
+  QAction* showAction_ = nullptr;
 };

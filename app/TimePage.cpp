@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <sstream>
@@ -18,8 +19,11 @@
 #include "DiagramCursor.h"
 #include "DiagramYZoom.h"
 #include "DiagramZoom.h"
+#include "MeasurementsTable.h"
 #include "PageTools.h"
+#include "PeriodOf.h"
 #include "Profile.h"
+#include "RangeStatistics.h"
 #include "TimeRecordText.h"
 #include "TimeRecording.h"
 #include "TimeTables.h"
@@ -75,8 +79,16 @@ TimePage::TimePage(TimeRecording& recording, ChannelTable& channels, QWidget* pa
   diagram_->setXmax(10);
   view_ = std::make_unique<CurveView>(*diagram_, CurveDrawing::Steps);
   view_->SetRows(&rows_);
-  diagram_->OnPainted = [this](QObject*) { view_->Draw(); };
+  diagram_->OnPainted = [this](QObject*) {
+    view_->Draw();
+    Measure();
+  };
   LayOutRecordingPage(this, toolPanel_, diagram_);
+  measurements_ = new MeasurementsTable(*this, [this] { Measure(); });
+  measureTimer_ = new QTimer(this);
+  measureTimer_->setSingleShot(true);
+  measureTimer_->setInterval(200);
+  connect(measureTimer_, &QTimer::timeout, this, &TimePage::Measure);
 
   zoom_ = new DiagramZoom(*diagram_);
   cursorSource_ =
@@ -141,6 +153,7 @@ void TimePage::AddViewEntries(QMenu& menu) {
   menu.addSeparator();
   menu.addAction(coloursAction_);
   yZoom_->AddEntries(menu);
+  menu.addAction(measurements_->ShowAction());
 }
 
 void TimePage::ShowChannelColours(bool shown) {
@@ -265,11 +278,32 @@ void TimePage::ShowRunning(bool running) {
 }
 
 void TimePage::SampleStored(int index) {
+  if (measurements_->isVisible() && !measureTimer_->isActive()) measureTimer_->start();
   if (index == 0) return;
   const auto row = static_cast<std::size_t>(index);
   // A zoomed view that showed the recording's end follows it; its repaint draws the new step.
   if (zoom_->FollowEnd(rows_.XOf(row - 1), rows_.XOf(row))) return;
   view_->DrawStep(row);
+}
+
+void TimePage::Measure() {
+  if (!measurements_->isVisible()) return;
+  const SampleStore& store = recording_.Samples();
+  const std::vector<std::size_t> bounds = ColumnRows(rows_, diagram_->ShownXmin(), diagram_->ShownXmax(), 1);
+  const std::size_t first = bounds.front(), last = bounds.back();
+  std::vector<MeasuredChannel> measured;
+  for (const Channel& channel : channels_.Inputs()) {
+    if (!channel.shown) continue;
+    const auto column = static_cast<std::size_t>(channel.input);
+    const RangeStatistics volts = StatisticsOf(store, column, first, last);
+    measured.push_back(
+        {.name = channel.Name(),
+         .unit = channel.Unit(),
+         .decimals = channel.Decimals(),
+         .statistics = channel.HasUnit() ? Converted(volts, channel.factor, channel.offset) : volts,
+         .period = PeriodOf(store, column, first, last)});
+  }
+  measurements_->Show(measured);
 }
 
 void TimePage::FitToData() {

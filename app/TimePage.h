@@ -2,7 +2,9 @@
 // The time page, a view of the time recording: Start/Stop, the duration list, the channels drawn
 // (the channel table's shown channels, ticked in their boxes), the curves drawn as the recording
 // grows and redrawn at every repaint, and the copy button. The recording reads at its own pace; the
-// page passes the user's start, stop and duration on.
+// page passes the user's start, stop and duration on. The measurements table under the diagram
+// (Ctrl+M, or the diagram's menu) gives the drawn channels' figures over the visible range, in their
+// units, and follows a running recording five times a second; hidden, it takes no room.
 
 #include <array>
 #include <memory>
@@ -21,6 +23,8 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QTimer;
+class MeasurementsTable;
 class QMenu;
 class QToolButton;
 class ChannelTable;
@@ -58,6 +62,7 @@ class TimePage : public WindowPage {
   int UnitAxisChannel() const { return unitAxisChannel_; }
   const ChannelTable& Channels() const { return channels_; }
   DiagramCursor* Cursor() const { return cursor_.get(); }
+  MeasurementsTable* Measurements() const { return measurements_; }
   DiagramZoom* Zoom() const { return zoom_; }
   DiagramYZoom* YZoom() const { return yZoom_; }
   // The Y axis on round steps about the drawn channels' values in the shown part of the recording
@@ -85,6 +90,8 @@ class TimePage : public WindowPage {
   void CopyClicked();
   void ShowRunning(bool running);
   void SampleStored(int index);
+  // The table's figures over the rows shown, where the table is shown.
+  void Measure();
 
   TimeRecording& recording_;
   ChannelTable& channels_;
@@ -104,4 +111,6 @@ class TimePage : public WindowPage {
   std::unique_ptr<CurveView> view_;
   std::unique_ptr<CurveCursorSource> cursorSource_;
   std::unique_ptr<DiagramCursor> cursor_;  // after the source: it goes first
+  MeasurementsTable* measurements_ = nullptr;
+  QTimer* measureTimer_ = nullptr;  // the table's pace while samples come in
 };

@@ -541,10 +541,6 @@
         <source>Speichern</source>
         <translation>Save</translation>
     </message>
-    <message>
-        <source>Messwerte</source>
-        <translation>Measurements</translation>
-    </message>
 </context>
 <context>
     <name>FirmwareSearch</name>
@@ -811,6 +807,10 @@
     <message>
         <source>Einheit</source>
         <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Messwerte</source>
+        <translation>Measurements</translation>
     </message>
 </context>
 <context>

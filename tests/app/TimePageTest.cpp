@@ -15,6 +15,7 @@
 
 #include "Diagram.h"
 #include "MainWindowFixture.h"
+#include "MeasurementsTable.h"
 #include "QtPrinters.h"
 #include "ReadingPace.h"
 #include "StoreRows.h"
@@ -471,6 +472,44 @@ TEST_F(TimePageTest, NewDurationRedrawsAFinishedRecordingAgainstTheNewAxis) {
     EXPECT_EQ(*drawn.columns.begin(), diagram.MapX(0));
     EXPECT_NEAR(*drawn.columns.rbegin(), diagram.MapX(0.98), 1);
   }
+}
+// The measurements table (Ctrl+M) follows a running recording: each ticked channel's figures over
+// the visible range, the samples as they come in. Hidden again, the diagram has its room back.
+TEST_F(TimePageTest, TheMeasurementsTableFollowsTheRecording) {
+  MainWindow& form = CreateTimeForm();
+  ShowTimePage();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  for (const int channel : {1, 2, 3, 4, 6}) ChannelBox(form.TimeTab, channel)->setChecked(false);
+  Start(3);
+  Ticks(10, 20ms);
+  DeliverPaints();
+  const QSize designed = form.TimeTab->Diagram()->size();
+  MeasurementsTable& table = *form.TimeTab->Measurements();
+  QTest::keyClick(form.TimeTab->Diagram(), Qt::Key_M, Qt::ControlModifier);
+  DeliverPaints();
+  ASSERT_TRUE(table.isVisible());
+  EXPECT_LT(form.TimeTab->Diagram()->height(), designed.height());
+  ASSERT_EQ(table.rowCount(), 3);  // Ch1, Ch6, Ch8
+  EXPECT_EQ(table.item(1, 0)->text(), "Ch6");
+  EXPECT_EQ(table.item(1, 1)->text(), "2.500 V");
+  EXPECT_EQ(table.item(2, 4)->text(), "4.0950 V");
+  EXPECT_EQ(table.item(2, 9)->text(), "10");
+
+  // The samples that come in, counted within a fifth of a second while the recording runs, and
+  // all of them once it stopped.
+  Ticks(15, 20ms);
+  EXPECT_TRUE(QTest::qWaitFor([&table] { return table.item(2, 9)->text().toInt() >= 25; }, 2000));
+  Child<QPushButton>(form.TimeTab, "startStopButton")->click();
+  const QString stored = QString::number(Records().size());
+  ASSERT_GE(Records().size(), 25u);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return table.item(2, 9)->text() == stored; }, 2000));
+  EXPECT_EQ(table.item(0, 9)->text(), stored);
+
+  QTest::keyClick(form.TimeTab->Diagram(), Qt::Key_M, Qt::ControlModifier);
+  DeliverPaints();
+  EXPECT_FALSE(table.isVisible());
+  EXPECT_EQ(form.TimeTab->Diagram()->size(), designed);
 }
 
 TEST_F(TimePageTest, EnterClicksTheStartButtonOnThePage) {
