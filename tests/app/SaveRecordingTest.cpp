@@ -526,6 +526,7 @@ TEST_F(SaveRecordingTest, KeysAndTheRightClickOnThePages) {
              << "Y verkleinern"
              << "Y nach oben"
              << "Y nach unten";
+    if (page == 1) expected << "Messwerte";
     expected << "Kanäle …";
     EXPECT_EQ(entries, expected);
 
