@@ -113,8 +113,8 @@ inline TPixelLine MapLine(const TDiagramScale& scale, double x1, double y1, doub
 // axis's range becomes a product with the plot size per unit, worked out once. A product can
 // differ from the quotient in its last bits, which changes a pixel only where the offset lies
 // next to a half; so the product's offset is taken only where it lies clearly inside a pixel
-// (no nearer to a half than 2^-20, and under 2^24 pixels, where the two differ by less than
-// 2^-26), and any other line is mapped by MapLine: the pixels are MapLine's exactly. A redraw is
+// (no nearer to a half than 2^-19, and under the 2^30 pixels that have one, where the two differ
+// by less than 2^-20), and any other line is mapped by MapLine: the pixels are MapLine's exactly. A redraw is
 // a chain of short lines, and the division's latency held up each one: measured with
 // bench/diagram_bench (A/B, one core), the time diagram's redraw takes 13 % less at 630 x 372 and
 // 8 to 10 % less at 1920 x 1080.
@@ -135,9 +135,9 @@ class TLineMapping {
     const __m128d oy =
         _mm_mul_pd(_mm_sub_pd(_mm_set_pd(y2, y1), _mm_set1_pd(scale_.ScaleYmin)), _mm_set1_pd(yPerUnit_));
     const __m128i rx = _mm_cvtpd_epi32(ox), ry = _mm_cvtpd_epi32(oy);
-    // |offset - rounded| < 1/2 - 2^-20 and |offset| < 2^24 for all four; NaN fails both.
+    // |offset - rounded| < 1/2 - 2^-19 and |offset| < 2^30 for all four; NaN fails both.
     const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-    const __m128d inside = _mm_set1_pd(0.5 - 0x1p-20), within = _mm_set1_pd(0x1p24);
+    const __m128d inside = _mm_set1_pd(0.5 - 0x1p-19), within = _mm_set1_pd(0x1p30);
     const __m128d clear = _mm_and_pd(
         _mm_and_pd(_mm_cmplt_pd(_mm_and_pd(_mm_sub_pd(ox, _mm_cvtepi32_pd(rx)), magnitude), inside),
                    _mm_cmplt_pd(_mm_and_pd(_mm_sub_pd(oy, _mm_cvtepi32_pd(ry)), magnitude), inside)),
