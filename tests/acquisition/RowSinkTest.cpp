@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <csignal>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "LogFile.h"
 #include "RowSink.h"
@@ -23,6 +25,7 @@ struct KeptRows : RowSink {
   std::vector<TChannelValues> rows;
 };
 
+#ifndef _WIN32  // a file size limit (setrlimit) is POSIX's
 // The file fed as the window would feed it, without a headless log: the sinks after it get exactly
 // the rows the file holds. The file may grow by two rows only (a size limit, where a full disk
 // would stop it likewise); the third row's failure ends the file, is told once, and reaches no later sink.
@@ -63,6 +66,7 @@ TEST(RowSinkTest, ARowTheFileCannotTakeReachesNoLaterSink) {
   EXPECT_EQ(ReadAll(path), expected);
   EXPECT_NE(messages.find("the rows written before stay in it"), std::string::npos) << messages;
 }
+#endif
 
 // A file written along to is locked as a log's file is: a log refused while it is written along
 // to, and a write-along refused on a log's file, the file untouched either way; closed, each lets
