@@ -62,7 +62,20 @@ struct Options {
                             "the same rows on the same schedule into the same file and outputs, until "
                             "the window is closed, the duration or count is reached, or the program is "
                             "stopped (SIGINT, SIGTERM: the log ends with its summary and the program "
-                            "at once). The messages and the summary go to standard error."};
+                            "at once). The messages and the summary go to standard error. With "
+                            "--listen: the window takes the remote control's clients."};
+  QCommandLineOption listen{
+      "listen",
+      "Without a window (unless --window): take commands in the SCPI style (*IDN?, MEAS:VOLT?, READ?, "
+      "REC:STAR, REC:DATA?, SYST:ERR? ...; see the README) from TCP clients on PORT, on the loopback "
+      "address unless ADDRESS is given, until the program is stopped (SIGINT, SIGTERM). Port 0 lets "
+      "the system choose one; the program says where it listens on standard error.",
+      "[ADDRESS:]PORT"};
+  QCommandLineOption listenToken{"listen-token",
+                                 "With --listen: a file whose first line is a secret token that each "
+                                 "client sends as its first line, *AUTH <token>; needed off the loopback "
+                                 "address.",
+                                 "FILE"};
   QCommandLineOption interval{"interval", "With --log: time between rows, e.g. 10ms, 1s, 5min (default 1s).",
                               "TIME", "1s"};
   QCommandLineOption duration{"duration",
@@ -110,8 +123,8 @@ struct Options {
   // one log file, one broker and one InfluxDB, and a second value would silently replace the first.
   // A switch given twice says the same thing again and is taken; Qt's own options are QApplication's.
   std::vector<const QCommandLineOption*> WithValue() const {
-    return {&firmware, &language, &log,  &interval, &duration, &count,
-            &channels, &sync,     &mqtt, &mqttAuth, &influx,   &influxAuth};
+    return {&firmware, &language, &log,      &interval, &duration,   &count,  &channels,
+            &sync,     &mqtt,     &mqttAuth, &influx,   &influxAuth, &listen, &listenToken};
   }
 
   Options() {
@@ -127,8 +140,9 @@ struct Options {
         "Operates the Morlu 8/12 USB data-acquisition box: eight analog inputs, "
         "shown live, recorded over time or one against another. Without "
         "--read, --log, --mqtt or --influx it opens its window; with --window it logs from the window.");
-    parser.addOptions({help, version, simulate, firmware, language, read, log, window, interval, duration,
-                       count, channels, sync, decimalComma, noUnits, mqtt, mqttAuth, influx, influxAuth});
+    parser.addOptions({help,    version,  simulate, firmware, language,   read,   log,
+                       window,  interval, duration, count,    channels,   sync,   decimalComma,
+                       noUnits, mqtt,     mqttAuth, influx,   influxAuth, listen, listenToken});
     for (const QCommandLineOption& option : qtOptions) parser.addOption(option);
     parser.addPositionalArgument("file",
                                  "A file to open on the window's file page: a log, a saved or copied "
@@ -196,6 +210,27 @@ QString ReadNetworkOptions(const QCommandLineParser& parser, const Options& opti
   return {};
 }
 
+// --listen alone runs without a window; with --window in it. A headless log has an acquisition of its
+// own, which the remote control does not share: with a log, the window runs both.
+QString ReadListenOptions(const QCommandLineParser& parser, const Options& options, bool window,
+                          CommandLine& line) {
+  if (parser.isSet(options.listenToken) && !parser.isSet(options.listen))
+    return "--listen-token needs --listen";
+  if (!parser.isSet(options.listen)) return {};
+  if (line.mode == RunMode::Read) return "--read and --listen exclude each other";
+  if (line.mode == RunMode::Log && !window) return "--listen with --log, --mqtt or --influx needs --window";
+  if (QString error = ReadListenAddress(parser.value(options.listen), line.listen); !error.isEmpty())
+    return error;
+  line.listen.tokenFile = parser.value(options.listenToken).toStdString();
+  if (parser.isSet(options.listenToken) && line.listen.tokenFile.empty())
+    return "--listen-token: the file name is empty";
+  if (!ListensOnLoopback(line.listen) && line.listen.tokenFile.empty())
+    return QString("--listen: %1 is not the loopback address; give --listen-token FILE")
+        .arg(line.listen.address);
+  if (!window) line.mode = RunMode::Listen;
+  return {};
+}
+
 QString ReadOptions(const QCommandLineParser& parser, const Options& options, CommandLine& line) {
   using namespace std::chrono_literals;
   line.help = parser.isSet(options.help);
@@ -231,7 +266,9 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
   if (parser.isSet(options.log) || parser.isSet(options.mqtt) || parser.isSet(options.influx))
     line.mode = RunMode::Log;
   const bool window = parser.isSet(options.window);
-  if (window && line.mode != RunMode::Log) return "--window needs --log, --mqtt or --influx";
+  if (QString error = ReadListenOptions(parser, options, window, line); !error.isEmpty()) return error;
+  if (window && line.mode != RunMode::Log && !line.listen.given)
+    return "--window needs --log, --mqtt, --influx or --listen";
 
   for (const QCommandLineOption* option :
        {&options.interval, &options.duration, &options.count, &options.sync})
@@ -245,7 +282,7 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
   if (parser.isSet(options.language) && line.mode != RunMode::Window && !window)
     return "--language is for the window (not with --read, --log, --mqtt or --influx without --window)";
   for (const QCommandLineOption* option : {&options.channels, &options.decimalComma, &options.noUnits})
-    if (parser.isSet(*option) && line.mode == RunMode::Window)
+    if (parser.isSet(*option) && (line.mode == RunMode::Window || line.mode == RunMode::Listen))
       return QString("--%1 needs --read or --log").arg(option->names().constFirst());
 
   const auto channels = ParseChannelList(parser.value(options.channels).toStdString());

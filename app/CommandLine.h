@@ -8,10 +8,11 @@
 #include <QStringList>
 #include <optional>
 
+#include "ListenSettings.h"
 #include "LogSettings.h"
 #include "UiLanguage.h"
 
-enum class RunMode { Window, Read, Log };
+enum class RunMode { Window, Read, Log, Listen };
 
 struct CommandLine {
   RunMode mode = RunMode::Window;
@@ -25,6 +26,8 @@ struct CommandLine {
   LogSettings log;    // --log, --mqtt, --influx
   // --window with them: the window runs the log, on the acquisition its pages read from.
   bool logFromWindow = false;
+  // --listen, --listen-token: the remote control, headless (RunMode::Listen) or in the window (--window).
+  ListenSettings listen;
   QString error;  // set for an unknown option, a bad value or a stray argument
 
   // --language: the window's language; without it the environment chooses.

@@ -15,11 +15,13 @@
 #include "FirmwarePlaces.h"
 #include "HeadlessLog.h"
 #include "HeadlessRead.h"
+#include "HeadlessRemote.h"
 #include "MainWindow.h"
 #include "Profile.h"
 #include "ProgramArguments.h"
 #include "QtRuntimeOptions.h"
 #include "RealBox.h"
+#include "RemoteControl.h"
 #include "SignalPipe.h"
 #include "SimulatedBox.h"
 #include "StandardStreams.h"
@@ -55,6 +57,7 @@ int RunHeadless(int argc, char** argv, CommandLine line, BoxLink& link) {
   SetNames();
   InstallCommandLineTranslations(application);
   // The link's messages go to standard error.
+  if (line.mode == RunMode::Listen) return RunHeadlessRemote(line.listen, link, line.read.firmwareNeeded);
   if (line.mode == RunMode::Read) {
     AddUnitColumns(line.read);
     return RunHeadlessRead(line.read, link);
@@ -78,6 +81,16 @@ int RunWindow(int argc, char** argv, CommandLine line, BoxLink& link) {
     log = std::make_unique<WindowLog>(line.log, window.Readings(), *window.StatusLine);
     if (const int status = log->Start(); status != 0) return status;
   }
+  std::unique_ptr<RemoteControl> remote;
+  if (line.listen.given) {
+    remote = std::make_unique<RemoteControl>(window.Readings(), window.Channels(), window.Time());
+    if (const QString error = remote->Listen(line.listen); !error.isEmpty()) {
+      std::fprintf(stderr, "morlu812: %s\n", qPrintable(error));
+      return 1;
+    }
+    std::fprintf(stderr, "morlu812: listening on %s\n", qPrintable(remote->Address()));
+    std::fflush(stderr);
+  }
   window.show();
   if (!line.openFile.isEmpty()) window.OpenFile(line.openFile);
   const int status = QApplication::exec();
@@ -96,7 +109,8 @@ int main(int argc, char** argv) {
   SetQtRuntimeOptions();
   PrepareStandardStreams();
   const CommandLine line = ParseCommandLine(ProgramArguments(argc, argv));
-  if (!line.Logs() || !line.error.isEmpty() || line.help || line.version) ReleaseStopSignals();
+  const bool stopsItself = line.Logs() || line.mode == RunMode::Listen;  // with a SignalPipe
+  if (!stopsItself || !line.error.isEmpty() || line.help || line.version) ReleaseStopSignals();
   if (!line.error.isEmpty()) {
     std::fprintf(stderr, "morlu812: %s\nTry 'morlu812 --help' for more.\n", qPrintable(line.error));
     return 2;

@@ -16,6 +16,7 @@ MORLU812_PACKAGES=(
   libmuparser-dev                            # the math channels' expressions
   libzip-dev sigrok-cli                      # sigrok session files, and the check that sigrok reads ours
   python3-pandas                             # the baseline of kept_file_bench
+  python3-pyvisa-py                          # a client of the remote control in its tests
   clang-format
   locales
   librsvg2-bin help2man                      # the icon's PNG sizes and the manual page, at build time

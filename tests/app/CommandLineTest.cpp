@@ -76,6 +76,24 @@ TEST(CommandLine, TheWindowLogsWithWindow) {
   EXPECT_TRUE(headless.Logs());
 }
 
+// --listen alone runs without a window, with --window in it, beside a log as well.
+TEST(CommandLine, ListenHeadlessOrInTheWindow) {
+  const CommandLine headless = ParseCommandLine(Arguments({"--listen", "5025", "--simulate"}));
+  EXPECT_EQ(headless.mode, RunMode::Listen);
+  EXPECT_TRUE(headless.listen.given);
+  EXPECT_EQ(headless.listen.address, "");
+  EXPECT_EQ(headless.listen.port, 5025);
+  const CommandLine window =
+      ParseCommandLine(Arguments({"--listen", "0.0.0.0:7", "--listen-token", "t", "--window", "--log", "x"}));
+  EXPECT_EQ(window.error, "");
+  EXPECT_EQ(window.mode, RunMode::Window);
+  EXPECT_TRUE(window.logFromWindow);
+  EXPECT_EQ(window.listen.address, "0.0.0.0");
+  EXPECT_EQ(window.listen.port, 7);
+  EXPECT_EQ(window.listen.tokenFile, "t");
+  EXPECT_FALSE(ParseCommandLine(Arguments({"--simulate"})).listen.given);
+}
+
 TEST(CommandLine, LogSettings) {
   const CommandLine line =
       ParseCommandLine(Arguments({"--log", "out.csv", "--interval", "0.25s", "--duration", "1.5h",
@@ -136,8 +154,21 @@ TEST(CommandLine, ErrorsNameTheirCause) {
       {{"--language", "fr"}, "--language: 'fr' is not a language of the window (de or en)"},
       {{"--language", "EN"}, "--language: 'EN' is not a language"},
       {{"--log", "x", "--language", "en"}, "--language is for the window"},
-      {{"--window"}, "--window needs --log, --mqtt or --influx"},
-      {{"--read", "--window"}, "--window needs --log, --mqtt or --influx"},
+      {{"--window"}, "--window needs --log, --mqtt, --influx or --listen"},
+      {{"--read", "--window"}, "--window needs --log, --mqtt, --influx or --listen"},
+      {{"--listen", "70000"}, "--listen: '70000' is no port (0 to 65535)"},
+      {{"--listen", "box:5025"}, "--listen: 'box' is no IP address"},
+      {{"--listen", "::1:5025"}, "--listen: '::1:5025': write an IPv6 address in brackets"},
+      {{"--listen", "[::1]5025"}, "--listen: '[::1]5025' is no [ADDRESS]:PORT"},
+      {{"--listen", "192.168.1.5:5025"},
+       "--listen: 192.168.1.5 is not the loopback address; give --listen-token"},
+      {{"--listen", "[::]:5025", "--listen-token", "t"}, ""},
+      {{"--listen", "[::1]:5025"}, ""},
+      {{"--listen-token", "t"}, "--listen-token needs --listen"},
+      {{"--listen", "5025", "--read"}, "--read and --listen exclude each other"},
+      {{"--listen", "5025", "--log", "x"}, "--listen with --log, --mqtt or --influx needs --window"},
+      {{"--listen", "5025", "--channels", "1"}, "--channels needs --read or --log"},
+      {{"--listen", "5025", "a.csv"}, "unexpected argument 'a.csv'"},
       {{"--window", "--log", "--simulate"}, "--log: FILE is missing"},
       // An option given twice would have the second silently replace the first; a switch says the
       // same thing again.
