@@ -66,7 +66,7 @@ left_out=(
   # A deleted file's link count, which the C runtime's fstat does not give.
   '^AppendFileTest\.FollowGoesOnInTheFileAtThePath'
   # sigrok-cli, which reads the sessions back, is Debian's Linux program.
-  '^SigrokSession\.' '^FilePageTest\.(ALogWithAGapIsSaved|ASavedSessionNames)'
+  '^SigrokSession\.(WrittenIsWhatSigrokCliReads|ChannelNamesAreDistinct)' '^FilePageTest\.(ALogWithAGapIsSaved|ASavedSessionNames)'
   # Records on the real clock and expects its rows at their times, which a loaded wine does not keep.
   '^TimePageTest\.RecordsTheBoxReadingsAndCopiesAllEightChannels'
 )
