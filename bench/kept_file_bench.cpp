@@ -17,10 +17,12 @@
 //   kept_file_bench [--benchmark_filter=...]   (the files are made once, in $TMPDIR)
 //   kept_file_bench --benchmark_filter=Step/1/   the steps on the 1-hour file only
 //   kept_file_bench --benchmark_filter=Step        the steps on both (QCustomPlot holds 1.1 GB for 24 h)
+//   kept_file_bench --benchmark_filter='File(Pan|Zoom)Step(WithTable)?/1/'   with the measurements table
 //   MORLU812_BENCH_50M=1 kept_file_bench --benchmark_filter=Fifty   50 million rows (a 4.2 GB log)
 //   taskset -c 0 kept_file_bench --benchmark_filter=OpenLog     the reading on one core (or 0-1: two)
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QProcess>
 #include <algorithm>
@@ -40,6 +42,7 @@
 #include "Diagram.h"
 #include "FileAxes.h"
 #include "FilePage.h"
+#include "MeasurementsTable.h"
 #include "OpenFileAgain.h"
 #ifdef MORLU812_QCUSTOMPLOT
 #include "qcustomplot.h"
@@ -249,8 +252,48 @@ void FileSteps(benchmark::State& state, Step step) {
   state.SetLabel(std::to_string(diagram.width()) + " x " + std::to_string(diagram.height()));
 }
 
+// The same steps with the measurements table shown under the diagram (each step's figures worked
+// out anew at the repaint): times_without, how many times the step without it they take.
+void FileStepsWithTable(benchmark::State& state, Step step) {
+  const int hours = static_cast<int>(state.range(0));
+  FilePage& page = PageWith(hours);
+  if (!page.Samples()) {
+    state.SkipWithError("the log could not be read");
+    return;
+  }
+  TDiagram& diagram = *page.Diagram();
+  page.Measurements()->ShowAction()->setChecked(true);
+  QCoreApplication::processEvents();
+  const double length = FileAxisLength(*page.Samples());
+  const auto ranges = Ranges(step);
+  StepTimes times;
+  int k = 0;
+  for (auto _ : state) {
+    const auto& range = ranges[k++ % 2];
+    const auto begin = steady_clock::now();
+    diagram.ShowXRange(range[0] * length, range[1] * length);
+    QCoreApplication::processEvents();
+    const double seconds = duration<double>(steady_clock::now() - begin).count();
+    state.SetIterationTime(seconds);
+    times.seconds.push_back(seconds);
+  }
+  page.Measurements()->ShowAction()->setChecked(false);
+  QCoreApplication::processEvents();
+  const double median = times.Median();
+  state.counters["median_ms"] = median * 1e3;
+  if (const auto without = medians.find({step, true, hours}); without != medians.end() && without->second > 0)
+    state.counters["times_without"] = median / without->second;
+  state.SetLabel(std::to_string(diagram.width()) + " x " + std::to_string(diagram.height()));
+}
+
 void BM_FileZoomStep(benchmark::State& state) {
   FileSteps(state, Step::Zoom);
+}
+void BM_FileZoomStepWithTable(benchmark::State& state) {
+  FileStepsWithTable(state, Step::Zoom);
+}
+void BM_FilePanStepWithTable(benchmark::State& state) {
+  FileStepsWithTable(state, Step::Pan);
 }
 void BM_FilePanStep(benchmark::State& state) {
   FileSteps(state, Step::Pan);
@@ -318,6 +361,8 @@ void Lengths(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_FileZoomStep)->Apply(Lengths)->Args({24, 1});
 BENCHMARK(BM_FilePanStep)->Apply(Lengths)->Args({24, 1});
+BENCHMARK(BM_FileZoomStepWithTable)->Apply(Lengths);
+BENCHMARK(BM_FilePanStepWithTable)->Apply(Lengths);
 #ifdef MORLU812_QCUSTOMPLOT
 BENCHMARK(BM_FileQCustomPlotZoomStep)->Apply(Lengths);
 BENCHMARK(BM_FileQCustomPlotPanStep)->Apply(Lengths);
