@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -88,8 +89,12 @@ std::string VoltsName(int channel) {
 }
 
 LogRowFormat::LogRowFormat(std::vector<int> channels, DecimalStyle style, SecondsPrecision precision,
-                           std::vector<UnitColumn> units)
-    : channels_(std::move(channels)), units_(std::move(units)), format_(style), precision_(precision) {}
+                           std::vector<UnitColumn> units, const MathColumnsPlan& math)
+    : channels_(std::move(channels)),
+      units_(std::move(units)),
+      math_(math.Empty() ? nullptr : std::make_shared<MathColumns>(math)),
+      format_(style),
+      precision_(precision) {}
 
 std::string LogRowFormat::Header() const {
   std::string header = "utc";
@@ -104,6 +109,11 @@ std::string LogRowFormat::Header() const {
     format_.AppendSeparator(header);
     header += unit.heading;
   }
+  if (math_)
+    for (const std::string& heading : math_->Plan().headings) {
+      format_.AppendSeparator(header);
+      header += heading;
+    }
   header += '\n';
   return header;
 }
@@ -128,6 +138,14 @@ void LogRowFormat::AppendRow(std::string& out, std::chrono::system_clock::time_p
   for (const UnitColumn& unit : units_) {
     format_.AppendSeparator(out);
     format_.AppendUnitValue(out, unit, counts[static_cast<std::size_t>(unit.channel - 1)]);
+  }
+  if (math_) {
+    const double* values = math_->Evaluate(counts);
+    for (int m = 0; m < math_->Count(); ++m) {
+      format_.AppendSeparator(out);
+      if (!std::isnan(values[m]))
+        format_.AppendRounded(out, values[m], math_->Plan().decimals[static_cast<std::size_t>(m)]);
+    }
   }
   out += '\n';
 }
@@ -161,8 +179,9 @@ bool IsFixedNumber(std::string_view text, char mark, int decimals) {
 }
 
 // Whether line has the utc time, t/s with three or six decimals and one fixed number of the given
-// decimals for each further column.
-bool IsRow(std::string_view line, const CsvFormat& format, const std::vector<int>& decimals) {
+// decimals for each further column; from the column emptyFrom of them on, an empty field too.
+bool IsRow(std::string_view line, const CsvFormat& format, const std::vector<int>& decimals,
+           std::size_t emptyFrom = std::string_view::npos) {
   const char separator = format.Separator();
   if (static_cast<std::size_t>(std::count(line.begin(), line.end(), separator)) != decimals.size() + 1)
     return false;
@@ -173,7 +192,8 @@ bool IsRow(std::string_view line, const CsvFormat& format, const std::vector<int
     const bool whole = index == 0   ? IsUtcTime(field)
                        : index == 1 ? IsFixedNumber(field, format.DecimalMark(), 3) ||
                                           IsFixedNumber(field, format.DecimalMark(), 6)
-                                    : IsFixedNumber(field, format.DecimalMark(), decimals[index - 2]);
+                                    : (index - 2 >= emptyFrom && field.empty()) ||
+                                          IsFixedNumber(field, format.DecimalMark(), decimals[index - 2]);
     if (!whole) return false;
     if (end == std::string_view::npos) return true;
     line.remove_prefix(end + 1);
@@ -186,7 +206,9 @@ bool IsRow(std::string_view line, const CsvFormat& format, const std::vector<int
 bool LogRowFormat::IsWholeRow(std::string_view line) const {
   std::vector<int> decimals(channels_.size(), 3);
   for (const UnitColumn& unit : units_) decimals.push_back(unit.decimals);
-  return IsRow(line, format_, decimals);
+  const std::size_t math = decimals.size();
+  if (math_) decimals.insert(decimals.end(), math_->Plan().decimals.begin(), math_->Plan().decimals.end());
+  return IsRow(line, format_, decimals, math);
 }
 
 bool IsVoltsHead(std::string_view head) {

@@ -6,10 +6,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "MathColumns.h"
 
 // "." with "," between fields; or "," with ";" between fields, for spreadsheets in German settings.
 enum class DecimalStyle { Point, Comma };
@@ -60,12 +63,12 @@ void AppendUtcTime(std::string& out, std::chrono::system_clock::time_point time)
 enum class SecondsPrecision { Milliseconds, Microseconds };
 
 // The header and rows of a log: utc, t/s, one column per chosen channel in volts, then one per unit
-// column.
+// column, then one per math channel (MathColumns.h), empty where it is a gap.
 class LogRowFormat {
  public:
   LogRowFormat(std::vector<int> channels, DecimalStyle style,
                SecondsPrecision precision = SecondsPrecision::Milliseconds,
-               std::vector<UnitColumn> units = {});
+               std::vector<UnitColumn> units = {}, const MathColumnsPlan& math = {});
 
   const CsvFormat& Format() const { return format_; }
   std::string Header() const;  // with its line end
@@ -73,12 +76,14 @@ class LogRowFormat {
   void AppendRow(std::string& out, std::chrono::system_clock::time_point utc,
                  std::chrono::microseconds sinceStart, std::span<const std::int32_t> counts) const;
   // Whether line (without its line end) is a whole row of this format: as IsWholeLogRow, with each
-  // unit column's own decimals.
+  // unit column's own decimals, and each math column's or none.
   bool IsWholeRow(std::string_view line) const;
 
  private:
   std::vector<int> channels_;
   std::vector<UnitColumn> units_;
+  // Shared by the copies of a format, which write from one thread.
+  std::shared_ptr<MathColumns> math_;
   CsvFormat format_;
   SecondsPrecision precision_;
 };

@@ -26,7 +26,7 @@ int RunHeadlessRead(const ReadSettings& settings, BoxLink& link, std::FILE* out,
     return 1;
   }
   const LogRowFormat format(settings.channels, settings.decimalStyle, SecondsPrecision::Milliseconds,
-                            settings.units);
+                            settings.units, settings.math);
   std::string text = format.Header();
   format.AppendRow(text, std::chrono::system_clock::now(), std::chrono::milliseconds(0), *values);
   std::fputs(text.c_str(), out);

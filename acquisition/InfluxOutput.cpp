@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QSysInfo>
 #include <QTimer>
+#include <cmath>
 #include <optional>
 
 #include "SignalPipe.h"
@@ -92,6 +93,14 @@ InfluxOutput::InfluxOutput(const InfluxTarget& target, std::string authFile, Net
       problem_ = "--influx: the field '" + key + "' (a channel's name and unit) " + problem;
     }
   }
+  for (const std::string& key : shape_.MathKeys()) {
+    if (const auto field = LineProtocolName(key, problem)) {
+      mathFields_.push_back(',' + *field + '=');
+    } else if (problem_.empty()) {
+      problem_ = "--influx: the field '" + key + "' (a math channel's name and unit) " + problem;
+    }
+  }
+  if (!shape_.math.Empty()) math_ = std::make_unique<MathColumns>(shape_.math);
 }
 
 InfluxOutput::~InfluxOutput() {
@@ -196,6 +205,14 @@ void InfluxOutput::Send() {
       const UnitColumn& column = shape_.units[i];
       body += unitFields_[i];
       format.AppendUnitValue(body, column, row.counts[static_cast<std::size_t>(column.channel - 1)]);
+    }
+    if (math_) {
+      const double* values = math_->Evaluate(row.counts);
+      for (std::size_t m = 0; m < mathFields_.size(); ++m) {
+        if (std::isnan(values[m])) continue;  // a gap: a point without the field
+        body += mathFields_[m];
+        format.AppendRounded(body, values[m], shape_.math.decimals[m]);
+      }
     }
     body += ' ' + std::to_string(duration_cast<nanoseconds>(row.utc.time_since_epoch()).count()) + '\n';
   }

@@ -51,6 +51,8 @@ class InfluxOutput : public NetworkOutput {
   QByteArray measurement_;                  // "morlu812,host=NAME "
   std::vector<std::string> channelFields_;  // "Ch1=" for each of the shape's channels
   std::vector<std::string> unitFields_;     // ",Vorlauf/°C=" for each of the shape's units, escaped
+  std::vector<std::string> mathFields_;     // ",Spreizung/K=" for each of the shape's math channels
+  std::unique_ptr<MathColumns> math_;       // worked out on the output's thread
   std::string problem_;                     // a name line protocol cannot carry: Start refuses
   QThread thread_;
   std::unique_ptr<QObject> context_;  // lives on the thread; what runs there is queued to it

@@ -15,6 +15,8 @@ struct ReadSettings {
   bool firmwareNeeded = true;     // false for the simulated box, which works without the firmware file
   bool withUnits = true;          // false for --no-units: the settings file's units are left out
   std::vector<UnitColumn> units;  // the columns in the channels' units, after the volts
+  bool withMath = true;           // false for --no-math: the settings file's math channels are left out
+  MathColumnsPlan math;           // the math channels' columns, after the units
 };
 
 // The network outputs asked for; empty strings for those not asked for.

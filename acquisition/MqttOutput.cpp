@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QSysInfo>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -57,6 +58,8 @@ MqttOutput::MqttOutput(const MqttTarget& target, std::string authFile, NetworkRo
       statusTopic_(target.topic + "/status") {
   for (const std::string& key : shape_.VoltsKeys()) channelKeys_.push_back(",\"" + key + "\":");
   for (const std::string& key : shape_.UnitKeys()) unitKeys_.push_back(',' + JsonString(key) + ':');
+  for (const std::string& key : shape_.MathKeys()) mathKeys_.push_back(',' + JsonString(key) + ':');
+  if (!shape_.math.Empty()) math_ = std::make_unique<MathColumns>(shape_.math);
 }
 
 MqttOutput::~MqttOutput() {
@@ -303,6 +306,16 @@ void MqttOutput::PublishQueued() {
       const UnitColumn& column = shape_.units[i];
       message_ += unitKeys_[i];
       format.AppendUnitValue(message_, column, row.counts[static_cast<std::size_t>(column.channel - 1)]);
+    }
+    if (math_) {
+      const double* values = math_->Evaluate(row.counts);
+      for (std::size_t m = 0; m < mathKeys_.size(); ++m) {
+        message_ += mathKeys_[m];
+        if (std::isnan(values[m]))
+          message_ += "null";  // a gap
+        else
+          format.AppendRounded(message_, values[m], shape_.math.decimals[m]);
+      }
     }
     message_ += '}';
     int id = 0;

@@ -68,6 +68,8 @@ class MqttOutput : public NetworkOutput {
   std::string statusTopic_;
   std::vector<std::string> channelKeys_;  // ,"Ch1": for each of the shape's channels
   std::vector<std::string> unitKeys_;     // ,"Vorlauf/°C": for each of the shape's units
+  std::vector<std::string> mathKeys_;     // ,"Spreizung/K": for each of the shape's math channels
+  std::unique_ptr<MathColumns> math_;     // worked out on the output's thread
   mosquitto* client_ = nullptr;
   std::thread thread_;
   std::atomic<bool> running_ = false;  // the thread has taken over from Start

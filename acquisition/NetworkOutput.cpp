@@ -63,6 +63,18 @@ std::vector<std::string> NetworkRowShape::UnitKeys() const {
   return keys;
 }
 
+std::vector<std::string> NetworkRowShape::MathKeys() const {
+  std::vector<std::string> taken = UnitKeys(), keys;
+  for (std::size_t m = 0; m < math.headings.size(); ++m) {
+    std::string key = math.headings[m];
+    if (std::find(taken.begin(), taken.end(), key) != taken.end())
+      key.insert(std::min(key.find('/'), key.size()), " (" + VoltsName(static_cast<int>(9 + m)) + ')');
+    taken.push_back(key);
+    keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
 NetworkOutput::NetworkOutput(std::string name, NetworkRowShape shape, Say say, std::size_t queueRows)
     : name_(std::move(name)), shape_(std::move(shape)), say_(std::move(say)), queue_(queueRows) {}
 

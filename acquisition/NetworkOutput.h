@@ -50,6 +50,7 @@ struct NetworkRowShape {
   std::vector<int> channels{1, 2, 3, 4, 5, 6, 7, 8};
   SecondsPrecision precision = SecondsPrecision::Milliseconds;
   std::vector<UnitColumn> units;
+  MathColumnsPlan math;
 
   void AppendSeconds(std::string& out, std::chrono::microseconds sinceStart) const;
   // The names the chosen channels' volts go by, in their order: "Ch3".
@@ -58,6 +59,9 @@ struct NetworkRowShape {
   // head that an earlier column has too gets its channel's number ("Vorlauf (Ch2)/°C"): a JSON object
   // or an InfluxDB point keeps only one value of a name.
   std::vector<std::string> UnitKeys() const;
+  // The names the math channels' values go by: their column heads, each one told apart from the
+  // unit keys and from one another as UnitKeys does ("Spreizung (Ch9)/K").
+  std::vector<std::string> MathKeys() const;
 };
 
 // Each output is a sink of the rows: it takes them from the tick into its queue.

@@ -45,7 +45,7 @@ int RowLog::Open() {
   if (!settings_.path.empty()) {
     file_ = std::make_unique<LogFile>(
         LogFilePlan{settings_.path, settings_.sync, timing_.stallLimit, timing_.followPeriod},
-        LogRowFormat(settings_.channels, settings_.decimalStyle, precision, settings_.units),
+        LogRowFormat(settings_.channels, settings_.decimalStyle, precision, settings_.units, settings_.math),
         [this](const std::string& line) { console_.Say(line); }, [this](int status) { Fail(status); });
     if (const int status = file_->Open(); status != 0) return status;
     sinks_.Add(*file_);
@@ -120,7 +120,7 @@ void RowLog::Finish(int status) {
 // The network outputs speak from their own threads; their lines are said on the log's.
 bool RowLog::StartNetworkOutputs(SecondsPrecision precision) {
   if (!settings_.network.Any()) return true;
-  const NetworkRowShape shape{settings_.channels, precision, settings_.units};
+  const NetworkRowShape shape{settings_.channels, precision, settings_.units, settings_.math};
   network_ = std::make_unique<NetworkOutputs>(settings_.network, shape, [this](const std::string& line) {
     QMetaObject::invokeMethod(
         this, [this, line] { console_.SayNow(line); }, Qt::QueuedConnection);

@@ -117,6 +117,11 @@ struct Options {
       QStringLiteral("With --read or --log: leave out the columns in the channels' units (set in the "
                      "window's channels dialog, Ctrl+K, kept in ") +
           kSettingsFileName + QStringLiteral("), as logs without units have.")};
+  QCommandLineOption noMath{
+      "no-math",
+      QStringLiteral("With --read or --log: leave out the math channels (expressions over the channels, set "
+                     "in the window's channels dialog, kept in ") +
+          kSettingsFileName + QStringLiteral("), in the file and in the network outputs.")};
   std::vector<QCommandLineOption> qtOptions;
 
   // The options that take a value. None of them is meant to be given twice: there is one firmware,
@@ -140,9 +145,9 @@ struct Options {
         "Operates the Morlu 8/12 USB data-acquisition box: eight analog inputs, "
         "shown live, recorded over time or one against another. Without "
         "--read, --log, --mqtt or --influx it opens its window; with --window it logs from the window.");
-    parser.addOptions({help,    version,  simulate, firmware, language,   read,   log,
-                       window,  interval, duration, count,    channels,   sync,   decimalComma,
-                       noUnits, mqtt,     mqttAuth, influx,   influxAuth, listen, listenToken});
+    parser.addOptions({help,     version,  simulate, firmware,   language, read,         log,     window,
+                       interval, duration, count,    channels,   sync,     decimalComma, noUnits, noMath,
+                       mqtt,     mqttAuth, influx,   influxAuth, listen,   listenToken});
     for (const QCommandLineOption& option : qtOptions) parser.addOption(option);
     parser.addPositionalArgument("file",
                                  "A file to open on the window's file page: a log, a saved or copied "
@@ -281,7 +286,8 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
         .arg(line.openFile);
   if (parser.isSet(options.language) && line.mode != RunMode::Window && !window)
     return "--language is for the window (not with --read, --log, --mqtt or --influx without --window)";
-  for (const QCommandLineOption* option : {&options.channels, &options.decimalComma, &options.noUnits})
+  for (const QCommandLineOption* option :
+       {&options.channels, &options.decimalComma, &options.noUnits, &options.noMath})
     if (parser.isSet(*option) && (line.mode == RunMode::Window || line.mode == RunMode::Listen))
       return QString("--%1 needs --read or --log").arg(option->names().constFirst());
 
@@ -293,6 +299,7 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
   line.read.decimalStyle = parser.isSet(options.decimalComma) ? DecimalStyle::Comma : DecimalStyle::Point;
   line.read.firmwareNeeded = !line.simulate;
   line.read.withUnits = !parser.isSet(options.noUnits);
+  line.read.withMath = !parser.isSet(options.noMath);
   if (line.mode != RunMode::Log) return {};
 
   static_cast<ReadSettings&>(line.log) = line.read;

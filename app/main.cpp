@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "BoxLink.h"
 #include "ChannelTable.h"
@@ -17,6 +20,7 @@
 #include "HeadlessRead.h"
 #include "HeadlessRemote.h"
 #include "MainWindow.h"
+#include "MathChannelSettings.h"
 #include "Profile.h"
 #include "ProgramArguments.h"
 #include "QtRuntimeOptions.h"
@@ -45,11 +49,23 @@ void SetNames() {
   QCoreApplication::setApplicationVersion(QStringLiteral(MORLU812_VERSION));
 }
 
-// The settings file's units as columns of the chosen channels, unless --no-units leaves them out.
+// The settings file's units as columns of the chosen channels, unless --no-units leaves them out,
+// and its math channels, unless --no-math does. What is wrong with the file is said once, not once
+// for each section read from it.
 void AddUnitColumns(ReadSettings& settings) {
-  if (!settings.withUnits) return;
-  const ChannelTable channels(ReadChannelUnits(kSettingsFileName, std::cerr).table);
-  settings.units = UnitColumns(channels, settings.channels);
+  if (!settings.withUnits && !settings.withMath) return;
+  std::ostringstream said;
+  ChannelTable channels(ReadChannelUnits(kSettingsFileName, said).table);
+  if (settings.withUnits) settings.units = UnitColumns(channels, settings.channels);
+  if (settings.withMath) {
+    channels.SetMathChannels(
+        ReadMathChannels(kSettingsFileName, InputNames(channels.Units()), said).channels);
+    settings.math = MathColumnsOf(channels);
+  }
+  std::istringstream lines(said.str());
+  std::set<std::string> told;
+  for (std::string line; std::getline(lines, line);)
+    if (told.insert(line).second) std::cerr << line << '\n';
 }
 
 int RunHeadless(int argc, char** argv, CommandLine line, BoxLink& link) {
@@ -78,6 +94,7 @@ int RunWindow(int argc, char** argv, CommandLine line, BoxLink& link) {
   if (line.logFromWindow) {
     // The window's channel table, as the settings file gave it; the log keeps these columns.
     if (line.log.withUnits) line.log.units = UnitColumns(window.Channels(), line.log.channels);
+    if (line.log.withMath) line.log.math = MathColumnsOf(window.Channels());
     log = std::make_unique<WindowLog>(line.log, window.Readings(), *window.StatusLine);
     if (const int status = log->Start(); status != 0) return status;
   }

@@ -371,6 +371,56 @@ TEST_F(NetworkOutputTest, EveryRowOfATenSecondLogArrives) {
   EXPECT_EQ(Retained(broker, "lab/box1/status"), "offline");
 }
 
+// The math channels go to the broker and the database as the file has them, under their column
+// heads; a gap is null in JSON and a point without the field. --no-math leaves them out.
+TEST_F(NetworkOutputTest, MathChannelsArriveAsTheFileHasThem) {
+  const Watchdog watchdog(30);
+  std::filesystem::create_directories(directory / "config");
+  // Channel 6 is 2.500 V, channel 8 is 4.095 V.
+  WriteAll(directory / "config/MORLU812.INI",
+           "[Rechenkanaele]\nName1=Spanne\nUnit1=V\nExpression1=Ch8 - Ch6\n"
+           "Name2=Lücke\nUnit2=\nExpression2=sqrt(Ch6 - Ch8)\n");
+  Broker broker;
+  Influx influx;
+  Subscriber rows(broker, "lab/box1");
+  const QStringList outputs = {"--simulate",
+                               "--interval",
+                               "10ms",
+                               "--count",
+                               "3",
+                               "--mqtt",
+                               broker.Url("lab/box1"),
+                               "--mqtt-auth",
+                               Auth("mqtt.auth"),
+                               "--influx",
+                               influx.Url(),
+                               "--influx-auth",
+                               Auth("influx.auth")};
+  const Outcome run = Execute(QStringList{"--log", "log.csv", "--channels", "8"} + outputs);
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  ASSERT_EQ(FileLines().first(), "utc,t/s,Ch8/V,Spanne/V,Lücke");
+  for (const QString& row : FileRows()) EXPECT_TRUE(row.endsWith(",4.095,1.595,")) << row.toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return rows.Lines().size() >= 3; }));
+  for (const QString& message : rows.Lines())
+    EXPECT_TRUE(message.endsWith(R"("Ch8":4.095,"Spanne/V":1.595,"Lücke":null})")) << message.toStdString();
+  const QJsonObject series = influx.Query("SELECT * FROM morlu812")["results"][0]["series"][0].toObject();
+  QStringList columns;
+  for (const QJsonValue& column : series["columns"].toArray()) columns << column.toString();
+  EXPECT_TRUE(columns.contains("Spanne/V")) << columns.join(' ').toStdString();
+  EXPECT_FALSE(columns.contains("Lücke"));
+  const QJsonArray points = series["values"].toArray();
+  ASSERT_EQ(points.size(), 3);
+  for (const QJsonValue& point : points) EXPECT_EQ(point[columns.indexOf("Spanne/V")].toDouble(), 1.595);
+
+  const Outcome without =
+      Execute(QStringList{"--log", "plain.csv", "--channels", "8", "--no-math"} + outputs);
+  ASSERT_EQ(without.exitCode, 0) << without.err.toStdString();
+  EXPECT_EQ(FileLines("plain.csv").first(), "utc,t/s,Ch8/V");
+  EXPECT_TRUE(WaitUntil([&] { return rows.Lines().size() >= 6; }));
+  for (const QString& message : rows.Lines().mid(3))
+    EXPECT_TRUE(message.endsWith(R"("Ch8":4.095})")) << message.toStdString();
+}
+
 // The window logs as the headless log does (--window): the same header and rows in the file, each of
 // them at the broker and in the database under the same names, while the window's own paces read the
 // same box. SIGTERM ends the log with its summary and the outputs' last flush, then the program.

@@ -145,6 +145,52 @@ TEST_F(ProgramTest, UnitsFromTheSettingsBesideTheVolts) {
   EXPECT_EQ(damaged.err.count("Channel 6, Factor: the factor must not be 0"), 1) << damaged.err.toStdString();
 }
 
+// The settings file's math channels: columns after the units in --read and --log, each with its unit
+// and its inputs' decimals, a gap an empty field; left out with --no-math. A log with a gap in its
+// last row is appended to.
+TEST_F(ProgramTest, MathChannelsAfterTheUnits) {
+  std::filesystem::create_directories(directory / "config");
+  environment.insert("XDG_CONFIG_HOME", QString::fromStdString((directory / "config").string()));
+  // Channel 6 is 2.500 V, 50 % in its unit, which its name and Ch6 stand for; channel 8 is 4.095 V.
+  WriteAll(directory / "config/MORLU812.INI",
+           "[Kanaele]\nName6=Mitte\nUnit6=%\nFactor6=40\nOffset6=-50\n"
+           "[Rechenkanaele]\nName1=Spanne\nUnit1=V\nExpression1=Ch8 − Ch6\n"
+           "Name2=Halbe Mitte\nUnit2=%\nExpression2=Mitte / 2\nName3=Lücke\nUnit3=\nExpression3=1 / (Mitte - "
+           "50)\n");
+  struct {
+    QStringList arguments;
+    QString header;
+    QString rowEnd;
+  } reads[] = {
+      {{"--channels", "6,8"},
+       "utc,t/s,Ch6/V,Ch8/V,Mitte/%,Spanne/V,Halbe Mitte/%,Lücke",
+       ",2.500,4.095,50.00,-45.905,25.00,"},
+      {{"--channels", "8", "--decimal-comma", "--no-units"},
+       "utc;t/s;Ch8/V;Spanne/V;Halbe Mitte/%;Lücke",
+       ";4,095;-45,905;25,00;"},
+      {{"--channels", "6,8", "--no-math"}, "utc,t/s,Ch6/V,Ch8/V,Mitte/%", ",2.500,4.095,50.00"},
+  };
+  for (const auto& c : reads) {
+    const Outcome read = Execute(QStringList{"--read", "--simulate"} + c.arguments);
+    EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_EQ(read.err.count("Rechenkanal"), 0) << read.err.toStdString();
+    const QStringList lines = read.out.split('\n');
+    ASSERT_EQ(lines.size(), 3) << read.out.toStdString();
+    EXPECT_EQ(lines[0], c.header);
+    EXPECT_TRUE(lines[1].endsWith(c.rowEnd)) << lines[1].toStdString();
+  }
+
+  const QStringList log = {"--log",   "math.csv", "--simulate", "--channels", "6",
+                           "--count", "2",        "--interval", "10ms"};
+  ASSERT_EQ(Execute(log).exitCode, 0);
+  const Outcome appended = Execute(log);
+  EXPECT_EQ(appended.exitCode, 0) << appended.err.toStdString();
+  const QStringList rows = QString::fromStdString(ReadAll(directory / "math.csv")).split('\n');
+  ASSERT_EQ(rows.size(), 6);
+  EXPECT_EQ(rows[0], "utc,t/s,Ch6/V,Mitte/%,Spanne/V,Halbe Mitte/%,Lücke");
+  EXPECT_TRUE(rows[4].endsWith(",2.500,50.00,-45.905,25.00,")) << rows[4].toStdString();
+}
+
 // A settings file of another kind than the program writes: one from Windows is read in its code page
 // (said once) or as UTF-16 by its byte order mark, and the header has °C in UTF-8, exactly; what is no
 // file, or far too large to be one, is refused unread. The command line says so in English, whatever
