@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "ChannelTable.h"
 #include "ChannelUnits.h"
+#include "MathChannelSettings.h"
 
 namespace {
 
@@ -79,6 +81,33 @@ ChannelsDialog::ChannelsDialog(ChannelTable& channels, QString settingsFile,
                           this);
   hint->setWordWrap(true);
 
+  // The math channels, numbered on from the inputs.
+  mathGrid_ = new QGridLayout;
+  mathGrid_->setHorizontalSpacing(8);
+  const QString mathHeads[] = {tr("Rechenkanal"), tr("Name"), tr("Einheit"), tr("Ausdruck"), tr("Jetzt")};
+  for (int column = 0; column < 5; ++column) {
+    auto* head = new QLabel(mathHeads[column], this);
+    QFont bold = head->font();
+    bold.setBold(true);
+    head->setFont(bold);
+    mathGrid_->addWidget(head, 0, column);
+  }
+  mathGrid_->setColumnStretch(3, 1);
+  for (const MathChannel& channel : channels_.MathDefinitions()) AddMathRow(channel);
+  auto* addMath = new QPushButton(tr("Rechenkanal hinzufügen"), this);
+  addMath->setObjectName(QStringLiteral("addMathChannel"));
+  connect(addMath, &QPushButton::clicked, this, [this] {
+    AddMathRow({});
+    mathRows_.back().name->setFocus();
+  });
+  auto* mathHint =
+      new QLabel(tr("Ausdrücke über Ch1 … Ch8, die Namen der Kanäle ([Name mit Leerzeichen]) "
+                    "und die Rechenkanäle davor, jeweils in ihrer Einheit: + − * / ^, abs, sqrt, "
+                    "exp, log, sin …, min, max, if(Bedingung, dann, sonst), _pi, _e. "
+                    "Dezimalpunkt „.“. Was keine Zahl ergibt, bleibt eine Lücke."),
+                 this);
+  mathHint->setWordWrap(true);
+
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->setObjectName(QStringLiteral("channelsButtons"));
   connect(buttons, &QDialogButtonBox::accepted, this, &ChannelsDialog::accept);
@@ -87,6 +116,12 @@ ChannelsDialog::ChannelsDialog(ChannelTable& channels, QString settingsFile,
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(hint);
+  layout->addLayout(mathGrid_);
+  auto* addLine = new QHBoxLayout;
+  addLine->addWidget(addMath);
+  addLine->addStretch(1);
+  layout->addLayout(addLine);
+  layout->addWidget(mathHint);
   layout->addWidget(message_);
   layout->addWidget(buttons);
 }
@@ -158,11 +193,128 @@ void ChannelsDialog::BuildRow(int channel, const ChannelUnit& unit, QGridLayout*
 
   for (QLineEdit* edit :
        {row.name, row.unit, row.factor, row.offset, row.volts1, row.value1, row.volts2, row.value2})
-    connect(edit, &QLineEdit::textChanged, this, [this, channel] { UpdatePreview(channel); });
+    connect(edit, &QLineEdit::textChanged, this, [this, channel] {
+      UpdatePreview(channel);
+      UpdateMathPreviews();
+    });
   connect(row.mode, &QComboBox::currentIndexChanged, this, [this, channel](int mode) {
     ModeChosen(rows_[static_cast<std::size_t>(channel - 1)], mode);
     UpdatePreview(channel);
+    UpdateMathPreviews();
   });
+}
+
+void ChannelsDialog::AddMathRow(const MathChannel& channel) {
+  MathRow row;
+  const int line = mathGridRows_++;
+  row.number = new QLabel(this);
+  row.name = new QLineEdit(channel.name, this);
+  row.name->setMinimumWidth(110);
+  row.unit = new QLineEdit(channel.unit, this);
+  row.unit->setMinimumWidth(50);
+  row.expression = new QLineEdit(channel.expression, this);
+  row.expression->setMinimumWidth(220);
+  row.expression->setPlaceholderText(tr("z. B. Vorlauf − Rücklauf"));
+  row.preview = new QLabel(this);
+  row.preview->setMinimumWidth(150);
+  row.preview->setWordWrap(true);
+  row.remove = new QPushButton(tr("Entfernen"), this);
+  mathGrid_->addWidget(row.number, line, 0);
+  mathGrid_->addWidget(row.name, line, 1);
+  mathGrid_->addWidget(row.unit, line, 2);
+  mathGrid_->addWidget(row.expression, line, 3);
+  mathGrid_->addWidget(row.preview, line, 4);
+  mathGrid_->addWidget(row.remove, line, 5);
+  // Shown now, not when the layout would show them from the event loop, so that the new row can take
+  // the focus at once.
+  for (QWidget* widget : std::initializer_list<QWidget*>{row.number, row.name, row.unit, row.expression,
+                                                         row.preview, row.remove})
+    widget->setVisible(true);
+  for (QLineEdit* edit : {row.name, row.unit, row.expression})
+    connect(edit, &QLineEdit::textChanged, this, &ChannelsDialog::UpdateMathPreviews);
+  QPushButton* remove = row.remove;
+  connect(remove, &QPushButton::clicked, this, [this, remove] { RemoveMathRow(remove); });
+  mathRows_.push_back(row);
+  UpdateMathPreviews();
+}
+
+void ChannelsDialog::RemoveMathRow(QPushButton* remove) {
+  for (auto it = mathRows_.begin(); it != mathRows_.end(); ++it) {
+    if (it->remove != remove) continue;
+    for (QWidget* widget : std::initializer_list<QWidget*>{it->number, it->name, it->unit, it->expression,
+                                                           it->preview, it->remove})
+      widget->deleteLater();
+    mathRows_.erase(it);
+    break;
+  }
+  UpdateMathPreviews();
+}
+
+ChannelUnitTable ChannelsDialog::ReadInputs() const {
+  ChannelUnitTable units;
+  for (std::size_t k = 0; k < units.size(); ++k) units[k] = ReadRow(rows_[k]).unit;
+  return units;
+}
+
+std::vector<MathChannel> ChannelsDialog::ReadMathRows(std::vector<std::size_t>* rows) const {
+  std::vector<MathChannel> channels;
+  for (std::size_t i = 0; i < mathRows_.size(); ++i) {
+    const MathRow& row = mathRows_[i];
+    const MathChannel channel{row.name->text().trimmed(), row.unit->text().trimmed(), row.expression->text()};
+    if (channel.name.isEmpty() && channel.unit.isEmpty() && channel.expression.trimmed().isEmpty()) continue;
+    channels.push_back(channel);
+    if (rows) rows->push_back(i);
+  }
+  return channels;
+}
+
+void ChannelsDialog::UpdateMathPreviews() {
+  // The table as the entries stand, for the names the expressions use, the decimals and the values.
+  ChannelTable preview(ReadInputs());
+  std::vector<std::size_t> rows;
+  preview.SetMathChannels(ReadMathRows(&rows));
+  std::vector<double> values;
+  if (reading_) preview.Values(*reading_, values);
+  for (std::size_t i = 0; i < mathRows_.size(); ++i) {
+    MathRow& row = mathRows_[i];
+    const auto at = std::find(rows.begin(), rows.end(), i);
+    const int index = static_cast<int>(at - rows.begin());
+    const int number = ChannelCount + 1 + (at == rows.end() ? static_cast<int>(rows.size()) : index);
+    row.number->setText(tr("Kanal %1").arg(number));
+    for (QLineEdit* edit : {row.name, row.unit, row.expression})
+      edit->setObjectName(QStringLiteral("%1%2")
+                              .arg(edit == row.name   ? QStringLiteral("mathName")
+                                   : edit == row.unit ? QStringLiteral("mathUnit")
+                                                      : QStringLiteral("mathExpression"))
+                              .arg(number));
+    row.name->setAccessibleName(tr("Kanal %1, Name").arg(number));
+    row.unit->setAccessibleName(tr("Kanal %1, Einheit").arg(number));
+    row.expression->setAccessibleName(tr("Kanal %1, Ausdruck").arg(number));
+    row.preview->setObjectName(QStringLiteral("mathPreview%1").arg(number));
+    row.remove->setObjectName(QStringLiteral("removeMath%1").arg(number));
+    QPalette palette = row.preview->palette();
+    palette.setColor(QPalette::WindowText, this->palette().color(QPalette::WindowText));
+    if (at == rows.end()) {
+      row.preview->clear();
+      continue;
+    }
+    if (const auto& problem = preview.Math().Problems()[static_cast<std::size_t>(index)]) {
+      palette.setColor(QPalette::WindowText, Qt::darkRed);
+      row.preview->setPalette(palette);
+      row.preview->setText(MathProblemText(*problem));
+      continue;
+    }
+    row.preview->setPalette(palette);
+    if (!reading_) {
+      row.preview->clear();
+      continue;
+    }
+    const Channel& channel = preview.Numbered(number);
+    const double value = values[static_cast<std::size_t>(number - 1)];
+    const QString unit = channel.Unit().isEmpty() ? QString() : QLatin1Char(' ') + channel.Unit();
+    row.preview->setText(std::isnan(value) ? tr("— (keine Zahl)")
+                                           : QLocale().toString(value, 'f', channel.Decimals()) + unit);
+  }
 }
 
 // Switching carries the line over when the entries make one, so that a calibration can be checked
@@ -267,6 +419,7 @@ void ChannelsDialog::UpdatePreview(int channel) {
 void ChannelsDialog::ShowReading(const TChannelValues& counts) {
   reading_ = counts;
   for (int channel = 1; channel <= 8; ++channel) UpdatePreview(channel);
+  UpdateMathPreviews();
 }
 
 QString ChannelsDialog::MessageText() const {
@@ -287,9 +440,32 @@ void ChannelsDialog::accept() {
     }
     table[static_cast<std::size_t>(channel - 1)] = read.unit;
   }
+  std::vector<std::size_t> rows;
+  const std::vector<MathChannel> math = ReadMathRows(&rows);
+  const MathChannels compiled(InputNames(table), math);
+  for (std::size_t m = 0; m < math.size(); ++m) {
+    const auto& problem = compiled.Problems()[m];
+    if (!problem) continue;
+    const MathRow& row = mathRows_[rows[m]];
+    message_->setText(tr("Kanal %1 (Rechenkanal): %2.")
+                          .arg(ChannelCount + 1 + static_cast<int>(m))
+                          .arg(MathProblemText(*problem)));
+    QLineEdit* field = problem->field == MathProblem::Field::Name   ? row.name
+                       : problem->field == MathProblem::Field::Unit ? row.unit
+                                                                    : row.expression;
+    field->setFocus();
+    if (problem->position >= 0)
+      field->setCursorPosition(problem->position);
+    else
+      field->selectAll();
+    return;
+  }
   message_->clear();
   channels_.SetUnits(table);
-  if (const auto failure = WriteChannelUnits(table, settingsFile_); failure && warn_)
+  channels_.SetMathChannels(math);
+  std::optional<QString> failure = WriteChannelUnits(table, settingsFile_);
+  if (!failure) failure = WriteMathChannels(math, settingsFile_);
+  if (failure && warn_)
     warn_(tr("Die Kanäle gelten, bis das Programm endet, konnten aber nicht in der Einstellungsdatei "
              "gespeichert werden: %1.")
               .arg(*failure));

@@ -193,6 +193,50 @@
         <source>Die Kanäle gelten, bis das Programm endet, konnten aber nicht in der Einstellungsdatei gespeichert werden: %1.</source>
         <translation>The channels apply until the program ends but could not be saved in the settings file: %1.</translation>
     </message>
+    <message>
+        <source>Rechenkanal</source>
+        <translation>Math channel</translation>
+    </message>
+    <message>
+        <source>Ausdruck</source>
+        <translation>Expression</translation>
+    </message>
+    <message>
+        <source>Rechenkanal hinzufügen</source>
+        <translation>Add math channel</translation>
+    </message>
+    <message>
+        <source>Ausdrücke über Ch1 … Ch8, die Namen der Kanäle ([Name mit Leerzeichen]) und die Rechenkanäle davor, jeweils in ihrer Einheit: + − * / ^, abs, sqrt, exp, log, sin …, min, max, if(Bedingung, dann, sonst), _pi, _e. Dezimalpunkt „.“. Was keine Zahl ergibt, bleibt eine Lücke.</source>
+        <translation>Expressions over Ch1 … Ch8, the channels’ names ([name with spaces]) and the math channels before, each in its unit: + − * / ^, abs, sqrt, exp, log, sin …, min, max, if(condition, then, else), _pi, _e. Decimal point “.”. What is no number stays a gap.</translation>
+    </message>
+    <message>
+        <source>z. B. Vorlauf − Rücklauf</source>
+        <translation>e.g. Flow − Return</translation>
+    </message>
+    <message>
+        <source>Entfernen</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Kanal %1, Name</source>
+        <translation>Channel %1, name</translation>
+    </message>
+    <message>
+        <source>Kanal %1, Einheit</source>
+        <translation>Channel %1, unit</translation>
+    </message>
+    <message>
+        <source>Kanal %1, Ausdruck</source>
+        <translation>Channel %1, expression</translation>
+    </message>
+    <message>
+        <source>— (keine Zahl)</source>
+        <translation>— (no number)</translation>
+    </message>
+    <message>
+        <source>Kanal %1 (Rechenkanal): %2.</source>
+        <translation>Channel %1 (math channel): %2.</translation>
+    </message>
 </context>
 <context>
     <name>DiagramYZoom</name>

@@ -236,4 +236,79 @@ TEST_F(ChannelsDialogTest, OkKeepsTheChannelsInTheSettingsFileAndCancelChangesNo
   EXPECT_EQ(Settings(), saved);
 }
 
+// Math channels in the dialog: added, previewed on the live reading as the inputs' entries stand,
+// what is wrong shown at once and refused on OK with the field focused at its place; OK keeps them in
+// their section of the settings file, and the next start reads them back.
+TEST_F(ChannelsDialogTest, MathChannelsArePreviewedRefusedAtTheirPlaceAndKept) {
+  WriteSettings("[Morlu812]\nTimer1=100\n");
+  box->Attach();
+  CreateForm();
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->Readings().CheckPresence();
+  ChannelsDialog& dialog = Open();
+  Child<QPushButton>(dialog, "addMathChannel")->click();
+  Child<QPushButton>(dialog, "addMathChannel")->click();
+  // Channel 6 of the simulated box is a constant 2.500 V, channel 8 4.095 V.
+  Type(dialog, "name6", "Mitte");
+  Type(dialog, "unit6", "%");
+  Type(dialog, "factor6", "40");
+  Type(dialog, "offset6", "-50");
+  Type(dialog, "mathName9", "Halbe Mitte");
+  Type(dialog, "mathUnit9", "%");
+  Type(dialog, "mathExpression9", "Mitte / 2");
+  Type(dialog, "mathName10", "Lücke");
+  Type(dialog, "mathExpression10", "sqrt(Ch6 - 100)");
+  form->Readings().ReadLive();
+  EXPECT_EQ(Child<QLabel>(dialog, "mathPreview9")->text(), "25,00 %");
+  EXPECT_EQ(Child<QLabel>(dialog, "mathPreview10")->text(), "— (keine Zahl)");
+  // The input's entries as they stand: a new factor moves the math channel's value at once.
+  Type(dialog, "factor6", "20");
+  EXPECT_EQ(Child<QLabel>(dialog, "mathPreview9")->text(), "0,00 %");
+  Type(dialog, "mathExpression9", "[Mitte] / ");
+  EXPECT_EQ(Child<QLabel>(dialog, "mathPreview9")->text(),
+            "Stelle 11: der Ausdruck endet, wo noch ein Wert erwartet wird");
+
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  Press(dialog, QDialogButtonBox::Ok);
+  ASSERT_EQ(form->OpenChannelsDialog(), &dialog);  // refused: still open
+  EXPECT_EQ(dialog.MessageText(),
+            "Kanal 9 (Rechenkanal): Stelle 11: der Ausdruck endet, wo noch ein Wert erwartet wird.");
+  EXPECT_EQ(dialog.focusWidget(), Edit(dialog, "mathExpression9"));
+  EXPECT_EQ(Edit(dialog, "mathExpression9")->cursorPosition(), 10);
+  EXPECT_TRUE(form->Channels().MathDefinitions().empty());
+
+  Type(dialog, "mathExpression9", "Mitte − 2 * Ch8");
+  Child<QPushButton>(dialog, "removeMath10")->click();
+  Press(dialog, QDialogButtonBox::Ok);
+  EXPECT_EQ(form->OpenChannelsDialog(), nullptr);
+  const std::vector<MathChannel> expected = {
+      {QStringLiteral("Halbe Mitte"), QStringLiteral("%"), QStringLiteral("Mitte − 2 * Ch8")}};
+  EXPECT_EQ(form->Channels().MathDefinitions(), expected);
+  ASSERT_EQ(form->Channels().Channels().size(), 9u);
+  const std::string saved = Settings();
+  EXPECT_TRUE(saved.starts_with("[Morlu812]\nTimer1=100\n")) << saved;
+  EXPECT_THAT(saved, HasSubstr("[Rechenkanaele]\nName1=Halbe Mitte\nUnit1=%\nExpression1=Mitte − 2 * Ch8\n"));
+
+  CreateForm();
+  EXPECT_EQ(form->Channels().MathDefinitions(), expected);
+  ChannelsDialog& again = Open();
+  EXPECT_EQ(Edit(again, "mathExpression9")->text(), "Mitte − 2 * Ch8");
+  Press(again, QDialogButtonBox::Cancel);
+}
+
+// Without math channels OK writes the settings file as before: no section of theirs.
+TEST_F(ChannelsDialogTest, WithoutMathChannelsTheSettingsFileHasNoSectionOfThem) {
+  WriteSettings("[Morlu812]\nTimer1=100\n");
+  CreateForm();
+  ChannelsDialog& dialog = Open();
+  Child<QPushButton>(dialog, "addMathChannel")->click();  // a row left empty is no channel
+  Type(dialog, "name1", "Vorlauf");
+  Press(dialog, QDialogButtonBox::Ok);
+  EXPECT_EQ(form->OpenChannelsDialog(), nullptr);
+  EXPECT_EQ(Settings(), "[Morlu812]\nTimer1=100\n\n[Kanaele]\nName1=Vorlauf\nUnit1=\nFactor1=1\nOffset1=0\n");
+}
+
 }  // namespace
