@@ -40,6 +40,18 @@ QLineEdit* Field(const QString& name, int channel, ChannelField field, int width
   return edit;
 }
 
+// A grid's line of column heads, in bold.
+void AddHeads(QGridLayout* grid, std::initializer_list<QString> heads, QWidget* parent) {
+  int column = 0;
+  for (const QString& text : heads) {
+    auto* head = new QLabel(text, parent);
+    QFont bold = head->font();
+    bold.setBold(true);
+    head->setFont(bold);
+    grid->addWidget(head, 0, column++);
+  }
+}
+
 QLabel* Between(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignCenter);
@@ -56,14 +68,7 @@ ChannelsDialog::ChannelsDialog(ChannelTable& channels, QString settingsFile,
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(8);
-  const QString heads[] = {tr("Kanal"), tr("Name"), tr("Einheit"), tr("Umrechnung"), QString(), tr("Jetzt")};
-  for (int column = 0; column < 6; ++column) {
-    auto* head = new QLabel(heads[column], this);
-    QFont bold = head->font();
-    bold.setBold(true);
-    head->setFont(bold);
-    grid->addWidget(head, 0, column);
-  }
+  AddHeads(grid, {tr("Kanal"), tr("Name"), tr("Einheit"), tr("Umrechnung"), QString(), tr("Jetzt")}, this);
   for (int channel = 1; channel <= 8; ++channel) BuildRow(channel, channels_.Numbered(channel), grid);
   grid->setColumnStretch(5, 1);
 
@@ -84,14 +89,7 @@ ChannelsDialog::ChannelsDialog(ChannelTable& channels, QString settingsFile,
   // The math channels, numbered on from the inputs.
   mathGrid_ = new QGridLayout;
   mathGrid_->setHorizontalSpacing(8);
-  const QString mathHeads[] = {tr("Rechenkanal"), tr("Name"), tr("Einheit"), tr("Ausdruck"), tr("Jetzt")};
-  for (int column = 0; column < 5; ++column) {
-    auto* head = new QLabel(mathHeads[column], this);
-    QFont bold = head->font();
-    bold.setBold(true);
-    head->setFont(bold);
-    mathGrid_->addWidget(head, 0, column);
-  }
+  AddHeads(mathGrid_, {tr("Rechenkanal"), tr("Name"), tr("Einheit"), tr("Ausdruck"), tr("Jetzt")}, this);
   mathGrid_->setColumnStretch(3, 1);
   for (const MathChannel& channel : channels_.MathDefinitions()) AddMathRow(channel);
   auto* addMath = new QPushButton(tr("Rechenkanal hinzufügen"), this);

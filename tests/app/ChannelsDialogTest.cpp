@@ -35,6 +35,15 @@ class ChannelsDialogTest : public MainWindowTest {
     MainWindowTest::TearDown();
   }
 
+  // The window shown over the simulated box, which it has found.
+  void ShowWithTheBox() {
+    box->Attach();
+    CreateForm();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Readings().CheckPresence();
+  }
   ChannelsDialog& Open() {
     form->EditChannels();
     ChannelsDialog* dialog = form->OpenChannelsDialog();
@@ -60,12 +69,7 @@ class ChannelsDialogTest : public MainWindowTest {
 };
 
 TEST_F(ChannelsDialogTest, OpensFromTheKeysAndBothMenusAndPreviewsTheLiveReading) {
-  box->Attach();
-  CreateForm();
-  form->show();
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  form->Readings().CheckPresence();
+  ShowWithTheBox();
   form->Pages->setCurrentIndex(1);  // the time page: the live view rests
   ASSERT_FALSE(form->Readings().LivePace().Enabled());
 
@@ -241,12 +245,7 @@ TEST_F(ChannelsDialogTest, OkKeepsTheChannelsInTheSettingsFileAndCancelChangesNo
 // their section of the settings file, and the next start reads them back.
 TEST_F(ChannelsDialogTest, MathChannelsArePreviewedRefusedAtTheirPlaceAndKept) {
   WriteSettings("[Morlu812]\nTimer1=100\n");
-  box->Attach();
-  CreateForm();
-  form->show();
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  form->Readings().CheckPresence();
+  ShowWithTheBox();
   ChannelsDialog& dialog = Open();
   Child<QPushButton>(dialog, "addMathChannel")->click();
   Child<QPushButton>(dialog, "addMathChannel")->click();
