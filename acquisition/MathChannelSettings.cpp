@@ -21,7 +21,7 @@ MathChannelsReading MathChannelsFromEntries(const ProfileEntries& entries) {
       if (!key.startsWith(stem, Qt::CaseInsensitive)) continue;
       bool number = false;
       const int n = key.mid(stem.size()).toInt(&number);
-      if (number && n >= 1 && n <= kMathChannelLimit && key.mid(stem.size()) == QString::number(n))
+      if (number && n >= 1 && key.mid(stem.size()) == QString::number(n))
         groups[n][static_cast<std::size_t>(k)] = value;
     }
   }

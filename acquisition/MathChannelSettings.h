@@ -22,8 +22,6 @@
 #include "Profile.h"
 
 inline const QString MathChannelsSection = QStringLiteral("Rechenkanaele");
-// Enough for the differences, sums and powers of eight inputs; few enough for a legend.
-constexpr int kMathChannelLimit = 16;
 
 struct MathChannelsReading {
   std::vector<MathChannel> channels;
