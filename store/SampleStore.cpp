@@ -34,7 +34,16 @@ std::size_t SampleStore::FirstAtOrAfter(double x) const {
   if (times_.Empty())
     return static_cast<std::size_t>(std::clamp(std::ceil(x), 0.0, static_cast<double>(Rows())));
   const double ticks = x * static_cast<double>(times_.TicksPerSecond());
-  return ticks <= 0 ? 0 : times_.FirstAtOrAfter(times_.At(0) + static_cast<std::int64_t>(std::ceil(ticks)));
+  if (ticks <= 0) return 0;
+  std::size_t row = times_.FirstAtOrAfter(times_.At(0) + static_cast<std::int64_t>(std::ceil(ticks)));
+  // Near a whole tick the product may round to the other side of it (2.007 s * 1000 is a little
+  // above 2007, 0.043000000000000003 s * 1000 is 43): there the rows' places, as XOf gives them,
+  // decide. Looked at only that near, since the columns of every repaint ask here.
+  if (std::abs(ticks - std::round(ticks)) <= ticks * 1e-12) {
+    while (row > 0 && XOf(row - 1) >= x) --row;
+    while (row < Rows() && XOf(row) < x) ++row;
+  }
+  return row;
 }
 
 std::size_t SampleStore::Nearest(double x) const {

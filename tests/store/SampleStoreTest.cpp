@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <random>
 
@@ -119,6 +120,21 @@ TEST(SampleStore, RowsAppendedAreTheBulkColumnsFinished) {
   grown.AppendRow(0, row);
   EXPECT_TRUE(grown.Values(2).HoldsThousandths());
   EXPECT_EQ(grown.MinMax(1, 0, 1), std::make_pair(0.002, 0.002));
+}
+
+TEST(SampleStore, FirstAtOrAfterARowsOwnPlaceIsThatRow) {
+  // x * ticks per second rounds above the whole ticks for many a place (2.007 s * 1000, 0.000123 s
+  // * 10^6): the row standing there must still be the first at or after it.
+  for (const std::int64_t ticksPerSecond : {std::int64_t{1000}, std::int64_t{1000000}}) {
+    SampleStore store(1, ticksPerSecond);
+    const std::array<std::int32_t, 1> value{0};
+    for (std::int64_t ticks = 500; ticks < 4000; ++ticks) store.AppendRow(ticks, value);
+    for (std::size_t row = 0; row < store.Rows(); ++row) {
+      const double x = store.XOf(row);
+      ASSERT_EQ(store.FirstAtOrAfter(x), row) << ticksPerSecond << " " << x;
+      ASSERT_EQ(store.FirstAtOrAfter(std::nextafter(x, 1e9)), row + 1) << ticksPerSecond << " " << x;
+    }
+  }
 }
 
 TEST(TimeColumn, KeepsEveryTimeAndFindsTheNearestRow) {
