@@ -91,6 +91,7 @@ void SampleStore::Clear() {
     else
       column.values = SampleColumn();  // thousandths again
     column.pyramid = MinMaxPyramid();
+    column.sums = ColumnSums();
   }
   times_.Truncate(0);
   gapsBefore_.clear();

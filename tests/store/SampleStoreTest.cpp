@@ -122,6 +122,20 @@ TEST(SampleStore, RowsAppendedAreTheBulkColumnsFinished) {
   EXPECT_EQ(grown.MinMax(1, 0, 1), std::make_pair(0.002, 0.002));
 }
 
+TEST(SampleStore, ClearedAndFilledAgainSumsOnlyTheNewRows) {
+  // A recording started again clears its store: the sums of the rows before must go with them.
+  SampleStore again(1), fresh(1);
+  for (std::int64_t row = 0; row < 300; ++row) again.AppendRow(row, std::array<std::int32_t, 1>{1000});
+  again.Clear();
+  for (std::int64_t row = 0; row < 200; ++row) {
+    const std::array<std::int32_t, 1> value{static_cast<std::int32_t>(row)};
+    again.AppendRow(row, value);
+    fresh.AppendRow(row, value);
+  }
+  EXPECT_EQ(again.Sums(0), fresh.Sums(0));
+  EXPECT_EQ(again.Sums(0).Sums(again.Values(0), 0, 200).sum, 199 * 200 / 2);
+}
+
 TEST(SampleStore, FirstAtOrAfterARowsOwnPlaceIsThatRow) {
   // x * ticks per second rounds above the whole ticks for many a place (2.007 s * 1000, 0.000123 s
   // * 10^6): the row standing there must still be the first at or after it.
