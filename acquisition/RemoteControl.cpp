@@ -165,6 +165,10 @@ void RemoteControl::ReadFrom(QTcpSocket* socket) {
     if (std::exchange(client->discarding, false)) continue;
     ++lines;
     if (!Line(*client, line)) return;
+    // The replies so far out now, not at the event loop's next turn, once nothing more waits: a
+    // client that closes its side after its last command (echo '*IDN?' | nc -N) ends the whole
+    // connection with it in Qt, and what the socket still held would be lost.
+    if (socket->bytesAvailable() == 0) socket->flush();
   }
 }
 

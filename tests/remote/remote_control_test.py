@@ -257,6 +257,15 @@ class Clients(ProgramCase):
         self.assertTrue(stalled.closed())
         self.assertEqual(good.query("MEAS:VOLT? 6"), "6.000")
 
+    def test_a_client_that_closes_its_side_gets_its_replies(self):
+        # As echo '*IDN?' | nc -N sends: the commands, then the end of the client's side at once.
+        for attempt in range(5):
+            with self.subTest(attempt=attempt):
+                once = self.client()
+                once.socket.sendall(b"MEAS:VOLT? 6\n")
+                once.socket.shutdown(socket.SHUT_WR)
+                self.assertEqual(once.line(), "6.000\n")
+
     def test_at_most_eight_clients(self):
         clients = [self.client() for _ in range(8)]
         for client in clients:
