@@ -619,4 +619,45 @@ TEST_F(ProgramTest, SurvivesBeingKilledAtRandomMoments) {
     EXPECT_TRUE(kRow.match(lines[i]).hasMatch()) << lines[i].toStdString();
 }
 
+// A test that blocks is ended by its watchdog; the programs it started must not run on after it
+// (a log would go on writing, servers would keep their ports).
+TEST(WatchdogTest, AStepThatBlocksTakesTheProgramsItStartedAlong) {
+  int pids[2];
+  ASSERT_EQ(::pipe(pids), 0);
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "fast");  // a fork, so that the pipe stays the same
+  // Starts a program, then blocks for longer than its watchdog allows.
+  const auto blocked = [&pids] {
+    const Watchdog watchdog(1);
+    // With none of the death test's files, whose pipe would otherwise wait for it.
+    const pid_t child = ::fork();
+    if (child == 0) {
+      for (int fd = 0; fd < 1024; ++fd) ::close(fd);
+      ::execlp("sleep", "sleep", "60", nullptr);
+      std::_Exit(127);
+    }
+    [[maybe_unused]] const ssize_t written = ::write(pids[1], &child, sizeof child);
+    ::sleep(10);
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(blocked(), ::testing::ExitedWithCode(1), "Watchdog");
+  GTEST_FLAG_SET(death_test_style, style);
+  pid_t child = 0;
+  ASSERT_EQ(::read(pids[0], &child, sizeof child), static_cast<ssize_t>(sizeof child));
+  ::close(pids[0]);
+  ::close(pids[1]);
+  // Gone, or a zombie that its new parent has not reaped yet.
+  const auto ended = [child] {
+    QFile stat(QString("/proc/%1/stat").arg(child));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (!ended() && waited.elapsed() < 5000) QThread::msleep(20);
+  EXPECT_TRUE(ended());
+  ::kill(child, SIGKILL);
+}
+
 }  // namespace
