@@ -44,6 +44,11 @@ double TimeCurveRows::Value(std::size_t channel, std::size_t row) const {
   return recording_.Samples().Values(channel).At(row);
 }
 
+std::pair<double, double> TimeCurveRows::MinMax(std::size_t channel, std::size_t first,
+                                                std::size_t end) const {
+  return recording_.Samples().MinMax(channel, first, end);
+}
+
 std::size_t XyCurveRows::Rows() const {
   return static_cast<std::size_t>(recording_.Count());
 }
@@ -59,4 +64,8 @@ std::size_t XyCurveRows::Nearest(double x) const {
 
 double XyCurveRows::Value(std::size_t channel, std::size_t row) const {
   return recording_.Samples().Values(channel).At(row);
+}
+
+std::pair<double, double> XyCurveRows::MinMax(std::size_t channel, std::size_t first, std::size_t end) const {
+  return recording_.Samples().MinMax(channel, first, end);
 }

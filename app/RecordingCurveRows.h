@@ -18,6 +18,8 @@ class TimeCurveRows : public SampleRows {
   std::size_t FirstAtOrAfter(double x) const override;
   std::size_t Nearest(double x) const override;
   double Value(std::size_t channel, std::size_t row) const override;
+  // From the store's pyramid, not row by row.
+  std::pair<double, double> MinMax(std::size_t channel, std::size_t first, std::size_t end) const override;
   // A missed reading stores nothing: the rows run on without gaps.
   bool GapBetween(std::size_t, std::size_t) const override { return false; }
 
@@ -36,6 +38,7 @@ class XyCurveRows : public SampleRows {
   std::size_t FirstAtOrAfter(double x) const override;
   std::size_t Nearest(double x) const override;
   double Value(std::size_t channel, std::size_t row) const override;
+  std::pair<double, double> MinMax(std::size_t channel, std::size_t first, std::size_t end) const override;
   bool GapBetween(std::size_t, std::size_t) const override { return false; }
 
  private:

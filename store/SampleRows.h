@@ -20,8 +20,8 @@ class SampleRows {
   // The row nearest to x; 0 without rows.
   virtual std::size_t Nearest(double x) const = 0;
   virtual double Value(std::size_t channel, std::size_t row) const = 0;
-  // The least and greatest of the channel's rows [first, end); (0, 0) for none. Row by row here,
-  // which a recording of a few thousand samples affords; a file's pyramids answer in a few steps.
+  // The least and greatest of the channel's rows [first, end); (0, 0) for none. Row by row here; a
+  // store's pyramids answer in a few steps.
   virtual std::pair<double, double> MinMax(std::size_t channel, std::size_t first, std::size_t end) const {
     if (first >= end) return {0, 0};
     double low = Value(channel, first), high = low;
