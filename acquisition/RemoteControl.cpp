@@ -119,6 +119,11 @@ void RemoteControl::Accept() {
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ReadFrom(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] { Drop(socket); });
     connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { Drop(socket); });
+    // A client that never authorises would keep its place for good, and eight of them everyone out.
+    if (!tokenDigest_.isEmpty())
+      QTimer::singleShot(kTimeToAuthorise, socket, [this, socket] {
+        if (const Client* client = Find(socket); client && !client->authorised) Drop(socket);
+      });
   }
 }
 

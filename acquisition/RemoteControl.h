@@ -12,11 +12,13 @@
 // nothing else.
 //
 // Off the loopback address a token is needed: a client's first line is "*AUTH <token>", compared in
-// constant time; a wrong or missing one ends the connection. The token is never printed.
+// constant time; a wrong or missing one, or none within kTimeToAuthorise, ends the connection. The
+// token is never printed.
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -41,6 +43,8 @@ class RemoteControl : public QObject {
   static constexpr std::size_t kErrorQueueLength = 16;
   static constexpr int kMostCommandsPerLine = 32;
   static constexpr int kLinesPerTurn = 8;  // of one client, in one turn of the event loop
+  // For the *AUTH line, with a token.
+  static constexpr std::chrono::seconds kTimeToAuthorise{10};
 
   RemoteControl(Acquisition& acquisition, const ChannelTable& channels, TimeRecording& time,
                 QObject* parent = nullptr);

@@ -307,6 +307,22 @@ class Token(unittest.TestCase):
             self.assertEqual(program.stop(), 0)
         self.assertNotIn(TOKEN, "".join(program.said))
 
+    def test_clients_that_never_authorise_give_up_their_places(self):
+        program = Program("--listen", "127.0.0.1:0", "--listen-token", self.token_file)
+        idle = [program.client() for _ in range(8)]
+        try:
+            time.sleep(11)  # past the ten seconds a client has for its *AUTH
+            for client in idle:
+                self.assertTrue(client.closed())
+            client = program.client()
+            client.send("*AUTH " + TOKEN)
+            self.assertEqual(client.query("*OPC?"), "1")
+            client.close()
+        finally:
+            for client in idle:
+                client.close()
+            self.assertEqual(program.stop(), 0)
+
     def test_required_off_loopback(self):
         result = subprocess.run([PROGRAM, "--simulate", "--listen", "0.0.0.0:0"], capture_output=True, text=True)
         self.assertEqual(result.returncode, 2)
