@@ -105,9 +105,7 @@ void RemoteControl::Accept() {
   while (QTcpSocket* socket = server_->nextPendingConnection()) {
     socket->setParent(this);
     if (clients_.size() >= static_cast<std::size_t>(kMostClients)) {
-      socket->write(QByteArrayLiteral("-310,\"System error;too many clients\"\n"));
-      socket->disconnectFromHost();
-      connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+      Refuse(socket, QByteArrayLiteral("-310,\"System error;too many clients\"\n"));
       continue;
     }
     // Qt's own buffer is bounded as well, so that a client's flood waits in the system's, not here.
@@ -133,14 +131,26 @@ RemoteControl::Client* RemoteControl::Find(QTcpSocket* socket) {
   return found == clients_.end() ? nullptr : found->get();
 }
 
-void RemoteControl::Drop(QTcpSocket* socket) {
+bool RemoteControl::Forget(QTcpSocket* socket) {
   const auto found = std::find_if(clients_.begin(), clients_.end(),
                                   [socket](const auto& client) { return client->socket == socket; });
-  if (found == clients_.end()) return;
+  if (found == clients_.end()) return false;
   clients_.erase(found);
   socket->disconnect(this);
+  return true;
+}
+
+void RemoteControl::Drop(QTcpSocket* socket) {
+  if (!Forget(socket)) return;
   socket->abort();
   socket->deleteLater();
+}
+
+void RemoteControl::Refuse(QTcpSocket* socket, const QByteArray& reply) {
+  socket->write(reply);
+  // The reply goes out before the connection closes.
+  connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+  socket->disconnectFromHost();
 }
 
 void RemoteControl::ReadFrom(QTcpSocket* socket) {
@@ -207,13 +217,8 @@ bool RemoteControl::Authorise(Client& client, const QByteArray& line) {
     }
   }
   QTcpSocket* socket = client.socket;
-  socket->write(QByteArrayLiteral("-203,\"Command protected;the first line must be *AUTH <token>\"\n"));
-  // The reply goes out before the connection closes; the client is gone from here on.
-  clients_.erase(std::find_if(clients_.begin(), clients_.end(),
-                              [socket](const auto& kept) { return kept->socket == socket; }));
-  socket->disconnect(this);
-  connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-  socket->disconnectFromHost();
+  Forget(socket);  // the client is gone from here on
+  Refuse(socket, QByteArrayLiteral("-203,\"Command protected;the first line must be *AUTH <token>\"\n"));
   return false;
 }
 

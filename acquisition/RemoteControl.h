@@ -68,6 +68,10 @@ class RemoteControl : public QObject {
   void Accept();
   void ReadFrom(QTcpSocket* socket);
   void Drop(QTcpSocket* socket);
+  // Takes the client off the list and its signals off this; false for one that is not on it.
+  bool Forget(QTcpSocket* socket);
+  // Sends the reply, then closes the connection; for a socket that is no client (any more).
+  void Refuse(QTcpSocket* socket, const QByteArray& reply);
   Client* Find(QTcpSocket* socket);
   // One line; false when the client has gone with it.
   bool Line(Client& client, const QByteArray& line);
