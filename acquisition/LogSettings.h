@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "ChannelUnit.h"
 #include "CsvFormat.h"
+#include "MathChannel.h"
 
 struct ReadSettings {
   std::vector<int> channels{1, 2, 3, 4, 5, 6, 7, 8};
@@ -29,6 +31,16 @@ struct NetworkSettings {
   bool Any() const { return !mqttUrl.empty() || !influxUrl.empty(); }
 };
 
+// Captures that a condition starts (--trigger), as typed; read against the channel table when the
+// log starts (ReadCapturePlan), since a condition may name a channel by its name in the settings file.
+struct TriggerSettings {
+  std::string start;                              // --trigger
+  std::string stop;                               // --until; empty without
+  std::chrono::milliseconds pre{0};               // --pre
+  std::optional<std::chrono::milliseconds> post;  // --post
+  bool rearm = false;                             // --rearm
+};
+
 struct LogSettings : ReadSettings {
   std::string path;  // "-" is standard output; empty: no file, the rows go to the network outputs only
   std::chrono::milliseconds interval{1000};
@@ -36,4 +48,8 @@ struct LogSettings : ReadSettings {
   std::optional<std::int64_t> count;
   std::chrono::milliseconds sync{1000};  // the longest time written rows wait for the disk; 0: every row
   NetworkSettings network;
+  // With a trigger the file holds no rows of its own: each capture is a file beside it, numbered.
+  std::optional<TriggerSettings> trigger;
+  ChannelUnitTable channelUnits;          // the settings file's, for the conditions' channel names and units
+  std::vector<MathChannel> mathChannels;  // and its math channels, which a condition may judge too
 };

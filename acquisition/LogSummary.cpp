@@ -5,11 +5,30 @@
 
 #include "LogConsole.h"
 
+namespace {
+
+// The files by name when there are few, else the first and the last.
+std::string CapturesText(int captures, const std::vector<std::string>& files) {
+  std::string text = CountText(captures, "capture", "captures");
+  if (files.empty()) return text;
+  std::string names;
+  if (files.size() <= 3) {
+    for (const std::string& file : files) names += (names.empty() ? "" : ", ") + file;
+  } else {
+    names = files.front() + " … " + files.back();
+  }
+  return text + " (" + names + ")";
+}
+
+}  // namespace
+
 std::string LogSummary(const LogFigures& figures) {
-  std::string summary = CountText(figures.rows, "row", "rows") + " in " + SecondsText(figures.elapsed) +
-                        (figures.fileName.empty() ? std::string() : " to " + figures.fileName) + ", " +
-                        CountText(figures.missed, "missed tick", "missed ticks") + ", " +
-                        CountText(figures.absences, "absence", "absences");
+  std::string summary =
+      CountText(figures.rows, "row", "rows") + " in " + SecondsText(figures.elapsed) +
+      (figures.fileName.empty() ? std::string() : " to " + figures.fileName) + ", " +
+      (figures.captures ? CapturesText(*figures.captures, figures.captureFiles) + ", " : "") +
+      CountText(figures.missed, "missed tick", "missed ticks") + ", " +
+      CountText(figures.absences, "absence", "absences");
   if (figures.absences > 0) summary += " (" + SecondsText(figures.absentTotal) + ")";
   return summary;
 }

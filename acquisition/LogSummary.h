@@ -1,9 +1,12 @@
 #pragma once
 // The line a log ends with: "1200 rows in 12.000 s to log.csv, 3 missed ticks, 1 absence (0.400 s)",
 // and a line for each logged channel: "channel 1: minimum 0.500 V, maximum 3.500 V, mean 2.000 V".
+// A triggered log's says its captures in place of the file: "1200 rows in 12.000 s, 2 captures
+// (log-1.csv, log-2.csv), 0 missed ticks, 0 absences".
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,8 @@ struct LogFigures {
   std::int64_t missed = 0;
   int absences = 0;
   std::chrono::nanoseconds absentTotal{};
+  std::optional<int> captures;  // a triggered log's
+  std::vector<std::string> captureFiles;
 };
 
 std::string LogSummary(const LogFigures& figures);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Acquisition.h"
+#include "CaptureFiles.h"
 #include "LogFile.h"
 #include "LogSummary.h"
 #include "NetworkOutputs.h"
@@ -42,11 +43,24 @@ int RowLog::Open() {
   const SecondsPrecision precision = settings_.interval < kMicrosecondsBelow ? SecondsPrecision::Microseconds
                                                                              : SecondsPrecision::Milliseconds;
   if (!StartNetworkOutputs(precision)) return 1;
-  if (!settings_.path.empty()) {
-    file_ = std::make_unique<LogFile>(
-        LogFilePlan{settings_.path, settings_.sync, timing_.stallLimit, timing_.followPeriod},
-        LogRowFormat(settings_.channels, settings_.decimalStyle, precision, settings_.units, settings_.math),
-        [this](const std::string& line) { console_.Say(line); }, [this](int status) { Fail(status); });
+  const LogFilePlan plan{settings_.path, settings_.sync, timing_.stallLimit, timing_.followPeriod};
+  LogRowFormat format(settings_.channels, settings_.decimalStyle, precision, settings_.units, settings_.math);
+  const auto say = [this](const std::string& line) { console_.Say(line); };
+  const auto failed = [this](int status) { Fail(status); };
+  if (settings_.trigger) {
+    ChannelTable channels(settings_.channelUnits);
+    channels.SetMathChannels(settings_.mathChannels);
+    auto capture = ReadCapturePlan(*settings_.trigger, channels);
+    if (auto* error = std::get_if<std::string>(&capture)) {
+      console_.Say(*error);
+      return 2;
+    }
+    captures_ =
+        std::make_unique<CaptureFiles>(std::get<CapturePlan>(std::move(capture)), settings_.channelUnits,
+                                       settings_.mathChannels, plan, std::move(format), say, failed);
+    sinks_.Add(*captures_);
+  } else if (!settings_.path.empty()) {
+    file_ = std::make_unique<LogFile>(plan, std::move(format), say, failed);
     if (const int status = file_->Open(); status != 0) return status;
     sinks_.Add(*file_);
   }
@@ -61,7 +75,9 @@ void RowLog::Start(Ended ended) {
 }
 
 void RowLog::Reopen() {
-  if (file_ && !finished_) file_->Reopen();
+  if (finished_) return;
+  if (file_) file_->Reopen();
+  if (captures_) captures_->Reopen();
 }
 
 // A tick that no sink would take is counted as missed, and the box is not asked. A file that has
@@ -69,7 +85,7 @@ void RowLog::Reopen() {
 bool RowLog::RowWanted() {
   if (sinks_.Ready()) return true;
   scheduler_.RowMissed();
-  if (file_ && file_->GaveUp()) Finish(1);
+  if ((file_ && file_->GaveUp()) || (captures_ && captures_->GaveUp())) Finish(1);
   return false;
 }
 
@@ -110,7 +126,9 @@ void RowLog::Finish(int status) {
                            .fileName = file_ ? file_->Name() : std::string(),
                            .missed = scheduler_.Missed(),
                            .absences = box_.Absences(),
-                           .absentTotal = box_.AbsentTotal()}));
+                           .absentTotal = box_.AbsentTotal(),
+                           .captures = captures_ ? std::optional<int>(captures_->Captures()) : std::nullopt,
+                           .captureFiles = captures_ ? captures_->Names() : std::vector<std::string>()}));
   for (const std::string& line : tally_.Lines()) console_.Say(line);
   if (network_)
     for (const std::string& line : network_->Summaries()) console_.Say(line);

@@ -24,6 +24,7 @@
 #include "TickScheduler.h"
 
 class Acquisition;
+class CaptureFiles;
 class LogFile;
 class NetworkOutputs;
 class ScheduledPace;
@@ -49,7 +50,8 @@ class RowLog : public QObject {
   RowLog(LogSettings settings, Acquisition& acquisition, LogConsole& console, LogTiming timing = {});
   ~RowLog() override;
 
-  // Reaches the network outputs and opens the file; 0, or the exit status after saying why not.
+  // Reaches the network outputs and opens the file (with a trigger: arms it); 0, or the exit status
+  // after saying why not.
   int Open();
   // A sink after the file and the network outputs.
   void Add(RowSink& sink) { sinks_.Add(sink); }
@@ -79,6 +81,7 @@ class RowLog : public QObject {
   TickScheduler& scheduler_;  // the row pace's
   BoxWatch box_;
   std::unique_ptr<LogFile> file_;            // none without a path: the rows go to the network only
+  std::unique_ptr<CaptureFiles> captures_;   // with a trigger, instead of the file
   std::unique_ptr<NetworkOutputs> network_;  // --mqtt, --influx
   RowSinks sinks_;                           // in this order: the file, the network outputs, the rest
   ChannelTally tally_;                       // of the rows the sinks took, for the summary

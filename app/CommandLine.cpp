@@ -81,6 +81,31 @@ struct Options {
   QCommandLineOption duration{"duration",
                               "With --log: end TIME after the first row (units ms, s, min, h, d).", "TIME"};
   QCommandLineOption count{"count", "With --log: end after N rows.", "N"};
+  QCommandLineOption trigger{
+      "trigger",
+      "With --log FILE: log captures instead of every row, each into a file of its own beside FILE "
+      "(FILE-1.csv, FILE-2.csv ... for FILE.csv, from the first number no file has yet), starting on "
+      "the first row that meets CONDITION: Ch7>1.05 (rises to 1.05 or above), Ch1<0.5 (falls to 0.5 "
+      "or below), Ch3 in 1..2 (enters the band, its ends included), Ch3 out 1..2 (leaves it), each "
+      "optionally with hyst=0.01: once met, the condition fires again only after the value has come "
+      "back by more than that. A channel by its number (Ch1 to Ch8) or by its name from the channels "
+      "dialog, the levels in its unit.",
+      "CONDITION"};
+  QCommandLineOption until{"until",
+                           "With --trigger: end each capture on the first row after its trigger that meets "
+                           "CONDITION (written as for --trigger; the row is the capture's last).",
+                           "CONDITION"};
+  QCommandLineOption pre{"pre",
+                         "With --trigger: begin each capture with the rows of TIME before its trigger, as "
+                         "many as there are when it comes sooner (default 0).",
+                         "TIME", "0"};
+  QCommandLineOption post{"post",
+                          "With --trigger: end each capture TIME after its trigger row (the rows less than "
+                          "TIME after it). Without --post or --until a capture lasts until the log ends.",
+                          "TIME"};
+  QCommandLineOption rearm{"rearm",
+                           "With --trigger: after each capture, wait for the condition to fire again and "
+                           "capture again, until the log ends. Needs --post or --until."};
   QCommandLineOption channels{
       "channels", "With --read or --log: the channels, e.g. 1-8, 1,3, 2-4,7 (default 1-8).", "LIST", "1-8"};
   QCommandLineOption sync{"sync",
@@ -128,8 +153,8 @@ struct Options {
   // one log file, one broker and one InfluxDB, and a second value would silently replace the first.
   // A switch given twice says the same thing again and is taken; Qt's own options are QApplication's.
   std::vector<const QCommandLineOption*> WithValue() const {
-    return {&firmware, &language, &log,      &interval, &duration,   &count,  &channels,
-            &sync,     &mqtt,     &mqttAuth, &influx,   &influxAuth, &listen, &listenToken};
+    return {&firmware, &language, &log,        &interval, &duration,    &count,   &channels, &sync, &mqtt,
+            &mqttAuth, &influx,   &influxAuth, &listen,   &listenToken, &trigger, &until,    &pre,  &post};
   }
 
   Options() {
@@ -145,9 +170,10 @@ struct Options {
         "Operates the Morlu 8/12 USB data-acquisition box: eight analog inputs, "
         "shown live, recorded over time or one against another. Without "
         "--read, --log, --mqtt or --influx it opens its window; with --window it logs from the window.");
-    parser.addOptions({help,     version,  simulate, firmware,   language, read,         log,     window,
-                       interval, duration, count,    channels,   sync,     decimalComma, noUnits, noMath,
-                       mqtt,     mqttAuth, influx,   influxAuth, listen,   listenToken});
+    parser.addOptions({help,   version,  simulate, firmware,   language,     read,       log,
+                       window, interval, duration, count,      channels,     sync,       trigger,
+                       until,  pre,      post,     rearm,      decimalComma, noUnits,    noMath,
+                       mqtt,   mqttAuth, influx,   influxAuth, listen,       listenToken});
     for (const QCommandLineOption& option : qtOptions) parser.addOption(option);
     parser.addPositionalArgument("file",
                                  "A file to open on the window's file page: a log, a saved or copied "
@@ -236,6 +262,33 @@ QString ReadListenOptions(const QCommandLineParser& parser, const Options& optio
   return {};
 }
 
+// The conditions are read when the log starts, against the settings file's channel names.
+QString ReadTriggerOptions(const QCommandLineParser& parser, const Options& options, LogSettings& log) {
+  using namespace std::chrono_literals;
+  if (!parser.isSet(options.trigger)) {
+    for (const QCommandLineOption* option : {&options.until, &options.pre, &options.post, &options.rearm})
+      if (parser.isSet(*option)) return QString("--%1 needs --trigger").arg(option->names().constFirst());
+    return {};
+  }
+  if (!parser.isSet(options.log) || log.path == "-")
+    return "--trigger needs --log FILE: each capture is a file beside it";
+  TriggerSettings trigger;
+  trigger.start = parser.value(options.trigger).toStdString();
+  trigger.stop = parser.value(options.until).toStdString();
+  if (parser.isSet(options.until) && trigger.stop.empty()) return "--until: the condition is empty";
+  if (QString error = ReadTimeSpan(parser, options.pre, 0ms, trigger.pre); !error.isEmpty()) return error;
+  if (parser.isSet(options.post)) {
+    std::chrono::milliseconds post{};
+    if (QString error = ReadTimeSpan(parser, options.post, 1ms, post); !error.isEmpty()) return error;
+    trigger.post = post;
+  }
+  trigger.rearm = parser.isSet(options.rearm);
+  if (trigger.rearm && !trigger.post && trigger.stop.empty())
+    return "--rearm needs --post or --until: a capture without an end is never followed by another";
+  log.trigger = trigger;
+  return {};
+}
+
 QString ReadOptions(const QCommandLineParser& parser, const Options& options, CommandLine& line) {
   using namespace std::chrono_literals;
   line.help = parser.isSet(options.help);
@@ -276,7 +329,8 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
     return "--window needs --log, --mqtt, --influx or --listen";
 
   for (const QCommandLineOption* option :
-       {&options.interval, &options.duration, &options.count, &options.sync})
+       {&options.interval, &options.duration, &options.count, &options.sync, &options.trigger, &options.until,
+        &options.pre, &options.post, &options.rearm})
     if (parser.isSet(*option) && line.mode != RunMode::Log)
       return QString("--%1 needs --log").arg(option->names().constFirst());
   if (!line.openFile.isEmpty() && line.mode != RunMode::Window && !window)
@@ -325,6 +379,7 @@ QString ReadOptions(const QCommandLineParser& parser, const Options& options, Co
       return QString("--count: '%1' is not a number of rows (1 or more)").arg(parser.value(options.count));
     line.log.count = count;
   }
+  if (QString error = ReadTriggerOptions(parser, options, line.log); !error.isEmpty()) return error;
   if (window) {
     line.mode = RunMode::Window;
     line.logFromWindow = true;

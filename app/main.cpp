@@ -50,17 +50,25 @@ void SetNames() {
 }
 
 // The settings file's units as columns of the chosen channels, unless --no-units leaves them out,
-// and its math channels, unless --no-math does. What is wrong with the file is said once, not once
-// for each section read from it.
-void AddUnitColumns(ReadSettings& settings) {
-  if (!settings.withUnits && !settings.withMath) return;
+// and its math channels, unless --no-math does. A log's trigger names channels as the settings file
+// does, and judges them in their units. What is wrong with the file is said once, not once for each
+// section read from it.
+void AddUnitColumns(ReadSettings& settings, LogSettings* log = nullptr) {
+  const bool triggered = log && log->trigger;
+  if (!settings.withUnits && !settings.withMath && !triggered) return;
   std::ostringstream said;
   ChannelTable channels(ReadChannelUnits(kSettingsFileName, said).table);
   if (settings.withUnits) settings.units = UnitColumns(channels, settings.channels);
+  std::vector<MathChannel> math;
+  if (settings.withMath || triggered)
+    math = ReadMathChannels(kSettingsFileName, InputNames(channels.Units()), said).channels;
   if (settings.withMath) {
-    channels.SetMathChannels(
-        ReadMathChannels(kSettingsFileName, InputNames(channels.Units()), said).channels);
+    channels.SetMathChannels(math);
     settings.math = MathColumnsOf(channels);
+  }
+  if (triggered) {
+    log->channelUnits = channels.Units();
+    log->mathChannels = math;
   }
   std::istringstream lines(said.str());
   std::set<std::string> told;
@@ -78,7 +86,7 @@ int RunHeadless(int argc, char** argv, CommandLine line, BoxLink& link) {
     AddUnitColumns(line.read);
     return RunHeadlessRead(line.read, link);
   }
-  AddUnitColumns(line.log);
+  AddUnitColumns(line.log, &line.log);
   return RunHeadlessLog(line.log, link);
 }
 
@@ -95,6 +103,8 @@ int RunWindow(int argc, char** argv, CommandLine line, BoxLink& link) {
     // The window's channel table, as the settings file gave it; the log keeps these columns.
     if (line.log.withUnits) line.log.units = UnitColumns(window.Channels(), line.log.channels);
     if (line.log.withMath) line.log.math = MathColumnsOf(window.Channels());
+    line.log.channelUnits = window.Channels().Units();
+    line.log.mathChannels = window.Channels().MathDefinitions();
     log = std::make_unique<WindowLog>(line.log, window.Readings(), *window.StatusLine);
     if (const int status = log->Start(); status != 0) return status;
   }

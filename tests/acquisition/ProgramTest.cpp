@@ -660,4 +660,118 @@ TEST(WatchdogTest, AStepThatBlocksTakesTheProgramsItStartedAlong) {
   ::kill(child, SIGKILL);
 }
 
+// The rows of a capture file after its header, each split into its fields.
+std::vector<QStringList> CaptureRows(const std::filesystem::path& path) {
+  QStringList lines = QString::fromStdString(ReadAll(path)).split('\n');
+  EXPECT_EQ(lines.takeFirst(), kHeader);
+  EXPECT_EQ(lines.takeLast(), "");
+  std::vector<QStringList> rows;
+  for (const QString& line : lines) {
+    EXPECT_TRUE(kRow.match(line).hasMatch()) << line.toStdString();
+    rows.push_back(line.split(','));
+  }
+  return rows;
+}
+
+// Channel 4 of the simulated box steps from 1 V up to 3 V once every 2 s: each step starts a capture
+// of its own file, the pre-trigger rows at 1 V first, then the trigger row and the post-trigger time's
+// rows, exactly by the rows' times. Channel 7's noise of 20 mV either way never fires twice past a
+// hysteresis of 21 mV.
+TEST_F(ProgramTest, TriggeredCapturesGoIntoNumberedFiles) {
+  WriteAll(directory / "cap-1.csv", "someone else's\n");  // a series goes on after the files there are
+  const Outcome run = Execute({"--log", "cap.csv", "--simulate", "--interval", "10ms", "--duration", "4500ms",
+                               "--trigger", "Ch4>2", "--pre", "50ms", "--post", "200ms", "--rearm"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(directory / "cap.csv"));
+  EXPECT_EQ(ReadAll(directory / "cap-1.csv"), "someone else's\n");
+  const QRegularExpression summary(
+      R"(, (\d) captures \(cap-2\.csv, cap-3\.csv(, cap-4\.csv)?\), \d+ missed tick)");
+  const QRegularExpressionMatch said = summary.match(run.err);
+  ASSERT_TRUE(said.hasMatch()) << run.err.toStdString();
+  const int captures = said.captured(1).toInt();
+  for (int number = 2; number < 2 + captures; ++number) {
+    SCOPED_TRACE(number);
+    const std::vector<QStringList> rows = CaptureRows(directory / ("cap-" + std::to_string(number) + ".csv"));
+    const auto trigger =
+        std::find_if(rows.begin(), rows.end(), [](const QStringList& row) { return row[5] == "3.000"; });
+    ASSERT_NE(trigger, rows.end());
+    const auto pre = trigger - rows.begin();
+    // The first step may come before 50 ms of rows, even on the first row; later ones have about five.
+    if (number > 2) {
+      EXPECT_GE(pre, 3);  // five, but for a tick missed on a busy machine
+    }
+    for (auto row = rows.begin(); row != rows.end(); ++row)
+      EXPECT_EQ((*row)[5], row < trigger ? "1.000" : "3.000");
+    // By the rows' times, as written to the millisecond: 50 ms before the trigger row, 200 ms after.
+    const double triggeredAt = (*trigger)[1].toDouble();
+    EXPECT_GE(rows.front()[1].toDouble(), triggeredAt - 0.0505);
+    EXPECT_LT(rows.back()[1].toDouble(), triggeredAt + 0.2005);
+    if (number < 1 + captures) {
+      EXPECT_GE(rows.end() - trigger, 18);
+    }
+  }
+
+  const Outcome noise = Execute({"--log", "noise.csv", "--simulate", "--interval", "10ms", "--duration", "3s",
+                                 "--trigger", "Ch7>1 hyst=0.021", "--post", "40ms", "--rearm"});
+  ASSERT_EQ(noise.exitCode, 0) << noise.err.toStdString();
+  EXPECT_TRUE(noise.err.contains(", 1 capture (noise-1.csv), ")) << noise.err.toStdString();
+  const std::vector<QStringList> rows = CaptureRows(directory / "noise-1.csv");
+  ASSERT_GE(rows.size(), 3u);  // 40 ms of rows at 10 ms, by their times as read
+  ASSERT_LE(rows.size(), 5u);
+  EXPECT_GE(rows.front()[8].toDouble(), 1.0);
+}
+
+// A condition may name a channel as the settings file does, and is judged in its unit; a bad one is a
+// bad command line, and so is what a trigger needs but lacks.
+TEST_F(ProgramTest, TriggerConditionsAndTheirRefusals) {
+  std::filesystem::create_directories(directory / "config");
+  environment.insert("XDG_CONFIG_HOME", QString::fromStdString((directory / "config").string()));
+  // Channel 6 is 2.500 V: 50 %; the math channel Summe 2.500 + 4.095 V.
+  WriteAll(directory / "config/MORLU812.INI",
+           "[Kanaele]\nName6=Mitte\nUnit6=%\nFactor6=40\nOffset6=-50\n"
+           "[Rechenkanaele]\nName1=Summe\nUnit1=V\nExpression1=Ch8 + Mitte / 20\n");
+  const QStringList log = {"--simulate", "--interval", "10ms", "--count", "5", "--log"};
+  const Outcome met = Execute(log + QStringList{"m.csv", "--trigger", "mitte>50"});
+  EXPECT_EQ(met.exitCode, 0) << met.err.toStdString();
+  EXPECT_TRUE(met.err.contains("5 rows in ")) << met.err.toStdString();
+  const QString captured = QString::fromStdString(ReadAll(directory / "m-1.csv"));
+  EXPECT_TRUE(captured.startsWith(kHeader + ",Mitte/%,Summe/V\n")) << captured.toStdString();
+  EXPECT_EQ(captured.count(",2.500,"), 5);
+  EXPECT_EQ(captured.count(",50.00,6.595\n"), 5);
+  const Outcome unmet = Execute(log + QStringList{"u.csv", "--trigger", "Mitte>50.01"});
+  EXPECT_EQ(unmet.exitCode, 0) << unmet.err.toStdString();
+  EXPECT_TRUE(unmet.err.contains(", 0 captures, 0 missed ticks")) << unmet.err.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(directory / "u-1.csv"));
+
+  const Outcome summed = Execute(log + QStringList{"s.csv", "--trigger", "Summe<6.6"});
+  EXPECT_TRUE(summed.err.contains(", 1 capture (s-1.csv), ")) << summed.err.toStdString();
+  const Outcome unsummed = Execute(log + QStringList{"t.csv", "--trigger", "Summe<6.59"});
+  EXPECT_TRUE(unsummed.err.contains(", 0 captures, ")) << unsummed.err.toStdString();
+
+  struct {
+    QStringList arguments;
+    std::string message;
+  } cases[] = {
+      {{"x.csv", "--trigger", "Ch10>1"},
+       "--trigger: 'Ch10>1': there is no channel 'Ch10' (the channels are Ch1, Ch2, Ch3, Ch4, Ch5, Ch6 "
+       "(Mitte), Ch7, Ch8, Ch9 (Summe))\n"},
+      {{"x.csv", "--trigger", "Ch1>1", "--until", "Ch1 between 1 and 2"},
+       "--until: 'Ch1 between 1 and 2': expected"},
+      {{"-", "--trigger", "Ch1>1"}, "--trigger needs --log FILE: each capture is a file beside it"},
+      {{"x.csv", "--pre", "1s"}, "--pre needs --trigger"},
+      {{"x.csv", "--trigger", "Ch1>1", "--rearm"}, "--rearm needs --post or --until"},
+      {{"x.csv", "--trigger", "Ch1>1", "--post", "0"}, "--post: '0' is too short (at least 1 ms)"},
+  };
+  const Outcome windowed = Execute({"--simulate", "--trigger", "Ch1>1"});  // not for the window alone
+  EXPECT_EQ(windowed.exitCode, 2);
+  EXPECT_TRUE(windowed.err.startsWith("morlu812: --trigger needs --log\n")) << windowed.err.toStdString();
+  for (const auto& c : cases) {
+    const Outcome run = Execute(log + c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.message;
+    EXPECT_TRUE(run.err.contains(QString::fromStdString("morlu812: " + c.message))) << run.err.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(directory / "x.csv"));
+    EXPECT_FALSE(std::filesystem::exists(directory / "x-1.csv"));
+  }
+}
+
 }  // namespace
