@@ -78,9 +78,13 @@ exclude=$(IFS='|'; echo "${left_out[*]}")
 # time after the others.
 # A test is run again once when it fails: under wine a process now and then fails to start
 # ("ShellExecuteEx failed"), which says nothing of the program. A test that fails twice fails the run.
+# The save dialog's walk through its list and type box: beside a full parallel run its process now and
+# then ends without a word under wine (twice in a row, never alone), so it runs after the others, alone.
+alone='^SaveRecordingTest\.EachSaveDialogTakesTheTypedNameAndItsType$'
 ctest --test-dir "$build_dir" --output-on-failure --parallel "${MORLU812_WINDOWS_JOBS:-$(nproc)}" \
-  -E "$exclude" -LE own_locale --repeat until-pass:2 "$@"
+  -E "$exclude|$alone" -LE own_locale --repeat until-pass:2 "$@"
 ctest --test-dir "$build_dir" --output-on-failure -E "$exclude" -L own_locale --repeat until-pass:2 "$@"
+ctest --test-dir "$build_dir" --output-on-failure -R "$alone" --repeat until-pass:2 "$@"
 
 # The installer: installed silently, the installed program reads the simulated box once from the
 # Start menu's target, and the uninstaller takes everything away again, its registry entry too.
