@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <csignal>
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 #include "LogFile.h"
 #include "RowSink.h"
+#ifndef _WIN32
+#include "ScopedFileSizeLimit.h"
+#endif
 #include "TempDirectory.h"
 #include "WriteAlongFile.h"
 
@@ -48,16 +47,12 @@ TEST(RowSinkTest, ARowTheFileCannotTakeReachesNoLaterSink) {
   std::string expected = format.Header();
   const auto values = [](int row) { return TChannelValues{row, 2 * row}; };
   for (const int row : {0, 1}) format.AppendRow(expected, utc, row * 1s, values(row));
-  const auto keptSignal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit keptLimit{};
-  ::getrlimit(RLIMIT_FSIZE, &keptLimit);
-  const rlimit limit{static_cast<rlim_t>(expected.size()), keptLimit.rlim_max};
-  ::setrlimit(RLIMIT_FSIZE, &limit);
   std::vector<bool> taken;
-  for (const int row : {0, 1, 2}) taken.push_back(sinks.Take(utc, row * 1s, values(row)));
-  sinks.End();
-  ::setrlimit(RLIMIT_FSIZE, &keptLimit);
-  std::signal(SIGXFSZ, keptSignal);
+  {
+    const ScopedFileSizeLimit limit(expected.size());
+    for (const int row : {0, 1, 2}) taken.push_back(sinks.Take(utc, row * 1s, values(row)));
+    sinks.End();
+  }
 
   EXPECT_EQ(taken, (std::vector<bool>{true, true, false}));
   EXPECT_EQ(failures, std::vector<int>{1});
