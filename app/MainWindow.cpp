@@ -16,7 +16,6 @@
 #include <QTabWidget>
 #include <iostream>
 #include <ranges>
-#include <set>
 #include <sstream>
 
 #include "ChannelTable.h"
@@ -210,10 +209,7 @@ void MainWindow::StartBoxAndPages() {
   const ChannelUnitTable units = ReadChannelUnits(kSettingsFileName, said).table;
   channels_->SetUnits(units);
   channels_->SetMathChannels(ReadMathChannels(kSettingsFileName, InputNames(units), said).channels);
-  std::istringstream lines(said.str());
-  std::set<std::string> told;
-  for (std::string line; std::getline(lines, line);)
-    if (told.insert(line).second) std::cerr << line << '\n';
+  SayEachLineOnce(said.str());
   for (WindowPage* page : pages_) page->SetUp();  // the time page's steps, then the XY page's
 }
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -70,10 +69,7 @@ void AddUnitColumns(ReadSettings& settings, LogSettings* log = nullptr) {
     log->channelUnits = channels.Units();
     log->mathChannels = math;
   }
-  std::istringstream lines(said.str());
-  std::set<std::string> told;
-  for (std::string line; std::getline(lines, line);)
-    if (told.insert(line).second) std::cerr << line << '\n';
+  SayEachLineOnce(said.str());
 }
 
 int RunHeadless(int argc, char** argv, CommandLine line, BoxLink& link) {

@@ -8,6 +8,9 @@
 #include <QTextStream>
 #include <iostream>
 #include <optional>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "ProfileFile.h"
 #include "SystemCalls.h"
@@ -245,4 +248,11 @@ std::optional<QString> WriteSettingsSection(const QString& section, const Profil
         .arg(QDir::toNativeSeparators(folder));
   content.text = result;
   return SaveProfileText(path, content);
+}
+
+void SayEachLineOnce(const std::string& text, std::ostream& messages) {
+  std::istringstream lines(text);
+  std::set<std::string> told;
+  for (std::string line; std::getline(lines, line);)
+    if (told.insert(line).second) messages << line << '\n';
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,10 @@ QString ProfileDirectory();
 // Where the settings file of that name is, or would be: a bare name is looked up in ProfileDirectory()
 // without regard to case, and names a new file there when none is found; a path stands as it is.
 QString ProfilePath(const QString& fileName);
+
+// Writes each line of text to messages once, in the order first met: what several readings of the
+// settings file found wrong with it is said once, not once for each section read.
+void SayEachLineOnce(const std::string& text, std::ostream& messages = std::cerr);
 
 // Sets section/key to value in the settings file, leaving every other line as it is: the key's
 // line is replaced (the first in the section, found without regard to case), or added at the end of
