@@ -1,6 +1,7 @@
 #include "ChannelTable.h"
 
 #include "ChannelUnits.h"
+#include "MathChannelSettings.h"
 
 QString Channel::Name() const {
   return name.isEmpty() ? QString::fromStdString(VoltsName(number)) : name;
@@ -113,6 +114,13 @@ const Channel* ChannelTable::WrittenFrom(const QString& name, const QString& uni
   for (const Channel& channel : channels_)
     if (channel.Name() == name) return &channel;
   return nullptr;
+}
+
+void ReadChannelSettings(ChannelTable& table, const QString& fileName, std::ostream& messages,
+                         bool withMath) {
+  table.SetUnits(ReadChannelUnits(fileName, messages).table);
+  if (withMath)
+    table.SetMathChannels(ReadMathChannels(fileName, InputNames(table.Units()), messages).channels);
 }
 
 std::vector<UnitColumn> UnitColumns(const ChannelTable& table, const std::vector<int>& channels) {

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <iosfwd>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -118,6 +119,12 @@ class ChannelTable : public QObject {
 // The inputs' names as the math channels' expressions name them, index k for channel k + 1; an
 // empty name for an input without one.
 std::array<QString, 8> InputNames(const ChannelUnitTable& units);
+
+// The settings file's inputs' names, units and conversions (ChannelUnits.h) into table, then, unless
+// withMath is false, its math channels (MathChannelSettings.h) compiled against those names. What is
+// wrong with the file is said on messages.
+void ReadChannelSettings(ChannelTable& table, const QString& fileName, std::ostream& messages,
+                         bool withMath = true);
 
 // The unit columns of a file for the chosen channels that have a unit, in their order: "Vorlauf/°C".
 std::vector<UnitColumn> UnitColumns(const ChannelTable& table, const std::vector<int>& channels);

@@ -6,9 +6,7 @@
 
 #include "Acquisition.h"
 #include "ChannelTable.h"
-#include "ChannelUnits.h"
 #include "CommandFirmware.h"
-#include "MathChannelSettings.h"
 #include "Profile.h"
 #include "RemoteControl.h"
 #include "Settle.h"
@@ -18,9 +16,8 @@
 int RunHeadlessRemote(const ListenSettings& settings, BoxLink& link, bool firmwareNeeded, std::FILE* err) {
   const auto say = [err](const std::string& line) { std::fputs(("morlu812: " + line + '\n').c_str(), err); };
   if (!LoadFirmwareForCommand(link, firmwareNeeded, "--listen", say)) return 1;
-  const ChannelUnitTable units = ReadChannelUnits(kSettingsFileName, std::cerr).table;
-  ChannelTable channels(units);
-  channels.SetMathChannels(ReadMathChannels(kSettingsFileName, InputNames(units), std::cerr).channels);
+  ChannelTable channels;
+  ReadChannelSettings(channels, kSettingsFileName, std::cerr);
 
   Acquisition acquisition(link);
   acquisition.AskPresenceOnly();

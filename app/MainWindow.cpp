@@ -19,10 +19,8 @@
 #include <sstream>
 
 #include "ChannelTable.h"
-#include "ChannelUnits.h"
 #include "ChannelsDialog.h"
 #include "FilePage.h"
-#include "MathChannelSettings.h"
 #include "OverviewPage.h"
 #include "Profile.h"
 #include "RecordingSavers.h"
@@ -206,9 +204,7 @@ void MainWindow::StartBoxAndPages() {
   std::ostringstream said;
   acquisition_->LivePace().setInterval(
       ReadSettingsInt(QStringLiteral("Morlu812"), QStringLiteral("Timer1"), 20, kSettingsFileName, said));
-  const ChannelUnitTable units = ReadChannelUnits(kSettingsFileName, said).table;
-  channels_->SetUnits(units);
-  channels_->SetMathChannels(ReadMathChannels(kSettingsFileName, InputNames(units), said).channels);
+  ReadChannelSettings(*channels_, kSettingsFileName, said);
   SayEachLineOnce(said.str());
   for (WindowPage* page : pages_) page->SetUp();  // the time page's steps, then the XY page's
 }

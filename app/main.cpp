@@ -11,7 +11,6 @@
 
 #include "BoxLink.h"
 #include "ChannelTable.h"
-#include "ChannelUnits.h"
 #include "CommandLine.h"
 #include "DeviceMessageBox.h"
 #include "FirmwarePlaces.h"
@@ -19,7 +18,6 @@
 #include "HeadlessRead.h"
 #include "HeadlessRemote.h"
 #include "MainWindow.h"
-#include "MathChannelSettings.h"
 #include "Profile.h"
 #include "ProgramArguments.h"
 #include "QtRuntimeOptions.h"
@@ -56,18 +54,13 @@ void AddUnitColumns(ReadSettings& settings, LogSettings* log = nullptr) {
   const bool triggered = log && log->trigger;
   if (!settings.withUnits && !settings.withMath && !triggered) return;
   std::ostringstream said;
-  ChannelTable channels(ReadChannelUnits(kSettingsFileName, said).table);
+  ChannelTable channels;
+  ReadChannelSettings(channels, kSettingsFileName, said, settings.withMath || triggered);
   if (settings.withUnits) settings.units = UnitColumns(channels, settings.channels);
-  std::vector<MathChannel> math;
-  if (settings.withMath || triggered)
-    math = ReadMathChannels(kSettingsFileName, InputNames(channels.Units()), said).channels;
-  if (settings.withMath) {
-    channels.SetMathChannels(math);
-    settings.math = MathColumnsOf(channels);
-  }
+  if (settings.withMath) settings.math = MathColumnsOf(channels);
   if (triggered) {
     log->channelUnits = channels.Units();
-    log->mathChannels = math;
+    log->mathChannels = channels.MathDefinitions();
   }
   SayEachLineOnce(said.str());
 }
