@@ -181,6 +181,15 @@ FilePage& PageWith(int hours) {
   return *page;
 }
 
+// The page with the log of state.range(0) hours open, or none when the log could not be read
+// (the benchmark then skipped with that).
+FilePage* ReadPage(benchmark::State& state) {
+  FilePage& page = PageWith(static_cast<int>(state.range(0)));
+  if (page.Samples()) return &page;
+  state.SkipWithError("the log could not be read");
+  return nullptr;
+}
+
 enum class Step { Zoom, Pan };
 
 // The two ranges a step goes between, as shares of the whole axis.
@@ -236,12 +245,9 @@ void TimeSteps(benchmark::State& state, Step step, bool ours, double length, Sho
 }
 
 void FileSteps(benchmark::State& state, Step step) {
-  const int hours = static_cast<int>(state.range(0));
-  FilePage& page = PageWith(hours);
-  if (!page.Samples()) {
-    state.SkipWithError("the log could not be read");
-    return;
-  }
+  FilePage* const read = ReadPage(state);
+  if (!read) return;
+  FilePage& page = *read;
   TDiagram& diagram = *page.Diagram();
   const double length =
       state.range(1) != 0 ? FileAxisLength(*PageWith(1).Samples()) : FileAxisLength(*page.Samples());
@@ -255,12 +261,10 @@ void FileSteps(benchmark::State& state, Step step) {
 // The same steps with the measurements table shown under the diagram (each step's figures worked
 // out anew at the repaint): times_without, how many times the step without it they take.
 void FileStepsWithTable(benchmark::State& state, Step step) {
+  FilePage* const read = ReadPage(state);
+  if (!read) return;
+  FilePage& page = *read;
   const int hours = static_cast<int>(state.range(0));
-  FilePage& page = PageWith(hours);
-  if (!page.Samples()) {
-    state.SkipWithError("the log could not be read");
-    return;
-  }
   TDiagram& diagram = *page.Diagram();
   page.Measurements()->ShowAction()->setChecked(true);
   QCoreApplication::processEvents();
@@ -332,13 +336,10 @@ QCustomPlot& PlotWith(int hours) {
 }
 
 void QCustomPlotSteps(benchmark::State& state, Step step) {
-  const int hours = static_cast<int>(state.range(0));
-  if (!PageWith(hours).Samples()) {
-    state.SkipWithError("the log could not be read");
-    return;
-  }
-  QCustomPlot& plot = PlotWith(hours);
-  const double length = FileAxisLength(*PageWith(hours).Samples());
+  const FilePage* const page = ReadPage(state);
+  if (!page) return;
+  QCustomPlot& plot = PlotWith(static_cast<int>(state.range(0)));
+  const double length = FileAxisLength(*page->Samples());
   TimeSteps(state, step, false, length, [&](double from, double to) {
     plot.xAxis->setRange(from, to);
     plot.replot(QCustomPlot::rpImmediateRefresh);
