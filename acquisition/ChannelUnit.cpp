@@ -111,6 +111,11 @@ QString ChannelProblemText(int channel, const ChannelProblem& problem) {
       .arg(ChannelFieldLabel(problem.field), problem.reason);
 }
 
+bool IsInputNumber(const QString& name) {
+  static const QRegularExpression input(QStringLiteral("^Ch[1-8]$"));
+  return input.match(name).hasMatch();
+}
+
 std::optional<ChannelProblem> CheckChannelUnit(const ChannelUnit& unit) {
   if (auto problem =
           TextProblem(unit.name, kChannelNameLimit, QCoreApplication::translate("ChannelUnit", "der Name")))
@@ -125,8 +130,7 @@ std::optional<ChannelProblem> CheckChannelUnit(const ChannelUnit& unit) {
                                  QCoreApplication::translate("ChannelUnit", "die Einheit")))
     return ChannelProblem{ChannelField::Unit, *problem};
   // "Ch3/V" would head a column of converted values like the column of channel 3's volts.
-  static const QRegularExpression voltsHeading(QStringLiteral("^Ch[1-8]$"));
-  if (unit.unit == QLatin1String("V") && (unit.name.isEmpty() || voltsHeading.match(unit.name).hasMatch()))
+  if (unit.unit == QLatin1String("V") && (unit.name.isEmpty() || IsInputNumber(unit.name)))
     return ChannelProblem{ChannelField::Name,
                           QCoreApplication::translate(
                               "ChannelUnit",

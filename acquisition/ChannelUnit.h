@@ -74,3 +74,5 @@ QString ChannelProblemText(int channel, const ChannelProblem& problem);
 // character that would split a CSV column, a column that would be headed like a column of volts
 // ("Ch3/V"), a factor of 0 or beyond the bounds, an offset beyond them, a number that is none.
 std::optional<ChannelProblem> CheckChannelUnit(const ChannelUnit& unit);
+// "Ch1" … "Ch8": an input named by its number, as the volt columns head it.
+bool IsInputNumber(const QString& name);

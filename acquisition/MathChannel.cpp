@@ -3,7 +3,6 @@
 #include <muParser.h>
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 #include <variant>
@@ -17,11 +16,6 @@ constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
 
 QString Quoted(const QString& text) {
   return QCoreApplication::translate("MathChannel", "„%1“").arg(text);
-}
-
-bool IsInputNumber(const QString& name) {
-  static const QRegularExpression input(QStringLiteral("^Ch[1-8]$"));
-  return input.match(name).hasMatch();
 }
 
 // min and max as muParser has them pass a NaN on only where it comes first; a gap among the
