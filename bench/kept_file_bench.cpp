@@ -35,6 +35,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ChannelPen.h"
@@ -210,11 +211,10 @@ struct StepTimes {
 // The medians of the steps over whole files, by step, maker (ours or not) and hours.
 std::map<std::tuple<Step, bool, int>, double> medians;
 
-// Runs the steps between the two ranges, each timed on its own, and keeps their median. The ranges
-// are shares of `length`, from the file's start.
+// Runs the steps between the two ranges, each timed on its own, and gives their median (also as
+// median_ms). The ranges are shares of `length`, from the file's start.
 template <class ShowRange>
-void TimeSteps(benchmark::State& state, Step step, bool ours, double length, ShowRange&& show) {
-  const int hours = static_cast<int>(state.range(0));
+double StepMedian(benchmark::State& state, Step step, double length, ShowRange&& show) {
   const auto ranges = Ranges(step);
   StepTimes times;
   int k = 0;
@@ -228,6 +228,14 @@ void TimeSteps(benchmark::State& state, Step step, bool ours, double length, Sho
   }
   const double median = times.Median();
   state.counters["median_ms"] = median * 1e3;
+  return median;
+}
+
+// The steps' median as StepMedian, kept, and compared with the 1-hour file's and with ours.
+template <class ShowRange>
+void TimeSteps(benchmark::State& state, Step step, bool ours, double length, ShowRange&& show) {
+  const int hours = static_cast<int>(state.range(0));
+  const double median = StepMedian(state, step, length, std::forward<ShowRange>(show));
   if (state.range(1) != 0) {
     // Over the 1-hour file's ranges.
     if (const auto hour = medians.find({step, true, 1}); hour != medians.end() && hour->second > 0)
@@ -268,23 +276,12 @@ void FileStepsWithTable(benchmark::State& state, Step step) {
   TDiagram& diagram = *page.Diagram();
   page.Measurements()->ShowAction()->setChecked(true);
   QCoreApplication::processEvents();
-  const double length = FileAxisLength(*page.Samples());
-  const auto ranges = Ranges(step);
-  StepTimes times;
-  int k = 0;
-  for (auto _ : state) {
-    const auto& range = ranges[k++ % 2];
-    const auto begin = steady_clock::now();
-    diagram.ShowXRange(range[0] * length, range[1] * length);
+  const double median = StepMedian(state, step, FileAxisLength(*page.Samples()), [&](double from, double to) {
+    diagram.ShowXRange(from, to);
     QCoreApplication::processEvents();
-    const double seconds = duration<double>(steady_clock::now() - begin).count();
-    state.SetIterationTime(seconds);
-    times.seconds.push_back(seconds);
-  }
+  });
   page.Measurements()->ShowAction()->setChecked(false);
   QCoreApplication::processEvents();
-  const double median = times.Median();
-  state.counters["median_ms"] = median * 1e3;
   if (const auto without = medians.find({step, true, hours}); without != medians.end() && without->second > 0)
     state.counters["times_without"] = median / without->second;
   state.SetLabel(std::to_string(diagram.width()) + " x " + std::to_string(diagram.height()));
